@@ -7035,6 +7035,10 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
         <translation>%1 von %2 Nachricht(en) erfolgreich gelöscht</translation>
     </message>
     <message>
+        <source>Connection lost. %1 message(s) may have been deleted from the phone. The folder is read again at the next connection.</source>
+        <translation>Verbindung unterbrochen. %1 Nachricht(en) wurden möglicherweise vom Telefon gelöscht. Der Ordner wird bei der nächsten Verbindung erneut gelesen.</translation>
+    </message>
+    <message>
         <source>Folder</source>
         <translation>Ordner</translation>
     </message>
@@ -7557,6 +7561,10 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
     <message>
         <source>Message sending failed! Try again after a time.</source>
         <translation>Senden der Nachricht fehlgeschlagen! Bitte versuchen Sie es später erneut.</translation>
+    </message>
+    <message>
+        <source>Connection lost. The message may have been moved to the Outbox, but it was not sent. The Drafts and Outbox folders are read again at the next connection; sent again, the message goes once.</source>
+        <translation>Verbindung unterbrochen. Die Nachricht wurde möglicherweise in den Postausgang verschoben, aber nicht gesendet. Die Ordner „Entwürfe“ und „Postausgang“ werden bei der nächsten Verbindung erneut gelesen; erneut gesendet, geht die Nachricht einmal.</translation>
     </message>
     <message>
         <source> Sending short message... Wait, please.</source>

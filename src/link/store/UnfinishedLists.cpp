@@ -2,6 +2,7 @@
 
 #include "link/core/TraceLog.h"
 #include "link/store/PhoneDataFolder.h"
+#include "platform/RegularFiles.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -41,6 +42,18 @@ bool IsUnfinishedListOwnerLine(const QByteArray &line)
 bool IsOwnUnfinishedList(const QByteArray &firstLine, const QByteArray &owner)
 {
     return !owner.isEmpty() && firstLine == UnfinishedListOwnerLine(owner);
+}
+
+bool ReadUnfinishedListLines(const QString &fileName, qint64 limit, QList<QByteArray> &lines)
+{
+    lines.clear();
+    QFile file(fileName);
+    if (!OpenRegularFileForReading(file) || file.size() > limit)
+        return false;
+    lines = file.readAll().split('\n');
+    for (QByteArray &line : lines)
+        line.chop(line.endsWith('\r') ? 1 : 0);
+    return true;
 }
 
 void DropUnfinishedLists(const QString &folder)

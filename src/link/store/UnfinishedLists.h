@@ -10,6 +10,7 @@
 // program installs or copies a folder itself.
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 // The owner line's text for the phone `imei` with its cache folder
@@ -22,6 +23,11 @@ QByteArray UnfinishedListOwner(const QString &imei, const QString &folder);
 QByteArray UnfinishedListOwnerLine(const QByteArray &owner);
 bool IsUnfinishedListOwnerLine(const QByteArray &line);
 bool IsOwnUnfinishedList(const QByteArray &firstLine, const QByteArray &owner);
+
+// The lines of the list `fileName` (without their line ends), read only
+// from a regular file of at most `limit` bytes; false when there is none
+// such (a missing file is none).
+bool ReadUnfinishedListLines(const QString &fileName, qint64 limit, QList<QByteArray> &lines);
 
 // Removes the lists of half-made work from the phone folder `folder`: its
 // files were made by another folder's program run (an archive, a copy).

@@ -96,24 +96,40 @@ bool T7650Messages::IsFolderCreateInDoubt(qint32 parentId, const QString &name) 
 
 int T7650Messages::FindMadeFolder(const TFolderCreateInDoubt &create, qint32 &folderId)
 {
-    folderId = 0;
-    const THeader parent = ReadEntryHeader(create.ParentId);
+    return FindNewestChild(
+        create.ParentId,
+        [&](qint32 child) { return create.ParentChildren.contains(child) || FindEntry(child) != nullptr; },
+        [&](qint32, const TMessageData &folder) {
+            return folder.Message.GetEntryKind() == mekFolder && folder.Message.Details == create.Name ? 1 : 0;
+        },
+        folderId);
+}
+
+int T7650Messages::FindNewestChild(qint32 parentId, const std::function<bool(qint32)> &skip,
+                                   const std::function<int(qint32, const TMessageData &)> &matches, qint32 &found)
+{
+    found = 0;
+    const THeader parent = ReadEntryHeader(parentId);
     if (parent.Status == msgNoReply || !LinkAlive())
         return -1;
     if (parent.Status != msgStatusOk)
         return 0;
+    // The phone lists a folder's newest entries last: what a lost answer
+    // left is met first from the end.
     for (auto it = parent.ChildIds.crbegin(); it != parent.ChildIds.crend(); ++it) {
         const qint32 child = *it;
-        if (create.ParentChildren.contains(child) || FindEntry(child))
+        if (skip(child))
             continue;
-        auto folder = std::make_unique<TMessageData>();
-        const int status = ReadSummaryLocked(child, folder);
+        auto summary = std::make_unique<TMessageData>();
+        const int status = ReadSummaryLocked(child, summary);
         if (status != msgStatusOk && (status == msgNoReply || ReplyMissed || !LinkAlive()))
             return -1;
-        if (status == msgStatusOk && folder->Message.GetEntryKind() == mekFolder
-            && folder->Message.Details == create.Name) {
-            folderId = child;
-            return 1;
+        if (status != msgStatusOk)
+            continue;
+        const int match = matches(child, *summary);
+        if (match != 0) {
+            found = match > 0 ? child : 0;
+            return match;
         }
     }
     return 0;
@@ -153,11 +169,16 @@ void T7650Messages::SettleMovesInDoubt()
     bool changed = false;
     for (TMoveInDoubt move : std::as_const(MovesInDoubt)) {
         // An entry the tree no longer holds is moved by nobody.
-        const TMessageData *entry = FindEntry(move.Id);
+        TMessageData *entry = FindEntry(move.Id);
         qint32 copyId = 0;
         const int found = !entry ? 0 : LinkAlive() ? FindMovedCopy(move, *entry, copyId) : -1;
-        if (found < 0) {
+        const int gone = found > 0 ? OriginalGone(move.Id, move.SourceId) : 0;
+        if (found < 0 || gone < 0) {
             left.append(move);
+        } else if (gone > 0) {
+            // The phone finished the move: the tree's entry is the copy.
+            TakeFinishedMove(*entry, copyId, move.TargetId);
+            changed = true;
         } else if (found > 0) {
             // Known now: the move asked again removes the original and
             // takes this copy, as long as it is still there as it was made.
@@ -286,36 +307,20 @@ void T7650Messages::RememberMoveInDoubt(const TMessageData &entry, qint32 target
 
 int T7650Messages::FindMovedCopy(const TMoveInDoubt &move, const TMessageData &entry, qint32 &copyId)
 {
-    copyId = 0;
-    const THeader target = ReadEntryHeader(move.TargetId);
-    if (target.Status == msgNoReply || !LinkAlive())
-        return -1;
-    if (target.Status != msgStatusOk)
-        return 0;
-    // The phone lists a folder's newest entries last: the copy is met first
-    // from the end.
-    for (auto it = target.ChildIds.crbegin(); it != target.ChildIds.crend(); ++it) {
-        const qint32 child = *it;
-        if (child == move.Id || move.TargetChildren.contains(child) || (move.CopyId != 0 && child != move.CopyId))
-            continue;
-        auto copy = std::make_unique<TMessageData>();
-        const int status = ReadSummaryLocked(child, copy);
-        if (status != msgStatusOk && (status == msgNoReply || ReplyMissed || !LinkAlive()))
-            return -1;
-        if (status != msgStatusOk || copy->ParentId != move.TargetId || !IsPhoneCopyOf(copy->Message, entry.Message))
-            continue;
-        // The user deleted what may be the copy: it is no message to keep.
-        if (const TMessageData *listed = FindEntry(child); listed && listed->MarkedDeleted)
-            continue;
-        const int same = HasBodyOf(child, entry);
-        if (same < 0)
-            return -1;
-        if (same > 0) {
-            copyId = child;
-            return 1;
-        }
-    }
-    return 0;
+    return FindNewestChild(
+        move.TargetId,
+        [&](qint32 child) {
+            return child == move.Id || move.TargetChildren.contains(child) || (move.CopyId != 0 && child != move.CopyId);
+        },
+        [&](qint32 child, const TMessageData &copy) {
+            if (copy.ParentId != move.TargetId || !IsPhoneCopyOf(copy.Message, entry.Message))
+                return 0;
+            // The user deleted what may be the copy: it is no message to keep.
+            if (const TMessageData *listed = FindEntry(child); listed && listed->MarkedDeleted)
+                return 0;
+            return HasBodyOf(child, entry);
+        },
+        copyId);
 }
 
 int T7650Messages::HasBodyOf(qint32 id, const TMessageData &entry)

@@ -25,9 +25,7 @@
 #include "link/store/CacheSaves.h"
 #include "link/store/PhoneDataFolder.h"
 #include "link/store/UnfinishedLists.h"
-#include "platform/RegularFiles.h"
 
-#include <QFile>
 
 namespace {
 
@@ -104,12 +102,9 @@ void T7650Messages::LoadStepsInDoubt()
     const QString folder = MessagesDir();
     if (folder.isEmpty())
         return;
-    QFile file(folder + InDoubtFileName);
-    if (!OpenRegularFileForReading(file) || file.size() > InDoubtFileLimit)
+    QList<QByteArray> lines;
+    if (!ReadUnfinishedListLines(folder + InDoubtFileName, InDoubtFileLimit, lines))
         return;
-    QList<QByteArray> lines = file.readAll().split('\n');
-    for (QByteArray &line : lines)
-        line.chop(line.endsWith('\r') ? 1 : 0);
     if (lines.isEmpty() || !IsOwnUnfinishedList(lines.first(), UnfinishedOwner())) {
         CallLogger.Log(QStringLiteral("The list of message steps in doubt was not kept for this phone here: "
                                       "it is not taken"));

@@ -34,13 +34,11 @@
 #include "link/phone/n7650sys.h"
 #include "link/store/CacheSaves.h"
 #include "link/store/PhoneDataFolder.h"
-#include "platform/RegularFiles.h"
 #include "link/store/UnfinishedLists.h"
 #include "link/transport/BasicReader.h"
 #include "services/messages/MessageFolders.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QLocale>
 #include <QSet>
 
@@ -207,8 +205,10 @@ bool HalfDateAndState(const TBasicMessage &m, const TEntry &record)
         return false;
     if (record.Reached == TStep::Send)
         return true;
+    // The state's own step sent is no proof it was carried out: the fresh
+    // state stays possible.
     const bool stateGiven = restore && record.Reached >= TStep::SendingState;
-    return m.SendingState == (stateGiven ? record.SendingState : FreshSendingState);
+    return m.SendingState == FreshSendingState || (stateGiven && m.SendingState == record.SendingState);
 }
 
 TLikeness Compare(const TBasicMessage &m, const TEntry &record)
@@ -347,12 +347,9 @@ void T7650Messages::LoadUnfinishedEntries()
     const QString folder = MessagesDir();
     if (folder.isEmpty())
         return;
-    QFile file(folder + UnfinishedFileName);
-    if (!OpenRegularFileForReading(file) || file.size() > UnfinishedFileLimit)
+    QList<QByteArray> lines;
+    if (!ReadUnfinishedListLines(folder + UnfinishedFileName, UnfinishedFileLimit, lines))
         return;
-    QList<QByteArray> lines = file.readAll().split('\n');
-    for (QByteArray &line : lines)
-        line.chop(line.endsWith('\r') ? 1 : 0);
     const bool own = !lines.isEmpty() && IsOwnUnfinishedList(lines.first(), UnfinishedOwner());
     if (!own)
         CallLogger.Log(QStringLiteral("The list of half-made messages was not kept for this phone here: "
@@ -552,6 +549,15 @@ bool T7650Messages::IsUnfinishedFolder(qint32 id) const
 {
     return std::any_of(Unfinished.cbegin(), Unfinished.cend(), [id](const TUnfinishedEntry &entry) {
         return entry.Kind == TUnfinishedKind::Folder && entry.Id == id;
+    });
+}
+
+bool T7650Messages::HasUnsettledHalfOf(qint32 folderId, const QString &description, const QString &details,
+                                       const QString &body) const
+{
+    return std::any_of(Unfinished.cbegin(), Unfinished.cend(), [&](const TUnfinishedEntry &entry) {
+        return entry.Kind != TUnfinishedKind::Folder && entry.Recorded && entry.FolderId == folderId
+               && entry.Description == description && entry.Details == details && entry.Body == body;
     });
 }
 

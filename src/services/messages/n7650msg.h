@@ -354,6 +354,12 @@ public:
     // takes a move into the entry's own parent as a delete. `status` is the
     // agent's answer, also when it refuses.
     int DeleteEntry(qint32 id, qint32 parentId, quint8 &status);
+    // A delete for good: msgStatusOk once the phone holds no entry `id` in
+    // `parentId` (removed now, or gone before); msgNoReply when the answer
+    // was lost and the folder could not be asked (it is read again at the
+    // next connection); else the phone's refusal (0: nothing usable came).
+    // Holds Busy for its run.
+    int DeleteEntryForGood(qint32 id, qint32 parentId);
     int CopyEntry(qint32 id, qint32 targetId, bool takeBusy, qint32 &copyId);
     // A short message written on the phone, and sent when asked. `errorCode`:
     // 0 none, -1 no link or Busy, 1 entry not created, 2 no entry id, 3 body,
@@ -477,6 +483,11 @@ public:
     // is finished in the same folder rather than in a twin of it.
     void RememberUnfinishedFolder(qint32 id, qint32 parentId);
     bool IsUnfinishedFolder(qint32 id) const;
+    // Whether the list holds a half-made message of these texts and body in
+    // `folderId` that no connection has settled yet: a restore writes that
+    // message again only once the half is settled.
+    bool HasUnsettledHalfOf(qint32 folderId, const QString &description, const QString &details,
+                            const QString &body) const;
     void ForgetUnfinishedFolder(qint32 id);
     // The phone's IMEI, which the kept list names.
     std::function<QString()> IMEIOf;
@@ -638,6 +649,11 @@ private:
     // original removed from the phone when it is still there, and the tree
     // taking the copy, once.
     TEntryMove FinishMoveToCopy(TMessageData &entry, qint32 copyId, qint32 targetId, qint32 &newId);
+    // The tree after a move the phone finished: the entry becomes its copy.
+    void TakeFinishedMove(TMessageData &entry, qint32 copyId, qint32 targetId);
+    // Whether the phone no longer holds entry `id` in `sourceId`, while the
+    // caller holds Busy: 1 gone, 0 still there, -1 no answer.
+    int OriginalGone(qint32 id, qint32 sourceId);
     QList<qint32> FoldersInDoubt;
     QList<TUnfinishedEntry> WritesInDoubt;
     // A folder create whose answer the link lost: the folder of that name
@@ -655,6 +671,12 @@ private:
     // did not answer.
     int FindMadeFolder(const TFolderCreateInDoubt &create, qint32 &folderId);
     void SettleFolderCreatesInDoubt();
+    // The newest child of `parentId` that `skip` passes by and `matches`
+    // takes by its summary (1 yes, 0 no, -1 a read did not answer), while
+    // the caller holds Busy: 1 found (`found`), 0 none, -1 a read did not
+    // answer.
+    int FindNewestChild(qint32 parentId, const std::function<bool(qint32)> &skip,
+                        const std::function<int(qint32, const TMessageData &)> &matches, qint32 &found);
     // Writes the steps in doubt (removes the file when there are none);
     // false when the cache folder did not take it.
     bool KeepStepsInDoubt() const;

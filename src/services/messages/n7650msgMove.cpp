@@ -97,15 +97,44 @@ TEntryMove T7650Messages::MoveEntryToFolder(qint32 id, qint32 targetId, qint32 &
     // 254: the agent moved the entry itself, so there was no original left.
     const int removed = MoveEntryLocked(id, entry->ParentId);
     if (removed != msgStatusOk && removed != msgStatusNewCommands) {
-        // Without the answer the original may be gone: the move asked again
-        // takes this copy rather than making another.
-        if (ReplyMissed && !LinkAlive())
-            RememberMoveInDoubt(*entry, targetId, copyId, targetChildren);
+        if (ReplyMissed) {
+            // Without the answer the original may be gone: its folder tells,
+            // while the line stands; else the next connection does, and the
+            // move asked again takes this copy rather than making another.
+            const int gone = LinkAlive() ? OriginalGone(id, entry->ParentId) : -1;
+            if (gone > 0) {
+                TakeMovedEntry(*entry, copyId, targetId);
+                return TEntryMove::Moved;
+            }
+            if (gone < 0) {
+                RememberMoveInDoubt(*entry, targetId, copyId, targetChildren);
+                return TEntryMove::InDoubt;
+            }
+        }
         AddCopiedEntry(copyId, targetId);
         return TEntryMove::Copied;
     }
     TakeMovedEntry(*entry, copyId, targetId);
     return TEntryMove::Moved;
+}
+
+int T7650Messages::OriginalGone(qint32 id, qint32 sourceId)
+{
+    const THeader header = ReadEntryHeader(id);
+    if (header.Status == msgNoReply || !LinkAlive())
+        return -1;
+    return header.Status == msgStatusOk && header.ParentId == sourceId ? 0 : 1;
+}
+
+void T7650Messages::TakeFinishedMove(TMessageData &entry, qint32 copyId, qint32 targetId)
+{
+    if (FindEntry(copyId)) {
+        // A read since the cut listed the copy: it stays the one entry.
+        DeleteEntryTree(&entry);
+        AddChildId(FindEntry(targetId), copyId);
+        return;
+    }
+    TakeMovedEntry(entry, copyId, targetId);
 }
 
 TEntryMove T7650Messages::FinishMoveToCopy(TMessageData &entry, qint32 copyId, qint32 targetId, qint32 &newId)
@@ -117,13 +146,7 @@ TEntryMove T7650Messages::FinishMoveToCopy(TMessageData &entry, qint32 copyId, q
             AddCopiedEntry(copyId, targetId);
         return TEntryMove::Copied;
     }
-    if (FindEntry(copyId)) {
-        // A read since the cut listed the copy: it stays the one entry.
-        DeleteEntryTree(&entry);
-        AddChildId(FindEntry(targetId), copyId);
-        return TEntryMove::Moved;
-    }
-    TakeMovedEntry(entry, copyId, targetId);
+    TakeFinishedMove(entry, copyId, targetId);
     return TEntryMove::Moved;
 }
 

@@ -264,6 +264,25 @@ int T7650Messages::DeleteEntry(qint32 id, qint32 parentId, quint8 &status)
     return MoveEntry(id, parentId, status);
 }
 
+int T7650Messages::DeleteEntryForGood(qint32 id, qint32 parentId)
+{
+    if (!LinkAlive() || Channel.Link()->Busy)
+        return 0;
+    TBusyGuard busy(Channel.Link());
+    const int status = MoveEntryLocked(id, parentId);
+    if (status == msgStatusOk)
+        return status;
+    if (!ReplyMissed && status != msgStatusNewCommands)
+        return status;
+    // The answer lost, or "no such entry": gone is what the folder no
+    // longer lists, asked now while the line stands.
+    const THeader folder = LinkAlive() ? ReadEntryHeader(parentId) : THeader();
+    if (folder.Status == msgStatusOk && LinkAlive())
+        return folder.ChildIds.contains(id) ? (ReplyMissed ? 0 : status) : msgStatusOk;
+    ReadAgainAtConnection(parentId);
+    return msgNoReply;
+}
+
 int T7650Messages::CopyEntry(qint32 id, qint32 targetId, bool takeBusy, qint32 &copyId)
 {
     copyId = 0;

@@ -643,6 +643,12 @@ bool TMessageBackupCommands::RestoreMessages(const QList<const TMessageData *> &
             copy->FolderKind = quint8(messages->GetFolderKind(*copy));
             messages->AddOrUpdateEntry(std::move(copy), false);
             listInTarget(m.Id);
+        } else if (messages->HasUnsettledHalfOf(targetId, m.Description, m.Details, m.Body)) {
+            // A cut restore left a half of this message that no connection
+            // has settled yet: written again, the phone could hold it twice.
+            mayBeWritten_.append(tr("\"%1\" folder: %2, %3: %4")
+                                     .arg(folderName, MessageDateText(DecodeDateTime(m.Date)), m.Details,
+                                          m.Description));
         } else {
             const TRecipients recipients = SplitAddresses(m.ToList);
             int errorCode = 0;

@@ -65,6 +65,7 @@ void TMessageDeleteCommands::DeleteButtonClick(bool fromWindow)
     QApplication::setOverrideCursor(Qt::WaitCursor);
 
     QList<qint32> removed;
+    int inDoubt = 0;
     int processed = 0;
     context_.BeginListChanges();
     try {
@@ -72,6 +73,8 @@ void TMessageDeleteCommands::DeleteButtonClick(bool fromWindow)
             quint8 status = 0;
             if (DeleteMessageEntries(*messages, messages->FindEntry(id), permanent, status))
                 removed.append(id);
+            else if (status == msgNoReply)
+                ++inDoubt;
             ++processed;
             if (permanent) {
                 progress.SetOverall(progressText(processed, int(removed.size())), int(removed.size()), count);
@@ -95,8 +98,13 @@ void TMessageDeleteCommands::DeleteButtonClick(bool fromWindow)
     context_.UpdateFolderNode(folderId);
     if (permanent) {
         progress.Hide();
-        shell.ShowMessageBox(QMessageBox::Information,
-                             tr("%1 of %2 message(s) deleted successfully").arg(removed.size()).arg(count),
+        QString summary = tr("%1 of %2 message(s) deleted successfully").arg(removed.size()).arg(count);
+        if (inDoubt > 0)
+            summary += QLatin1Char('\n')
+                       + tr("Connection lost. %1 message(s) may have been deleted from the phone. The folder is "
+                            "read again at the next connection.")
+                             .arg(inDoubt);
+        shell.ShowMessageBox(inDoubt > 0 ? QMessageBox::Warning : QMessageBox::Information, summary,
                              QMessageBox::Ok);
     }
     context_.FocusMessageList();

@@ -35,9 +35,18 @@ bool DeleteOneEntry(T7650Messages &messages, TMessageData &entry, bool permanent
     }
     if (!messages.IsConnected())
         return false;
-    // A refusal keeps the entry, so the next attempt finds it as it was.
-    if (messages.DeleteEntry(entry.Message.Id, entry.ParentId, status) != msgStatusOk)
-        return false;
+    // A refusal keeps the entry, so the next attempt finds it as it was; so
+    // does a lost answer (status msgNoReply), until the folder is read. A
+    // folder's refusals each tell their own reason.
+    if (entry.Message.GetEntryKind() == mekFolder) {
+        if (messages.DeleteEntry(entry.Message.Id, entry.ParentId, status) != msgStatusOk)
+            return false;
+    } else {
+        const int deleted = messages.DeleteEntryForGood(entry.Message.Id, entry.ParentId);
+        status = quint8(deleted);
+        if (deleted != msgStatusOk)
+            return false;
+    }
     messages.DeleteEntryTree(&entry);
     return true;
 }
@@ -102,12 +111,14 @@ bool CanMoveToFolder(int messageKind, int targetKind, bool targetIsOwnFolder)
 }
 
 bool MoveMessageEntries(T7650Messages &messages, TMessageData *message, qint32 targetId, bool *copiedOnly,
-                        bool *inDoubt)
+                        bool *inDoubt, qint32 *movedId)
 {
     if (copiedOnly)
         *copiedOnly = false;
     if (inDoubt)
         *inDoubt = false;
+    if (movedId)
+        *movedId = 0;
     if (!message)
         return false;
     const qint32 headId = message->Message.Id;
@@ -122,6 +133,8 @@ bool MoveMessageEntries(T7650Messages &messages, TMessageData *message, qint32 t
             anyMoved = true;
             if (newId != id)
                 newIds.insert(id, newId);
+            if (movedId && id == headId)
+                *movedId = newId;
             break;
         case TEntryMove::Copied:
             CallLogger.Log(QStringLiteral("Message %1 was copied as %2 but its original stayed").arg(id).arg(newId));

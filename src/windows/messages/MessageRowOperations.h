@@ -13,7 +13,8 @@ class TMessageData;
 // stays on the phone, listed under "Deleted Items"); a message kept only on
 // the computer is removed from the tree; any other one is removed from the
 // phone first, and from the tree only when the phone agrees. `status` is the
-// phone's last answer (0 when nothing was asked). True when at least one
+// phone's last answer (0 when nothing was asked; msgNoReply when the answer
+// was lost with the link, so the entry may be gone). True when at least one
 // entry went.
 bool DeleteMessageEntries(T7650Messages &messages, TMessageData *message, bool permanently, quint8 &status);
 
@@ -37,6 +38,7 @@ bool CanMoveToFolder(int messageKind, int targetKind, bool targetIsOwnFolder);
 // set when an entry was copied into the target but its original stayed (the
 // phone then holds it in both folders); `inDoubt` when the link went before
 // the phone answered a copy (the entry stays; the move asked again looks
-// for the phone's copy first).
+// for the phone's copy first). `movedId`: the message's id in the target
+// once moved (the entry it was may be gone from the tree), else 0.
 bool MoveMessageEntries(T7650Messages &messages, TMessageData *message, qint32 targetId,
-                        bool *copiedOnly = nullptr, bool *inDoubt = nullptr);
+                        bool *copiedOnly = nullptr, bool *inDoubt = nullptr, qint32 *movedId = nullptr);

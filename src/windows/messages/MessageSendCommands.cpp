@@ -129,18 +129,31 @@ void TMessageSendCommands::SendButtonClick()
             }
         } else if (folderKind == mfkDrafts) {
             // The move leaves no draft behind on the phone; a refused copy
-            // leaves the draft where it was, without a word.
-            if (MoveMessageEntries(*messages, entry, msgOutboxId) && entry->ParentId == msgOutboxId) {
+            // leaves the draft where it was, without a word. The draft's
+            // entry may go with the move (a copy listed since a cut takes
+            // its place): the moved message is found by its new id.
+            bool inDoubt = false;
+            qint32 movedId = 0;
+            MoveMessageEntries(*messages, entry, msgOutboxId, nullptr, &inDoubt, &movedId);
+            TMessageData *moved = movedId != 0 ? messages->FindEntry(movedId) : nullptr;
+            if (moved && moved->ParentId == msgOutboxId) {
                 // The draft has left Drafts whatever the send does: a
                 // refused one waits in the Outbox.
-                const bool sent = SendOutboxEntry(*messages, *entry, description, details);
+                const bool sent = SendOutboxEntry(*messages, *moved, description, details);
                 context_.UpdateFolderNode(msgDraftsId);
                 context_.UpdateFolderNode(msgOutboxId);
-                context_.RemoveMessageRows({id, entry->Message.Id});
+                context_.RemoveMessageRows({id, movedId});
                 if (!sent) {
                     phase.HideWait();
                     shell.ShowMessageBox(QMessageBox::Critical, failed, QMessageBox::Ok);
                 }
+            } else if (inDoubt) {
+                phase.HideWait();
+                shell.ShowMessageBox(QMessageBox::Warning,
+                                     tr("Connection lost. The message may have been moved to the Outbox, but it was "
+                                        "not sent. The Drafts and Outbox folders are read again at the next "
+                                        "connection; sent again, the message goes once."),
+                                     QMessageBox::Ok);
             }
         }
     }

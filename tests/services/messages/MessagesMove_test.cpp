@@ -7,7 +7,10 @@
 
 #include "MessagesReadRig.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <optional>
 
@@ -214,13 +217,18 @@ TEST_P(MessagesMoveCut, AMoveCutBeforeTheOriginalGoesLeavesOriginalAndCopyOnceEa
         sim->RefuseRequest(AgentRequest::MoveMessageEntry, QByteArray::fromHex("0000"));
 
     qint32 newId = 0;
-    EXPECT_EQ(messages.MoveEntryToFolder(kMoveInboxSms, kMoveWork, newId), TEntryMove::Copied);
+    // Without the removal's answer the original may be gone: unsure, not
+    // told as copied.
+    EXPECT_EQ(messages.MoveEntryToFolder(kMoveInboxSms, kMoveWork, newId),
+              linkLost ? TEntryMove::InDoubt : TEntryMove::Copied);
 
     // The phone holds both; the tree keeps the original where it was, and
     // lists the copy when the link let it be read.
     const std::optional<qint32> copy = OnPhoneIn(kMoveWork, description);
     ASSERT_TRUE(copy.has_value());
-    EXPECT_EQ(newId, *copy);
+    if (!linkLost) {
+        EXPECT_EQ(newId, *copy);
+    }
     EXPECT_EQ(OnPhoneIn(msgInboxId, description), std::optional<qint32>(kMoveInboxSms));
     const TMessageData *original = messages.FindEntry(kMoveInboxSms);
     ASSERT_NE(original, nullptr);
@@ -232,6 +240,7 @@ TEST_P(MessagesMoveCut, AMoveCutBeforeTheOriginalGoesLeavesOriginalAndCopyOnceEa
     if (linkLost) {
         ASSERT_NO_FATAL_FAILURE(ReopenSession());
         messages.SetTransport(link.get());
+        messages.SettleStepsInDoubt();
     }
     ReadFolders({msgInboxId, kMoveWork});
     const QList<const TMessageData *> named = Named(messages, description);
@@ -485,3 +494,82 @@ INSTANTIATE_TEST_SUITE_P(Messages, MessagesMoveAfterRestart, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool> &info) {
                              return std::string(info.param ? "AfterRestart" : "SameSession");
                          });
+
+namespace {
+
+class MessagesMoveRemovalLost : public MessagesMove, public ::testing::WithParamInterface<bool>
+{
+};
+
+} // namespace
+
+// The phone removed the original and its answer was lost, on a line that
+// stays up (false) or with the line (true): the move is told as done (or
+// unsure until the next connection), and the list holds the message once,
+// in the target, with no computer-only copy left behind in the source.
+TEST_P(MessagesMoveRemovalLost, ARemovalWhoseAnswerWasLostEndsAsAMove)
+{
+    const bool lineLost = GetParam();
+    Begin(OlderModel, MovePhone());
+    ReadFolders({msgInboxId, kMoveWork});
+    const QString description = messages.FindEntry(kMoveInboxSms)->Message.Description;
+    if (lineLost)
+        sim->DropReplyAt(AgentRequest::MoveMessageEntry);
+    else
+        sim->LoseReplyAt(AgentRequest::MoveMessageEntry);
+    qint32 newId = 0;
+    EXPECT_EQ(messages.MoveEntryToFolder(kMoveInboxSms, kMoveWork, newId),
+              lineLost ? TEntryMove::InDoubt : TEntryMove::Moved);
+    if (lineLost) {
+        ASSERT_NO_FATAL_FAILURE(ReopenSession());
+        messages.SetTransport(link.get());
+        messages.SettleStepsInDoubt();
+    }
+    EXPECT_FALSE(OnPhoneIn(msgInboxId, description).has_value());
+    const std::optional<qint32> copy = OnPhoneIn(kMoveWork, description);
+    ASSERT_TRUE(copy.has_value());
+    ReadFolders({msgInboxId, kMoveWork});
+    const QList<const TMessageData *> named = Named(messages, description);
+    ASSERT_EQ(named.size(), 1);
+    EXPECT_EQ(named.first()->Message.Id, *copy);
+    EXPECT_EQ(named.first()->ParentId, kMoveWork);
+    EXPECT_EQ(named.first()->State, 0);
+    EXPECT_FALSE(messages.IsMoveInDoubt(kMoveInboxSms));
+}
+
+INSTANTIATE_TEST_SUITE_P(Messages, MessagesMoveRemovalLost, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool> &info) {
+                             return std::string(info.param ? "WithTheLine" : "OnALiveLine");
+                         });
+
+// The kept list of steps in doubt: damaged lines are skipped and the rest
+// taken; the same list in another cache folder (copied, or put back from
+// elsewhere) is not taken at all.
+TEST_F(MessagesMove, TheKeptStepsInDoubtCountOnlyInTheirOwnFolder)
+{
+    Begin(OlderModel, MovePhone());
+    ReadFolders({msgInboxId, kMoveWork});
+    sim->DropReplyAt(AgentRequest::CopyMessageEntry);
+    qint32 newId = 0;
+    ASSERT_EQ(messages.MoveEntryToFolder(kMoveInboxSms, kMoveWork, newId), TEntryMove::InDoubt);
+    const QString list = messages.MessagesDir() + QStringLiteral("InDoubt.dat");
+    QFile file(list);
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    file.write("M\tx\t1\t2\t3\t\r\nW\t\r\nC\t4098\t\t\r\nnonsense\r\n");
+    file.close();
+
+    T7650Messages here;
+    here.DataDir = cache.path();
+    here.LoadStepsInDoubt();
+    EXPECT_TRUE(here.IsMoveInDoubt(kMoveInboxSms));
+    EXPECT_TRUE(here.IsFolderInDoubt(kMoveWork));
+
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(QDir().mkpath(elsewhere.filePath(QStringLiteral("Messages"))));
+    ASSERT_TRUE(QFile::copy(list, elsewhere.filePath(QStringLiteral("Messages/InDoubt.dat"))));
+    T7650Messages there;
+    there.DataDir = elsewhere.path();
+    there.LoadStepsInDoubt();
+    EXPECT_FALSE(there.IsMoveInDoubt(kMoveInboxSms));
+    EXPECT_FALSE(there.IsFolderInDoubt(kMoveWork));
+}

@@ -181,6 +181,44 @@ protected:
         return found;
     }
 
+    // The phone's Inbox messages of that text.
+    QList<SimMessageEntry> InboxWith(const QString &text)
+    {
+        QList<SimMessageEntry> found;
+        for (const SimMessageEntry &e : SimChildren(quint32(msgInboxId), kSimMessageType)) {
+            if (e.description == text)
+                found << e;
+        }
+        return found;
+    }
+
+    // The names of My Folders' folders that start with `prefix`, sorted.
+    QStringList FolderNamesFrom(const QString &prefix)
+    {
+        QStringList names;
+        for (const SimMessageEntry &e : SimChildren(quint32(msgMyFoldersId), kSimFolderType)) {
+            if (e.details.startsWith(prefix))
+                names << e.details;
+        }
+        names.sort();
+        return names;
+    }
+
+    // The texts of the messages in My Folders' folder `name`, sorted.
+    QStringList TextsInFolder(const QString &name)
+    {
+        quint32 folderId = 0;
+        for (const SimMessageEntry &e : SimChildren(quint32(msgMyFoldersId), kSimFolderType)) {
+            if (e.details == name)
+                folderId = e.id;
+        }
+        QStringList texts;
+        for (const SimMessageEntry &e : SimChildren(folderId, kSimMessageType))
+            texts << e.description;
+        texts.sort();
+        return texts;
+    }
+
     void ExpectIdle() const
     {
         EXPECT_EQ(form->BusyCount(), 0);
@@ -998,22 +1036,13 @@ struct TRestoreCut
     // Which of the step's requests the link goes at: the restore's look at
     // the Inbox asks the folder's header and details before the message's.
     int Occurrence = 1;
+    // The phone's clock against the computer's, in seconds.
+    qint64 PhoneClockOffset = 0;
 };
 
 class MessageRestoreCutTest : public MessageRestoreWindowTest, public testing::WithParamInterface<TRestoreCut>
 {
 protected:
-    // The phone's Inbox messages of that text.
-    QList<SimMessageEntry> InboxWith(const QString &text)
-    {
-        QList<SimMessageEntry> found;
-        for (const SimMessageEntry &e : SimChildren(quint32(msgInboxId), kSimMessageType)) {
-            if (e.description == text)
-                found << e;
-        }
-        return found;
-    }
-
     // Waits until the window's phone has gone, then plugs it in again.
     bool Reconnect(TMessagesForm &window)
     {
@@ -1036,6 +1065,7 @@ const QDateTime kCutDate(QDate(2007, 3, 9), QTime(18, 20, 45));
 TEST_P(MessageRestoreCutTest, AMessageCutAtAnyStepEndsOnThePhoneOnceWithItsOwnDate)
 {
     TMessagesForm *window = Connect([](PhoneDescription &p) {
+        p.identity.clockOffsetSeconds = GetParam().PhoneClockOffset;
         SimMessageEntry sms = SimSms(0x100180, quint32(msgInboxId), kCutText);
         sms.date = kCutDate;
         sms.unread = true;
@@ -1114,6 +1144,17 @@ INSTANTIATE_TEST_SUITE_P(
                     TRestoreCut{"ReadBack", AgentRequest::ReadMessageEntryHeader, true, true, 2}),
     [](const testing::TestParamInfo<TRestoreCut> &info) { return std::string(info.param.Name); });
 
+// The half-made steps again on a phone whose clock goes a second or a zone
+// behind the computer's, or an hour ahead of it.
+INSTANTIATE_TEST_SUITE_P(
+    PhoneClocks, MessageRestoreCutTest,
+    testing::Values(TRestoreCut{"BodySecondBehind", AgentRequest::WriteMessageBody, true, false, 1, -1},
+                    TRestoreCut{"SenderZoneBehind", AgentRequest::SetMessageSender, true, false, 1, -5 * 3600},
+                    TRestoreCut{"UnreadZoneBehind", AgentRequest::SetMessageEntryFlags, true, false, 1, -5 * 3600},
+                    TRestoreCut{"DateNotSentSecondBehind", AgentRequest::SetMessageEntryDate, false, false, 1, -1},
+                    TRestoreCut{"SenderHourAhead", AgentRequest::SetMessageSender, true, false, 1, 3600}),
+    [](const testing::TestParamInfo<TRestoreCut> &info) { return std::string(info.param.Name); });
+
 // A restore cut off after it made a folder for the messages: the next
 // restore fills that folder rather than making a twin of it.
 TEST_F(MessageRestoreWindowTest, AFolderMadeByACutRestoreIsFilledByTheNext)
@@ -1135,16 +1176,7 @@ TEST_F(MessageRestoreWindowTest, AFolderMadeByACutRestoreIsFilledByTheNext)
     ASSERT_TRUE(WaitFor([&] { return !phone->IsConnected(); }));
     StartSim();
     ASSERT_TRUE(WaitFor([&] { return phone->IsConnected() && window->Action("RestoreButton")->isEnabled(); }));
-    const auto folderNames = [&] {
-        QStringList names;
-        for (const SimMessageEntry &e : SimChildren(quint32(msgMyFoldersId), kSimFolderType)) {
-            if (e.details.startsWith(S("Archive")))
-                names << e.details;
-        }
-        names.sort();
-        return names;
-    };
-    ASSERT_EQ(folderNames(), (QStringList{S("Archive"), S("Archive (2)")}));
+    ASSERT_EQ(FolderNamesFrom(S("Archive")), (QStringList{S("Archive"), S("Archive (2)")}));
 
     for (int run = 1; run <= 2; ++run) {
         SCOPED_TRACE(run);
@@ -1153,17 +1185,8 @@ TEST_F(MessageRestoreWindowTest, AFolderMadeByACutRestoreIsFilledByTheNext)
         Restore(*window, file, {0x100146});
         EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'|').toStdString();
         EXPECT_EQ(RequestCount(AgentRequest::CreateMessageFolder), 0);
-        EXPECT_EQ(folderNames(), (QStringList{S("Archive"), S("Archive (2)")}));
-        quint32 twinId = 0;
-        for (const SimMessageEntry &e : SimChildren(quint32(msgMyFoldersId), kSimFolderType)) {
-            if (e.details == S("Archive (2)"))
-                twinId = e.id;
-        }
-        QStringList texts;
-        for (const SimMessageEntry &e : SimChildren(twinId, kSimMessageType))
-            texts << e.description;
-        texts.sort();
-        EXPECT_EQ(texts, (QStringList{S("New one"), S("Old one")}));
+        EXPECT_EQ(FolderNamesFrom(S("Archive")), (QStringList{S("Archive"), S("Archive (2)")}));
+        EXPECT_EQ(TextsInFolder(S("Archive (2)")), (QStringList{S("New one"), S("Old one")}));
         ExpectIdle();
     }
     // Filled, the folder is no longer remembered.
@@ -1349,27 +1372,8 @@ TEST_P(MessageRestoreFolderCutTest, AFolderWhoseCreateLostItsAnswerIsFilledAndNo
         });
         ASSERT_NE(window, nullptr);
         const QString file = BackUpThenLose(*window, "archive.qsb", {0x100148});
-        const auto folderNames = [&] {
-            QStringList names;
-            for (const SimMessageEntry &e : SimChildren(quint32(msgMyFoldersId), kSimFolderType)) {
-                if (e.details.startsWith(S("Archive")))
-                    names << e.details;
-            }
-            names.sort();
-            return names;
-        };
-        const auto twinTexts = [&] {
-            quint32 twinId = 0;
-            for (const SimMessageEntry &e : SimChildren(quint32(msgMyFoldersId), kSimFolderType)) {
-                if (e.details == S("Archive (2)"))
-                    twinId = e.id;
-            }
-            QStringList texts;
-            for (const SimMessageEntry &e : SimChildren(twinId, kSimMessageType))
-                texts << e.description;
-            texts.sort();
-            return texts;
-        };
+        const auto folderNames = [&] { return FolderNamesFrom(S("Archive")); };
+        const auto twinTexts = [&] { return TextsInFolder(S("Archive (2)")); };
 
         // "Archive" lacks a message: the restore makes "Archive (2)".
         boxes.clear();
@@ -1401,3 +1405,42 @@ INSTANTIATE_TEST_SUITE_P(Answers, MessageRestoreFolderCutTest, testing::Bool(),
                          [](const testing::TestParamInfo<bool> &info) {
                              return std::string(info.param ? "LostWithTheLine" : "LostOnALiveLine");
                          });
+
+// A restore cut after the sender: the phone refuses a read while the next
+// connection compares the half, so the half is not settled. Restored again
+// meanwhile, the message is not written beside its half but told as
+// possibly written; the connection after settles the half, and the restore
+// then writes the message once.
+TEST_F(MessageRestoreWindowTest, AHalfNotSettledKeepsTheNextRestoreFromWritingTheMessageAgain)
+{
+    const QString text = S("See you at the bridge");
+    TMessagesForm *window = Connect([&](PhoneDescription &p) {
+        SimMessageEntry sms = SimSms(0x100180, quint32(msgInboxId), text);
+        sms.from = S("+123");
+        p.messages.Add(sms);
+        p.messages.Reindex();
+    });
+    ASSERT_NE(window, nullptr);
+    const QString file = BackUpThenLose(*window, "half.qsb", {0x100180});
+    const auto inInbox = [&] { return InboxWith(text); };
+    sim->DropReplyAt(AgentRequest::SetMessageSender);
+    Restore(*window, file, {msgInboxId});
+    ASSERT_TRUE(WaitFor([&] { return !phone->IsConnected(); }));
+    ASSERT_EQ(inInbox().size(), 1);
+
+    // The clean-up's read of the half's body is refused: nothing is settled.
+    sim->RefuseRequest(AgentRequest::ReadMessageBody, QByteArray(2, '\0'));
+    StartSim();
+    ASSERT_TRUE(WaitFor([&] { return phone->IsConnected() && window->Action("RestoreButton")->isEnabled(); }));
+    ASSERT_EQ(inInbox().size(), 1);
+    ASSERT_EQ(Messages().UnfinishedEntries().size(), 1);
+    boxes.clear();
+    sim->ClearRequests();
+    Restore(*window, file, {msgInboxId});
+    EXPECT_EQ(RequestCount(AgentRequest::CreateMessageEntry), 0);
+    EXPECT_EQ(inInbox().size(), 1);
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes.first().startsWith(S("1 message(s) may have been written to the phone")))
+        << boxes.first().toStdString();
+    ExpectIdle();
+}

@@ -337,3 +337,52 @@ TEST_F(MessagesDeleteWindowTest, PhoneTreeTakesTheDropOfMessagesOntoAFolderTheRu
     EXPECT_FALSE(Listed(*window, 0x100100));
     EXPECT_EQ(PhoneMessages(*phone)->CountFolderMessages(0x100110, false), 2);
 }
+
+// A delete for good whose answer the phone's carried-out removal lost, on a
+// line that stays up (false) or with the line (true): the phone is asked
+// (now, or by the folder read at the next connection), the user is told
+// what may have happened, and deleted again the message leaves the list.
+TEST_F(MessagesDeleteWindowTest, ADeleteForGoodWhoseAnswerWasLostIsToldAndSettled)
+{
+    for (const bool lineLost : {false, true}) {
+        SCOPED_TRACE(lineLost ? "with the line" : "on a live line");
+        const qint32 id = lineLost ? 0x100101 : 0x100100;
+        TMessagesForm *window = InboxList();
+        ASSERT_NE(window, nullptr);
+        window->ShowDeletedDialog = false;
+        Select(*window, {id});
+        window->Action("DeleteButton")->trigger();
+        window = ShowNode(phone->Nodes().MessagesDeletedNode);
+        ASSERT_NE(window, nullptr);
+        OptionsModel().SMS.ConfirmMessageDeletion = false;
+        boxes.clear();
+        if (lineLost)
+            sim->DropReplyAt(AgentRequest::MoveMessageEntry);
+        else
+            sim->LoseReplyAt(AgentRequest::MoveMessageEntry);
+        Select(*window, {id});
+        window->Action("DeleteMessageItem")->trigger();
+        EXPECT_FALSE(OnPhone(id));
+        if (!lineLost) {
+            EXPECT_EQ(boxes, QStringList{S("1 of 1 message(s) deleted successfully")});
+            EXPECT_EQ(PhoneMessages(*phone)->FindEntry(id), nullptr);
+            continue;
+        }
+        EXPECT_EQ(boxes, QStringList{S("0 of 1 message(s) deleted successfully\nConnection lost. 1 message(s) may "
+                                       "have been deleted from the phone. The folder is read again at the next "
+                                       "connection.")});
+        ASSERT_TRUE(WaitFor([&] { return !phone->IsConnected(); }));
+        StartSim();
+        ASSERT_TRUE(WaitFor([&] { return phone->IsConnected(); }));
+        window = ShowNode(phone->Nodes().MessagesDeletedNode);
+        ASSERT_NE(window, nullptr);
+        boxes.clear();
+        if (Listed(*window, id)) {
+            Select(*window, {id});
+            window->Action("DeleteMessageItem")->trigger();
+            EXPECT_EQ(boxes, QStringList{S("1 of 1 message(s) deleted successfully")});
+        }
+        EXPECT_FALSE(Listed(*window, id));
+        EXPECT_EQ(PhoneMessages(*phone)->FindEntry(id), nullptr);
+    }
+}

@@ -274,7 +274,9 @@ TEST_F(MessagesMoveWindowTest, ADraftSentFromDraftsLeavesNoRowInTheOutbox)
     ExpectOneRow(*window, kSentDraftText, msgSentId);
 }
 
-TEST_F(MessagesMoveWindowTest, AMoveCutBetweenCopyAndRemovalIsToldAsACopyAndListsEachOnce)
+// The program cannot tell whether the phone removed the original before
+// the line went: the move is told as unsure, not as a copy.
+TEST_F(MessagesMoveWindowTest, AMoveCutBetweenCopyAndRemovalIsToldAsUnsureAndListsEachOnce)
 {
     TMessagesForm *window = FolderPage(kSecondGeneration, KeepMessagesInMailFolders);
     ASSERT_NE(window, nullptr);
@@ -287,8 +289,10 @@ TEST_F(MessagesMoveWindowTest, AMoveCutBetweenCopyAndRemovalIsToldAsACopyAndList
     window->Action("MoveButton")->trigger();
 
     ASSERT_EQ(boxes.size(), 2);
-    EXPECT_EQ(boxes.at(1), S("1 message(s) copied to \"Empty\" but not moved: the phone could not remove them "
-                             "from their folder, so it holds them in both."));
+    // Nothing surely moved: the box says only what may have happened.
+    EXPECT_EQ(boxes.at(1), S("Connection lost. 1 message(s) may have been moved to \"Empty\". Both folders are "
+                             "read again at the next connection; moved again, a message the phone copied already "
+                             "is not copied twice."));
     EXPECT_EQ(OnPhoneIn(msgInboxId, kMovedSmsText), QList<quint32>{quint32(kMovedSms)});
     ASSERT_EQ(OnPhoneIn(kFoldersEmpty, kMovedSmsText).size(), 1);
     EXPECT_TRUE(ListedIds(*window).contains(kMovedSms));
@@ -366,4 +370,41 @@ TEST_F(MessagesMoveWindowTest, AMoveWhoseCopyAnswerIsLostIsToldAsUnsureAndMovedA
     EXPECT_TRUE(OnPhoneIn(msgInboxId, kMovedSmsText).isEmpty());
     EXPECT_EQ(OnPhoneIn(kFoldersEmpty, kMovedSmsText), copies);
     ExpectOneRow(*window, kMovedSmsText, kFoldersEmpty);
+}
+
+// Send on a draft whose move into the Outbox lost the copy's answer with the
+// line: the user is told it was not sent, and sent again once the phone is
+// back, the message goes once, and no draft or unsent copy is left.
+TEST_F(MessagesMoveWindowTest, ADraftWhoseMoveToTheOutboxWasCutIsToldAndGoesOnceWhenSentAgain)
+{
+    TMessagesForm *window = FolderPage(kSecondGeneration, KeepMessagesInMailFolders);
+    ASSERT_NE(window, nullptr);
+    window = FolderShown(*window, msgDraftsId);
+    ASSERT_NE(window, nullptr);
+    Select(*window, kSentDraft);
+    const QScopedValueRollback noQuestion(PromptBillableEvents, false);
+    sim->DropReplyAt(AgentRequest::CopyMessageEntry);
+    boxes.clear();
+    window->Action("SendButton")->trigger();
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes.first().startsWith(S("Connection lost. The message may have been moved to the Outbox, but it "
+                                           "was not sent.")))
+        << boxes.first().toStdString();
+    EXPECT_TRUE(OnPhoneIn(msgSentId, kSentDraftText).isEmpty());
+
+    ASSERT_TRUE(WaitFor([&] { return !phone->IsConnected(); }));
+    ASSERT_TRUE(WaitFor([&] { return finder->GetPortEnabled(kCom); }));
+    StartSim();
+    ASSERT_TRUE(WaitFor([&] { return phone->IsConnected(); }));
+    window = ShowNode(phone->Nodes().MessagingNode);
+    ASSERT_NE(window, nullptr);
+    window = FolderShown(*window, msgDraftsId);
+    ASSERT_NE(window, nullptr);
+    Select(*window, kSentDraft);
+    boxes.clear();
+    window->Action("SendButton")->trigger();
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'|').toStdString();
+    EXPECT_EQ(OnPhoneIn(msgSentId, kSentDraftText).size(), 1);
+    EXPECT_TRUE(OnPhoneIn(msgDraftsId, kSentDraftText).isEmpty());
+    EXPECT_TRUE(OnPhoneIn(msgOutboxId, kSentDraftText).isEmpty());
 }
