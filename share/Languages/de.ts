@@ -2371,10 +2371,6 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
         <source>%1 was changed both here and in the desktop calendar since the last exchange; neither was written over. Compare the two: to keep one, delete the other and exchange again.</source>
         <translation>%1 wurde seit dem letzten Abgleich hier und im Desktop-Kalender geändert; keine der beiden Fassungen wurde überschrieben. Vergleichen Sie beide: Um eine zu behalten, löschen Sie die andere und gleichen Sie erneut ab.</translation>
     </message>
-    <message>
-        <source>Not everything came in from the desktop calendar:</source>
-        <translation>Nicht alles wurde aus dem Desktop-Kalender übernommen:</translation>
-    </message>
 </context>
 <context>
     <name>TCalendarFindForm</name>
@@ -10848,6 +10844,22 @@ Das Telefon hat sie vielleicht unter neuen Nummern; wenn Sie zuerst das Telefon 
         <source>in the address book</source>
         <translation>im Adressbuch</translation>
     </message>
+    <message>
+        <source>The card of %1 %2 has a new UID: it was taken as the card of the same contact, found by its name or content</source>
+        <translation>Die Karte von %1 %2 hat eine neue UID: Sie wurde anhand ihres Namens oder Inhalts als Karte desselben Kontakts übernommen</translation>
+    </message>
+    <message>
+        <source>The card of %1 %2 has a new UID, and more than one contact could be its own: it came in as a contact of its own</source>
+        <translation>Die Karte von %1 %2 hat eine neue UID, und mehr als ein Kontakt könnte ihr gehören: Sie wurde als eigener Kontakt übernommen</translation>
+    </message>
+    <message>
+        <source>%1 is the card of a group, no contact: it was not imported</source>
+        <translation>%1 ist die Karte einer Gruppe, kein Kontakt: Sie wurde nicht importiert</translation>
+    </message>
+    <message>
+        <source>%1 was not imported: the import options leave out its categories</source>
+        <translation>%1 wurde nicht importiert: Die Importoptionen lassen seine Kategorien aus</translation>
+    </message>
 </context>
 <context>
     <name>TPhonebookReplaceForm</name>
@@ -13090,10 +13102,6 @@ Der Ordner „Entwürfe“ wird bei der nächsten Verbindung erneut gelesen; bei
     <message>
         <source>Not written yet (kept for the next write): </source>
         <translation>Noch nicht geschrieben (für das nächste Schreiben vorgemerkt): </translation>
-    </message>
-    <message>
-        <source>Not everything was imported:</source>
-        <translation>Nicht alles wurde importiert:</translation>
     </message>
 </context>
 <context>

@@ -31,8 +31,13 @@ TEntryCopies CopiesOf(const TSymbianPhonebook &book, int position, const TSpeedD
     copies.OnPhone = true;
     copies.ReadWhole = true;
     // A change is a difference from the agreed value, not a mark alone: a
-    // change undone, or one the phone already holds, is none.
-    copies.UserChanged = book.SpeedDialChanged(position) && !TSpeedDialCopies::Binds(book, position, phone)
+    // change undone, or one the phone already holds, is none. Nor is a
+    // position left empty because the user took its contact out of this
+    // list: the contact stays on the phone, and so does its speed dial.
+    const bool leftWithItsContact = agreed && agreed->Contact > 0 && book.IsRemoved(agreed->Contact)
+                                    && !book.GetSpeedDial(position);
+    copies.UserChanged = book.SpeedDialChanged(position) && !leftWithItsContact
+                         && !TSpeedDialCopies::Binds(book, position, phone)
                          && (!agreed || !TSpeedDialCopies::Binds(book, position, *agreed));
     copies.PhoneChanged = agreed && phone != *agreed;
     return copies;

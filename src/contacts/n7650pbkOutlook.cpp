@@ -555,12 +555,14 @@ TSymbianPhonebookEntry *TContactsByCard::Rebind(TSymbianPhonebook &phonebook, co
         byUid_.insert(uid, held);
         held->Desktop.Uid = uid;
         phonebook.SetSaved(false);
-        line = QStringLiteral("The card of %1 in %2 has a new UID: it was taken as the card of the same contact, "
-                              "found by its name or content")
+        line = QCoreApplication::translate("TPhonebookForm",
+                                           "The card of %1 %2 has a new UID: it was taken as the card of the same "
+                                           "contact, found by its name or content")
                    .arg(ShownName(held), where);
     } else {
-        line = QStringLiteral("The card of %1 in %2 has a new UID, and more than one contact could be its own: "
-                              "it came in as a contact of its own")
+        line = QCoreApplication::translate("TPhonebookForm",
+                                           "The card of %1 %2 has a new UID, and more than one contact could be its "
+                                           "own: it came in as a contact of its own")
                    .arg(ShownName(&card), where);
     }
     CallLogger.Log(QStringLiteral("Contacts import: %1").arg(line));
@@ -810,7 +812,8 @@ qint32 ImportFromOutlook(T7650Phonebook &phonebook, IDesktopContactStore *store,
                     *problems << line;
             };
             if (!item->IsContact()) {
-                leftOut(QStringLiteral("%1 is the card of a group, no contact: it was not imported"));
+                leftOut(QCoreApplication::translate("TPhonebookForm",
+                                                    "%1 is the card of a group, no contact: it was not imported"));
                 continue;
             }
             bool leave = false;
@@ -825,7 +828,9 @@ qint32 ImportFromOutlook(T7650Phonebook &phonebook, IDesktopContactStore *store,
             if (phonebook.ImportOptions &&
                 CategoriesToGroups(item->Categories(), phonebook.CallerGroupList(),
                                    phonebook.ImportOptions->OutlookMapping, groups) != cgMapped) {
-                leftOut(QStringLiteral("%1 was not imported: the import options leave out its categories"));
+                leftOut(QCoreApplication::translate("TPhonebookForm",
+                                                    "%1 was not imported: the import options leave out its "
+                                                    "categories"));
                 continue;
             }
 
