@@ -10481,10 +10481,6 @@ kinderleicht ....</translation>
         <translation>Spitzname</translation>
     </message>
     <message>
-        <source>Some of Phonebook entries were changed. Reading phone without saving changed information may result in an appearance of duplicate entries. Do you want to proceed with the Read operation?</source>
-        <translation>Einige Telefonbucheinträge wurden geändert. Wenn Sie das Telefon lesen, ohne die Änderungen zu speichern, können doppelte Einträge entstehen. Möchten Sie mit dem Lesen fortfahren?</translation>
-    </message>
-    <message>
         <source>The contacts could not be read from the phone.</source>
         <translation>Die Kontakte konnten nicht vom Telefon gelesen werden.</translation>
     </message>
@@ -11294,6 +11290,10 @@ Das Telefon hat sie vielleicht unter neuen Nummern; wenn Sie zuerst das Telefon 
     <message>
         <source>Changed both here and on the phone: %1. Your unwritten changes are kept and marked, and the phone&apos;s other settings were taken; the next write sends your changes.</source>
         <translation>Hier und auf dem Telefon geändert: %1. Ihre nicht geschriebenen Änderungen bleiben erhalten und markiert, die übrigen Einstellungen des Telefons wurden übernommen; der nächste Schreibvorgang sendet Ihre Änderungen.</translation>
+    </message>
+    <message>
+        <source>Changed both here and on the phone: %1. The phone&apos;s copy was kept; your changes stay marked here and the next write sends them.</source>
+        <translation>Hier und auf dem Telefon geändert: %1. Die Fassung des Telefons wurde behalten; Ihre Änderungen bleiben hier markiert, und der nächste Schreibvorgang sendet sie.</translation>
     </message>
 </context>
 <context>

@@ -60,12 +60,6 @@ void ShowInformation(IShellHost &host, const QString &text)
     ShowBox(host, QMessageBox::Information, text);
 }
 
-bool AskYes(IShellHost &host, const QString &text)
-{
-    return ShowBox(host, QMessageBox::Warning, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)
-           == QMessageBox::Yes;
-}
-
 // A question before a write that may lose data: No is its default, and the
 // answer is the button chosen (Cancel, or none for a box closed without
 // one, stops the write).
@@ -310,13 +304,10 @@ void TPhonebookForm::ReadAllContactsItemClick()
 
 void TPhonebookForm::ReadContactsFromPhone()
 {
+    // No question first: the read keeps every unwritten change, and a
+    // contact changed on the phone as well stays beside the phone's copy
+    // and is named when the read ends.
     if (!Phone || !Phonebook || !PhoneReady(host_, Phone))
-        return;
-    if (Phonebook->IsModified()
-        && !AskYes(host_,
-                   tr("Some of Phonebook entries were changed. Reading phone without saving changed information may "
-                      "result in an appearance of duplicate entries. Do you want to proceed with the Read "
-                      "operation?")))
         return;
 
     const QPointer<TPhonebookForm> self(this);

@@ -54,6 +54,13 @@ QString PartlyWrittenProfilesText(const QStringList &profiles)
         .arg(profiles.join(QStringLiteral(", ")));
 }
 
+QString BothChangedAtWriteText(const QStringList &profiles)
+{
+    return TProfilesForm::tr("Changed both here and on the phone: %1. The phone's copy was kept; your changes stay "
+                             "marked here and the next write sends them.")
+        .arg(profiles.join(QStringLiteral(", ")));
+}
+
 namespace {
 
 // Keeps the shell's busy phase and the hourglass for one phone operation,
@@ -144,9 +151,14 @@ void TProfilesForm::WriteToPhone(bool changedOnly)
     const QString partly = profiles_->LastPartlyWritten.isEmpty()
                                ? QString()
                                : QStringLiteral("\n\n") + PartlyWrittenProfilesText(profiles_->LastPartlyWritten);
+    // Those settled as a read settles them are among the profiles not
+    // written; what became of the user's changes is said beside.
+    const QString bothChanged = profiles_->LastBothChanged.isEmpty()
+                                    ? QString()
+                                    : QStringLiteral("\n\n") + BothChangedAtWriteText(profiles_->LastBothChanged);
     // A profile passed over after "Ignore" leaves the result 0.
     if (result == 0 && error.isEmpty() && !profiles_->LastSkipped.isEmpty()) {
-        ShowError(SkippedProfilesText(true, profiles_->LastSkipped, profiles_->LastCount) + partly);
+        ShowError(SkippedProfilesText(true, profiles_->LastSkipped, profiles_->LastCount) + partly + bothChanged);
         return;
     }
     if (result == 0 && error.isEmpty()) {
@@ -160,7 +172,7 @@ void TProfilesForm::WriteToPhone(bool changedOnly)
         error = StoppedWriteText();
     if (error.isEmpty())
         error = QString::number(result);
-    ShowError(tr("Error writing profiles: ") + error);
+    ShowError(tr("Error writing profiles: ") + error + bothChanged);
 }
 
 QString TProfilesForm::StoppedWriteText() const

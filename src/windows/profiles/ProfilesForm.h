@@ -36,6 +36,10 @@ QString SkippedProfilesText(bool writing, const QStringList &skipped, int count)
 // What the user is told of the profiles a write sent only the settings
 // changed here of: they are written, the rest stays as the phone has it.
 QString PartlyWrittenProfilesText(const QStringList &profiles);
+// What the user is told of the profiles a write found changed on the phone
+// as well as here: nothing was put over the phone's copy, the user's
+// settings stay marked for the next write.
+QString BothChangedAtWriteText(const QStringList &profiles);
 
 class TProfilesForm : public TSectionParentForm
 {

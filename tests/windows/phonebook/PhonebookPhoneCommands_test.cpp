@@ -68,10 +68,6 @@ QString Error(const QString &text)
     return Box(QMessageBox::Critical, text);
 }
 
-const QString kReadWarning = Box(QMessageBox::Warning,
-                                 "Some of Phonebook entries were changed. Reading phone without saving changed "
-                                 "information may result in an appearance of duplicate entries. Do you want to "
-                                 "proceed with the Read operation?");
 const QString kWriteWarning = Box(QMessageBox::Warning,
                                   "You haven't read phonebook from phone yet. Rewriting phonebook now may result in a "
                                   "some contacts loss. Do you want to rewrite the phonebook?");
@@ -267,7 +263,10 @@ TEST_F(PhonebookPhoneCommandsTest, ReadShowsThePhonesContactsAndTakesTheFastRead
     EXPECT_EQ(form->PhoneTree->FocusedNode(), phone->Nodes().PhonebookNode);
 }
 
-TEST_F(PhonebookPhoneCommandsTest, UnsavedChangesAnsweredNoOrCancelLeaveEverythingAsItWas)
+// A read keeps the user's unwritten changes, so it asks nothing first: a
+// question there would warn of a loss that does not happen (and "No" would
+// only keep the phone's newer copies out).
+TEST_F(PhonebookPhoneCommandsTest, AReadWithUnwrittenChangesAsksNothingAndKeepsThem)
 {
     ASSERT_TRUE(OpenPhonebook());
     PhonebookForm->ReadAllContactsItemClick();
@@ -275,32 +274,20 @@ TEST_F(PhonebookPhoneCommandsTest, UnsavedChangesAnsweredNoOrCancelLeaveEverythi
     ASSERT_NE(pizza, nullptr);
     pizza->SetCompany(QStringLiteral("Corner Pizza & Pasta"));
     ASSERT_TRUE(book->IsModified());
-    TPhonebookGridModel *model = PhonebookForm->GridModel();
-    const int rows = model->TotalRowCount();
-    const TSymbianPhonebookEntry *firstShown = model->RowAt(0)->Entry;
-
-    for (const int answer : {int(QMessageBox::No), int(QMessageBox::Cancel)}) {
-        SCOPED_TRACE(answer);
-        boxAnswer = answer;
-        boxes.clear();
-        sim->ClearRequests();
-        PhonebookForm->ReadAllContactsItemClick();
-        EXPECT_EQ(boxes, QStringList{kReadWarning});
-        EXPECT_EQ(RequestsOf(AgentRequest::OpenContactsDatabase), 0);
-        EXPECT_EQ(LocalContact(kPizzaId), pizza);
-        EXPECT_EQ(pizza->GetCompany(), QStringLiteral("Corner Pizza & Pasta"));
-        EXPECT_TRUE(book->IsModified());
-        EXPECT_EQ(model->TotalRowCount(), rows);
-        EXPECT_EQ(model->RowAt(0)->Entry, firstShown);
-        ExpectNothingHeld();
-    }
-
-    // Yes goes on and reads.
-    boxAnswer = QMessageBox::Yes;
+    // Were the read still to ask, this answer would stop it.
+    boxAnswer = QMessageBox::No;
     boxes.clear();
+    sim->ClearRequests();
+
     PhonebookForm->ReadAllContactsItemClick();
-    EXPECT_EQ(boxes, QStringList{kReadWarning});
+
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join('|').toStdString();
     EXPECT_EQ(RequestsOf(AgentRequest::OpenContactsDatabase), 1);
+    pizza = LocalContact(kPizzaId);
+    ASSERT_NE(pizza, nullptr);
+    EXPECT_EQ(pizza->GetCompany(), QStringLiteral("Corner Pizza & Pasta"));
+    EXPECT_TRUE(pizza->Changed);
+    EXPECT_TRUE(book->IsModified());
     ExpectGridShowsTheService();
     ExpectNothingHeld();
 }

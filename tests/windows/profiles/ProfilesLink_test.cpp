@@ -425,6 +425,28 @@ TEST_F(ProfilesLinkTest, AReadKeepsThePanelsUnwrittenEditAndNamesAProfileChanged
     }
 }
 
+// The handset changed the very setting the user changed since the read: the
+// write puts nothing over the phone's copy and says what became of the
+// user's change, not only that the profile was not written.
+TEST_F(ProfilesLinkTest, AWriteNamesAProfileChangedOnBothSidesAndKeepsTheUsersChangeMarked)
+{
+    ReadProfiles();
+    ASSERT_FALSE(HasFatalFailure());
+    Grid()->setCurrentIndex(window->Rows->index(2, pcProfile));
+    FormControl<QSlider>(*EditPanel(), "VolumeBar")->setValue(9);
+    sim->WithPhone([](PhoneDescription &p) { p.profiles.profiles[2].volume = 2; });
+
+    window->WriteButton->trigger();
+
+    ASSERT_EQ(boxes.size(), 1) << boxes.join(u'|').toStdString();
+    EXPECT_TRUE(boxes.constFirst().endsWith(S("\n\n") + BothChangedAtWriteText({S("Office")})))
+        << boxes.constFirst().toStdString();
+    EXPECT_EQ(sim->Phone().profiles.profiles[2].volume, 2) << "the phone's copy is kept";
+    EXPECT_EQ(window->Profiles()->Profiles[2]->Volume, 9);
+    EXPECT_EQ(window->Rows->ImageAt(2, pcChanged), int(piChanged));
+    EXPECT_TRUE(window->WriteButton->isEnabled());
+}
+
 // The user stops the write at a profile the phone refused: the box names the
 // profile and the phone's reason, not a number.
 TEST_F(ProfilesLinkTest, AWriteStoppedAtARefusedProfileSaysWhichAndWhy)
