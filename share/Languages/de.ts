@@ -6527,6 +6527,14 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
         <source>Reading the phone again brings back what the phone holds. Changes not yet written to the phone may be among what was set aside.</source>
         <translation>Erneutes Lesen des Telefons holt zurück, was das Telefon enthält. Noch nicht auf das Telefon geschriebene Änderungen können unter dem Beiseitegelegten sein.</translation>
     </message>
+    <message>
+        <source>The phone now keeps other tasks under the numbers of these. Those were read; yours are kept beside them and will be written as new tasks:</source>
+        <translation>Das Telefon führt unter den Nummern dieser Aufgaben jetzt andere Aufgaben. Diese wurden gelesen; Ihre bleiben daneben erhalten und werden als neue Aufgaben geschrieben:</translation>
+    </message>
+    <message>
+        <source>The phone now keeps other events under the numbers of these. Those were read; yours are kept beside them and will be written as new events:</source>
+        <translation>Das Telefon führt unter den Nummern dieser Termine jetzt andere Termine. Diese wurden gelesen; Ihre bleiben daneben erhalten und werden als neue Termine geschrieben:</translation>
+    </message>
 </context>
 <context>
     <name>TMelodyDialog</name>

@@ -163,47 +163,57 @@ QString NamedGroup(const char *heading, const QStringList &names)
 QString CopyNoticesText(const QList<T7650Calendar::TCopyNotice> &notices, bool toDo)
 {
     QStringList both;
+    QStringList bothGivenAway;
     QStringList deleted;
     QStringList givenAway;
     for (const T7650Calendar::TCopyNotice &notice : notices) {
         if (notice.Outcome == TCopyOutcome::KeepBoth)
-            both << notice.Text;
+            (notice.IdHoldsAnother ? bothGivenAway : both) << notice.Text;
         else
             (notice.IdHoldsAnother ? givenAway : deleted) << notice.Text;
     }
     QStringList parts;
-    if (!both.isEmpty())
-        parts << NamedGroup(toDo ? QT_TRANSLATE_NOOP("TMainForm",
-                                                     "These tasks were changed on the phone and here. The phone's "
-                                                     "version was read; yours is kept beside it and will be written "
-                                                     "as a new task:")
-                                 : QT_TRANSLATE_NOOP("TMainForm",
-                                                     "These events were changed on the phone and here. The phone's "
-                                                     "version was read; yours is kept beside it and will be written "
-                                                     "as a new event:"),
-                            both);
-    if (!deleted.isEmpty())
-        parts << NamedGroup(toDo ? QT_TRANSLATE_NOOP("TMainForm",
-                                                     "These tasks were deleted on the phone but changed here. They are "
-                                                     "kept on the disk only; set their location to the phone to write "
-                                                     "them again:")
-                                 : QT_TRANSLATE_NOOP("TMainForm",
-                                                     "These events were deleted on the phone but changed here. They are "
-                                                     "kept on the disk only; set their location to the phone to write "
-                                                     "them again:"),
-                            deleted);
-    if (!givenAway.isEmpty())
-        parts << NamedGroup(toDo ? QT_TRANSLATE_NOOP("TMainForm",
-                                                     "The phone now keeps other tasks under the numbers of these. Those "
-                                                     "were read, and nothing was written over them or deleted. Yours "
-                                                     "are kept on the disk only; set their location to the phone to "
-                                                     "write them as new tasks:")
-                                 : QT_TRANSLATE_NOOP("TMainForm",
-                                                     "The phone now keeps other events under the numbers of these. "
-                                                     "Those were read, and nothing was written over them or deleted. "
-                                                     "Yours are kept on the disk only; set their location to the phone "
-                                                     "to write them as new events:"),
-                            givenAway);
+    // Each group in the words of the list it names.
+    const auto group = [&](const char *tasks, const char *events, const QStringList &names) {
+        if (!names.isEmpty())
+            parts << NamedGroup(toDo ? tasks : events, names);
+    };
+    group(QT_TRANSLATE_NOOP("TMainForm",
+                            "These tasks were changed on the phone and here. The phone's "
+                            "version was read; yours is kept beside it and will be written "
+                            "as a new task:"),
+          QT_TRANSLATE_NOOP("TMainForm",
+                            "These events were changed on the phone and here. The phone's "
+                            "version was read; yours is kept beside it and will be written "
+                            "as a new event:"),
+          both);
+    group(QT_TRANSLATE_NOOP("TMainForm",
+                            "The phone now keeps other tasks under the numbers of these. Those "
+                            "were read; yours are kept beside them and will be written as new tasks:"),
+          QT_TRANSLATE_NOOP("TMainForm",
+                            "The phone now keeps other events under the numbers of these. Those "
+                            "were read; yours are kept beside them and will be written as new events:"),
+          bothGivenAway);
+    group(QT_TRANSLATE_NOOP("TMainForm",
+                            "These tasks were deleted on the phone but changed here. They are "
+                            "kept on the disk only; set their location to the phone to write "
+                            "them again:"),
+          QT_TRANSLATE_NOOP("TMainForm",
+                            "These events were deleted on the phone but changed here. They are "
+                            "kept on the disk only; set their location to the phone to write "
+                            "them again:"),
+          deleted);
+    group(QT_TRANSLATE_NOOP("TMainForm",
+                            "The phone now keeps other tasks under the numbers of these. Those "
+                            "were read, and nothing was written over them or deleted. Yours "
+                            "are kept on the disk only; set their location to the phone to "
+                            "write them as new tasks:"),
+          QT_TRANSLATE_NOOP("TMainForm",
+                            "The phone now keeps other events under the numbers of these. "
+                            "Those were read, and nothing was written over them or deleted. "
+                            "Yours are kept on the disk only; set their location to the phone "
+                            "to write them as new events:"),
+          givenAway);
     return parts.join(QStringLiteral("\n\n"));
 }
 

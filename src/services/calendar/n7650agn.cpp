@@ -270,6 +270,18 @@ void T7650Calendar::MergeReadEntry(std::unique_ptr<T7650CalendarBasicEntry> entr
     }
 }
 
+bool T7650Calendar::AgreedCopyListedElsewhere(const T7650CalendarBasicEntry &entry) const
+{
+    if (entry.PhoneDigest.isEmpty())
+        return false;
+    for (int i = 0; i < GetCount(); ++i) {
+        const T7650CalendarBasicEntry *other = GetEntry(i);
+        if (other != &entry && other->HasPhoneIdentity() && other->PhoneDigest == entry.PhoneDigest)
+            return true;
+    }
+    return false;
+}
+
 void T7650Calendar::SettleBothKept()
 {
     SettleKeptApart(BothKept, TCopyOutcome::KeepBoth);
@@ -279,6 +291,12 @@ void T7650Calendar::SettleKeptApart(std::vector<TBothKept> &pairs, TCopyOutcome 
 {
     for (TBothKept &both : pairs) {
         const QString text = both.Users->GetText();
+        // The one pair kept apart on the computer alone is an entry whose
+        // ID the phone gave to another (ConfirmPhoneCopies). At a read, the
+        // copy the two last agreed on met again under another ID tells the
+        // same: the phone renumbered its entries.
+        const bool idHoldsAnother = outcome == TCopyOutcome::KeepLocalOnly
+                                    || (!both.IsRemovedCopy && AgreedCopyListedElsewhere(*both.Users));
         if (both.IsRemovedCopy) {
             // The user removed it, the phone changed it (or holds another
             // entry there): the phone's copy comes in, and nothing of it is
@@ -301,9 +319,7 @@ void T7650Calendar::SettleKeptApart(std::vector<TBothKept> &pairs, TCopyOutcome 
         const bool matchIds = std::exchange(MatchPhoneIds, true);
         AddEntry(std::move(both.Phones));
         MatchPhoneIds = matchIds;
-        // The one pair kept apart on the computer alone is an entry whose
-        // ID the phone gave to another (ConfirmPhoneCopies).
-        CopyNotices.append({text, outcome, outcome == TCopyOutcome::KeepLocalOnly});
+        CopyNotices.append({text, outcome, idHoldsAnother});
     }
     pairs.clear();
 }

@@ -478,6 +478,9 @@ private:
     };
     std::vector<TBothKept> BothKept;
     void SettleBothKept();
+    // Whether another entry bound to the phone holds the copy `entry` last
+    // agreed on with the phone (its digest).
+    bool AgreedCopyListedElsewhere(const T7650CalendarBasicEntry &entry) const;
     // The phone's copy of each pair comes in beside the user's, which is
     // bound to nothing after (KeepBoth: to be written as a new entry;
     // KeepLocalOnly: the computer's own), and the user is told.

@@ -10,11 +10,14 @@
 #include "CalendarServiceRig.h"
 
 #include "services/calendar/CalendarEntryKinds.h"
+#include "services/calendar/CalendarProgressTexts.h"
 
 #include <QMap>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace CalendarConditionalWrite {
 
@@ -266,6 +269,14 @@ TEST_F(CalendarConditionalWriteTest, AnIdThePhoneGaveToAnotherEntryIsNeverWritte
             if (readFirst) {
                 ASSERT_EQ(calendar.ReadAll(0, kind.Types, true), clDone);
                 told << Notices(TCopyOutcome::KeepBoth) << Notices(TCopyOutcome::KeepLocalOnly);
+                // The read tells the renumbering apart from a change made on
+                // the phone, as the write does.
+                const QList<T7650Calendar::TCopyNotice> &notices = calendar.CopyNotices;
+                EXPECT_TRUE(std::any_of(notices.begin(), notices.end(), [&](const T7650Calendar::TCopyNotice &n) {
+                    return n.Text == edited + QStringLiteral("-E") && n.IdHoldsAnother;
+                }));
+                const QString toUser = CopyNoticesText(notices, kind.Types == clToDoTypes);
+                EXPECT_TRUE(toUser.contains(QStringLiteral("The phone now keeps other"))) << toUser.toStdString();
             }
             EXPECT_EQ(calendar.WriteChanges(true, 0, true, kind.Types), clDone);
             told << Notices(TCopyOutcome::KeepBoth) << Notices(TCopyOutcome::KeepLocalOnly);
