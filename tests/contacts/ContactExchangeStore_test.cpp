@@ -1013,3 +1013,46 @@ with open(path, 'w', encoding='utf-8', newline='') as f:
         }
     }
 }
+
+// A contact renamed here gets its new name in the card's FN too, whatever
+// form of the old name FN held ("Last, First", the middle name left out);
+// a name of the user's own making stays.
+TEST_F(ContactExchangeStoreTest, TheCardOfAContactRenamedHereNamesItAnew)
+{
+    const QString python3 = PythonWithModule(QStringLiteral("vobject"));
+    if (python3.isEmpty())
+        GTEST_SKIP() << "python3-vobject is not installed";
+    const struct
+    {
+        const char *fn;
+        const char *n;
+        const char *fnAfter;
+    } rows[] = {
+        {"Ada Byron", "Byron;Ada;;;", "Zoe Quinn"},
+        {"Byron, Ada", "Byron;Ada;;;", "Zoe Quinn"},
+        {"Ada Byron", "Byron;Ada;King;;", "Zoe King Quinn"},
+        {"Granny", "Byron;Ada;;;", "Granny"},
+    };
+    const QString card = Folder(QStringLiteral("default/ada.vcf"));
+    ASSERT_TRUE(QDir().mkpath(Folder(QStringLiteral("default"))));
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.fn);
+        Write(card, QByteArray("BEGIN:VCARD\r\nVERSION:4.0\r\nUID:ada-1\r\nFN:") + row.fn + "\r\nN:" + row.n
+                        + "\r\nEND:VCARD\r\n");
+        T7650Phonebook phonebook;
+        phonebook.ImportOptions = &Options;
+        ASSERT_EQ(ImportFromOutlookDefaultFolder(phonebook, {}), 1);
+        phonebook.GetEntry(0)->SetFirstName(QStringLiteral("Zoe"));
+        phonebook.GetEntry(0)->SetLastName(QStringLiteral("Quinn"));
+        QList<TSymbianPhonebookEntry *> list = Everyone(phonebook);
+        EXPECT_EQ(ExportToOutlook(phonebook, list, exDefaultFolder, {}, {}), 1);
+
+        QString error;
+        const QJsonObject read = ReadWithVobject(python3, card, &error);
+        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+        const QJsonArray names = VobjectValues(read, "FN");
+        ASSERT_EQ(names.size(), 1);
+        EXPECT_EQ(names.at(0).toString().toStdString(), row.fnAfter);
+        EXPECT_EQ(VobjectValues(read, "N").at(0).toArray().at(0).toString(), QStringLiteral("Quinn"));
+    }
+}
