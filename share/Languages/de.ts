@@ -10841,6 +10841,10 @@ Das Telefon hat sie vielleicht unter neuen Nummern; wenn Sie zuerst das Telefon 
         <translation>%1 wurde seit dem letzten Abgleich hier und %2 geändert; keine der beiden Fassungen wurde überschrieben. Vergleichen Sie beide: Um eine zu behalten, löschen Sie die andere und gleichen Sie erneut ab.</translation>
     </message>
     <message>
+        <source>The card of %1 was deleted %2 and was not written again; to send it again, change the contact and export it again.</source>
+        <translation>Die Karte von %1 wurde %2 gelöscht und nicht erneut geschrieben; um sie wieder zu senden, ändern Sie den Kontakt und exportieren Sie ihn erneut.</translation>
+    </message>
+    <message>
         <source>in the desktop contacts</source>
         <translation>in den Desktop-Kontakten</translation>
     </message>

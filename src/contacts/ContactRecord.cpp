@@ -47,6 +47,8 @@ void TSymbianPhonebookEntry::PutRecord(TRecord &record) const
         record.Add("DesktopDigest", Desktop.Digest);
     if (!Desktop.ItemDigest.isEmpty())
         record.Add("DesktopItemDigest", Desktop.ItemDigest);
+    if (!Desktop.Store.isEmpty())
+        record.AddHex("DesktopStore", Desktop.Store);
     // Only while changed: an unchanged contact is its own agreed copy, and
     // the records of the contacts held read as before.
     if (Changed && !AgreedDigest.isEmpty())
@@ -105,6 +107,7 @@ void TSymbianPhonebookEntry::LoadFromString(const QByteArray &text)
         Desktop.Uid = HexToWideStr(record.ValueView("DesktopUid"));
         Desktop.Digest = record.Value("DesktopDigest");
         Desktop.ItemDigest = record.Value("DesktopItemDigest");
+        Desktop.Store = HexToWideStr(record.ValueView("DesktopStore"));
         AgreedDigest = record.Value("AgreedDigest");
         const QByteArrayView format = record.ValueView("FullNameFormat");
         if (!format.isEmpty())

@@ -367,13 +367,17 @@ TSymbianPhonebookEntry *TSymbianPhonebook::MergeInto(TSymbianPhonebookEntry *tar
         changed = true;
     // The card the merged contact came from is the held one's now, unless
     // that one has its own (keeping it is bookkeeping, no edit).
-    if (target->Desktop.Uid.isEmpty())
+    if (target->Desktop.Uid.isEmpty()) {
         target->Desktop.Uid = entry->Desktop.Uid;
+        target->Desktop.Store = entry->Desktop.Store;
+    }
     // What the card held when it came in goes with it; the contact's own
     // values are the merged ones, so the next export still writes them.
     if (target->Desktop.Uid == entry->Desktop.Uid && !entry->Desktop.ItemDigest.isEmpty()) {
         target->Desktop.Digest = entry->Desktop.Digest;
         target->Desktop.ItemDigest = entry->Desktop.ItemDigest;
+        if (!entry->Desktop.Store.isEmpty())
+            target->Desktop.Store = entry->Desktop.Store;
     }
     owned.reset();
     target->Changed = changed;

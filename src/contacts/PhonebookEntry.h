@@ -33,6 +33,10 @@ struct TDesktopCopy
     // or import from it; they tell which side changed since.
     QByteArray Digest;
     QByteArray ItemDigest;
+    // The folder or address book the card lives in, as the exchange names
+    // it: a card gone from that store was deleted there, not exported
+    // somewhere else. Empty for a card bound before stores were told apart.
+    QString Store;
     bool Agreed() const { return !Uid.isEmpty() && !Digest.isEmpty() && !ItemDigest.isEmpty(); }
 };
 

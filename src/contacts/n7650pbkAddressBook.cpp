@@ -188,6 +188,7 @@ qint32 ImportFromWAB(T7650Phonebook &phonebook, IDesktopAddressBook &book, const
                 entry->SetPhonebook(&phonebook);
                 TakeRecord(phonebook, *record, *entry);
                 entry->Desktop.Uid = record->Uid();
+                entry->Desktop.Store = book.Identity();
                 // What came in is what the contact and its record agree on.
                 entry->Desktop.Digest = DesktopExchangeDigest(*entry);
                 entry->Desktop.ItemDigest = RecordDigest(phonebook, *record);
@@ -360,7 +361,9 @@ qint32 ExportToWAB(T7650Phonebook &phonebook, QList<TSymbianPhonebookEntry *> &e
         };
         QList<TBound> bound;
 
+        const QString store = book.Identity();
         QList<TCardKeys> keys;
+        QSet<QString> uidsHere;
         keys.reserve(total);
         for (qint32 position = 0; position < total; ++position) {
             const IDesktopAddressRecord *record = book.Record(position);
@@ -368,6 +371,7 @@ qint32 ExportToWAB(T7650Phonebook &phonebook, QList<TSymbianPhonebookEntry *> &e
             card.Contact = record != nullptr;
             if (record) {
                 card.Uid = record->Uid();
+                uidsHere.insert(card.Uid);
                 card.First = record->Text(QStringLiteral("GivenName"));
                 card.Last = record->Text(QStringLiteral("Surname"));
                 card.Company = record->Text(QStringLiteral("CompanyName"));
@@ -405,6 +409,12 @@ qint32 ExportToWAB(T7650Phonebook &phonebook, QList<TSymbianPhonebookEntry *> &e
             LetInterfaceBreathe();
         }
 
+        for (int owner = 0; owner < entries.size(); ++owner) {
+            if (!removed.at(owner) && DeletedInDesktop(*entries.at(owner), store, uidsHere)) {
+                told << DeletedInDesktopLine(*entries.at(owner), AddressBookSide());
+                removed[owner] = true;
+            }
+        }
         const QList<TSymbianPhonebookEntry *> left = WithoutRemoved(entries, removed);
         const qint32 count = qint32(left.size());
         for (qint32 k = 1; k <= count; ++k) {
@@ -427,7 +437,7 @@ qint32 ExportToWAB(T7650Phonebook &phonebook, QList<TSymbianPhonebookEntry *> &e
         if (!book.Close())
             return exNoStore;
         for (const TBound &each : bound) {
-            BindToDesktopCard(phonebook, *each.Entry, each.Record->Uid());
+            BindToDesktopCard(phonebook, *each.Entry, each.Record->Uid(), store);
             if (!each.Digest.isEmpty())
                 RecordDesktopExchange(phonebook, *each.Entry, each.Digest);
         }

@@ -233,9 +233,18 @@ struct TCardKeys
 // A contact kept from a card of its names gets a line in `problems`.
 QList<int> MatchDesktopCards(const QList<TCardKeys> &cards, const QList<TSymbianPhonebookEntry *> &entries,
                              const TSymbianPhonebook &phonebook, bool trimmed, QStringList *problems);
-// The contact keeps the UID of its card: bookkeeping, no edit (the change
-// mark stays as it is), but the cache file is saved again.
-void BindToDesktopCard(TSymbianPhonebook &phonebook, TSymbianPhonebookEntry &entry, const QString &uid);
+// The contact keeps the UID of its card and the store (folder or address
+// book) the card lives in: bookkeeping, no edit (the change mark stays as
+// it is), but the cache file is saved again.
+void BindToDesktopCard(TSymbianPhonebook &phonebook, TSymbianPhonebookEntry &entry, const QString &uid,
+                       const QString &store);
+// The contact's card was in `store`, is gone from it (no card there holds
+// its UID, `uidsHere`), and the contact did not change since the two last
+// agreed: the user deleted the card there, and an export does not make it
+// again.
+bool DeletedInDesktop(const TSymbianPhonebookEntry &entry, const QString &store, const QSet<QString> &uidsHere);
+// The export's line for such a contact; `where` as for ChangedOnBothLine.
+QString DeletedInDesktopLine(const TSymbianPhonebookEntry &entry, const QString &where);
 
 // A digest of the contact's values a desktop exchange carries (its fields,
 // groups and picture): what the contact and its card last agreed on, and

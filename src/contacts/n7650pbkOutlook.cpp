@@ -422,12 +422,33 @@ QList<int> MatchDesktopCards(const QList<TCardKeys> &cards, const QList<TSymbian
     return match;
 }
 
-void BindToDesktopCard(TSymbianPhonebook &phonebook, TSymbianPhonebookEntry &entry, const QString &uid)
+void BindToDesktopCard(TSymbianPhonebook &phonebook, TSymbianPhonebookEntry &entry, const QString &uid,
+                       const QString &store)
 {
-    if (uid.isEmpty() || entry.Desktop.Uid == uid)
+    if (uid.isEmpty() || (entry.Desktop.Uid == uid && entry.Desktop.Store == store))
         return;
     entry.Desktop.Uid = uid;
+    entry.Desktop.Store = store;
     phonebook.SetSaved(false);
+}
+
+bool DeletedInDesktop(const TSymbianPhonebookEntry &entry, const QString &store, const QSet<QString> &uidsHere)
+{
+    // Only a card known to have lived in this very store: one bound
+    // elsewhere, or before stores were told apart, is written as before.
+    if (store.isEmpty() || entry.Desktop.Store != store || !entry.Desktop.Agreed()
+        || uidsHere.contains(entry.Desktop.Uid))
+        return false;
+    // The user's change since wins over the delete.
+    return entry.Desktop.Digest == DesktopExchangeDigest(entry);
+}
+
+QString DeletedInDesktopLine(const TSymbianPhonebookEntry &entry, const QString &where)
+{
+    return QCoreApplication::translate("TPhonebookForm",
+                                       "The card of %1 was deleted %2 and was not written again; to send it again, "
+                                       "change the contact and export it again.")
+        .arg(ShownName(&entry), where);
 }
 
 QByteArray DesktopExchangeDigest(const TSymbianPhonebookEntry &entry)
@@ -844,6 +865,7 @@ qint32 ImportFromOutlook(T7650Phonebook &phonebook, IDesktopContactStore *store,
             // The contact knows its card from now on; an export finds it by
             // this, whatever the names become.
             entry->Desktop.Uid = item->Uid();
+            entry->Desktop.Store = folder->Identity();
             // What came in is what the contact and its card agree on.
             entry->Desktop.Digest = DesktopExchangeDigest(*entry);
             entry->Desktop.ItemDigest = ItemDigest(phonebook, *item, version);
@@ -1151,7 +1173,9 @@ qint32 ExportItems(T7650Phonebook &phonebook, IDesktopContactStore *store, int v
 
     // Which card is whose is settled over the whole folder first: a name
     // decides only when no other card or contact bears it.
+    const QString folderId = folder->Identity();
     QList<TCardKeys> keys;
+    QSet<QString> uidsHere;
     keys.reserve(total);
     for (qint32 i = 1; i <= total; ++i) {
         const IDesktopContactItem *item = folder->Item(i);
@@ -1159,6 +1183,7 @@ qint32 ExportItems(T7650Phonebook &phonebook, IDesktopContactStore *store, int v
         card.Contact = item && item->IsContact();
         if (card.Contact) {
             card.Uid = item->Uid();
+            uidsHere.insert(card.Uid);
             card.First = item->Text(QStringLiteral("FirstName"));
             card.Last = item->Text(QStringLiteral("LastName"));
             card.Company = item->Text(QStringLiteral("CompanyName"));
@@ -1198,7 +1223,7 @@ qint32 ExportItems(T7650Phonebook &phonebook, IDesktopContactStore *store, int v
                 break;
             }
             removed[position] = true;
-            BindToDesktopCard(phonebook, *entry, item->Uid());
+            BindToDesktopCard(phonebook, *entry, item->Uid(), folderId);
         }
         LetInterfaceBreathe();
     }
@@ -1206,6 +1231,14 @@ qint32 ExportItems(T7650Phonebook &phonebook, IDesktopContactStore *store, int v
     for (int position = 0; position < entries.size(); ++position) {
         if (removed.at(position))
             continue;
+        if (DeletedInDesktop(*entries.at(position), folderId, uidsHere)) {
+            const QString line = DeletedInDesktopLine(*entries.at(position), DesktopContactsSide());
+            CallLogger.Log(QStringLiteral("Contacts export: %1").arg(line));
+            if (problems)
+                *problems << line;
+            removed[position] = true;
+            continue;
+        }
         ++matched;
         CallExchangeProgress(creating, count, matched, updated, cancel);
         if (cancel)
@@ -1214,7 +1247,7 @@ qint32 ExportItems(T7650Phonebook &phonebook, IDesktopContactStore *store, int v
         if (!item)
             throw EDesktopContactsError(QStringLiteral("No new contact item"));
         CopyEntryToOutlook(phonebook, *item, folder, *entries.at(position), defaultFolder, true, version);
-        BindToDesktopCard(phonebook, *entries.at(position), item->Uid());
+        BindToDesktopCard(phonebook, *entries.at(position), item->Uid(), folderId);
         RecordDesktopExchange(phonebook, *entries.at(position), ItemDigest(phonebook, *item, version));
         LetInterfaceBreathe();
         ++updated;

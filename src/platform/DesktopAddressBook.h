@@ -60,6 +60,7 @@ public:
     bool Close() override;
     QString ErrorString() const override { return error_; }
     QStringList Problems() const override { return problems_; }
+    QString Identity() const override { return file_ ? file_->path : folder_; }
 
 private:
     TDesktopAddressBook() = default;

@@ -335,6 +335,24 @@ QString ComposedName(const TVCard &card)
     return Part(card, FirstIndex(card, ORG), 0).trimmed();
 }
 
+// Whether FN was made from the card's name: every word of it (read
+// without the comma of "Last, First") is one of the name parts' or the
+// company's words, in any order and with some left out. A name of the
+// user's own ("Mum") was not, and stays when the name changes.
+bool FullNameFromParts(const TVCard &card, const QString &full)
+{
+    QStringList parts = NameOf(card);
+    parts << Part(card, FirstIndex(card, ORG), 0);
+    QStringList words;
+    for (const QString &part : std::as_const(parts))
+        words += part.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QStringList fullWords = QString(full).replace(QLatin1Char(','), QLatin1Char(' '))
+                                      .simplified()
+                                      .split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    return std::all_of(fullWords.cbegin(), fullWords.cend(),
+                       [&words](const QString &word) { return words.contains(word, Qt::CaseInsensitive); });
+}
+
 // A number as the phone holds it: a tel: URI's number, and an extension
 // (";ext=" of the URI, or of a text that carries one) dialled after a pause.
 QString NumberText(const TVCard &card, int index)
@@ -453,7 +471,7 @@ void SetText(TVCard &card, const TMapping &m, const QString &value)
     case TTarget::Name:
     case TTarget::Org: {
         // FN follows the name parts as long as it was made from them.
-        const QString composed = ComposedName(card);
+        const bool follows = FullNameFromParts(card, PropertyText(card, FirstIndex(card, FN)));
         if (m.target == TTarget::Name) {
             // A name read from FN alone goes into N whole.
             QStringList parts = NameOf(card);
@@ -469,10 +487,8 @@ void SetText(TVCard &card, const TMapping &m, const QString &value)
         } else {
             PutPart(card, FirstIndex(card, ORG), ORG, 1, 0, value);
         }
-        const int fn = FirstIndex(card, FN);
-        const QString full = PropertyText(card, fn);
-        if (full.isEmpty() || full.simplified() == composed)
-            PutText(card, fn, FN, ComposedName(card));
+        if (follows)
+            PutText(card, FirstIndex(card, FN), FN, ComposedName(card));
         return;
     }
     case TTarget::FullName:

@@ -86,6 +86,7 @@ public:
     int Count() const override { return int(items_.size()); }
     IDesktopContactItem *Item(int index) override;
     QStringList Problems() const override { return problems_; }
+    QString Identity() const override { return path_; }
 
     QString Path() const { return path_; }
     // The rule for folders that are no contact folders: a "calendar" marker

@@ -93,6 +93,9 @@ public:
     // One line for each file the folder passed over (one too large to be
     // an exchange file), for the import's report.
     virtual QStringList Problems() const { return {}; }
+    // Which folder this is (its path); a card bound to it and gone from it
+    // was deleted there. Empty when the folder cannot say.
+    virtual QString Identity() const { return {}; }
 };
 
 // The store behind the contact exchange.
@@ -142,6 +145,9 @@ public:
     virtual QString ErrorString() const = 0;
     // One line for each file the book passed over, for the import's report.
     virtual QStringList Problems() const { return {}; }
+    // Which book this is (its file's or folder's path); empty when the book
+    // cannot say.
+    virtual QString Identity() const { return {}; }
 };
 
 // What the shell asks the user on the store's behalf; tests answer it.

@@ -932,3 +932,127 @@ TEST_F(ContactExchangeStoreTest, TheFolderImportNamesTheCardsItLeavesOut)
 }
 
 } // namespace
+
+// A card the user deleted in the desktop, by other means than this
+// program's, is not made again while the contact is unchanged here, and the
+// export says so; a contact changed here since gets its card again. For
+// the contact folder (the card's file removed) and the address book file
+// (the book rewritten by an independent writer) alike.
+TEST_F(DesktopSideTest, ACardDeletedThereComesBackOnlyWhenTheContactChangedHere)
+{
+    const QString python3 = PythonWithModule(QStringLiteral("vobject"));
+    if (python3.isEmpty())
+        GTEST_SKIP() << "python3-vobject is not installed";
+    // The book without the card of the family name argv[2].
+    static const char dropCard[] = R"(
+import sys, vobject
+path, family = sys.argv[1], sys.argv[2]
+with open(path, encoding='utf-8') as f:
+    cards = list(vobject.readComponents(f.read()))
+kept = [c for c in cards if c.n.value.family != family]
+assert len(kept) == len(cards) - 1
+with open(path, 'w', encoding='utf-8', newline='') as f:
+    f.write(''.join(c.serialize() for c in kept))
+)";
+    const QDir folder(Folder(QStringLiteral("default")));
+    const auto brunosCards = [&](const TStore &store) {
+        QStringList cards;
+        const QStringList files =
+            store.file == Book() ? QStringList{Book()} : QStringList(folder.entryList({"*.vcf"}, QDir::Files));
+        for (const QString &name : files) {
+            const QByteArray bytes = Read(folder.filePath(name));
+            for (qsizetype at = bytes.indexOf("\nN:Keller;"); at >= 0; at = bytes.indexOf("\nN:Keller;", at + 1))
+                cards << name;
+        }
+        return cards;
+    };
+    for (const TStore &store : Stores()) {
+        for (const bool changedHere : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << store.name << ", changed here " << changedHere);
+            for (const QString &name : brunosCards(store))
+                QFile::remove(folder.filePath(name));
+            T7650Phonebook phonebook;
+            ASSERT_NO_FATAL_FAILURE(ClaireImported(store, phonebook));
+            auto bruno = std::make_unique<TSymbianPhonebookEntry>();
+            bruno->SetFirstName(QStringLiteral("Bruno"));
+            bruno->SetLastName(QStringLiteral("Keller"));
+            Add(bruno.get(), FieldKind::Mobile, 0, QStringLiteral("+41791234567"));
+            TSymbianPhonebookEntry *brunoHere = phonebook.AddEntry(std::move(bruno), true);
+            ASSERT_EQ(store.exportAll(phonebook, nullptr), 1);
+            const QStringList written = brunosCards(store);
+            ASSERT_EQ(written.size(), 1);
+
+            if (store.file == Book()) {
+                QByteArray out;
+                QString error;
+                ASSERT_TRUE(RunPythonScript(python3, dropCard, {Book(), QStringLiteral("Keller")}, &out, &error))
+                    << error.toStdString();
+            } else {
+                ASSERT_TRUE(QFile::remove(folder.filePath(written.first())));
+            }
+            ASSERT_TRUE(brunosCards(store).isEmpty());
+            if (changedHere)
+                Add(brunoHere, FieldKind::Email, 0, QStringLiteral("bruno@keller.example"));
+
+            QStringList problems;
+            const qint32 exported = store.exportAll(phonebook, &problems);
+            if (changedHere) {
+                EXPECT_EQ(exported, 1);
+                EXPECT_EQ(brunosCards(store).size(), 1);
+                EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
+            } else {
+                EXPECT_EQ(exported, 0);
+                EXPECT_TRUE(brunosCards(store).isEmpty());
+                const QString told = problems.join(QLatin1Char('\n'));
+                EXPECT_EQ(problems.size(), 1) << told.toStdString();
+                EXPECT_TRUE(told.contains(QStringLiteral("Bruno Keller was deleted"))) << told.toStdString();
+                EXPECT_TRUE(told.contains(QStringLiteral("not written again"))) << told.toStdString();
+            }
+            // Claire's card is left as the two agreed on it, in either case.
+            EXPECT_EQ(phonebook.Count(), 2);
+        }
+    }
+}
+
+// A contact renamed here gets its new name in the card's FN too, whatever
+// form of the old name FN held ("Last, First", the middle name left out);
+// a name of the user's own making stays.
+TEST_F(ContactExchangeStoreTest, TheCardOfAContactRenamedHereNamesItAnew)
+{
+    const QString python3 = PythonWithModule(QStringLiteral("vobject"));
+    if (python3.isEmpty())
+        GTEST_SKIP() << "python3-vobject is not installed";
+    const struct
+    {
+        const char *fn;
+        const char *n;
+        const char *fnAfter;
+    } rows[] = {
+        {"Ada Byron", "Byron;Ada;;;", "Zoe Quinn"},
+        {"Byron, Ada", "Byron;Ada;;;", "Zoe Quinn"},
+        {"Ada Byron", "Byron;Ada;King;;", "Zoe King Quinn"},
+        {"Granny", "Byron;Ada;;;", "Granny"},
+    };
+    const QString card = Folder(QStringLiteral("default/ada.vcf"));
+    ASSERT_TRUE(QDir().mkpath(Folder(QStringLiteral("default"))));
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.fn);
+        Write(card, QByteArray("BEGIN:VCARD\r\nVERSION:4.0\r\nUID:ada-1\r\nFN:") + row.fn + "\r\nN:" + row.n
+                        + "\r\nEND:VCARD\r\n");
+        T7650Phonebook phonebook;
+        phonebook.ImportOptions = &Options;
+        ASSERT_EQ(ImportFromOutlookDefaultFolder(phonebook, {}), 1);
+        phonebook.GetEntry(0)->SetFirstName(QStringLiteral("Zoe"));
+        phonebook.GetEntry(0)->SetLastName(QStringLiteral("Quinn"));
+        QList<TSymbianPhonebookEntry *> list = Everyone(phonebook);
+        EXPECT_EQ(ExportToOutlook(phonebook, list, exDefaultFolder, {}, {}), 1);
+
+        QString error;
+        const QJsonObject read = ReadWithVobject(python3, card, &error);
+        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+        const QJsonArray names = VobjectValues(read, "FN");
+        ASSERT_EQ(names.size(), 1);
+        EXPECT_EQ(names.at(0).toString().toStdString(), row.fnAfter);
+        EXPECT_EQ(VobjectValues(read, "N").at(0).toArray().at(0).toString(), QStringLiteral("Quinn"));
+    }
+}

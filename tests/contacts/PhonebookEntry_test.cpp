@@ -652,15 +652,18 @@ TEST(PhonebookEntryTest, TheDesktopDigestsComeBackFromTheRecord)
     entry.Desktop.Uid = QStringLiteral("card-1");
     entry.Desktop.Digest = QByteArray("0a1b2c");
     entry.Desktop.ItemDigest = QByteArray("3d4e5f");
+    entry.Desktop.Store = QStringLiteral("/home/anna/Kontakte/Büro");
     Entry copy;
     copy.LoadFromString(entry.SaveToString());
     EXPECT_EQ(copy.Desktop.Digest, entry.Desktop.Digest);
     EXPECT_EQ(copy.Desktop.ItemDigest, entry.Desktop.ItemDigest);
+    EXPECT_EQ(copy.Desktop.Store, entry.Desktop.Store);
     EXPECT_EQ(entry.RecordSize(), entry.SaveToString().size());
     EXPECT_FALSE(copy.Changed);
 
     Entry plain;
     EXPECT_FALSE(TRecordText::FromBase64(plain.SaveToString()).Has("DesktopDigest"));
+    EXPECT_FALSE(TRecordText::FromBase64(plain.SaveToString()).Has("DesktopStore"));
 }
 
 TEST(PhonebookEntryTest, LoadingKeepsWhatDoesNotConvertAndTheRecordsChangedFlag)
