@@ -26,7 +26,6 @@
 #include "link/store/PhoneDataFolder.h"
 #include "link/store/UnfinishedLists.h"
 
-
 namespace {
 
 const QString InDoubtFileName = QStringLiteral("InDoubt.dat");
