@@ -56,7 +56,7 @@ bool SettleGoneCallerGroup(TSymbianCallerGroupList &groups, int index, const TRe
                            TCallerGroupsSettled &settled)
 {
     TSymbianCallerGroup *group = groups.GetGroup(index);
-    if (ResolveCopies(CallerGroupCopies(*group, std::nullopt)) == TCopyOutcome::DropLocal) {
+    if (ResolveCopies(CallerGroupCopies(*group, std::nullopt)) == TCopyOutcome::DropOurs) {
         groups.Delete(index);
         return false;
     }
@@ -85,7 +85,7 @@ void SettleCallerGroupsRead(TSymbianCallerGroupList &groups, const QList<TPhoneC
         const TCopyOutcome outcome = ResolveCopies(CallerGroupCopies(*group, theirs.Name));
         if (outcome == TCopyOutcome::KeepBoth)
             settled.KeptBoth.append(group->Name());
-        if (outcome == TCopyOutcome::TakePhone) {
+        if (outcome == TCopyOutcome::TakeOther) {
             // The phone's copy is no edit of the user's.
             group->SetName(theirs.Name);
             group->SetStorage(TSymbianCallerGroup::StoragePhone);

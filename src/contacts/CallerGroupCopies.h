@@ -1,5 +1,5 @@
 #pragma once
-// The rule between copies (link/core/EntryCopies.h) for caller groups: a
+// The rule between copies (link/copies/EntryCopies.h) for caller groups: a
 // group's copy here and the phone's meet at every read and every write of
 // the groups. A group is bound to the phone's by its id alone; what the two
 // copies last agreed on is its agreed name (TSymbianCallerGroup::AgreedName).
@@ -10,7 +10,7 @@
 // the agreed name, and never makes again a group the phone deleted.
 
 #include "contacts/CallerGroups.h"
-#include "link/core/EntryCopies.h"
+#include "link/copies/EntryCopies.h"
 
 #include <QList>
 #include <QString>

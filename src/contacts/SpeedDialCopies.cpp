@@ -4,7 +4,7 @@
 #include "contacts/PhonebookEntry.h"
 #include "contacts/PhoneNumber.h"
 #include "link/core/Converters.h"
-#include "link/core/EntryCopies.h"
+#include "link/copies/EntryCopies.h"
 
 #include <QSet>
 
@@ -145,7 +145,7 @@ QList<int> TSpeedDialCopies::SettleRead(TSymbianPhonebook &book, const TSpeedDia
         case TCopyOutcome::KeepBoth:
             keptBoth.append(position);
             [[fallthrough]];
-        case TCopyOutcome::KeepUser:
+        case TCopyOutcome::KeepOurs:
             kept.insert(book.GetSpeedDial(position));
             break;
         default:

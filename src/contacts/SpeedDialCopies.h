@@ -1,5 +1,5 @@
 #pragma once
-// The rule between copies (link/core/EntryCopies.h) for the nine speed-dial
+// The rule between copies (link/copies/EntryCopies.h) for the nine speed-dial
 // positions: each keeps the value it had when the phone and the computer
 // last agreed on it (a read of the positions, or a write of one), so that a
 // read keeps the user's unwritten change of a position and takes the

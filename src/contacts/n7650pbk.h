@@ -23,7 +23,7 @@
 #include "contacts/Phonebook.h"
 #include "contacts/SpeedDialCopies.h"
 #include "link/core/DateTimeValue.h"
-#include "link/core/EntryCopies.h"
+#include "link/copies/EntryCopies.h"
 #include "link/phone/AgentChannel.h"
 #include "link/phone/CallerGroupNodes.h"
 #include "link/phone/PhoneProgress.h"
@@ -209,7 +209,7 @@ public:
     // finish callback is not called), pbInterrupted, pbReadContactsListError
     // or pbReadContactError. Each phone contact settles with the computer's
     // copy of its id (or, under an id new here, of its names) by the rule
-    // between copies (link/core/EntryCopies.h): the user's unwritten edit
+    // between copies (link/copies/EntryCopies.h): the user's unwritten edit
     // stays, beside the phone's copy when the phone changed it too; a copy
     // the phone no longer lists goes unless the user changed it; the user's
     // own contacts stay as they are. A read that ends early leaves the

@@ -8,7 +8,7 @@
 #include "contacts/ImportOptions.h"
 #include "contacts/PhonebookEntry.h"
 #include "contacts/PhoneNumber.h"
-#include "link/core/EntryCopies.h"
+#include "link/copies/EntryCopies.h"
 #include "link/core/Locales.h"
 #include "link/core/TraceLog.h"
 #include "link/media/Bitmap.h"
@@ -502,7 +502,7 @@ TCardWrite DecideCardWrite(const TSymbianPhonebookEntry &entry, const QString &c
     copies.UserChanged = entry.Desktop.Digest.isEmpty() || entry.Desktop.Digest != DesktopExchangeDigest(entry);
     copies.PhoneChanged = !entry.Desktop.ItemDigest.isEmpty() && entry.Desktop.ItemDigest != cardDigestNow;
     switch (ResolveCopies(copies)) {
-    case TCopyOutcome::KeepUser:
+    case TCopyOutcome::KeepOurs:
         return TCardWrite::Write;
     case TCopyOutcome::KeepBoth:
         return TCardWrite::ChangedOnBoth;

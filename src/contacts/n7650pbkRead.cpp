@@ -11,7 +11,7 @@
 #include "contacts/PhoneNumber.h"
 #include "contacts/SpeedDialBindings.h"
 #include "link/core/Converters.h"
-#include "link/core/EntryCopies.h"
+#include "link/copies/EntryCopies.h"
 #include "link/core/Guarded.h"
 #include "link/core/ModelTables.h"
 #include "link/phone/n7650sys.h"
@@ -227,7 +227,7 @@ qint32 T7650Phonebook::ReadAllContacts(quint8 memory, bool standAlone, bool smar
         copies.PhoneChanged = !SamePhoneTime(cached->LastModified, fresh->LastModified);
         copies.UserChanged = before.value(cached).Edited;
         switch (ResolveCopies(copies)) {
-        case TCopyOutcome::KeepUser:
+        case TCopyOutcome::KeepOurs:
             // The phone's copy is the one the user's edit was made on: the
             // edit stays to be written, bound to the phone's id.
             cached->MoveStorage(before.value(cached).Storage);
@@ -349,7 +349,7 @@ qint32 T7650Phonebook::ReadAllContacts(quint8 memory, bool standAlone, bool smar
             copies.OnPhone = false;
             copies.ReadWhole = true;
             copies.UserChanged = before.value(entry).Edited;
-            if (ResolveCopies(copies) == TCopyOutcome::DropLocal) {
+            if (ResolveCopies(copies) == TCopyOutcome::DropOurs) {
                 dropCopy(entry);
                 continue;
             }

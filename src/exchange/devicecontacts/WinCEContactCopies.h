@@ -1,6 +1,6 @@
 #pragma once
 // The bookkeeping by which a mobile device's copy of a contact and the
-// computer's are told apart and settled (link/core/EntryCopies.h). The
+// computer's are told apart and settled (link/copies/EntryCopies.h). The
 // device keeps no change time, so the copy the two last agreed on is known
 // by a digest of what a read of the device gives; the device's record id
 // is the contact's identity, never its names.

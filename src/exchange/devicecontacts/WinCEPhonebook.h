@@ -41,7 +41,7 @@ public:
 
     // Every contact of the device, with pictures, settled with the
     // computer's copy bound to its record id by the rule between copies
-    // (link/core/EntryCopies.h), then the speed dials: 0,
+    // (link/copies/EntryCopies.h), then the speed dials: 0,
     // pbOpenDatabaseError, or the failed step's code made positive (6
     // cancelled, 1 speed dials unread). `smart` is not used: the device has
     // no change times to compare.

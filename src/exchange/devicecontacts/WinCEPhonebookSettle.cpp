@@ -1,6 +1,6 @@
 // How the mobile-device phonebook settles the device's copy of each contact
 // with the computer's, reading and writing, by the one rule between copies
-// (link/core/EntryCopies.h). A contact is bound to the device's record by
+// (link/copies/EntryCopies.h). A contact is bound to the device's record by
 // the record's id alone; the copy the two last agreed on is known by its
 // digest (WinCEContactCopies.h).
 
@@ -9,7 +9,7 @@
 #include "contacts/ContactsOperations.h"
 #include "contacts/PhonebookEntry.h"
 #include "exchange/devicecontacts/WinCEContactCopies.h"
-#include "link/core/EntryCopies.h"
+#include "link/copies/EntryCopies.h"
 #include "link/core/TraceLog.h"
 #include "winmobile/WinCEContacts.h"
 #include "winmobile/WinCEPhotoContacts.h"
@@ -79,7 +79,7 @@ qint32 TWinCEPhonebook::MergeDeviceContacts(quint32 count, const TReadOne &readO
         copies.PhoneChanged = DeviceCopyChanged(*held, *device);
         copies.UserChanged = UserChangedDeviceCopy(*held);
         switch (ResolveCopies(copies)) {
-        case TCopyOutcome::KeepUser:
+        case TCopyOutcome::KeepOurs:
             // The device's copy is the one the user's edit (or deletion) was
             // made on: it stays to be written.
             held->MoveStorage(before.value(held).Storage);
@@ -146,7 +146,7 @@ qint32 TWinCEPhonebook::MergeDeviceContacts(quint32 count, const TReadOne &readO
             copies.ReadWhole = readWhole;
             copies.UserChanged = UserChangedDeviceCopy(*held);
             switch (ResolveCopies(copies)) {
-            case TCopyOutcome::DropLocal:
+            case TCopyOutcome::DropOurs:
                 // No removal of the user's: a local id keeps it off the
                 // deleted list.
                 held->RebindID(NewLocalID());
@@ -154,7 +154,7 @@ qint32 TWinCEPhonebook::MergeDeviceContacts(quint32 count, const TReadOne &readO
                 marks.remove(held);
                 RemoveEntry(held);
                 break;
-            case TCopyOutcome::KeepLocalOnly:
+            case TCopyOutcome::KeepOursOnly:
                 held->RebindID(NewLocalID());
                 held->DeviceDigest.clear();
                 // A deletion the device made too is done: the contact stays

@@ -2,7 +2,7 @@
 
 #include "services/calendar/CalendarOutlook.h"
 
-#include "link/core/EntryCopies.h"
+#include "link/copies/EntryCopies.h"
 #include "link/core/Guarded.h"
 #include "link/core/SafeFileName.h"
 #include "link/core/TraceLog.h"
@@ -235,7 +235,7 @@ QString ChangedOnBothCalendarsLine(const QString &name)
 TCopyOutcome ItemMeetsItsEntry(T7650CalendarBasicEntry &bound, const QByteArray &itemDigest)
 {
     if (bound.DesktopItemDigest.isEmpty() || bound.DesktopDigest.isEmpty())
-        return TCopyOutcome::TakePhone;
+        return TCopyOutcome::TakeOther;
     TEntryCopies copies;
     copies.BoundToPhone = true;
     copies.OnPhone = true;
@@ -307,7 +307,7 @@ T7650CalendarBasicEntry *AddOrMerge(TSymbianCalendar &calendar, std::unique_ptr<
             if (report)
                 report(line);
         }
-        if (outcome == TCopyOutcome::KeepUser || outcome == TCopyOutcome::KeepBoth)
+        if (outcome == TCopyOutcome::KeepOurs || outcome == TCopyOutcome::KeepBoth)
             return nullptr;
     }
     if (!duplicate) {
@@ -1469,7 +1469,7 @@ bool EntryWins(TSymbianCalendar &calendar, T7650CalendarBasicEntry &entry, IDesk
         CallLogger.Log(QStringLiteral("Calendar export: %1").arg(line));
         Report(errorText, line);
     }
-    return outcome == TCopyOutcome::KeepUser;
+    return outcome == TCopyOutcome::KeepOurs;
 }
 
 } // namespace

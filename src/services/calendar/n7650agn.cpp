@@ -249,9 +249,9 @@ void T7650Calendar::MergeReadEntry(std::unique_ptr<T7650CalendarBasicEntry> entr
     // Both sides made the same change: nothing to keep apart.
     if (outcome == TCopyOutcome::KeepBoth && !held.IsRemovedCopy && !mine->Deleted
         && mine->ContentDigest() == entry->PhoneDigest)
-        outcome = TCopyOutcome::TakePhone;
+        outcome = TCopyOutcome::TakeOther;
     switch (outcome) {
-    case TCopyOutcome::TakePhone:
+    case TCopyOutcome::TakeOther:
         mine->Assign(entry.get());
         mine->MoveStorage(0);
         mine->SetChanged(false);
@@ -295,7 +295,7 @@ void T7650Calendar::SettleKeptApart(std::vector<TBothKept> &pairs, TCopyOutcome 
         // ID the phone gave to another (ConfirmPhoneCopies). At a read, the
         // copy the two last agreed on met again under another ID tells the
         // same: the phone renumbered its entries.
-        const bool idHoldsAnother = outcome == TCopyOutcome::KeepLocalOnly
+        const bool idHoldsAnother = outcome == TCopyOutcome::KeepOursOnly
                                     || (!both.IsRemovedCopy && AgreedCopyListedElsewhere(*both.Users));
         if (both.IsRemovedCopy) {
             // The user removed it, the phone changed it (or holds another
@@ -312,7 +312,7 @@ void T7650Calendar::SettleKeptApart(std::vector<TBothKept> &pairs, TCopyOutcome 
             // on the phone, it is the computer's own until the user sends it.
             both.Users->ForgetPhoneIdentity();
             both.Users->PhoneDigest.clear();
-            if (outcome == TCopyOutcome::KeepLocalOnly)
+            if (outcome == TCopyOutcome::KeepOursOnly)
                 both.Users->MoveStorage(1);
         }
         // Told apart by their phone identity, whatever the window's setting.
@@ -333,11 +333,11 @@ void T7650Calendar::SettleUnlisted(const QList<T7650CalendarBasicEntry *> &unlis
         copies.ReadWhole = true;
         copies.UserChanged = UserChangedCopy(*entry);
         switch (ResolveCopies(copies)) {
-        case TCopyOutcome::DropLocal:
+        case TCopyOutcome::DropOurs:
             entry->ForgetPhoneIdentity();
             RemoveEntry(entry);
             break;
-        case TCopyOutcome::KeepLocalOnly:
+        case TCopyOutcome::KeepOursOnly:
             entry->ForgetPhoneIdentity();
             entry->PhoneDigest.clear();
             // Deleted on both sides: nothing is left to keep.
@@ -348,7 +348,7 @@ void T7650Calendar::SettleUnlisted(const QList<T7650CalendarBasicEntry *> &unlis
             // The computer's own now: no write makes it on the phone again
             // unless the user moves it back there.
             if (entry->GetStorage() == 0)
-                CopyNotices.append({entry->GetText(), TCopyOutcome::KeepLocalOnly});
+                CopyNotices.append({entry->GetText(), TCopyOutcome::KeepOursOnly});
             entry->MoveStorage(1);
             break;
         default:

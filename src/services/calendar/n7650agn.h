@@ -16,7 +16,7 @@
 //
 // What a read or write does to the container's bookkeeping, and why:
 //   - Which copy of an entry a read or a write keeps is the shared rule
-//     between copies (link/core/EntryCopies.h): the user's unwritten edit,
+//     between copies (link/copies/EntryCopies.h): the user's unwritten edit,
 //     delete or new entry survives a read with its change mark; an entry
 //     changed on both sides is kept twice and named in CopyNotices; one the
 //     phone no longer holds goes from here too, unless the user changed it,
@@ -55,7 +55,7 @@
 //     write fills it; a read that finds it still empty deletes it, as it
 //     holds nothing of the entry, which a later write then makes anew.
 
-#include "link/core/EntryCopies.h"
+#include "link/copies/EntryCopies.h"
 #include "link/phone/AgentChannel.h"
 #include "link/phone/PhoneProgress.h"
 #include "link/transport/AgentRequests.h"
@@ -483,7 +483,7 @@ private:
     bool AgreedCopyListedElsewhere(const T7650CalendarBasicEntry &entry) const;
     // The phone's copy of each pair comes in beside the user's, which is
     // bound to nothing after (KeepBoth: to be written as a new entry;
-    // KeepLocalOnly: the computer's own), and the user is told.
+    // KeepOursOnly: the computer's own), and the user is told.
     void SettleKeptApart(std::vector<TBothKept> &pairs, TCopyOutcome outcome);
     // After a read that listed everything: the entries of its types that the
     // phone no longer holds, by the rule between copies.

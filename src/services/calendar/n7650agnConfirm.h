@@ -152,7 +152,7 @@ T7650Calendar::ConfirmPhoneCopies(QList<TPhoneDelete> &toDelete, QList<T7650Cale
     // is bound to nothing: the computer's own, named, and not sent again
     // unless the user moves it to the phone. (A removed entry's copy goes:
     // where the phone keeps that entry now is not known here.)
-    SettleKeptApart(givenAway, TCopyOutcome::KeepLocalOnly);
+    SettleKeptApart(givenAway, TCopyOutcome::KeepOursOnly);
     SettleBothKept();
     return notSent;
 }

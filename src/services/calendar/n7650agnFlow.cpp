@@ -260,7 +260,7 @@ qint32 T7650Calendar::WriteChangesBy(bool onlyChanged, quint8 mode, bool openClo
                 RemoveEntry(entry);
             } else {
                 entry->MoveStorage(1);
-                CopyNotices.append({entry->GetText(), TCopyOutcome::KeepLocalOnly});
+                CopyNotices.append({entry->GetText(), TCopyOutcome::KeepOursOnly});
             }
         }
         // Only what the user deleted here goes: a phone key held by a

@@ -5,7 +5,7 @@
 
 #include "services/profiles/SymbianProfileTypes.h"
 
-#include "link/core/EntryCopies.h"
+#include "link/copies/EntryCopies.h"
 
 #include <array>
 

@@ -4,7 +4,7 @@
 #include "services/profiles/SymbianProfileTypes.h"
 
 #include "link/core/Converters.h"
-#include "link/core/EntryCopies.h"
+#include "link/copies/EntryCopies.h"
 #include "link/core/ModelTables.h"
 #include "link/core/StrF.h"
 #include "platform/RegularFiles.h"
@@ -265,7 +265,7 @@ bool TNokiaProfiles::SettleProfile(const TProfile &read)
     // it kept it: the user is told rather than left to believe it.
     copies.PhoneChanged = !mine.PhoneCopy || !mine.PhoneCopy->SameAs(read.Settings());
     const TCopyOutcome outcome = ResolveCopies(copies);
-    if (outcome != TCopyOutcome::KeepUser && outcome != TCopyOutcome::KeepBoth) {
+    if (outcome != TCopyOutcome::KeepOurs && outcome != TCopyOutcome::KeepBoth) {
         CopyProfile(read.Id, read);
         return false;
     }

@@ -13,7 +13,7 @@
 //
 // A read never drops the user's unwritten change: each profile read whole
 // is settled with the list's by the rule between copies
-// (link/core/EntryCopies.h), and the cache keeps the change mark, so that
+// (link/copies/EntryCopies.h), and the cache keeps the change mark, so that
 // the change is still the user's to write after a restart.
 
 #include "link/core/IntegerList.h"

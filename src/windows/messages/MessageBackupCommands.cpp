@@ -1,7 +1,7 @@
 #include "windows/messages/MessageBackupCommands.h"
 
 #include "link/core/DateTimeValue.h"
-#include "link/core/EntryCopies.h"
+#include "link/copies/EntryCopies.h"
 #include "link/core/Guarded.h"
 #include "link/core/ModelTables.h"
 #include "link/store/CacheSaves.h"
@@ -535,7 +535,7 @@ bool TMessageBackupCommands::LookAtPhoneFolder(qint32 folderId, std::vector<std:
     QSet<qint32> known;
     for (int i = 0; i < messages->GetCount(); ++i) {
         const TMessageData *entry = messages->GetEntry(i);
-        if (inFolder(*entry) && outcomeOf(*entry) == TCopyOutcome::TakePhone)
+        if (inFolder(*entry) && outcomeOf(*entry) == TCopyOutcome::TakeOther)
             known.insert(entry->Message.Id);
     }
     for (qint32 id : listed) {
@@ -562,7 +562,7 @@ bool TMessageBackupCommands::LookAtPhoneFolder(qint32 folderId, std::vector<std:
         if (!inFolder(*entry))
             continue;
         const TCopyOutcome outcome = outcomeOf(*entry);
-        if (outcome == TCopyOutcome::TakePhone || outcome == TCopyOutcome::KeepNew)
+        if (outcome == TCopyOutcome::TakeOther || outcome == TCopyOutcome::KeepNew)
             held.append(entry);
     }
     for (const auto &record : read)

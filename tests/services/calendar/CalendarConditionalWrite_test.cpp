@@ -268,7 +268,7 @@ TEST_F(CalendarConditionalWriteTest, AnIdThePhoneGaveToAnotherEntryIsNeverWritte
             QStringList told;
             if (readFirst) {
                 ASSERT_EQ(calendar.ReadAll(0, kind.Types, true), clDone);
-                told << Notices(TCopyOutcome::KeepBoth) << Notices(TCopyOutcome::KeepLocalOnly);
+                told << Notices(TCopyOutcome::KeepBoth) << Notices(TCopyOutcome::KeepOursOnly);
                 // The read tells the renumbering apart from a change made on
                 // the phone, as the write does.
                 const QList<T7650Calendar::TCopyNotice> &notices = calendar.CopyNotices;
@@ -279,7 +279,7 @@ TEST_F(CalendarConditionalWriteTest, AnIdThePhoneGaveToAnotherEntryIsNeverWritte
                 EXPECT_TRUE(toUser.contains(QStringLiteral("The phone now keeps other"))) << toUser.toStdString();
             }
             EXPECT_EQ(calendar.WriteChanges(true, 0, true, kind.Types), clDone);
-            told << Notices(TCopyOutcome::KeepBoth) << Notices(TCopyOutcome::KeepLocalOnly);
+            told << Notices(TCopyOutcome::KeepBoth) << Notices(TCopyOutcome::KeepOursOnly);
             told.sort();
 
             QMap<quint32, QString> store = StoreOf(sim->Phone());

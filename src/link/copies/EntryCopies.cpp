@@ -1,4 +1,4 @@
-#include "link/core/EntryCopies.h"
+#include "link/copies/EntryCopies.h"
 
 TCopyOutcome ResolveCopies(const TEntryCopies &copies)
 {
@@ -7,11 +7,11 @@ TCopyOutcome ResolveCopies(const TEntryCopies &copies)
     if (!copies.OnPhone) {
         if (!copies.ReadWhole)
             return TCopyOutcome::KeepAsIs;
-        return copies.UserChanged ? TCopyOutcome::KeepLocalOnly : TCopyOutcome::DropLocal;
+        return copies.UserChanged ? TCopyOutcome::KeepOursOnly : TCopyOutcome::DropOurs;
     }
     if (!copies.UserChanged)
-        return TCopyOutcome::TakePhone;
-    return copies.PhoneChanged ? TCopyOutcome::KeepBoth : TCopyOutcome::KeepUser;
+        return TCopyOutcome::TakeOther;
+    return copies.PhoneChanged ? TCopyOutcome::KeepBoth : TCopyOutcome::KeepOurs;
 }
 
 TWriteOutcome ResolveWrite(const TEntryCopies &copies, bool knownGone)
@@ -30,11 +30,11 @@ TWriteOutcome ResolveWrite(const TEntryCopies &copies, bool knownGone)
 const char *CopyOutcomeName(TCopyOutcome outcome)
 {
     switch (outcome) {
-    case TCopyOutcome::TakePhone: return "take the phone's";
-    case TCopyOutcome::KeepUser: return "keep the user's";
+    case TCopyOutcome::TakeOther: return "take the other copy";
+    case TCopyOutcome::KeepOurs: return "keep ours";
     case TCopyOutcome::KeepBoth: return "keep both";
-    case TCopyOutcome::DropLocal: return "drop the computer's";
-    case TCopyOutcome::KeepLocalOnly: return "keep as the computer's own";
+    case TCopyOutcome::DropOurs: return "drop ours";
+    case TCopyOutcome::KeepOursOnly: return "keep as the computer's own";
     case TCopyOutcome::KeepNew: return "keep the new entry";
     case TCopyOutcome::KeepAsIs: return "keep as it is";
     }

@@ -1,14 +1,18 @@
 #pragma once
-// Which copy of an entry wins when the phone's copy and the computer's meet.
+// Which copy of an entry wins when two copies of it meet.
 //
 // Every entry the program keeps (a contact, a calendar entry or to-do, a
-// profile, a message) lives twice: on the phone and in the phone's cache on
-// this computer, where the user may have edited it while the phone was away.
-// A read, a write and a restore must all settle the two copies the same way,
-// or the user's work is lost on one path and doubled on another; so every
-// section asks this one rule and keeps only the bookkeeping of its own kind
-// of entry (how it binds an entry to the phone's copy, how it tells that the
-// phone's copy changed).
+// profile, a caller group, a speed dial, a message) lives twice: ours, in
+// the phone's cache on this computer, where the user may have edited it
+// while the phone was away; and the other copy, which is the phone's, or
+// an item of a desktop program when the cache meets the user's own files.
+// A read, a write, an import and a restore must all settle the two copies
+// the same way, or the user's work is lost on one path and doubled on
+// another; so every section asks this one rule and keeps only the
+// bookkeeping of its own kind of entry (how it binds our copy to the other,
+// how it tells that the other copy changed). The fields below speak of the
+// phone, the usual other copy; a desktop exchange reads "phone" as "the
+// desktop item".
 
 #include <QtGlobal>
 
@@ -37,18 +41,19 @@ struct TEntryCopies
 };
 
 enum class TCopyOutcome {
-    // The phone's copy replaces the computer's; the change mark stays clear.
-    TakePhone,
-    // The user's unwritten copy stays as it is, with its change mark.
-    KeepUser,
-    // Both sides changed it: the phone's copy comes in and the user's stays
-    // beside it, marked, and the user is told which entry it is.
+    // The other copy replaces ours; the change mark stays clear.
+    TakeOther,
+    // Ours, with the user's unwritten change, stays as it is, marked.
+    KeepOurs,
+    // Both sides changed it: the other copy comes in and ours stays beside
+    // it, marked, and the user is told which entry it is.
     KeepBoth,
-    // Gone from the phone and untouched here: it goes from the computer too.
-    DropLocal,
-    // Gone from the phone but changed here: kept as the computer's own, and
-    // the user is asked before a write makes it on the phone again.
-    KeepLocalOnly,
+    // Gone from the other side and untouched here: ours goes too.
+    DropOurs,
+    // Gone from the other side but changed here: ours is kept as the
+    // computer's own, and the user is asked before a write makes it on the
+    // other side again.
+    KeepOursOnly,
     // Never written to the phone: it stays the user's new entry, with its
     // storage and change mark, whatever the read brought.
     KeepNew,

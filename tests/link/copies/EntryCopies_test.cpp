@@ -1,4 +1,4 @@
-#include "link/core/EntryCopies.h"
+#include "link/copies/EntryCopies.h"
 
 #include <gtest/gtest.h>
 
@@ -12,14 +12,14 @@ TEST(EntryCopies, EachStateOfTheTwoCopiesHasOneOutcome)
         TEntryCopies Copies;
         TCopyOutcome Outcome;
     } cases[] = {
-        {{true, true, true, false, false}, TCopyOutcome::TakePhone},
-        {{true, true, true, true, false}, TCopyOutcome::TakePhone},
-        {{true, true, false, true, false}, TCopyOutcome::TakePhone},
-        {{true, true, true, false, true}, TCopyOutcome::KeepUser},
-        {{true, true, false, false, true}, TCopyOutcome::KeepUser},
+        {{true, true, true, false, false}, TCopyOutcome::TakeOther},
+        {{true, true, true, true, false}, TCopyOutcome::TakeOther},
+        {{true, true, false, true, false}, TCopyOutcome::TakeOther},
+        {{true, true, true, false, true}, TCopyOutcome::KeepOurs},
+        {{true, true, false, false, true}, TCopyOutcome::KeepOurs},
         {{true, true, true, true, true}, TCopyOutcome::KeepBoth},
-        {{true, false, true, false, false}, TCopyOutcome::DropLocal},
-        {{true, false, true, false, true}, TCopyOutcome::KeepLocalOnly},
+        {{true, false, true, false, false}, TCopyOutcome::DropOurs},
+        {{true, false, true, false, true}, TCopyOutcome::KeepOursOnly},
         {{true, false, false, false, false}, TCopyOutcome::KeepAsIs},
         {{true, false, false, false, true}, TCopyOutcome::KeepAsIs},
         // A new entry of the user's is never touched by a read, whole or not.
