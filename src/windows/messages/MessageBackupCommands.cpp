@@ -484,10 +484,11 @@ void TMessageBackupCommands::RestoreFolders(QList<TRestoreFolder> &folders, cons
                         parent->Children.Add(newId);
                     parent->ChildCount = quint16(parent->Children.Count());
                 }
-            } else if (messages->IsFolderCreateInDoubt(parentId, folder.Name)) {
-                // The link went before the phone's answer: the folder may
-                // stand, empty; the next restore fills it, and until then
-                // the user learns its messages were not restored.
+            } else {
+                // The phone refused the folder, or the link went before its
+                // answer (the folder may then stand, empty, and the next
+                // restore fills it): either way its messages were not
+                // restored, and the user learns which.
                 for (const TMessageData *entry : wanted)
                     notRestored_.append(tr("\"%1\" folder: %2, %3: %4")
                                             .arg(folder.Name, MessageDateText(DecodeDateTime(entry->Message.Date)),

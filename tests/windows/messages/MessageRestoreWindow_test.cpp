@@ -4,8 +4,8 @@
 // set), only short messages on the phone's side are written, a message the
 // phone refuses is named and leaves nothing behind, a read of either phone
 // tells nothing unless a reply is refused, folders are made under names of
-// their own (or skipped when the phone refuses one), the file's extension
-// and its damage, and a cancel.
+// their own (or skipped, their messages named, when the phone refuses one),
+// the file's extension and its damage, and a cancel.
 
 #include "MessagesSimWindowRig.h"
 
@@ -369,7 +369,7 @@ TEST_F(MessageRestoreWindowTest, TheBackupIsWrittenOnTheSaveWorkerFromTheTreeAsI
     ExpectIdle();
 }
 
-TEST_F(MessageRestoreWindowTest, FoldersGetNamesOfTheirOwnAndARefusedOneIsSkippedWithItsMessages)
+TEST_F(MessageRestoreWindowTest, FoldersGetNamesOfTheirOwnAndARefusedOneIsSkippedWithItsMessagesNamed)
 {
     TMessagesForm *window = Connect([](PhoneDescription &p) {
         p.messages.Add(SimFolder(0x100140, S("Work (2)")));
@@ -414,7 +414,14 @@ TEST_F(MessageRestoreWindowTest, FoldersGetNamesOfTheirOwnAndARefusedOneIsSkippe
     ASSERT_NE(folder, nullptr);
     EXPECT_EQ(folder->Message.Details, S("Notes (old) (2)"));
     EXPECT_EQ(folder->FolderKind, mfkUserFolder);
-    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'|').toStdString();
+    // The refused folder's message is named as not restored; the others are
+    // not.
+    ASSERT_EQ(boxes.size(), 1) << boxes.join(u'|').toStdString();
+    EXPECT_TRUE(boxes[0].startsWith(S("1 message(s) could not be written to the phone and were not restored:")))
+        << boxes[0].toStdString();
+    EXPECT_TRUE(boxes[0].contains(S("\"Trips (2)\" folder:"))) << boxes[0].toStdString();
+    EXPECT_TRUE(boxes[0].contains(S("Train at 9"))) << boxes[0].toStdString();
+    EXPECT_FALSE(boxes[0].contains(S("Buy milk"))) << boxes[0].toStdString();
     ExpectIdle();
 }
 
