@@ -1,8 +1,11 @@
 #pragma once
 // The contact exchange of the contacts service with the desktop's contacts:
-// the mail program's contact folders (n7650pbkOutlook.cpp) and the address
-// book (n7650pbkAddressBook.cpp), both reached through
-// platform/DesktopContacts.h.
+// the mail program's contact folders (n7650pbkOutlook.cpp, its properties
+// in OutlookContactFields and OutlookContactWrite) and the address book
+// (n7650pbkAddressBook.cpp), both reached through platform/DesktopContacts.h.
+// What both share lives by layer: DesktopContactTexts, DesktopCardMerge
+// (the merge into a card, finding a contact's card) and DesktopCardCopies
+// (the rule between a contact and its card).
 //
 // An import builds new contacts and hands them to the container's AddEntry;
 // an export writes into the desktop's items and never changes a contact.

@@ -1,0 +1,193 @@
+// The property-wise merge into the user's desktop cards, shared by the
+// mail program's folders and the address book: TDesktopCardMerge writes a
+// property only where the card, read back as the import reads it, holds
+// another value; and a contact's card is found by identity (the UID it
+// keeps), by its names only where they name one card and one contact.
+//
+// Failures: none thrown; a contact kept from a card by namesakes is a line
+// for the user.
+
+#include "contacts/DesktopCardNames.h"
+#include "contacts/n7650pbkExchange.h"
+
+#include "contacts/ImportOptions.h"
+#include "contacts/PhonebookEntry.h"
+#include "platform/DesktopContacts.h"
+
+QString TDesktopCardMerge::ReadBack(const QString &text, TReading reading) const
+{
+    if (reading == Raw)
+        return text;
+    if (reading == Note)
+        return CleanOutlookNote(text);
+    const QString clean = CleanOutlookText(text);
+    return reading == Number && Options ? ApplyPrefixRules(*Options, clean) : clean;
+}
+
+void TDesktopCardMerge::Put(const QString &property, const QString &value, TReading reading, const QString &written)
+{
+    const QString current = Card.Text(property);
+    if (current == value || ReadBack(current, reading) == ReadBack(value, reading))
+        return;
+    const QString text = written.isNull() ? value : written;
+    Card.SetText(property, text);
+    // The card may hold the value already in another form (a number under
+    // another type), and then it did not change.
+    if (Card.Text(property) != current)
+        Written = true;
+}
+
+void TDesktopCardMerge::PutLines(const QString &property, const QString &value, TReading reading)
+{
+    const QStringList current = Card.Lines(property);
+    if (ReadBack(current.join(QLatin1Char('\n')), reading) == ReadBack(value, reading))
+        return;
+    Card.SetLines(property, {value});
+    if (Card.Lines(property) != current)
+        Written = true;
+}
+
+void TDesktopCardMerge::AddLine(const QString &property, const QString &value)
+{
+    QStringList lines = Card.Lines(property);
+    if (lines.contains(value, Qt::CaseInsensitive))
+        return;
+    lines.append(value);
+    Card.SetLines(property, lines);
+    Written = true;
+}
+
+void TDesktopCardMerge::PutBirthday(TDateTime value)
+{
+    // A date of 0 is no birthday: it would write 30 December 1899.
+    if (value == 0)
+        return;
+    const QDateTime current = Card.Birthday();
+    if (current.isValid() && current.date() == DatePart(value))
+        return;
+    Card.SetBirthday(DecodeDateTime(value));
+    Written = true;
+}
+
+namespace {
+
+// Cards and contacts are found by one key: their names when they have
+// any, else their company; none without either.
+QString CardKey(QString first, QString last, QString company, bool trimmed)
+{
+    if (trimmed) {
+        first = TrimControls(first);
+        last = TrimControls(last);
+        company = TrimControls(company);
+    }
+    if (!first.isEmpty() || !last.isEmpty())
+        return QStringLiteral("n") + first + QChar(0x1F) + last;
+    if (!company.isEmpty())
+        return QStringLiteral("c") + company;
+    return QString();
+}
+
+} // namespace
+
+QString ContactKey(const TSymbianPhonebookEntry *entry, bool trimmed)
+{
+    return CardKey(entry->GetFirstName(), entry->GetLastName(), entry->GetCompany(), trimmed);
+}
+
+QString ShownName(const TSymbianPhonebookEntry *entry)
+{
+    const QString names = TrimControls(entry->GetFirstName() + QLatin1Char(' ') + entry->GetLastName());
+    return names.isEmpty() ? TrimControls(entry->GetCompany()) : names;
+}
+
+QList<int> MatchDesktopCards(const QList<TCardKeys> &cards, const QList<TSymbianPhonebookEntry *> &entries,
+                             const TSymbianPhonebook &phonebook, bool trimmed, QStringList *problems)
+{
+    QList<int> match(cards.size(), -1);
+    QSet<int> taken;
+
+    // The UID first: a card is the card of the contact that keeps its UID.
+    QHash<QString, int> byUid;
+    for (int i = 0; i < entries.size(); ++i) {
+        if (!entries.at(i)->Desktop.Uid.isEmpty() && !byUid.contains(entries.at(i)->Desktop.Uid))
+            byUid.insert(entries.at(i)->Desktop.Uid, i);
+    }
+    QSet<QString> uidsHere;
+    for (int c = 0; c < cards.size(); ++c) {
+        if (!cards.at(c).Contact || cards.at(c).Uid.isEmpty())
+            continue;
+        uidsHere.insert(cards.at(c).Uid);
+        const auto it = byUid.constFind(cards.at(c).Uid);
+        if (it != byUid.cend() && !taken.contains(*it)) {
+            match[c] = *it;
+            taken.insert(*it);
+        }
+    }
+
+    // Everyone who might be the person of a card: the contacts to write and
+    // the phonebook's, each once, but for those whose card is here.
+    QList<const TSymbianPhonebookEntry *> people;
+    QSet<const TSymbianPhonebookEntry *> seen;
+    QSet<QString> boundUids;
+    auto consider = [&](const TSymbianPhonebookEntry *entry) {
+        if (!entry || seen.contains(entry))
+            return;
+        seen.insert(entry);
+        if (!entry->Desktop.Uid.isEmpty())
+            boundUids.insert(entry->Desktop.Uid);
+        if (entry->Desktop.Uid.isEmpty() || !uidsHere.contains(entry->Desktop.Uid))
+            people.append(entry);
+    };
+    for (const TSymbianPhonebookEntry *entry : entries)
+        consider(entry);
+    for (int i = 0; i < phonebook.Count(); ++i)
+        consider(phonebook.GetEntry(i));
+
+    // Then the names, for cards no contact is bound to: only one card and
+    // one person of a name make a pair.
+    QHash<QString, QList<int>> cardsByKey;
+    for (int c = 0; c < cards.size(); ++c) {
+        const TCardKeys &card = cards.at(c);
+        if (!card.Contact || match.at(c) >= 0 || (!card.Uid.isEmpty() && boundUids.contains(card.Uid)))
+            continue;
+        const QString key = CardKey(card.First, card.Last, card.Company, trimmed);
+        if (!key.isEmpty())
+            cardsByKey[key].append(c);
+    }
+    QHash<QString, int> peopleByKey;
+    for (const TSymbianPhonebookEntry *person : people) {
+        const QString key = ContactKey(person, trimmed);
+        if (cardsByKey.contains(key))
+            ++peopleByKey[key];
+    }
+    QHash<const TSymbianPhonebookEntry *, int> positions;
+    for (int i = 0; i < entries.size(); ++i)
+        positions.insert(entries.at(i), i);
+    for (int i = 0; i < entries.size(); ++i) {
+        if (taken.contains(i) || positions.value(entries.at(i)) != i)
+            continue;
+        const QString key = ContactKey(entries.at(i), trimmed);
+        const auto named = cardsByKey.constFind(key);
+        if (key.isEmpty() || named == cardsByKey.cend())
+            continue;
+        if (named->size() == 1 && peopleByKey.value(key) == 1) {
+            match[named->first()] = i;
+            taken.insert(i);
+        } else if (problems) {
+            *problems << QStringLiteral("More than one card or contact is named %1: the contact was written to a "
+                                        "card of its own")
+                             .arg(ShownName(entries.at(i)));
+        }
+    }
+    return match;
+}
+
+void BindToDesktopCard(TSymbianPhonebook &phonebook, TSymbianPhonebookEntry &entry, const QString &uid,
+                       const QString &store)
+{
+    if (uid.isEmpty() || (entry.Desktop.Uid == uid && entry.Desktop.Store == store))
+        return;
+    entry.Desktop.Uid = uid;
+    entry.Desktop.Store = store;
+    phonebook.SetSaved(false);
+}
