@@ -62,7 +62,10 @@ class TGalleryForm;
 // Where a move's files are shown: the rows follow the move there.
 enum TGalleryMoveView : int { gmvGrid, gmvThumbs, gmvFolderTree };
 
-class TGalleryForm : public TSectionParentForm, public TGallerySectionSide, public IGalleryContext
+class TGalleryForm : public TSectionParentForm,
+                     public TGallerySectionSide,
+                     public IGalleryContext,
+                     public IGalleryFolderTree
 {
     Q_OBJECT
 public:
@@ -171,7 +174,7 @@ public:
     bool ThumbsListEditing(const QModelIndex &item) const;
     void ThumbsListEdited(const QModelIndex &item, const QString &caption);
 
-    // ---- file transfers (GalleryTransfers*.cpp) ----
+    // ---- file transfers (GalleryReads.cpp, GalleryWrites.cpp) ----
     // Each runs to its end within the call, serving the event queue while it
     // waits on the phone; rows are found again by path after every wait, so
     // a rescan meanwhile only skips what left the tree.
@@ -333,7 +336,7 @@ public:
     // The same question before a local file is written over a phone file.
     int AskReplaceUpload(const QString &existingPath, const QString &localPath, bool single);
 
-    // ---- drags and desktop drops (GalleryDrops.cpp) ----
+    // ---- drags (GalleryMoves.cpp) and desktop drops (GalleryWrites.cpp) ----
     // The grid's drag of its selected files to the phone tree, which moves
     // them there, as the list's left-button drag does.
     void FilesGridDrag();
@@ -368,12 +371,15 @@ public:
     TGalleryFilesModel &FileRows() const override { return *FilesRows; }
     QString AddButtonFolder() const override;
     QString WriteTargetPath(int location, int folderKind) const override;
+    void AddPictures(const QStringList &localFiles) override;
+
+    // ---- IGalleryFolderTree: what the folder tree's command groups work
+    // through besides (with SetCurrentFolder and FillTreeView) ----
     bool FolderTreeShown() const override { return views_->Page() == gpFolderTree; }
     TFileTreeItem *FocusedFolderItem() const override;
     TGalleryFolderMenuStates FolderMenuStates() const override;
     void ReadFolderListing(const QString &path) override;
     void HoldTreePainting(bool hold) override;
-    void AddPictures(const QStringList &localFiles) override;
 
     // ---- state ----
     // None stands for the whole storage, as does the file tree's root.
@@ -503,8 +509,8 @@ private:
     TGalleryFolderCommands folderCommands_{*this};
     TGalleryViewSwitch *views_;
     TGalleryPreviewSteps *steps_;
-    TGalleryTreeNames treeNames_{*this};
-    TGalleryTreeProperties treeProperties_{*this};
+    TGalleryTreeNames treeNames_{*this, *this};
+    TGalleryTreeProperties treeProperties_{*this, *this};
 };
 
 // The gallery window now showing; null when none.
