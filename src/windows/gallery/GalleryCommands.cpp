@@ -29,7 +29,6 @@
 #include "windows/gallery/panes/GalleryFilesGrid.h"
 #include "windows/gallery/panes/GalleryFilesModel.h"
 #include "windows/gallery/panes/GalleryFilesPane.h"
-#include "windows/gallery/panes/GalleryPreviewPane.h"
 #include "windows/gallery/panes/GalleryThumbs.h"
 
 #include <QAction>
@@ -41,7 +40,6 @@
 #include <QScopeGuard>
 #include <QStackedWidget>
 #include <QToolBar>
-#include <QToolButton>
 
 #include <exception>
 
@@ -49,6 +47,21 @@ namespace {
 
 // The Files notebook's page that shows a listing's progress.
 constexpr int ProcessPageIndex = 1;
+
+// The open dialog of the window's kind; none for all kinds.
+TGalleryOpenDialog *OpenDialogOfKind(TGalleryForm &form)
+{
+    switch (form.MediaKind) {
+    case 0:
+        return &form.OpenImageDialog;
+    case 1:
+        return &form.OpenMelodyDialog;
+    case 2:
+        return &form.OpenVideoDialog;
+    default:
+        return nullptr;
+    }
+}
 
 } // namespace
 
@@ -164,10 +177,7 @@ void TGalleryForm::AddButtonClick(int location)
     if (!IsPhoneConnected() || !files_ || Busy)
         return;
     const int kind = FileModelKind(MediaKind);
-    TGalleryOpenDialog *dialog = MediaKind == 0   ? &OpenImageDialog
-                                 : MediaKind == 1 ? &OpenMelodyDialog
-                                 : MediaKind == 2 ? &OpenVideoDialog
-                                                  : nullptr;
+    TGalleryOpenDialog *dialog = OpenDialogOfKind(*this);
     const QPointer<TGalleryForm> self(this);
     if (dialog && dialog->Execute(this, host_.Services().FileDialog) && self) {
         const int chosen = int(dialog->Files.size());
@@ -261,10 +271,7 @@ void TGalleryForm::AddFilesItemClick()
         return;
     const int location = files_->GetDriveKind(folder->GetPath());
     const int kind = FileModelKind(MediaKind);
-    TGalleryOpenDialog *dialog = MediaKind == 0   ? &OpenImageDialog
-                                 : MediaKind == 1 ? &OpenMelodyDialog
-                                 : MediaKind == 2 ? &OpenVideoDialog
-                                                  : nullptr;
+    TGalleryOpenDialog *dialog = OpenDialogOfKind(*this);
     const QPointer<TGalleryForm> self(this);
     if (dialog && dialog->Execute(this, host_.Services().FileDialog) && self && views_->FilesView() == gfvDetails) {
         const int chosen = int(dialog->Files.size());

@@ -15,7 +15,6 @@
 #include "services/files/n7650files.h"
 #include "shell/DesktopHandoff.h"
 #include "shell/OpenWithDlg.h"
-#include "shell/PhoneTree.h"
 #include "shell/ShellHost.h"
 #include "windows/gallery/GalleryFolderMenuRules.h"
 #include "windows/gallery/GalleryFolders.h"
@@ -25,12 +24,9 @@
 
 #include <QAction>
 #include <QFileInfo>
-#include <QItemSelectionModel>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
-#include <QScopedValueRollback>
 #include <QTreeView>
 
 namespace {

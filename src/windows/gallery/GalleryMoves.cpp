@@ -19,7 +19,6 @@
 #include "windows/gallery/GalleryTexts.h"
 #include "windows/gallery/GalleryTransfers.h"
 #include "windows/gallery/GalleryUnit.h"
-#include "link/media/MediaDetection.h"
 #include "windows/gallery/ReplaceForm.h"
 #include "windows/gallery/panes/GalleryFilesGrid.h"
 #include "windows/gallery/panes/GalleryFilesModel.h"
@@ -28,9 +27,7 @@
 
 #include <QCoreApplication>
 #include <QDrag>
-#include <QDropEvent>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QHash>
 #include <QMessageBox>
 #include <QMimeData>

@@ -34,6 +34,18 @@
 
 namespace {
 
+// A folder scan's progress in the window while it is there; a window gone
+// cancels the scan.
+TReadTreeProgress ScanProgressOf(const QPointer<TGalleryForm> &self)
+{
+    return [self](const QString &path, int folders, bool &cancel, int kind, int files) {
+        if (self)
+            self->ShowScanProgress(path, folders, cancel, kind, files);
+        else
+            cancel = true;
+    };
+}
+
 // Where the read entries are shown.
 enum class TReadTarget { Grid = 0, Thumbs = 1, Tree = 2 };
 
@@ -257,13 +269,7 @@ void TGalleryForm::ReadListingOf(const QString &path, int fileModelKind)
             Phone()->UpdatePhoneTree();
     });
     try {
-        files_->ReadTree(item, fileModelKind, false, true,
-                         [self](const QString &path, int folders, bool &cancel, int kind, int files) {
-                             if (self)
-                                 self->ShowScanProgress(path, folders, cancel, kind, files);
-                             else
-                                 cancel = true;
-                         });
+        files_->ReadTree(item, fileModelKind, false, true, ScanProgressOf(self));
         ended = true;
     } catch (const std::exception &error) {
         CallLogger.Log(QStringLiteral("GalleryForm.ReadFolderInfo - ") + QString::fromUtf8(error.what()));
@@ -317,13 +323,7 @@ void TGalleryForm::lbReadGalleryClick()
                 TFileTreeItem *root = files_ ? files_->Root() : nullptr;
                 if (!root || (WaitForm2 && WaitForm2->Cancelled))
                     break;
-                files_->ReadTree(root, kind, false, true,
-                                 [self](const QString &path, int folders, bool &cancel, int kind, int files) {
-                                     if (self)
-                                         self->ShowScanProgress(path, folders, cancel, kind, files);
-                                     else
-                                         cancel = true;
-                                 });
+                files_->ReadTree(root, kind, false, true, ScanProgressOf(self));
                 if (!self)
                     return;
             }

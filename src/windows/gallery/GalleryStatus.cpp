@@ -12,22 +12,17 @@
 #include "link/phone/PhoneSystemView.h"
 #include "link/phone/n7650sys.h"
 #include "services/files/n7650files.h"
-#include "shell/ThemePictures.h"
 #include "shell/controls/HTMLStatusBar.h"
 #include "windows/gallery/GalleryIcons.h"
 #include "windows/gallery/GalleryPie.h"
 #include "windows/gallery/GalleryTexts.h"
 #include "windows/gallery/panes/GalleryFilesGrid.h"
 #include "windows/gallery/panes/GalleryFilesModel.h"
-#include "windows/gallery/panes/GalleryFilesPane.h"
-#include "windows/gallery/panes/GalleryThumbs.h"
-#include "windows/gallery/panes/GalleryThumbsPane.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QFileInfo>
-#include <QItemSelectionModel>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>

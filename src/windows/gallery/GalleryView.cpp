@@ -12,10 +12,8 @@
 #include "link/phone/PhoneSystemView.h"
 #include "services/files/FileServiceView.h"
 #include "services/files/n7650files.h"
-#include "shell/ThemePictures.h"
 #include "shell/controls/HTMLStatusBar.h"
 #include "windows/gallery/GalleryFolders.h"
-#include "windows/gallery/GalleryIcons.h"
 #include "windows/gallery/GalleryTexts.h"
 #include "windows/gallery/panes/GalleryFilesGrid.h"
 #include "windows/gallery/panes/GalleryFilesModel.h"
@@ -26,14 +24,9 @@
 
 #include <QAction>
 #include <QHeaderView>
-#include <QItemSelectionModel>
 #include <QLabel>
-#include <QMenu>
-#include <QProgressBar>
 #include <QStackedWidget>
 #include <QTimer>
-#include <QToolBar>
-#include <QToolButton>
 #include <QTreeView>
 
 #include <algorithm>

@@ -28,7 +28,6 @@
 #include "windows/gallery/panes/GalleryFilesPane.h"
 #include "windows/gallery/panes/GalleryThumbs.h"
 
-#include <QDrag>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
