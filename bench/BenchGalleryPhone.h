@@ -88,8 +88,8 @@ struct TGalleryBenchRig
         }
         form = CreateSectionForm<TGalleryForm>(nullptr, host);
         form->resize(1000, 700);
-        form->TreeViewMode = false;
-        form->FilesViewMode = 0;
+        form->Views().SetTreeView(false);
+        form->Views().SetFilesView(0);
         form->SetSectionTarget(MakeSectionTarget(tree, phone.get(), node ? node : phone->Nodes().ImagesNode));
         form->show();
     }

@@ -85,8 +85,8 @@ struct TThumbsBenchRig
 
         form = CreateSectionForm<TGalleryForm>(nullptr, host);
         form->resize(1000, 700);
-        form->TreeViewMode = false;
-        form->FilesViewMode = 1;
+        form->Views().SetTreeView(false);
+        form->Views().SetFilesView(1);
         form->SetSectionTarget(MakeSectionTarget(tree, phone.get(), phone->Nodes().ImagesNode));
         form->show();
     }
@@ -183,8 +183,8 @@ void BM_ShowLargeFolder(benchmark::State &state)
     for (auto _ : state) {
         std::unique_ptr<TGalleryForm> window(CreateSectionForm<TGalleryForm>(nullptr, rig.host));
         window->resize(900, 600);
-        window->TreeViewMode = false;
-        window->FilesViewMode = 1;
+        window->Views().SetTreeView(false);
+        window->Views().SetFilesView(1);
         window->SetSectionTarget(MakeSectionTarget(rig.tree, rig.phone.get(), rig.phone->Nodes().ImagesNode));
         window->show();
         window->SetCurrentFolder(rig.files->FindItem(LargeFolder));

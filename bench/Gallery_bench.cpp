@@ -74,7 +74,7 @@ struct TGalleryBenchRig
         form->resize(1000, 700);
         form->SetSectionTarget(MakeSectionTarget(tree, phone.get(), phone->Nodes().ImagesNode));
         form->show();
-        form->ShowMode = 2;
+        form->Views().SetPage(2);
         form->MediaKind = 0;
         form->SetCurrentFolder(files->FindItem(QStringLiteral("c:\\Nokia\\Images\\Many\\")));
         form->UpdateView();

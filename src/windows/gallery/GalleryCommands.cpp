@@ -1,7 +1,10 @@
-// The gallery's reading and adding commands: the Read button and the read
-// menu over the grid and the list, and the Add button with its drop-down
-// and the Insert key. Each hands the rows to the transfers, which find them
-// again by path after every wait.
+// The gallery's commands on the Files page: the Read button and its
+// drop-down over the grid and the list, the Add button with its drop-down
+// and the Insert key, opening a row (a read picture in the full-window
+// preview, an unread one read first) and playing a melody or video with the
+// desktop's player. Each hands the rows to the transfers, which find them
+// again by path after every wait; only the local copy is handed to the
+// desktop, which opens it by content and never runs a file.
 
 #include "windows/gallery/GalleryCommands.h"
 #include "ui_GalleryUnit.h"
@@ -13,11 +16,16 @@
 #include "link/phone/n7650sys.h"
 #include "link/transport/BasicReader.h"
 #include "services/files/n7650files.h"
+#include "shell/DesktopHandoff.h"
 #include "shell/MainIntf.h"
 #include "shell/ShellHost.h"
+#include "shell/controls/BarControls.h"
+#include "shell/controls/SoundModule.h"
 #include "shell/controls/Wait2.h"
+#include "windows/gallery/GalleryRows.h"
 #include "windows/gallery/GalleryTexts.h"
 #include "windows/gallery/GalleryTransfers.h"
+#include "windows/gallery/Preview.h"
 #include "windows/gallery/panes/GalleryFilesGrid.h"
 #include "windows/gallery/panes/GalleryFilesModel.h"
 #include "windows/gallery/panes/GalleryFilesPane.h"
@@ -25,11 +33,13 @@
 
 #include <QAction>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QScopeGuard>
 #include <QStackedWidget>
+#include <QToolBar>
 
 #include <exception>
 
@@ -37,6 +47,21 @@ namespace {
 
 // The Files notebook's page that shows a listing's progress.
 constexpr int ProcessPageIndex = 1;
+
+// The open dialog of the window's kind; none for all kinds.
+TGalleryOpenDialog *OpenDialogOfKind(TGalleryForm &form)
+{
+    switch (form.MediaKind) {
+    case 0:
+        return &form.OpenImageDialog;
+    case 1:
+        return &form.OpenMelodyDialog;
+    case 2:
+        return &form.OpenVideoDialog;
+    default:
+        return nullptr;
+    }
+}
 
 } // namespace
 
@@ -53,9 +78,8 @@ QString GalleryAddedText(int fileModelKind, int written, int chosen)
 void TGalleryForm::ConnectCommands()
 {
     // The table's rows run the commands; what is left is the window's own:
-    // the overview's link, the open gestures and the read drop-down.
+    // the overview's link and the read drop-down.
     connect(ui_->lbReadGallery, &QLabel::linkActivated, this, [this] { lbReadGalleryClick(); });
-    ConnectOpenCommands();
     CreateReadMenu();
 }
 
@@ -94,7 +118,7 @@ void TGalleryForm::ReadInfoItemClick()
     RefreshPhoneTree();
     // The scan may have replaced every item: the view is built again from
     // the folder's path.
-    if (FilesViewMode == 1)
+    if (views_->FilesView() == gfvThumbnails)
         FillThumbnails(CurrentFolder());
     else
         FillFileList();
@@ -111,7 +135,7 @@ void TGalleryForm::RefreshPhoneTree()
     Phone()->UpdatePhoneTree();
     // The folder tree stands on the kind's node: moving the phone tree to
     // a folder would leave the tree for that folder's files.
-    if (ShowMode != 1)
+    if (views_->Page() != gpFolderTree)
         SelectCurrentFolderInPhoneTree();
 }
 
@@ -120,15 +144,15 @@ void TGalleryForm::ReadCurrentBodyItemClick()
     const int row = FocusedFileRow();
     if (row < 0)
         return;
-    if (FilesViewMode == 1)
+    if (views_->FilesView() == gfvThumbnails)
         ReadFileList({row});
-    else if (FilesViewMode == 0)
+    else if (views_->FilesView() == gfvDetails)
         ReadCurrentFile({row});
 }
 
 void TGalleryForm::ReadRowBodies(bool all)
 {
-    if (FilesViewMode != 0 && FilesViewMode != 1)
+    if (views_->FilesView() != gfvDetails && views_->FilesView() != gfvThumbnails)
         return;
     QList<int> rows;
     // "All" takes every row in either view, even with nothing selected.
@@ -137,12 +161,12 @@ void TGalleryForm::ReadRowBodies(bool all)
             rows << row;
     } else {
         QItemSelectionModel *selection =
-            FilesViewMode == 0 ? ui_->FilesPane->Grid()->selectionModel() : ui_->ThumbsPane->List()->selectionModel();
+            views_->FilesView() == gfvDetails ? ui_->FilesPane->Grid()->selectionModel() : ui_->ThumbsPane->List()->selectionModel();
         for (const QModelIndex &index : selection->selectedRows(gcName))
             rows << index.row();
         std::sort(rows.begin(), rows.end());
     }
-    if (FilesViewMode == 0)
+    if (views_->FilesView() == gfvDetails)
         ReadCurrentFile(rows);
     else
         ReadFileList(rows);
@@ -153,15 +177,12 @@ void TGalleryForm::AddButtonClick(int location)
     if (!IsPhoneConnected() || !files_ || Busy)
         return;
     const int kind = FileModelKind(MediaKind);
-    TGalleryOpenDialog *dialog = MediaKind == 0   ? &OpenImageDialog
-                                 : MediaKind == 1 ? &OpenMelodyDialog
-                                 : MediaKind == 2 ? &OpenVideoDialog
-                                                  : nullptr;
+    TGalleryOpenDialog *dialog = OpenDialogOfKind(*this);
     const QPointer<TGalleryForm> self(this);
     if (dialog && dialog->Execute(this, host_.Services().FileDialog) && self) {
         const int chosen = int(dialog->Files.size());
         int written = 0;
-        if (FilesViewMode == 1)
+        if (views_->FilesView() == gfvThumbnails)
             written = WriteImagesToThumbnails(location, &dialog->Files);
         else if (kind == pmkImages)
             written = WriteImages(location);
@@ -185,71 +206,134 @@ void TGalleryForm::RefreshMemoryCard()
         system->ScanMemoryCard(QChar(), true);
 }
 
-void TGalleryForm::lbReadGalleryClick()
+void TGalleryForm::CreateReadMenu()
 {
-    if (!IsPhoneConnected() || !files_ || Phone()->IsBusy() || Busy)
-        return;
-    const QPointer<TGalleryForm> self(this);
-    Busy = true;
-    CreateWaitForm();
-    if (WaitForm2) {
-        WaitForm2->SetCancelled(false);
-        WaitForm2->BeginFolderScan();
-    }
-    {
-        TGalleryTransferScope scope(host_);
-        ShowWaitFormEx(true, false);
-        try {
-            for (int kind = pmkImages; kind <= pmkVideos; ++kind) {
-                TFileTreeItem *root = files_ ? files_->Root() : nullptr;
-                if (!root || (WaitForm2 && WaitForm2->Cancelled))
-                    break;
-                files_->ReadTree(root, kind, false, true,
-                                 [self](const QString &path, int folders, bool &cancel, int kind, int files) {
-                                     if (self)
-                                         self->ShowScanProgress(path, folders, cancel, kind, files);
-                                     else
-                                         cancel = true;
-                                 });
-                if (!self)
-                    return;
-            }
-        } catch (const std::exception &error) {
-            CallLogger.Log(QStringLiteral("GalleryForm.lbReadGalleryClick - ") + QString::fromUtf8(error.what()));
-        }
-        if (WaitForm2)
-            WaitForm2->StopFolderScan();
-        // A cancelled listing reads no bodies.
-        if (WaitForm2 && !WaitForm2->Cancelled && files_) {
-            WaitForm2->ShowBarsPage();
-            ReadUnreadOfKind(pmkImages);
-            ReadUnreadOfKind(pmkSounds);
-            ReadUnreadOfKind(pmkVideos);
-            if (!self)
-                return;
-        }
-    }
-    Busy = false;
-    if (files_) {
-        RefreshPhoneTree();
-        RefreshMemoryCard();
-    }
-    UpdateSummary();
-    HideWaitForm();
+    ReadMenu = new QMenu(this);
+    ReadMenu->setObjectName(QStringLiteral("ReadMenu"));
+    ReadMenu->setAccessibleName(tr("Read"));
+    for (const char *name : {"ReadButton", "ReadCurrentFileItem", "ReadSelectedFilesItem", "ReadAllFilesItem"})
+        ReadMenu->addAction(Action(name));
+    connect(ReadMenu, &QMenu::aboutToShow, this, &TGalleryForm::UpdateActionTexts);
+    SetBarDropDown(FilesToolBar, Action("ReadButton"), ReadMenu);
 }
 
-void TGalleryForm::ReadUnreadOfKind(int fileModelKind)
+void TGalleryForm::OpenItem(int row)
 {
-    if (!files_ || (WaitForm2 && WaitForm2->Cancelled))
+    const TFileRec *rec = FilesRows->Row(row);
+    if (!rec || Busy)
         return;
-    const QList<TFileTreeItem *> items = fileModelKind == pmkImages   ? files_->GetImageFiles()
-                                         : fileModelKind == pmkSounds ? files_->GetSoundFiles()
-                                                                      : files_->GetVideoFiles();
-    QStringList unread;
-    for (const TFileTreeItem *item : items)
-        if (const TMobileFile *file = item->Entry();
-            file && (file->LocalPath.isEmpty() || !QFileInfo::exists(file->LocalPath)))
-            unread << item->GetPath();
-    if (!unread.isEmpty())
-        ReadBodies(unread, fileModelKind, 2);
+    if (MediaKind == 0) {
+        const TFileTreeItem *item = files_ ? files_->FindItem(rec->Path) : nullptr;
+        const TMobileFile *file = item ? item->Entry() : nullptr;
+        if (!file || file->LocalPath.isEmpty() || !QFileInfo::exists(file->LocalPath))
+            ReadCurrentBodyItemClick();
+        else
+            OpenPicture(rec->Path);
+        return;
+    }
+    if ((MediaKind == 1 || MediaKind == 2) && Action("PlayButton")->isEnabled())
+        PlayItemClick();
+}
+
+void TGalleryForm::PreviewItemClick()
+{
+    const int row = FocusedFileRow();
+    const TFileRec *rec = FilesRows->Row(row);
+    if (rec && !LocalCopyOf(rec->Path).isEmpty())
+        OpenItem(row);
+}
+
+void TGalleryForm::OpenPicture(const QString &path)
+{
+    const TFileTreeItem *item = files_ ? files_->FindItem(path) : nullptr;
+    const TMobileFile *file = item ? item->Entry() : nullptr;
+    if (!file || file->LocalPath.isEmpty())
+        return;
+    QImageReader reader(file->LocalPath);
+    reader.setAutoTransform(true);
+    if (const QSize size = reader.size(); size.isValid() && (size.width() == 0 || size.height() == 0))
+        return;
+    // The preview is modal and lives for this one look; its steps go
+    // through the view on show.
+    const QPointer<TGalleryForm> self(this);
+    TPreviewForm preview(this);
+    steps_->Attach(&preview);
+    steps_->Show(*file);
+    preview.exec();
+    if (self)
+        steps_->Attach(nullptr);
+}
+
+void TGalleryForm::AddFilesItemClick()
+{
+    TFileTreeItem *folder = CurrentFolder();
+    if (!folder || !files_ || !IsPhoneConnected() || Busy)
+        return;
+    const int location = files_->GetDriveKind(folder->GetPath());
+    const int kind = FileModelKind(MediaKind);
+    TGalleryOpenDialog *dialog = OpenDialogOfKind(*this);
+    const QPointer<TGalleryForm> self(this);
+    if (dialog && dialog->Execute(this, host_.Services().FileDialog) && self && views_->FilesView() == gfvDetails) {
+        const int chosen = int(dialog->Files.size());
+        const int written = kind == pmkImages ? WriteImages(location) : WriteMediaFiles(location, kind);
+        if (!self)
+            return;
+        if (views_->Page() == gpFolderTree)
+            FillTreeView();
+        if (const QString report = GalleryAddedText(kind, written, chosen); !report.isEmpty())
+            host_.ShowMessageBox(QMessageBox::Information, report, QMessageBox::Ok);
+    }
+    if (self)
+        RefreshMemoryCard();
+}
+
+void TGalleryForm::btnReadFileClick()
+{
+    if (SelectedFileRows().size() > 1)
+        ReadRowBodies(false);
+    else
+        ReadCurrentBodyItemClick();
+}
+
+QString TGalleryForm::LocalCopyOf(const QString &path) const
+{
+    return GalleryLocalCopy(files_, path);
+}
+
+void TGalleryForm::PlayItemClick()
+{
+    const bool sound = HasSoundOutput ? HasSoundOutput() : ::HasSoundOutput();
+    if (MediaKind == 1 && !sound) {
+        host_.ShowMessageBox(QMessageBox::Warning, GalleryFormTexts::tr("No sound devices are present in the system!"),
+                             QMessageBox::Ok);
+        return;
+    }
+    const int row = FocusedFileRow();
+    const TFileRec *rec = row >= 0 ? FilesRows->Row(row) : nullptr;
+    if (!rec)
+        return;
+    const QString path = rec->Path;
+    const QPointer<TGalleryForm> self(this);
+    QString local = LocalCopyOf(path);
+    if (local.isEmpty() && IsPhoneConnected()) {
+        const char *question = MediaKind == 2
+                                   ? "To playback the video you need read it from the phone. Proceed?"
+                                   : "To playback the melody you need read it from the phone. Proceed?";
+        if (host_.ShowMessageBox(QMessageBox::Question, GalleryFormTexts::tr(question),
+                                 QMessageBox::Yes | QMessageBox::No)
+            != QMessageBox::Yes)
+            return;
+        if (!self)
+            return;
+        // The focused file is read, whether or not it is selected: the
+        // selection may not hold it, and asking again would loop.
+        ReadCurrentBodyItemClick();
+        if (!self)
+            return;
+        local = LocalCopyOf(path);
+    }
+    if (local.isEmpty())
+        return;
+    OpenLocalCopy(local);
+    UpdateActionTexts();
 }

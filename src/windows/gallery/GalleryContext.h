@@ -3,7 +3,8 @@
 // window — the shell, the phone's file tree and the kind of files shown,
 // the rows of the view shown with their selection, and the name editors. A
 // command group is a class of its own over this interface, so it holds no
-// widget; TGalleryForm implements it.
+// widget; TGalleryForm implements it. The folder tree's groups also take
+// IGalleryFolderTree below.
 
 #include "windows/gallery/GalleryFolderMenuRules.h"
 
@@ -65,22 +66,6 @@ public:
     // the media node `kindNode`; its change rebuilds the window there.
     virtual void SelectInPhoneTree(const TFileTreeItem *folder, TTreeNode *kindNode) = 0;
 
-    // ---- the folder tree ----
-    // The folder tree page is shown.
-    virtual bool FolderTreeShown() const = 0;
-    // The file tree's item of the tree's focused node; none when none.
-    virtual TFileTreeItem *FocusedFolderItem() const = 0;
-    // The folder menu's states for the focused node.
-    virtual TGalleryFolderMenuStates FolderMenuStates() const = 0;
-    // The folder shown changes; the tree built again focuses it.
-    virtual void SetCurrentFolder(const TFileTreeItem *item) = 0;
-    virtual void FillTreeView() = 0;
-    // Reads the listing of the tree's folder at `path` for the kind shown.
-    virtual void ReadFolderListing(const QString &path) = 0;
-    // The tree stops painting while its rows may name items the phone is
-    // changing, and paints again.
-    virtual void HoldTreePainting(bool hold) = 0;
-
     // ---- the rows ----
     // The rows of the grid, which the thumbnail list shows too.
     virtual TGalleryFilesModel &FileRows() const = 0;
@@ -101,4 +86,29 @@ public:
     // progress window.
     virtual void ShowPartProgress(int fileModelKind, const QString &name, int part, int parts, int operation,
                                   bool &cancel) = 0;
+};
+
+// IGalleryFolderTree: what the folder tree's command groups need of the
+// window besides its context — the tree page, its focused node and menu,
+// and the folder shown changed and filled again. Only those groups see it;
+// TGalleryForm implements it.
+class IGalleryFolderTree
+{
+public:
+    virtual ~IGalleryFolderTree() = default;
+
+    // The folder tree page is shown.
+    virtual bool FolderTreeShown() const = 0;
+    // The file tree's item of the tree's focused node; none when none.
+    virtual TFileTreeItem *FocusedFolderItem() const = 0;
+    // The folder menu's states for the focused node.
+    virtual TGalleryFolderMenuStates FolderMenuStates() const = 0;
+    // The folder shown changes; the tree built again focuses it.
+    virtual void SetCurrentFolder(const TFileTreeItem *item) = 0;
+    virtual void FillTreeView() = 0;
+    // Reads the listing of the tree's folder at `path` for the kind shown.
+    virtual void ReadFolderListing(const QString &path) = 0;
+    // The tree stops painting while its rows may name items the phone is
+    // changing, and paints again.
+    virtual void HoldTreePainting(bool hold) = 0;
 };

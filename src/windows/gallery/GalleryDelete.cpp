@@ -91,7 +91,7 @@ QList<int> TGalleryForm::SelectedFileRows() const
 {
     QList<int> rows;
     const QItemSelectionModel *selection =
-        FilesViewMode == 1 ? ui_->ThumbsPane->List()->selectionModel() : ui_->FilesPane->Grid()->selectionModel();
+        views_->FilesView() == gfvThumbnails ? ui_->ThumbsPane->List()->selectionModel() : ui_->FilesPane->Grid()->selectionModel();
     for (const QModelIndex &index : selection->selectedRows(gcName))
         if (FilesRows->Row(index.row()))
             rows << index.row();
@@ -101,9 +101,9 @@ QList<int> TGalleryForm::SelectedFileRows() const
 
 void TGalleryForm::DeleteButtonClick()
 {
-    if ((FilesViewMode != 0 && FilesViewMode != 1) || Busy)
+    if ((views_->FilesView() != gfvDetails && views_->FilesView() != gfvThumbnails) || Busy)
         return;
-    const bool thumbs = FilesViewMode == 1;
+    const bool thumbs = views_->FilesView() == gfvThumbnails;
     const TThumbLoaderPause pause(thumbs ? ui_->ThumbsPane : nullptr);
     const QList<int> rows = SelectedFileRows();
     if (rows.isEmpty())
@@ -128,15 +128,15 @@ void TGalleryForm::DeleteButtonClick()
     } else {
         DeleteFileRows(paths);
     }
-    if (FilesViewMode == 0 && MediaKind == 0)
+    if (views_->FilesView() == gfvDetails && MediaKind == 0)
         ui_->PreviewPane->ShowRow(FocusedFileRow());
 }
 
 void TGalleryForm::DeleteAllButtonClick()
 {
-    if ((FilesViewMode != 0 && FilesViewMode != 1) || Busy)
+    if ((views_->FilesView() != gfvDetails && views_->FilesView() != gfvThumbnails) || Busy)
         return;
-    const bool thumbs = FilesViewMode == 1;
+    const bool thumbs = views_->FilesView() == gfvThumbnails;
     const TThumbLoaderPause pause(thumbs ? ui_->ThumbsPane : nullptr);
     QStringList paths;
     for (int row = 0; row < FilesRows->RowCount(); ++row)
@@ -217,8 +217,8 @@ void TGalleryForm::DeleteFileRows(const QStringList &paths)
     host_.BeginBusy(false);
     // The view paints once, at the end: painting it after every file would
     // cost more than the phone's delete.
-    const QPointer<QWidget> view = ShowMode == 1        ? static_cast<QWidget *>(ui_->FoldersTree)
-                                   : FilesViewMode == 1 ? static_cast<QWidget *>(ui_->ThumbsPane->List())
+    const QPointer<QWidget> view = views_->Page() == gpFolderTree        ? static_cast<QWidget *>(ui_->FoldersTree)
+                                   : views_->FilesView() == gfvThumbnails ? static_cast<QWidget *>(ui_->ThumbsPane->List())
                                                         : static_cast<QWidget *>(ui_->FilesPane->Grid());
     view->setUpdatesEnabled(false);
     int processed = 0;
@@ -292,7 +292,7 @@ void TGalleryForm::FocusFileRow(int row)
 {
     if (row < 0)
         return;
-    QAbstractItemView *view = FilesViewMode == 1 ? static_cast<QAbstractItemView *>(ui_->ThumbsPane->List())
+    QAbstractItemView *view = views_->FilesView() == gfvThumbnails ? static_cast<QAbstractItemView *>(ui_->ThumbsPane->List())
                                                  : static_cast<QAbstractItemView *>(ui_->FilesPane->Grid());
     const QModelIndex index = FilesRows->index(row, gcName);
     view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);

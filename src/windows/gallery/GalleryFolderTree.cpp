@@ -1,7 +1,9 @@
 // The folder tree's own commands: its popup menu with the states of its
-// items, reading a node's listing or its unread files, and opening a node
-// (Enter, double click, "Open"/"Preview"). Nodes are named by path; every
-// command finds its item again after each wait.
+// items, its keys, reading a node's listing or its unread files, and
+// opening a node (Enter, double click, "Open"/"Preview"); and moving the
+// phone tree to a folder or a kind (the overview's and the folder pages'
+// links). Nodes are named by path; every command finds its item again
+// after each wait.
 
 #include "windows/gallery/GalleryUnit.h"
 #include "ui_GalleryUnit.h"
@@ -22,12 +24,25 @@
 
 #include <QAction>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMessageBox>
 #include <QTreeView>
 
 namespace {
+
+TTreeNode *NodeOfFolder(TTreeNode *under, const QString &path)
+{
+    for (int i = 0; under && i < under->ChildCount(); ++i) {
+        TTreeNode *child = under->Child(i);
+        const TFileTreeItem *item = child->Data().Data.As<TFileTreeItem>();
+        if (item && SamePath(item->GetPath(), path))
+            return child;
+        if (TTreeNode *found = NodeOfFolder(child, path))
+            return found;
+    }
+    return nullptr;
+}
 
 bool LocalCopyOnDisk(const TMobileFile *file)
 {
@@ -118,7 +133,7 @@ void TGalleryForm::FoldersPopupMenuPopup()
 
 bool TGalleryForm::FoldersTreeKeyDown(QKeyEvent *event)
 {
-    if (ShowMode != 1 || (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+    if (views_->Page() != gpFolderTree || (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
         return false;
     switch (event->key()) {
     case Qt::Key_Return:
@@ -136,7 +151,7 @@ bool TGalleryForm::FoldersTreeKeyDown(QKeyEvent *event)
 
 void TGalleryForm::ReadFolderInfoItemClick()
 {
-    if (ShowMode != 1 || MediaKind < 0 || MediaKind > 2)
+    if (views_->Page() != gpFolderTree || MediaKind < 0 || MediaKind > 2)
         return;
     const QModelIndex node = FocusedFolderNode();
     const TFileTreeItem *item = FolderNodeItem(node);
@@ -205,7 +220,7 @@ void TGalleryForm::FoldersTreeDblClick(const QModelIndex &clicked)
 void TGalleryForm::ReadTreeFileBody(const QString &path)
 {
     const QModelIndex node = FoldersRows->IndexOfPath(path);
-    if (ShowMode != 1 || !node.isValid())
+    if (views_->Page() != gpFolderTree || !node.isValid())
         return;
     const QPointer<TGalleryForm> self(this);
     ReadFolderFiles({node.siblingAtColumn(fcName)});
@@ -257,4 +272,62 @@ TTreeNode *TGalleryForm::MediaKindPhoneNode() const
     const TPhoneNodes &nodes = Phone()->Nodes();
     return MediaKind == 0 ? nodes.ImagesNode : MediaKind == 1 ? nodes.SoundsNode : MediaKind == 2 ? nodes.VideosNode
                                                                                                     : nullptr;
+}
+
+bool TGalleryForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (watched == ui_->FoldersTree && FoldersTreeKeyDown(key))
+            return true;
+    }
+    return TSectionParentForm::eventFilter(watched, event);
+}
+
+void TGalleryForm::DisplayAllClick(int mediaKind)
+{
+    if (!Phone() || !files_)
+        return;
+    SetCurrentFolder(files_->Root());
+    if (views_->Page() == gpOverview)
+        views_->SetTreeView(false);
+    views_->SetFilesView(0);
+    const TPhoneNodes &nodes = Phone()->Nodes();
+    TTreeNode *const kindNodes[3] = {nodes.ImagesNode, nodes.SoundsNode, nodes.VideosNode};
+    // The phone tree's node change rebuilds the window.
+    if (mediaKind >= 0 && mediaKind <= 2 && kindNodes[mediaKind])
+        Host().SelectNodeLater(kindNodes[mediaKind]);
+}
+
+void TGalleryForm::GoToKindNode(int mediaKind)
+{
+    if (!Phone())
+        return;
+    const TPhoneNodes &nodes = Phone()->Nodes();
+    TTreeNode *const kindNodes[3] = {nodes.ImagesNode, nodes.SoundsNode, nodes.VideosNode};
+    // The phone tree's node change rebuilds the window.
+    if (mediaKind >= 0 && mediaKind <= 2 && kindNodes[mediaKind])
+        Host().SelectNodeLater(kindNodes[mediaKind]);
+}
+
+void TGalleryForm::SelectCurrentFolderInPhoneTree()
+{
+    if (!Phone())
+        return;
+    const TPhoneNodes &nodes = Phone()->Nodes();
+    TTreeNode *kindNode = MediaKind == 0   ? nodes.ImagesNode
+                          : MediaKind == 1 ? nodes.SoundsNode
+                          : MediaKind == 2 ? nodes.VideosNode
+                                           : nullptr;
+    SelectInPhoneTree(CurrentFolder(), kindNode);
+}
+
+void TGalleryForm::SelectInPhoneTree(const TFileTreeItem *folder, TTreeNode *kindNode)
+{
+    if (!folder || !kindNode)
+        return;
+    if (folder->GetKind() == tikFile)
+        folder = folder->Parent();
+    if (TTreeNode *node = folder ? NodeOfFolder(kindNode, folder->GetPath()) : nullptr)
+        Host().SelectNodeLater(node);
 }

@@ -1,5 +1,6 @@
-// Moving gallery files between phone folders: the phone tree's drops from
-// the grid and the thumbnail list, and the folder tree's own drops.
+// Moving gallery files between phone folders: the drags out of the grid and
+// the thumbnail list, the phone tree's drops from them, and the folder
+// tree's own drops.
 
 #include "windows/gallery/GallerySection.h"
 #include "ui_GalleryUnit.h"
@@ -25,10 +26,13 @@
 #include "windows/gallery/panes/GalleryThumbs.h"
 
 #include <QCoreApplication>
+#include <QDrag>
 #include <QFileInfo>
 #include <QHash>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPointer>
+#include <QUrl>
 
 #include <exception>
 
@@ -48,6 +52,10 @@ bool GalleryDropTargetAllowed(const TFileTreeItem *target, int driveKind, bool p
 }
 
 namespace {
+
+// The phone tree knows the grid's and the list's drags by their source;
+// the data only has to say that it is no desktop file.
+const QString GalleryDragFormat = QStringLiteral("application/x-zandrel-gallery-files");
 
 // How often the view of a move paints at the most.
 constexpr int MovePaintIntervalMs = 100;
@@ -342,4 +350,49 @@ void TGalleryForm::MovedRows(const QHash<QString, QString> &movedPaths, TGallery
     if (view == gmvThumbs)
         for (int row : std::as_const(changed))
             ui_->ThumbsPane->UpdateTile(row, false);
+}
+
+// ---- drags out of the grid and the list ----
+
+void TGalleryForm::FilesGridDrag()
+{
+    auto *data = new QMimeData;
+    data->setData(GalleryDragFormat, QByteArray());
+    RunViewDrag(ui_->FilesPane->Grid(), data, Qt::MoveAction);
+}
+void TGalleryForm::RunViewDrag(QWidget *source, QMimeData *data, Qt::DropAction action)
+{
+    if (RunDrag) {
+        RunDrag(data, action);
+        delete data;
+        return;
+    }
+    auto *drag = new QDrag(source);
+    drag->setMimeData(data);
+    drag->exec(action, action);
+}
+void TGalleryForm::ThumbsListDrag(Qt::MouseButtons buttons)
+{
+    auto *data = new QMimeData;
+    Qt::DropAction action = Qt::MoveAction;
+    if (buttons == Qt::LeftButton) {
+        // To the phone tree, which moves the selected files.
+        data->setData(GalleryDragFormat, QByteArray());
+    } else if (buttons == Qt::RightButton) {
+        // The local copies to other programs, as copies.
+        const QStringList files = ui_->ThumbsPane->SelectedLocalCopies();
+        if (files.isEmpty()) {
+            delete data;
+            return;
+        }
+        QList<QUrl> urls;
+        for (const QString &file : files)
+            urls << QUrl::fromLocalFile(file);
+        data->setUrls(urls);
+        action = Qt::CopyAction;
+    } else {
+        delete data;
+        return;
+    }
+    RunViewDrag(ui_->ThumbsPane->List(), data, action);
 }

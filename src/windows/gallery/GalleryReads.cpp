@@ -1,5 +1,8 @@
-// Reading file bodies into the phone's cache: the grid's rows, the
-// thumbnail list's rows and the folder tree's nodes.
+// Reading from the phone: file bodies into the phone's cache (the grid's
+// rows, the thumbnail list's rows, the folder tree's nodes, "Read All
+// Gallery"), folder listings from the folder tree, and the progress the
+// file service reports meanwhile (a transfer's parts, a delete's item, a
+// folder scan's counters).
 
 #include "windows/gallery/GalleryUnit.h"
 #include "ui_GalleryUnit.h"
@@ -10,6 +13,7 @@
 #include "services/files/n7650files.h"
 #include "shell/ShellHost.h"
 #include "shell/controls/Wait2.h"
+#include "shell/controls/WaitAnim.h"
 #include "windows/gallery/GalleryFolders.h"
 #include "windows/gallery/GalleryTexts.h"
 #include "windows/gallery/GalleryTransfers.h"
@@ -18,14 +22,29 @@
 #include "windows/gallery/panes/GalleryFilesPane.h"
 #include "windows/gallery/panes/GalleryThumbs.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <QTreeView>
 
 #include <exception>
 #include <optional>
 
 namespace {
+
+// A folder scan's progress in the window while it is there; a window gone
+// cancels the scan.
+TReadTreeProgress ScanProgressOf(const QPointer<TGalleryForm> &self)
+{
+    return [self](const QString &path, int folders, bool &cancel, int kind, int files) {
+        if (self)
+            self->ShowScanProgress(path, folders, cancel, kind, files);
+        else
+            cancel = true;
+    };
+}
 
 // Where the read entries are shown.
 enum class TReadTarget { Grid = 0, Thumbs = 1, Tree = 2 };
@@ -191,4 +210,159 @@ void TGalleryForm::ReadFolderFiles(const QList<QModelIndex> &nodes)
     if (!first || !first->Entry() || first->Entry()->IsFolder)
         return;
     ReadBodies(paths, files_->GetMediaKind(first), int(TReadTarget::Tree));
+}
+
+void TGalleryForm::ShowScanProgress(const QString &path, int folders, bool &cancel, int fileModelKind, int files)
+{
+    if (views_->Page() == gpFolderTree) {
+        ui_->FolderPane->ShowScan(fileModelKind, path, folders, files);
+    } else if (views_->Page() == gpOverview && WaitForm2) {
+        WaitForm2->ShowFolderScan(path, folders, files);
+    }
+    QCoreApplication::processEvents();
+    cancel = WaitForm2 && WaitForm2->Cancelled;
+}
+
+void TGalleryForm::ShowFolderScanProgress(const QString &path, int folders, bool &cancel, int fileModelKind,
+                                          int files)
+{
+    Q_UNUSED(fileModelKind);
+    if (QLabel *label = Label("lbDirName"))
+        label->setText(path);
+    if (QLabel *label = Label("lbDirsCount"))
+        label->setNum(folders);
+    if (QLabel *label = Label("lbFilesCount"))
+        label->setNum(files);
+    cancel = false;
+}
+
+void TGalleryForm::ReadFolderInfo(const QModelIndex &node, int fileModelKind)
+{
+    if (node.isValid())
+        ReadListingOf(FoldersRows->PathAt(node), fileModelKind);
+}
+
+void TGalleryForm::ReadListingOf(const QString &path, int fileModelKind)
+{
+    if (!IsPhoneConnected() || !files_ || Phone()->IsBusy() || Busy)
+        return;
+    TFileTreeItem *item = path.isEmpty() ? files_->Root() : files_->FindItem(path);
+    if (!item)
+        return;
+    ui_->FolderPane->BeginScan(fileModelKind);
+    // No progress window shows here, so a cancel left by an earlier
+    // operation must not end this one.
+    if (WaitForm2 && !WaitForm2->isVisible())
+        WaitForm2->SetCancelled(false);
+
+    const QPointer<TGalleryForm> self(this);
+    Busy = true;
+    TGalleryTransferScope scope(host_);
+    bool ended = false;
+    const auto end = qScopeGuard([&] {
+        if (!self)
+            return;
+        Busy = false;
+        FillTreeView();
+        ui_->FolderPane->EndScan(fileModelKind);
+        if (ended && Phone())
+            Phone()->UpdatePhoneTree();
+    });
+    try {
+        files_->ReadTree(item, fileModelKind, false, true, ScanProgressOf(self));
+        ended = true;
+    } catch (const std::exception &error) {
+        CallLogger.Log(QStringLiteral("GalleryForm.ReadFolderInfo - ") + QString::fromUtf8(error.what()));
+    }
+}
+
+void TGalleryForm::ShowPartProgress(int fileModelKind, const QString &name, int part, int parts, int operation,
+                                    bool &cancel)
+{
+    if (parts < 0)
+        parts = 1;
+    if (part < 0)
+        part = 0;
+    if (WaitForm2) {
+        WaitForm2->SetCurrentRange(0, parts);
+        WaitForm2->SetCurrentText(GalleryPartText(operation, fileModelKind, name, part, parts));
+        WaitForm2->SetCurrentPosition(part);
+    }
+    QCoreApplication::processEvents();
+    cancel = WaitForm2 && WaitForm2->Cancelled;
+}
+
+void TGalleryForm::ShowDeleteProgress(const QString &path)
+{
+    if (!WaitAnimForm)
+        return;
+    QString shown = path;
+    if (shown.endsWith(u'\\'))
+        shown.chop(1);
+    WaitAnimForm->SetWaitText(GalleryFormTexts::tr("Deleting item \"%1\"").arg(shown));
+    TWaitAnimForm::ShowForm();
+    QCoreApplication::processEvents();
+}
+
+void TGalleryForm::lbReadGalleryClick()
+{
+    if (!IsPhoneConnected() || !files_ || Phone()->IsBusy() || Busy)
+        return;
+    const QPointer<TGalleryForm> self(this);
+    Busy = true;
+    CreateWaitForm();
+    if (WaitForm2) {
+        WaitForm2->SetCancelled(false);
+        WaitForm2->BeginFolderScan();
+    }
+    {
+        TGalleryTransferScope scope(host_);
+        ShowWaitFormEx(true, false);
+        try {
+            for (int kind = pmkImages; kind <= pmkVideos; ++kind) {
+                TFileTreeItem *root = files_ ? files_->Root() : nullptr;
+                if (!root || (WaitForm2 && WaitForm2->Cancelled))
+                    break;
+                files_->ReadTree(root, kind, false, true, ScanProgressOf(self));
+                if (!self)
+                    return;
+            }
+        } catch (const std::exception &error) {
+            CallLogger.Log(QStringLiteral("GalleryForm.lbReadGalleryClick - ") + QString::fromUtf8(error.what()));
+        }
+        if (WaitForm2)
+            WaitForm2->StopFolderScan();
+        // A cancelled listing reads no bodies.
+        if (WaitForm2 && !WaitForm2->Cancelled && files_) {
+            WaitForm2->ShowBarsPage();
+            ReadUnreadOfKind(pmkImages);
+            ReadUnreadOfKind(pmkSounds);
+            ReadUnreadOfKind(pmkVideos);
+            if (!self)
+                return;
+        }
+    }
+    Busy = false;
+    if (files_) {
+        RefreshPhoneTree();
+        RefreshMemoryCard();
+    }
+    UpdateSummary();
+    HideWaitForm();
+}
+
+void TGalleryForm::ReadUnreadOfKind(int fileModelKind)
+{
+    if (!files_ || (WaitForm2 && WaitForm2->Cancelled))
+        return;
+    const QList<TFileTreeItem *> items = fileModelKind == pmkImages   ? files_->GetImageFiles()
+                                         : fileModelKind == pmkSounds ? files_->GetSoundFiles()
+                                                                      : files_->GetVideoFiles();
+    QStringList unread;
+    for (const TFileTreeItem *item : items)
+        if (const TMobileFile *file = item->Entry();
+            file && (file->LocalPath.isEmpty() || !QFileInfo::exists(file->LocalPath)))
+            unread << item->GetPath();
+    if (!unread.isEmpty())
+        ReadBodies(unread, fileModelKind, 2);
 }

@@ -1,6 +1,6 @@
 // The gallery window's texts that follow the selection and the phone: the
-// status bar, the overview page, the buttons and menu items, and the
-// export and print menus.
+// status bar with the thumbnail loader's progress, the overview page, the
+// buttons and menu items, and the export and print menus.
 
 #include "windows/gallery/GalleryUnit.h"
 #include "ui_GalleryUnit.h"
@@ -23,10 +23,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFileInfo>
-#include <QSet>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
+#include <QProgressBar>
+#include <QSet>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -45,6 +46,9 @@ bool ClipboardHoldsPicture()
     const QMimeData *data = QApplication::clipboard()->mimeData();
     return data && data->hasImage();
 }
+
+// The thumbnail loader's progress panel while it has work.
+constexpr int ProgressPanelWidth = 150;
 
 void SetLabelColor(QLabel *label, const QColor &color)
 {
@@ -83,7 +87,7 @@ void TGalleryForm::UpdateStatusBar()
     } catch (const std::exception &error) {
         CallLogger.Log(QStringLiteral("GalleryForm.UpdateStatusBar - ") + QString::fromUtf8(error.what()));
     }
-    if (ShowMode == 1 && files_ && MediaKind >= 0 && MediaKind <= 2) {
+    if (views_->Page() == gpFolderTree && files_ && MediaKind >= 0 && MediaKind <= 2) {
         const int kind = FileModelKind(MediaKind);
         const TMediaTotals totals = files_->GetMediaTotals(files_->Root(), files_->CardVolumeId);
         ui_->GalleryStatusBar->SetPanelText(0, QString());
@@ -142,7 +146,7 @@ void TGalleryForm::UpdateSummary()
 void TGalleryForm::CommonPanelTimerTimer()
 {
     IPhone *phone = Phone();
-    if (ShowMode != 0 || !phone)
+    if (views_->Page() != gpOverview || !phone)
         return;
     // A phone operation holds the link: try again after it.
     if (phone->IsBusy()) {
@@ -154,7 +158,7 @@ void TGalleryForm::CommonPanelTimerTimer()
     const QPointer<TGalleryForm> self(this);
     if (IPhoneSystemView *system = phone->SystemView())
         system->ScanVolumes();
-    if (self && ShowMode == 0)
+    if (self && views_->Page() == gpOverview)
         UpdateSummary();
 }
 
@@ -165,7 +169,7 @@ TGalleryActionSnapshot TGalleryForm::ActionSnapshot() const
     s.Connected = phone && phone->IsConnected();
     s.Busy = Busy;
     s.MediaKind = MediaKind;
-    s.FilesViewMode = FilesViewMode;
+    s.FilesViewMode = views_->FilesView();
     const TFileTreeItem *folder = CurrentFolder();
     s.AtRoot = !folder || (files_ && folder == files_->Root());
     s.HasNewFolderParent = folderCommands_.NewFolderParent() != nullptr;
@@ -263,7 +267,7 @@ void TGalleryForm::ApplyActionStates(const TGalleryActionStates &a)
         Action("AddButton")->setMenu(a.AddDropDown ? AddPopupMenu : nullptr);
         add->setPopupMode(a.AddDropDown ? QToolButton::MenuButtonPopup : QToolButton::DelayedPopup);
     }
-    if (ShowMode != 1)
+    if (views_->Page() != gpFolderTree)
         ui_->GalleryStatusBar->SetPanelText(0, a.Position);
 }
 
@@ -317,4 +321,21 @@ bool TGalleryForm::ExportRowFilter(const TFileTreeItem *item, bool selectedOnly)
         if (holds(row))
             return true;
     return false;
+}
+
+void TGalleryForm::ShowThumbProgress(int position, int max)
+{
+    ProgressPanel->setMinimum(0);
+    if (max != -1 && max != ProgressPanel->maximum()) {
+        ProgressPanel->setFixedWidth(ProgressPanelWidth);
+        ProgressPanel->setMaximum(std::max(max, 0));
+    }
+    max = ProgressPanel->maximum();
+    if (position < max) {
+        ProgressPanel->setVisible(true);
+        ProgressPanel->setValue(max > 0 ? position : 0);
+    } else {
+        ProgressPanel->setValue(0);
+        ProgressPanel->setVisible(false);
+    }
 }

@@ -56,7 +56,7 @@ QStringList TGalleryForm::SelectedFolderPaths() const
 
 void TGalleryForm::DeleteItemClick()
 {
-    if (ShowMode != 1 || Busy || !files_ || !GalleryFolderMenuStates(FolderMenuSnapshot()).Delete.Enabled)
+    if (views_->Page() != gpFolderTree || Busy || !files_ || !GalleryFolderMenuStates(FolderMenuSnapshot()).Delete.Enabled)
         return;
     // Drives, ROM and protected items are never deleted, whatever else the
     // selection holds.

@@ -70,15 +70,16 @@ QString GalleryRenameDialogErrorText(int status, bool folder, const QString &old
     return GalleryFormTexts::tr("Cannot rename \"%1\": %2").arg(typedName, GalleryFormTexts::tr("Unknown error."));
 }
 
-TGalleryTreeNames::TGalleryTreeNames(IGalleryContext &context) : context_(context)
+TGalleryTreeNames::TGalleryTreeNames(IGalleryContext &context, IGalleryFolderTree &tree)
+    : context_(context), tree_(tree)
 {
 }
 
 void TGalleryTreeNames::NewFolderItemClick()
 {
-    TFileTreeItem *parent = context_.FocusedFolderItem();
-    if (!context_.FolderTreeShown() || context_.IsBusy() || !parent || !context_.PhoneConnected()
-        || !context_.Files() || !context_.FolderMenuStates().NewFolder.Enabled)
+    TFileTreeItem *parent = tree_.FocusedFolderItem();
+    if (!tree_.FolderTreeShown() || context_.IsBusy() || !parent || !context_.PhoneConnected()
+        || !context_.Files() || !tree_.FolderMenuStates().NewFolder.Enabled)
         return;
     const QString parentPath = parent->GetPath();
     const int mediaKind = context_.ShownMediaKind();
@@ -129,8 +130,8 @@ void TGalleryTreeNames::NewFolderItemClick()
     files->SpecialFolders().Add(madePath, 1 << (mediaKind + 1));
     if (TFileTreeItem *opened = files->FindItem(parentPath); opened && opened->Entry())
         opened->Entry()->ViewMark = 1;
-    context_.SetCurrentFolder(made);
-    context_.FillTreeView();
+    tree_.SetCurrentFolder(made);
+    tree_.FillTreeView();
     if (status == fsAlreadyExists
         && context_.Host().ShowMessageBox(
                QMessageBox::Critical,
@@ -139,16 +140,16 @@ void TGalleryTreeNames::NewFolderItemClick()
                QMessageBox::Ok | QMessageBox::Cancel)
                == QMessageBox::Ok
         && window)
-        context_.ReadFolderListing(madePath);
+        tree_.ReadFolderListing(madePath);
     if (window && context_.Files())
         context_.RefreshPhoneTree();
 }
 
 void TGalleryTreeNames::RenameItemClick()
 {
-    if (!context_.FolderTreeShown() || context_.IsBusy() || !context_.FolderMenuStates().Rename.Enabled)
+    if (!tree_.FolderTreeShown() || context_.IsBusy() || !tree_.FolderMenuStates().Rename.Enabled)
         return;
-    TFileTreeItem *item = context_.FocusedFolderItem();
+    TFileTreeItem *item = tree_.FocusedFolderItem();
     if (!item)
         return;
     const QPointer<QWidget> window(context_.DialogParent());
@@ -157,8 +158,8 @@ void TGalleryTreeNames::RenameItemClick()
     if (!window || !context_.Files())
         return;
     if (TFileTreeItem *now = context_.Files()->FindItem(renamed))
-        context_.SetCurrentFolder(now);
-    context_.FillTreeView();
+        tree_.SetCurrentFolder(now);
+    tree_.FillTreeView();
 }
 
 // The box is shown with the tree's painting held, as its rows may name
@@ -166,10 +167,10 @@ void TGalleryTreeNames::RenameItemClick()
 void TGalleryTreeNames::ShowTreeError(const QString &text)
 {
     const QPointer<QWidget> window(context_.DialogParent());
-    context_.HoldTreePainting(true);
+    tree_.HoldTreePainting(true);
     context_.Host().ShowMessageBox(QMessageBox::Critical, text, QMessageBox::Ok);
     if (window)
-        context_.HoldTreePainting(false);
+        tree_.HoldTreePainting(false);
 }
 
 QString TGalleryTreeNames::RenameFileItem(const QString &path)
@@ -201,7 +202,7 @@ QString TGalleryTreeNames::RenameFileItem(const QString &path)
     if (!item || typed.isEmpty() || name.isEmpty())
         return path;
     int status = fsNoReply;
-    context_.HoldTreePainting(true);
+    tree_.HoldTreePainting(true);
     try {
         status = files->RenameFile(item, name, true);
     } catch (const std::exception &error) {
@@ -209,7 +210,7 @@ QString TGalleryTreeNames::RenameFileItem(const QString &path)
     }
     if (!window)
         return path;
-    context_.HoldTreePainting(false);
+    tree_.HoldTreePainting(false);
     if (status == fsNoReply && !context_.PhoneConnected()) {
         ShowTreeError(GalleryRenameLostText(oldName, name));
         return path;
@@ -246,7 +247,7 @@ QString TGalleryTreeNames::RenameFolderItem(const QString &path)
         return path;
     const QString newPath = parentPath + typed + QLatin1Char('\\');
     int status = fsNoReply;
-    context_.HoldTreePainting(true);
+    tree_.HoldTreePainting(true);
     try {
         status = files->RenameFolder(item, typed, true);
         // A folder the phone does not have is made under the new name.
@@ -261,7 +262,7 @@ QString TGalleryTreeNames::RenameFolderItem(const QString &path)
     }
     if (!window)
         return path;
-    context_.HoldTreePainting(false);
+    tree_.HoldTreePainting(false);
     if (status == fsNoReply && !context_.PhoneConnected()) {
         ShowTreeError(GalleryRenameLostText(oldName, typed));
         return path;

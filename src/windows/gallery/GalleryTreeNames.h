@@ -7,11 +7,12 @@
 #include <QString>
 
 class IGalleryContext;
+class IGalleryFolderTree;
 
 class TGalleryTreeNames
 {
 public:
-    explicit TGalleryTreeNames(IGalleryContext &context);
+    TGalleryTreeNames(IGalleryContext &context, IGalleryFolderTree &tree);
 
     // Makes a folder, named in TNewFolderForm, below the focused node and
     // focuses it.
@@ -27,4 +28,5 @@ private:
     void ShowTreeError(const QString &text);
 
     IGalleryContext &context_;
+    IGalleryFolderTree &tree_;
 };

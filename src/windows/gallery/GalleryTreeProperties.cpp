@@ -55,13 +55,14 @@ QImage IconImageOf(const QIcon &icon, const QColor &background)
 
 } // namespace
 
-TGalleryTreeProperties::TGalleryTreeProperties(IGalleryContext &context) : context_(context)
+TGalleryTreeProperties::TGalleryTreeProperties(IGalleryContext &context, IGalleryFolderTree &tree)
+    : context_(context), tree_(tree)
 {
 }
 
 void TGalleryTreeProperties::PropertiesFolderItemClick()
 {
-    TFileTreeItem *item = context_.FocusedFolderItem();
+    TFileTreeItem *item = tree_.FocusedFolderItem();
     TFileManager *files = context_.Files();
     if (!files)
         return;
@@ -140,7 +141,7 @@ void TGalleryTreeProperties::PropertiesFolderItemClick()
                     + (kind == tikFile ? QString() : QStringLiteral("\\"));
     }
     if (TFileTreeItem *now = files->FindItem(shown))
-        context_.SetCurrentFolder(now);
-    context_.FillTreeView();
+        tree_.SetCurrentFolder(now);
+    tree_.FillTreeView();
     context_.RefreshPhoneTree();
 }

@@ -4,14 +4,16 @@
 // typed there renames the folder or file, and the tree shows it.
 
 class IGalleryContext;
+class IGalleryFolderTree;
 
 class TGalleryTreeProperties
 {
 public:
-    explicit TGalleryTreeProperties(IGalleryContext &context);
+    TGalleryTreeProperties(IGalleryContext &context, IGalleryFolderTree &tree);
 
     void PropertiesFolderItemClick();
 
 private:
     IGalleryContext &context_;
+    IGalleryFolderTree &tree_;
 };

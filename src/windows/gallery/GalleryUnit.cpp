@@ -95,28 +95,8 @@ TGalleryForm::TGalleryForm(QWidget *parent, IShellHost &host)
         const QScreen *shown = screen();
         return PictureHintOf(file.LocalPath, shown ? shown->size() : QSize(1024, 768));
     };
-    TGalleryFilesPane *details = ui_->FilesPane;
-    details->SetList(FileList);
-    details->Grid()->Cells()->SetTreeEditFactory(
-        [self = QPointer<TGalleryForm>(this), grid = details->Grid()](const QModelIndex &index) {
-            return std::unique_ptr<ITreeEdit>(new TGalleryTreeEdit(self, grid, index));
-        });
-    RenameItem = [this](TFileTreeItem *item, const QString &newName) { RenamePhoneItem(item, newName); };
-    UpdateNameEditing();
-    ConnectThumbsCaptionEditing();
-    details->IsShowing = [this] { return FilesViewMode == 0; };
-    details->CommandKey = [this](QKeyEvent *event) { return CommandKey(event); };
-    connect(details, &TGalleryFilesPane::Edited, this, &TGalleryForm::FilesGridEdited);
-    connect(details, &TGalleryFilesPane::EditCancelled, this, &TGalleryForm::FilesGridEditCancelled);
-    connect(details, &TGalleryFilesPane::Activated, this, &TGalleryForm::OpenItem);
-    // While a command of the window runs, each row it removes moves the
-    // selection; the command updates the texts once at its end.
-    connect(details, &TGalleryFilesPane::SelectionChanged, this, [this] {
-        if (!Busy)
-            UpdateActionTexts();
-    });
-    connect(details, &TGalleryFilesPane::Loading, ui_->PreviewPane, &TGalleryPreviewPane::SetPicturesLoading);
-    connect(details, &TGalleryFilesPane::PicturesLoaded, this, &TGalleryForm::UpdateActionTexts);
+    views_ = new TGalleryViewSwitch(this);
+    steps_ = new TGalleryPreviewSteps(this);
 
     FoldersRows = new TGalleryFoldersModel(this);
     ui_->FoldersTree->setModel(FoldersRows);
@@ -151,9 +131,8 @@ TGalleryForm::TGalleryForm(QWidget *parent, IShellHost &host)
     connect(CommonPanelTimer, &QTimer::timeout, this, &TGalleryForm::CommonPanelTimerTimer);
 
     CreateActions();
-    CreateThumbsControls();
-    CreatePreviewControls();
-    CreateFolderPageControls();
+    ConnectFilePanes();
+    ConnectPagePanes();
     CreateFolderTreeCommands();
     // The captions' and pages' links are commands: a screen reader follows
     // them as a click does.
@@ -200,8 +179,6 @@ void TGalleryForm::CreateActions()
                 item->setData(row.Tag);
     ConnectCommands();
     InstallDragAndDrop();
-    connect(ui_->FilesPane, &TGalleryFilesPane::PopupMenuRequested, this,
-            [this](const QPoint &at) { ImagesPopupMenu->popup(at); });
 }
 
 QAction *TGalleryForm::Action(const char *name) const
@@ -212,15 +189,6 @@ QAction *TGalleryForm::Action(const char *name) const
 QLabel *TGalleryForm::Label(const char *name) const
 {
     return findChild<QLabel *>(QString::fromLatin1(name));
-}
-
-void TGalleryForm::UpdateNameEditing()
-{
-    const QAbstractItemView::EditTriggers triggers =
-        RenameItem ? QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked
-                   : QAbstractItemView::NoEditTriggers;
-    ui_->FilesPane->SetRenaming(bool(RenameItem));
-    ui_->ThumbsPane->List()->setEditTriggers(triggers);
 }
 
 // ---- settings ----
@@ -246,12 +214,9 @@ void TGalleryForm::LoadSettings()
     FitColumnsWhenShown(ui_->FoldersTree, unsized);
     ui_->FilesPane->RestoreColumnWidths(settings_.Columns);
     FileList->SetOrder(settings_.SortColumn, settings_.SortDirection);
-    TreeViewMode = settings_.TreeViewMode;
-    FilesViewMode = settings_.FilesViewMode;
+    views_->SetTreeView(settings_.TreeViewMode);
+    views_->SetFilesView(settings_.FilesViewMode);
     ui_->PreviewPane->SetWanted(settings_.VisiblePreviewPanel);
-    ExpandImages = settings_.ExpandImages;
-    ExpandMelodies = settings_.ExpandMelodies;
-    ExpandVideos = settings_.ExpandVideos;
     ShowPopupImages = settings_.ShowPopupImages;
     ui_->PreviewPane->setFixedHeight(
         PreviewPanelHeightFor(settings_.PreviewPanelHeight, settings_.VisiblePreviewPanel));
@@ -271,12 +236,9 @@ void TGalleryForm::SaveSettings()
     ui_->FilesPane->StoreColumnWidths(settings_.Columns);
     settings_.SortColumn = FileList->SortColumn();
     settings_.SortDirection = FileList->SortDirection();
-    settings_.TreeViewMode = TreeViewMode;
-    settings_.FilesViewMode = FilesViewMode;
+    settings_.TreeViewMode = views_->TreeView();
+    settings_.FilesViewMode = views_->FilesView();
     settings_.VisiblePreviewPanel = ui_->PreviewPane->Wanted();
-    settings_.ExpandImages = ExpandImages;
-    settings_.ExpandMelodies = ExpandMelodies;
-    settings_.ExpandVideos = ExpandVideos;
     settings_.PreviewPanelHeight = ui_->PreviewPane->height();
     SaveGallerySettings(settings_);
 }
@@ -315,17 +277,17 @@ void TGalleryForm::SetSectionTarget(const TSectionTarget &target)
     if (Phone()) {
         const TGalleryView view = GalleryViewOf(*Phone(), target.Node);
         MediaKind = view.MediaKind;
-        switch (GalleryViewKind(view, TreeViewMode)) {
+        switch (GalleryViewKind(view, views_->TreeView())) {
         case TGalleryView::GalleryRoot:
-            ShowMode = 0;
+            views_->SetPage(gpOverview);
             break;
         case TGalleryView::StorageRoot:
             SetCurrentFolder(view.CurrentFolder);
-            ShowMode = 1;
+            views_->SetPage(gpFolderTree);
             break;
         case TGalleryView::Folder:
             SetCurrentFolder(view.CurrentFolder);
-            ShowMode = 2;
+            views_->SetPage(gpFiles);
             break;
         }
     }
@@ -423,9 +385,9 @@ void TGalleryForm::PhoneDataChanged()
             CallLogger.Log(QStringLiteral("GalleryForm.UpdateActionTexts - ") + QString::fromUtf8(error.what()));
         }
     }
-    if (ShowMode == 1)
+    if (views_->Page() == gpFolderTree)
         FillTreeView();
-    else if (ShowMode == 0)
+    else if (views_->Page() == gpOverview)
         UpdateSummary();
     UpdatePreviewButtons();
     TellSettledUploadsLater();
@@ -480,7 +442,7 @@ void TGalleryForm::ApplyFont()
 {
     TSectionParentForm::ApplyFont();
     ApplyFonts();
-    if (ShowMode == 2 && FilesViewMode == 0) {
+    if (views_->Shows(gfvDetails)) {
         ui_->FilesPane->FilterStorage();
         ui_->FilesPane->Grid()->viewport()->update();
     }
@@ -494,13 +456,12 @@ void TGalleryForm::UpdateLanguage()
     if (auto *pages = ClientPanel()->findChild<QWidget *>(QStringLiteral("GalleryPages")))
         ui_->retranslateUi(pages);
     FilesToolBar->setAccessibleName(tr("Gallery tools"));
-    RetranslateThumbsControls();
+    views_->Retranslate();
     FoldersRows->RetranslateHeader();
     SetCaption(KindCaption());
-    UpdateShowModeLink();
-    if (ShowMode == 0)
+    if (views_->Page() == gpOverview)
         UpdateSummary();
-    else if (ShowMode == 1)
+    else if (views_->Page() == gpFolderTree)
         FillTreeView();
     UpdateActionTexts();
     UpdateStatusBar();

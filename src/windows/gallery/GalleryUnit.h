@@ -22,6 +22,8 @@
 #include "windows/gallery/GalleryTreeProperties.h"
 #include "windows/gallery/GalleryWallpaperCommands.h"
 #include "windows/gallery/panes/GalleryFileList.h"
+#include "windows/gallery/panes/GalleryPreviewSteps.h"
+#include "windows/gallery/panes/GalleryViewSwitch.h"
 
 #include <QHash>
 #include <QIcon>
@@ -50,7 +52,6 @@ class TFileTreeItem;
 class TMobileFile;
 class TTreeNode;
 struct THintInfo;
-class TPreviewForm;
 class QProgressBar;
 class TGalleryFilesModel;
 class TGalleryFoldersModel;
@@ -61,7 +62,10 @@ class TGalleryForm;
 // Where a move's files are shown: the rows follow the move there.
 enum TGalleryMoveView : int { gmvGrid, gmvThumbs, gmvFolderTree };
 
-class TGalleryForm : public TSectionParentForm, public TGallerySectionSide, public IGalleryContext
+class TGalleryForm : public TSectionParentForm,
+                     public TGallerySectionSide,
+                     public IGalleryContext,
+                     public IGalleryFolderTree
 {
     Q_OBJECT
 public:
@@ -92,6 +96,8 @@ public:
     void UpdateView();
     void UpdateToolbarVisibility();
     void UpdateCaptionLinks();
+    // Shows the page the view switch names, and on the Files page the
+    // Details grid (0) or the Thumbnails list (1).
     void ApplyViewMode(int mode);
     void FillTreeView() override;
     void FillFoldersTree(int fileModelKind);
@@ -122,22 +128,16 @@ public:
     void ViewModeButtonClick();
     // The sort button: back to "Name" with direction 1.
     void Sort_DefClick();
-    // The zoom menu of the hidden zoom button: records the percentage and
-    // checks its item; no view reads it yet.
-    void ZoomMenuClick(int percent);
-    QMenu *ZoomMenu = nullptr;
+    // The page and view on show, the "Views" and zoom menus and the link
+    // between tree and list (its pane: TGalleryViewSwitch).
+    TGalleryViewSwitch &Views() const { return *views_; }
 
     // ---- the preview pane (TGalleryPreviewPane) ----
     void ShowPreviewButtonClick();
-    // The pane's first, previous, next and last buttons (0 to 3).
-    void btnFirstClick(int code);
     // The focused row or item of the view shown; -1 for none.
     int FocusedFileRow() const override;
 
     // ---- the folder tree page (its pane: TGalleryFolderPane) ----
-    // Between the folder tree and the file list; leaving the tree moves the
-    // phone tree to the folder shown.
-    void LabelShowModeClick();
     // Focuses the phone tree's node of `folder` (a file: its folder) below
     // the media node `kindNode`.
     void SelectInPhoneTree(const TFileTreeItem *folder, TTreeNode *kindNode) override;
@@ -151,13 +151,9 @@ public:
     void GoToKindNode(int mediaKind);
 
     // ---- the full-window preview ----
-    // The preview now open, whose steps NavigatePreview answers; the
-    // command that opens it sets it.
-    QPointer<TPreviewForm> Preview;
-    // A step of the preview (TPreviewNavigate) over the folder tree, the
-    // grid or the list, visiting only read files (only selected ones when
-    // several items of the list are selected).
-    void NavigatePreview(int code);
+    // Its steps, and those of the preview pane's buttons, over the view on
+    // show (their pane: TGalleryPreviewSteps).
+    TGalleryPreviewSteps &Steps() const { return *steps_; }
 
     // Renames a file on the phone, from the name editor; the file transfers
     // set it. Without it the grid offers no editing.
@@ -178,7 +174,7 @@ public:
     bool ThumbsListEditing(const QModelIndex &item) const;
     void ThumbsListEdited(const QModelIndex &item, const QString &caption);
 
-    // ---- file transfers (GalleryTransfers*.cpp) ----
+    // ---- file transfers (GalleryReads.cpp, GalleryWrites.cpp) ----
     // Each runs to its end within the call, serving the event queue while it
     // waits on the phone; rows are found again by path after every wait, so
     // a rescan meanwhile only skips what left the tree.
@@ -340,7 +336,7 @@ public:
     // The same question before a local file is written over a phone file.
     int AskReplaceUpload(const QString &existingPath, const QString &localPath, bool single);
 
-    // ---- drags and desktop drops (GalleryDrops.cpp) ----
+    // ---- drags (GalleryMoves.cpp) and desktop drops (GalleryWrites.cpp) ----
     // The grid's drag of its selected files to the phone tree, which moves
     // them there, as the list's left-button drag does.
     void FilesGridDrag();
@@ -375,26 +371,22 @@ public:
     TGalleryFilesModel &FileRows() const override { return *FilesRows; }
     QString AddButtonFolder() const override;
     QString WriteTargetPath(int location, int folderKind) const override;
-    bool FolderTreeShown() const override { return ShowMode == 1; }
+    void AddPictures(const QStringList &localFiles) override;
+
+    // ---- IGalleryFolderTree: what the folder tree's command groups work
+    // through besides (with SetCurrentFolder and FillTreeView) ----
+    bool FolderTreeShown() const override { return views_->Page() == gpFolderTree; }
     TFileTreeItem *FocusedFolderItem() const override;
     TGalleryFolderMenuStates FolderMenuStates() const override;
     void ReadFolderListing(const QString &path) override;
     void HoldTreePainting(bool hold) override;
-    void AddPictures(const QStringList &localFiles) override;
 
     // ---- state ----
     // None stands for the whole storage, as does the file tree's root.
     TFileTreeItem *CurrentFolder() const override;
     void SetCurrentFolder(const TFileTreeItem *item) override;
 
-    int ShowMode = 0;
-    int FilesViewMode = 0;
     int MediaKind = 3;
-    bool TreeViewMode = true;
-    bool ExpandImages = true;
-    bool ExpandMelodies = true;
-    bool ExpandVideos = true;
-    int ZoomPercent = 20;
     bool Busy = false;
     // The options' picture hints over the grid's pictures.
     bool ShowPopupImages = true;
@@ -405,7 +397,6 @@ public:
 
     // ---- controls ----
     QProgressBar *ProgressPanel = nullptr;
-    QMenu *ViewsPopupMenu = nullptr;
     // The Files page's rows and their order, which the grid and the
     // thumbnail list share; FilesRows are its rows.
     TGalleryFileList *FileList = nullptr;
@@ -465,28 +456,20 @@ private:
     void FoldersExpansionChanged(const QModelIndex &index, bool expanded);
     void ApplyActionStates(const TGalleryActionStates &states);
 
-    void CreateThumbsControls();
-    // The texts of the controls the window makes itself, in the language
-    // now in use.
-    void RetranslateThumbsControls();
-    // The title of the kind on show, and the link to the other view of it.
+    // The panes' wiring (GalleryPanes.cpp): the Files page's views, their
+    // name editors and the preview beside them; the view switch, the
+    // preview's steps and the folder page.
+    void ConnectFilePanes();
+    void ConnectPagePanes();
+    // The title of the kind on show.
     QString KindCaption() const;
-    void UpdateShowModeLink();
-    void CreatePreviewControls();
-    void CreateFolderPageControls();
     void CreateFolderTreeCommands();
-    void ConnectOpenCommands();
     void CreateReadMenu();
-    void ConnectThumbsCaptionEditing();
     // The selected nodes' paths in the tree's order.
     QStringList SelectedFolderPaths() const;
     // The file nodes below `under` (the tree's top for an invalid index)
     // whose local copy is not on disk.
     QList<QModelIndex> UnreadFileNodes(const QModelIndex &under) const;
-    void NavigateThumbsPreview(int code);
-    void NavigateGridPreview(int code);
-    void NavigateTreePreview(int code);
-    void ShowInPreview(const TMobileFile *file);
 
 protected:
     QObject *GridSource() const override;
@@ -524,8 +507,10 @@ private:
     TGalleryWallpaperCommands wallpaperCommands_{*this};
     TGalleryShareCommands shareCommands_{*this};
     TGalleryFolderCommands folderCommands_{*this};
-    TGalleryTreeNames treeNames_{*this};
-    TGalleryTreeProperties treeProperties_{*this};
+    TGalleryViewSwitch *views_;
+    TGalleryPreviewSteps *steps_;
+    TGalleryTreeNames treeNames_{*this, *this};
+    TGalleryTreeProperties treeProperties_{*this, *this};
 };
 
 // The gallery window now showing; null when none.

@@ -1,5 +1,6 @@
-// The gallery window's pages: which page shows, and how the folder tree and
-// the file grid are filled and sorted.
+// The gallery window's pages: which page shows, and how the folder tree, the
+// file grid and the thumbnail list are filled and sorted; the preview
+// pane's buttons follow the focused row.
 
 #include "windows/gallery/GalleryUnit.h"
 #include "ui_GalleryUnit.h"
@@ -17,8 +18,11 @@
 #include "windows/gallery/panes/GalleryFilesGrid.h"
 #include "windows/gallery/panes/GalleryFilesModel.h"
 #include "windows/gallery/panes/GalleryFilesPane.h"
+#include "windows/gallery/panes/GalleryPreviewPane.h"
 #include "windows/gallery/panes/GalleryThumbs.h"
+#include "windows/gallery/panes/GalleryThumbsPane.h"
 
+#include <QAction>
 #include <QHeaderView>
 #include <QLabel>
 #include <QStackedWidget>
@@ -44,10 +48,10 @@ void TGalleryForm::UpdateView()
     if (FilesRows->Files() != files_)
         FilesRows->SetFiles(files_);
     SetCaption(KindCaption());
-    switch (ShowMode) {
+    switch (views_->Page()) {
     case 0:
         UpdateToolbarVisibility();
-        ApplyViewMode(FilesViewMode);
+        ApplyViewMode(views_->FilesView());
         // What is known now at once; the drives' state once the link is free.
         UpdateSummary();
         CommonPanelTimer->start();
@@ -55,10 +59,10 @@ void TGalleryForm::UpdateView()
     case 1:
         FillTreeView();
         UpdateToolbarVisibility();
-        ApplyViewMode(FilesViewMode);
+        ApplyViewMode(views_->FilesView());
         break;
     default:
-        if (FilesViewMode == 1) {
+        if (views_->FilesView() == gfvThumbnails) {
             UpdateToolbarVisibility();
             ApplyViewMode(1);
             FillThumbnails(CurrentFolder());
@@ -86,26 +90,19 @@ QString TGalleryForm::KindCaption() const
     return GalleryFormTexts::tr(KindCaptions[MediaKind >= 0 && MediaKind <= 3 ? MediaKind : 3]);
 }
 
-void TGalleryForm::UpdateShowModeLink()
-{
-    const QString text = ShowMode == 1 ? tr("Switch to List View") : tr("Switch to Tree View");
-    ui_->LabelShowMode->setText(QStringLiteral("<a href=\"#\">%1</a>").arg(text));
-    ui_->LabelShowMode->setAccessibleName(text);
-}
-
 void TGalleryForm::UpdateToolbarVisibility()
 {
-    SetToolBarVisible(ShowMode == 2);
-    ui_->GalleryStatusBar->setVisible(ShowMode != 0);
-    ui_->lbReadGallery->setVisible(ShowMode == 0);
-    ui_->LabelShowMode->setVisible(ShowMode != 0);
+    SetToolBarVisible(views_->Page() == gpFiles);
+    ui_->GalleryStatusBar->setVisible(views_->Page() != gpOverview);
+    ui_->lbReadGallery->setVisible(views_->Page() == gpOverview);
+    ui_->LabelShowMode->setVisible(views_->Page() != gpOverview);
     if (QAction *sort = Action("SortButton"))
-        sort->setVisible(ShowMode == 2 && FilesViewMode == 1);
+        sort->setVisible(views_->Shows(gfvThumbnails));
 }
 
 void TGalleryForm::UpdateCaptionLinks()
 {
-    QLabel *link = ShowMode == 0 ? ui_->lbReadGallery : ui_->LabelShowMode;
+    QLabel *link = views_->Page() == gpOverview ? ui_->lbReadGallery : ui_->LabelShowMode;
     if (!isVisible())
         return;
     // Measured where the band puts the link now, not before it was shown.
@@ -123,18 +120,16 @@ void TGalleryForm::resizeEvent(QResizeEvent *event)
 
 void TGalleryForm::ApplyViewMode(int mode)
 {
-    FilesViewMode = mode;
-    switch (ShowMode) {
+    views_->SetFilesView(mode);
+    switch (views_->Page()) {
     case 0:
         ui_->NBPages->setCurrentIndex(2);
         break;
     case 1:
-        UpdateShowModeLink();
         ui_->FolderPane->ShowKind(MediaKind);
         ui_->NBPages->setCurrentIndex(0);
         break;
     default:
-        UpdateShowModeLink();
         ui_->NBFiles->setCurrentIndex(mode == 1 ? 2 : 0);
         ui_->NBPages->setCurrentIndex(1);
         break;
@@ -250,7 +245,45 @@ void TGalleryForm::FillFileList()
 QList<int> TGalleryForm::SelectedRows() const
 {
     // The commands work on the view shown: the grid's rows or the list's items.
-    if (FilesViewMode == 1)
+    if (views_->FilesView() == gfvThumbnails)
         return ui_->ThumbsPane->SelectedRows();
     return ui_->FilesPane->SelectedRows();
+}
+
+void TGalleryForm::FillThumbnails(TFileTreeItem *folder)
+{
+    if (!files_)
+        return;
+    TFileTreeItem *node = folder ? folder : files_->Root();
+    if (node && node->GetKind() == tikFile) {
+        node = node->Parent();
+        SetCurrentFolder(node);
+    }
+    UpdateDropTarget();
+    ui_->ThumbsPane->Fill(node, MediaKind);
+    UpdateStatusBar();
+    UpdateActionTexts();
+    FileList->Sort();
+    ui_->ThumbsPane->FinishFill();
+}
+
+void TGalleryForm::UpdateDropTarget()
+{
+    const TFileTreeItem *folder = CurrentFolder();
+    ui_->ThumbsPane->List()->setAcceptDrops(Phone() && Phone()->IsConnected() && folder
+                                            && !folder->GetPath().isEmpty());
+}
+
+void TGalleryForm::UpdatePreviewButtons()
+{
+    TGalleryPreviewSnapshot s;
+    const int focused = FocusedFileRow();
+    const TFileRec *rec = focused >= 0 ? FilesRows->Row(focused) : nullptr;
+    const TMobileFile *file = rec ? RowFile(files_, *rec) : nullptr;
+    s.Ready = IsPhoneConnected() && !Busy;
+    s.HasFocused = rec != nullptr;
+    s.HasPicture = file && !NeedsReading(file);
+    s.FocusedIndex = focused;
+    s.Count = FilesRows->RowCount();
+    ui_->PreviewPane->SetStepButtons(GalleryPreviewButtons(s));
 }

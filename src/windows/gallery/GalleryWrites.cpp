@@ -1,10 +1,14 @@
-// Writing local files into a phone folder from the gallery: the grid's and
-// the thumbnail list's writers, with the low phone-memory question.
+// Writing to the phone from the gallery: local files into a phone folder
+// (the grid's and the thumbnail list's writers, with the low phone-memory
+// question, and files dropped from the desktop on either view), and
+// renaming a phone file or folder (the name keeps its extension, the rows
+// follow the new path, the phone's refusals are told).
 
 #include "windows/gallery/GalleryUnit.h"
 #include "ui_GalleryUnit.h"
 
 #include "link/core/TraceLog.h"
+#include "link/media/MediaDetection.h"
 #include "link/phone/FileTree.h"
 #include "link/phone/Phone.h"
 #include "link/phone/n7650sys.h"
@@ -14,6 +18,7 @@
 #include "shell/ShellHost.h"
 #include "shell/controls/Wait2.h"
 #include "windows/gallery/GalleryCommands.h"
+#include "windows/gallery/GallerySection.h"
 #include "windows/gallery/GalleryTexts.h"
 #include "windows/gallery/GalleryTransfers.h"
 #include "windows/gallery/GalleryWriteReport.h"
@@ -23,8 +28,14 @@
 #include "windows/gallery/panes/GalleryFilesPane.h"
 #include "windows/gallery/panes/GalleryThumbs.h"
 
+#include <QDropEvent>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMessageBox>
+#include <QMimeData>
+#include <QScopeGuard>
+#include <QTreeView>
+#include <QUrl>
 
 #include <exception>
 #include <optional>
@@ -65,7 +76,7 @@ QString TGalleryForm::AddButtonFolder() const
 
 void TGalleryForm::AddPictures(const QStringList &localFiles)
 {
-    if (FilesViewMode == 1)
+    if (views_->FilesView() == gfvThumbnails)
         WriteImagesToThumbnails(addButtonLocation_, &localFiles);
     else
         WriteImages(addButtonLocation_, &localFiles);
@@ -294,4 +305,171 @@ int TGalleryForm::WriteFiles(const QStringList &names, int location, int textKin
     UpdateActionTexts();
     host_.Tree().viewport()->update();
     return written;
+}
+
+void TGalleryForm::RenamePhoneItem(TFileTreeItem *item, const QString &newName)
+{
+    if (!IsPhoneConnected() || !files_ || !item || Phone()->IsBusy() || Busy)
+        return;
+    const QPointer<TGalleryForm> self(this);
+    QPointer<QWidget> view = views_->FilesView() == gfvThumbnails ? static_cast<QWidget *>(ui_->ThumbsPane->List())
+                                                : static_cast<QWidget *>(ui_->FilesPane->Grid());
+    Busy = true;
+    view->setUpdatesEnabled(false);
+    const auto end = qScopeGuard([&] {
+        if (view)
+            view->setUpdatesEnabled(true);
+        if (self)
+            Busy = false;
+    });
+    const TMobileFile *entry = item->Entry();
+    if (!entry)
+        return;
+    const QString oldName = entry->GetName();
+    const QString oldPath = entry->Path;
+    const bool folder = entry->IsFolder;
+    const QString name = AdjustRenameTarget(newName, oldName);
+    if (name.isEmpty())
+        return;
+    int status = 255;
+    try {
+        status = folder ? files_->RenameFolder(item, name, true) : files_->RenameFile(item, name, true);
+    } catch (const std::exception &error) {
+        CallLogger.Log(QStringLiteral("GalleryForm.RenameItem - ") + QString::fromUtf8(error.what()));
+    }
+    if (!self)
+        return;
+    // The link went with the answer: the phone may have renamed it, and
+    // only the listing of the next connection can say (the file service
+    // reads the folder again then).
+    const bool lost = status == fsNoReply && !IsPhoneConnected();
+    // A file the phone no longer has left the file tree: its row goes too.
+    const bool gone = !folder && status == fsNotFound;
+    if (gone)
+        for (int row = FilesRows->RowCount() - 1; row >= 0; --row)
+            if (FilesRows->Row(row)->Path.compare(oldPath, Qt::CaseInsensitive) == 0)
+                FilesRows->RemoveRow(row);
+    const QString error = lost   ? GalleryRenameLostText(oldName, name)
+                          : gone ? GalleryRenameGoneText(oldName)
+                                 : RenameErrorText(status, oldName, oldPath);
+    if (!error.isEmpty()) {
+        ui_->FoldersTree->setUpdatesEnabled(false);
+        host_.ShowMessageBox(QMessageBox::Critical, error, QMessageBox::Ok);
+        if (self)
+            ui_->FoldersTree->setUpdatesEnabled(true);
+        return;
+    }
+    // The rows name their files by path: they follow the new one, a
+    // folder's rows with all below it.
+    const QString newPath = ExtractParentFolder(folder ? oldPath.chopped(1) : oldPath) + name
+                            + (folder ? QStringLiteral("\\") : QString());
+    for (int row = 0; row < FilesRows->RowCount(); ++row) {
+        TFileRec *rec = FilesRows->Row(row);
+        if (rec->Path.compare(oldPath, Qt::CaseInsensitive) == 0
+            || (folder && rec->Path.startsWith(oldPath, Qt::CaseInsensitive))) {
+            rec->Path = newPath + rec->Path.mid(oldPath.size());
+            FilesRows->RowChanged(row);
+        }
+    }
+    if (views_->Page() == gpFolderTree)
+        FillTreeView();
+    ui_->FoldersTree->viewport()->update();
+}
+
+// ---- files dropped from the desktop on the grid or the list ----
+
+namespace {
+
+// Hands the desktop drops on a view's viewport to the window.
+class TGalleryDesktopDrops : public QObject
+{
+public:
+    TGalleryDesktopDrops(TGalleryForm &form, QWidget *view) : QObject(view), form_(form), view_(view) {}
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
+            return form_.DesktopDropEvent(view_, static_cast<QDropEvent *>(event));
+        default:
+            return false;
+        }
+    }
+
+private:
+    TGalleryForm &form_;
+    QWidget *view_;
+};
+
+} // namespace
+
+QStringList GalleryDroppedFiles(const QList<QUrl> &urls, int mediaKind)
+{
+    QStringList files;
+    for (const QUrl &url : urls) {
+        if (!url.isLocalFile())
+            continue;
+        const QFileInfo file(url.toLocalFile());
+        // Links are followed to what they name; folders, devices and pipes
+        // are no files to copy.
+        if (!file.exists() || !QFileInfo(file.canonicalFilePath()).isFile())
+            continue;
+        if (int(GetMediaKind(file.fileName())) == mediaKind)
+            files << file.absoluteFilePath();
+    }
+    return files;
+}
+
+void TGalleryForm::InstallDragAndDrop()
+{
+    for (QAbstractItemView *view : {static_cast<QAbstractItemView *>(ui_->FilesPane->Grid()),
+                                    static_cast<QAbstractItemView *>(ui_->ThumbsPane->List())}) {
+        // Whether a drop is taken is decided drop by drop.
+        view->viewport()->setAcceptDrops(true);
+        view->viewport()->installEventFilter(new TGalleryDesktopDrops(*this, view));
+    }
+    // A drag of the grid starts on a writable file of a connected phone,
+    // without Ctrl.
+    ui_->FilesPane->MayDrag = [this](int row) {
+        return GalleryDragAllowed(FilesRows->ItemAt(row), IsPhoneConnected(),
+                                  QGuiApplication::queryKeyboardModifiers());
+    };
+    connect(ui_->FilesPane, &TGalleryFilesPane::DragStarted, this, &TGalleryForm::FilesGridDrag);
+    connect(ui_->ThumbsPane, &TGalleryThumbsPane::DragStarted, this, &TGalleryForm::ThumbsListDrag);
+    InstallFolderTreeDragAndDrop();
+}
+
+bool TGalleryForm::DesktopDropEvent(QWidget *view, QDropEvent *event)
+{
+    // Drags of the window's own views are the phone tree's business.
+    if (event->source() || !event->mimeData() || !event->mimeData()->hasUrls())
+        return false;
+    const TFileTreeItem *folder = CurrentFolder();
+    const bool open =
+        IsPhoneConnected() && !Busy
+        && (view == ui_->FilesPane->Grid() || (folder && !folder->GetPath().isEmpty()));
+    if (event->type() != QEvent::Drop) {
+        if (!open)
+            return false;
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+        return true;
+    }
+    event->acceptProposedAction();
+    if (!open)
+        return true;
+    const QStringList files = GalleryDroppedFiles(event->mimeData()->urls(), MediaKind);
+    if (files.isEmpty())
+        return true;
+    const int kind = FileModelKind(MediaKind);
+    // Each kind goes through its own writer to where the Add button writes.
+    if (kind == pmkImages)
+        views_->FilesView() == gfvThumbnails ? WriteImagesToThumbnails(addButtonLocation_, &files)
+                           : WriteImages(addButtonLocation_, &files);
+    else if (kind == pmkSounds || kind == pmkVideos)
+        WriteFiles(files, addButtonLocation_, kind, kind, false, views_->FilesView() == gfvThumbnails);
+    return true;
 }

@@ -14,7 +14,7 @@
 #include <memory>
 #include <utility>
 
-class TFakeGalleryContext : public IGalleryContext
+class TFakeGalleryContext : public IGalleryContext, public IGalleryFolderTree
 {
 public:
     mutable TFakeShellHost Shell;

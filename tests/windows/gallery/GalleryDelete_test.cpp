@@ -213,7 +213,7 @@ TEST_F(GalleryDeleteTest, ShiftDeletesAThumbnailWithoutAQuestionButNotARow)
 
     boxes.clear();
     window->ViewModeButtonClick();
-    ASSERT_EQ(window->FilesViewMode, 1);
+    ASSERT_EQ(window->Views().FilesView(), 1);
     SelectRows(*FormControl<TGalleryThumbsList>(*window, "ThumbsList"), *window, {0});
     QKeyEvent listShiftDel(QEvent::KeyPress, Qt::Key_Delete, Qt::ShiftModifier);
     QCoreApplication::sendEvent(FormControl<TGalleryThumbsList>(*window, "ThumbsList"), &listShiftDel);

@@ -95,7 +95,7 @@ TEST_F(GalleryDropsTest, AMelodyDroppedInDetailsReachesTheMelodiesFolder)
     ASSERT_FALSE(HasFatalFailure());
     TGalleryForm *window = Select(phone->Nodes().SoundsNode);
     ASSERT_NE(window, nullptr);
-    ASSERT_EQ(window->FilesViewMode, 0);
+    ASSERT_EQ(window->Views().FilesView(), 0);
 
     Drop(*window, FormControl<TGalleryFilesGrid>(*window, "FilesGrid"), {LocalFile("tune.mid", "MThd tune")});
 
@@ -113,7 +113,7 @@ TEST_F(GalleryDropsTest, ARightButtonDragOfThumbnailsCarriesTheReadLocalCopies)
     ASSERT_NE(window, nullptr);
     window->ReadCurrentFile({0, 2});
     window->ViewModeButtonClick();
-    ASSERT_EQ(window->FilesViewMode, 1);
+    ASSERT_EQ(window->Views().FilesView(), 1);
     QList<QUrl> carried;
     Qt::DropAction action = Qt::IgnoreAction;
     window->RunDrag = [&](QMimeData *data, Qt::DropAction kind) {

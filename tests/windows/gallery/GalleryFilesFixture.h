@@ -52,8 +52,8 @@ protected:
         const TSectionTarget target = MakeSectionTarget(phone->Tree, phone->Phone.get(), phone->Phone->Nodes().ImagesNode);
         form.reset(CreateSectionForm<TGalleryForm>(nullptr, host));
         form->resize(900, 600);
-        form->TreeViewMode = false;
-        form->FilesViewMode = view;
+        form->Views().SetTreeView(false);
+        form->Views().SetFilesView(view);
         form->SetSectionTarget(target);
         form->show();
         form->SetCurrentFolder(phone->Item(folder));

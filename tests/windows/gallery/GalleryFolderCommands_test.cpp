@@ -145,7 +145,7 @@ TEST_F(GalleryFolderCommandsTest, AtAKindsRootTheNewFolderGoesIntoTheKindsFolder
     ASSERT_TRUE(WaitFor([&] {
         window = ActiveGalleryForm();
         const TFileTreeItem *folder = window ? window->CurrentFolder() : nullptr;
-        return window && window->ShowMode == 2 && window->MediaKind == 0 && (!folder || !folder->Parent());
+        return window && window->Views().Page() == 2 && window->MediaKind == 0 && (!folder || !folder->Parent());
     }));
     ASSERT_TRUE(window->Action("NewFolderButton")->isEnabled());
     AnswerName(S("NewOne"));

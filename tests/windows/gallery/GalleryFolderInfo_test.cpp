@@ -41,7 +41,7 @@ TEST_F(GalleryFolderInfoTest, ScanCountersAddUpOutsideTheTreeAndShowTheKindsValu
     ASSERT_FALSE(HasFatalFailure());
     TGalleryForm *window = Select(phone->Nodes().GalleryNode);
     ASSERT_NE(window, nullptr);
-    ASSERT_EQ(window->ShowMode, 0);
+    ASSERT_EQ(window->Views().Page(), 0);
     ASSERT_TRUE(CreateWaitForm() || WaitForm2);
     FormControl<QLabel>(*WaitForm2, "lbDirsCount")->setText(S("0"));
     FormControl<QLabel>(*WaitForm2, "lbFilesCount")->setText(S("0"));
@@ -55,7 +55,7 @@ TEST_F(GalleryFolderInfoTest, ScanCountersAddUpOutsideTheTreeAndShowTheKindsValu
     EXPECT_FALSE(cancel);
 
     Select(phone->Nodes().SoundsNode);
-    ASSERT_EQ(window->ShowMode, 1);
+    ASSERT_EQ(window->Views().Page(), 1);
     window->ShowScanProgress(S("C:\\Nokia\\Sounds\\"), 3, cancel, 2, 12);
     EXPECT_EQ(window->Label("lbMelodyDirName")->text(), S("C:\\Nokia\\Sounds\\"));
     EXPECT_EQ(window->Label("lbMelodyDirsCount")->text(), S("3"));
@@ -77,7 +77,7 @@ TEST_F(GalleryFolderInfoTest, ReadsTheListingAndFillsTheTreeAgain)
     ASSERT_FALSE(HasFatalFailure());
     TGalleryForm *window = Select(phone->Nodes().ImagesNode);
     ASSERT_NE(window, nullptr);
-    ASSERT_EQ(window->ShowMode, 1);
+    ASSERT_EQ(window->Views().Page(), 1);
     const QModelIndex ten = window->FoldersRows->IndexOfPath(S("C:\\Nokia\\Images\\Ten\\"));
     ASSERT_TRUE(ten.isValid());
     AddEleventh();

@@ -26,7 +26,7 @@ protected:
             MakeSectionTarget(phone->Tree, phone->Phone.get(), phone->Phone->Nodes().ImagesNode);
         form.reset(CreateSectionForm<TGalleryForm>(nullptr, host));
         form->resize(900, 600);
-        form->TreeViewMode = true;
+        form->Views().SetTreeView(true);
         form->SetSectionTarget(target);
         form->show();
     }
@@ -45,7 +45,7 @@ TEST_F(GalleryFolderPageTest, TheSmallPreviewShowsTheLastReadPictureFocused)
 {
     AddReadImages(QStringLiteral("c:\\Nokia\\Images\\Roll\\"), 2);
     ShowTree();
-    ASSERT_EQ(form->ShowMode, 1);
+    ASSERT_EQ(form->Views().Page(), 1);
     FocusTreeOn(S("c:\\Nokia\\Images\\Roll\\p0000.png"));
     FocusTreeOn(S("c:\\Nokia\\Images\\Roll\\p0001.png"));
     EXPECT_FALSE(FormControl<QWidget>(*form, "SmallImagePanel")->isVisible());
@@ -71,7 +71,7 @@ TEST_F(GalleryFolderPageTest, TheSmallPreviewShowsNothingAfterThePageWasLeft)
     QWidget *panel = FormControl<QWidget>(*form, "SmallImagePanel");
     FocusTreeOn(S("c:\\Nokia\\Images\\Roll\\p0001.png"));
     ASSERT_TRUE(delay->isActive());
-    form->LabelShowModeClick();
+    form->Views().ToggleTreeAndList();
     // The phone tree's node change rebuilds the window as a list.
     form->UpdateView();
     ASSERT_EQ(FormControl<QStackedWidget>(*form, "NBPages")->currentIndex(), 1);
@@ -80,7 +80,7 @@ TEST_F(GalleryFolderPageTest, TheSmallPreviewShowsNothingAfterThePageWasLeft)
     EXPECT_EQ(LabelText("lbSmallDimensions"), QString());
 
     // Back on the tree the focus shows again once it rests.
-    form->LabelShowModeClick();
+    form->Views().ToggleTreeAndList();
     FocusTreeOn(S("c:\\Nokia\\Images\\Roll\\p0000.png"));
     WaitForTimer(delay);
     EXPECT_TRUE(panel->isVisible());
@@ -92,18 +92,18 @@ TEST_F(GalleryFolderPageTest, LeavingTheTreeMovesThePhoneTreeToTheFolder)
     ShowTree();
     FocusTreeOn(S("c:\\Nokia\\Images\\Holiday\\"));
     ASSERT_EQ(form->CurrentFolder(), phone->Item("c:\\Nokia\\Images\\Holiday\\"));
-    form->LabelShowModeClick();
-    EXPECT_EQ(form->ShowMode, 2);
-    EXPECT_FALSE(form->TreeViewMode);
+    form->Views().ToggleTreeAndList();
+    EXPECT_EQ(form->Views().Page(), 2);
+    EXPECT_FALSE(form->Views().TreeView());
     ASSERT_EQ(host.NodesToSelect.size(), 1);
     EXPECT_EQ(host.NodesToSelect.first()->Data().Data.As<TFileTreeItem>(), phone->Item("c:\\Nokia\\Images\\Holiday\\"));
 
     // The switch's node change rebuilds the window as a list; back to the tree.
     form->UpdateView();
     EXPECT_EQ(FormControl<QStackedWidget>(*form, "NBPages")->currentIndex(), 1);
-    form->LabelShowModeClick();
-    EXPECT_EQ(form->ShowMode, 1);
-    EXPECT_TRUE(form->TreeViewMode);
+    form->Views().ToggleTreeAndList();
+    EXPECT_EQ(form->Views().Page(), 1);
+    EXPECT_TRUE(form->Views().TreeView());
     EXPECT_EQ(FormControl<QStackedWidget>(*form, "NBPages")->currentIndex(), 0);
     EXPECT_EQ(host.NodesToSelect.size(), 1);
 }
@@ -112,10 +112,10 @@ TEST_F(GalleryFolderPageTest, ViewAllLinksShowEveryFileOfTheKindInDetails)
 {
     const TSectionTarget target = MakeSectionTarget(phone->Tree, phone->Phone.get(), phone->Phone->Nodes().GalleryNode);
     form.reset(CreateSectionForm<TGalleryForm>(nullptr, host));
-    form->FilesViewMode = 1;
+    form->Views().SetFilesView(1);
     form->SetSectionTarget(target);
     form->show();
-    ASSERT_EQ(form->ShowMode, 0);
+    ASSERT_EQ(form->Views().Page(), 0);
     const struct {
         const char *Link;
         TTreeNode *Node;
@@ -124,10 +124,10 @@ TEST_F(GalleryFolderPageTest, ViewAllLinksShowEveryFileOfTheKindInDetails)
                  {"lbDisplayAllVideos", phone->Phone->Nodes().VideosNode}};
     for (const auto &link : links) {
         host.NodesToSelect.clear();
-        form->TreeViewMode = true;
+        form->Views().SetTreeView(true);
         Q_EMIT form->Label(link.Link)->linkActivated(S("#"));
-        EXPECT_FALSE(form->TreeViewMode) << link.Link;
-        EXPECT_EQ(form->FilesViewMode, 0) << link.Link;
+        EXPECT_FALSE(form->Views().TreeView()) << link.Link;
+        EXPECT_EQ(form->Views().FilesView(), 0) << link.Link;
         EXPECT_EQ(form->CurrentFolder(), phone->Files->Root()) << link.Link;
         EXPECT_EQ(host.NodesToSelect, QList<TTreeNode *>({link.Node})) << link.Link;
     }
@@ -136,10 +136,10 @@ TEST_F(GalleryFolderPageTest, ViewAllLinksShowEveryFileOfTheKindInDetails)
 TEST_F(GalleryFolderPageTest, TheZoomMenuRecordsThePercentage)
 {
     ShowTree();
-    form->ZoomMenuClick(50);
-    EXPECT_EQ(form->ZoomPercent, 50);
+    form->Views().ChooseZoom(50);
+    EXPECT_EQ(form->Views().ZoomPercent(), 50);
     QStringList checked;
-    for (QAction *item : form->ZoomMenu->actions())
+    for (QAction *item : form->Views().ZoomMenu()->actions())
         if (item->isChecked())
             checked << item->text();
     EXPECT_EQ(checked, QStringList({S("50 %")}));

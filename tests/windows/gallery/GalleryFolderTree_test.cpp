@@ -39,7 +39,7 @@ protected:
     TGalleryForm *OpenTreeAt(const char *path)
     {
         TGalleryForm *window = Select(phone->Nodes().ImagesNode);
-        if (!window || window->ShowMode != 1) {
+        if (!window || window->Views().Page() != 1) {
             ADD_FAILURE() << "no folder tree";
             return nullptr;
         }
@@ -519,7 +519,7 @@ TEST_F(GalleryFolderTreeTest, AnUnreadPictureIsReadAndAReadOneOpensThePreview)
     });
     window->OpenItem(0);
     EXPECT_EQ(previews, 1);
-    EXPECT_TRUE(window->Preview.isNull());
+    EXPECT_EQ(window->Steps().Preview(), nullptr);
 }
 
 TEST_F(GalleryFolderTreeTest, EnterOnAnUnreadTreeFileReadsIt)
@@ -576,7 +576,7 @@ TEST_F(GalleryFolderTreeTest, AddFilesWritesIntoTheFocusedFolder)
     ASSERT_FALSE(HasFatalFailure());
     TGalleryForm *window = OpenTreeAt("c:\\Nokia\\Images\\Holiday\\");
     ASSERT_NE(window, nullptr);
-    ASSERT_EQ(window->FilesViewMode, 0);
+    ASSERT_EQ(window->Views().FilesView(), 0);
     QTemporaryDir local;
     QStringList chosen;
     for (int i = 1; i <= 2; ++i) {

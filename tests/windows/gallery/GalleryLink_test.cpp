@@ -44,7 +44,7 @@ TEST_F(GalleryLinkTest, TheGalleryNodesShowOverviewTreeAndGrid)
     ASSERT_NE(window, nullptr);
     // Once the link is free the overview reads the drives afresh.
     EXPECT_TRUE(WaitFor([&] { return RequestsOf(AgentRequest::GetVolumeInfo) > volumeReads; }, 5000));
-    EXPECT_EQ(window->ShowMode, 0);
+    EXPECT_EQ(window->Views().Page(), 0);
     EXPECT_EQ(FormControl<QStackedWidget>(*window, "NBPages")->currentIndex(), 2);
     // An 8 GB card with 2 GB free, in 64 bits.
     EXPECT_EQ(window->Label("lbFlashUsed")->text(), S("Used: 6291456 Kb"));
@@ -53,7 +53,7 @@ TEST_F(GalleryLinkTest, TheGalleryNodesShowOverviewTreeAndGrid)
 
     TGalleryForm *same = Select(phone->Nodes().ImagesNode);
     EXPECT_EQ(same, window) << "the window is kept within the gallery";
-    EXPECT_EQ(window->ShowMode, 1);
+    EXPECT_EQ(window->Views().Page(), 1);
     const QModelIndex c = window->FoldersRows->index(0, fcName);
     EXPECT_EQ(c.data().toString(), S("Local Disk (C:)"));
 
@@ -61,7 +61,7 @@ TEST_F(GalleryLinkTest, TheGalleryNodesShowOverviewTreeAndGrid)
                                "Holiday");
     ASSERT_NE(holiday, nullptr);
     Select(holiday);
-    EXPECT_EQ(window->ShowMode, 2);
+    EXPECT_EQ(window->Views().Page(), 2);
     ASSERT_EQ(window->FilesRows->rowCount(), 2);
     EXPECT_EQ(window->FilesRows->index(0, gcName).data().toString(), S("ёлка.png"));
     EXPECT_EQ(window->FilesRows->index(1, gcName).data().toString(), S("Ямал.png"));
@@ -84,7 +84,7 @@ TEST_F(GalleryLinkTest, ReadPicturesShowInThumbnailsAndThePreview)
     }
 
     window->ViewModeButtonClick();
-    ASSERT_EQ(window->FilesViewMode, 1);
+    ASSERT_EQ(window->Views().FilesView(), 1);
     ASSERT_EQ(window->FilesRows->RowCount(), 2);
     EXPECT_TRUE(WaitFor([&] {
         return !window->FilesRows->Row(0)->PicturePending && !window->FilesRows->Row(1)->PicturePending;

@@ -382,7 +382,7 @@ TEST_F(GalleryMovesTest, TheFolderTreeMovesItsSelectedFilesOntoADroppedFolder)
     ASSERT_NE(OpenTenWithOther(), nullptr);
     TGalleryForm *window = Select(phone->Nodes().ImagesNode);
     ASSERT_NE(window, nullptr);
-    ASSERT_EQ(window->ShowMode, 1);
+    ASSERT_EQ(window->Views().Page(), 1);
     window->AskReplaceHook = [this](const QString &, const QString &, bool) {
         asked << S("asked");
         return int(raYes);

@@ -217,7 +217,7 @@ TEST_F(GalleryPreviewTest, TheStepButtonsMoveTheFocusInBothViews)
             int Code, Want;
         } steps[] = {{3, 4}, {2, 4}, {1, 3}, {0, 0}, {1, 0}, {2, 1}};
         for (const auto &step : steps) {
-            form->btnFirstClick(step.Code);
+            form->Steps().StepFocus(step.Code);
             EXPECT_EQ(form->FocusedFileRow(), step.Want) << view << " " << step.Code;
         }
         const int selected =
@@ -272,7 +272,7 @@ TEST_F(GalleryPreviewTest, AWaitingShowIsDroppedWhenThePaneGoes)
         const char *How;
         std::function<void(TGalleryForm &form)> Hide;
     } cases[] = {
-        {"page left", [](TGalleryForm &form) { form.LabelShowModeClick(); }},
+        {"page left", [](TGalleryForm &form) { form.Views().ToggleTreeAndList(); }},
         {"closed",
          [](TGalleryForm &form) {
              Q_EMIT FormControl<TGalleryPreviewPanel>(form, "PreviewFilePanel")->CloseClicked();
@@ -308,11 +308,11 @@ protected:
         ShowFolder("c:\\Nokia\\Images\\Roll\\", view);
         for (int row : unreadRows)
             phone->Files->FindItem(form->FilesRows->Row(row)->Path)->Entry()->LocalPath.clear();
-        form->Preview = &preview;
+        form->Steps().Attach(&preview);
     }
     void Focus(int row)
     {
-        QItemSelectionModel *selection = form->FilesViewMode == 1
+        QItemSelectionModel *selection = form->Views().FilesView() == 1
                                              ? FormControl<TGalleryThumbsList>(*form, "ThumbsList")->selectionModel()
                                              : FormControl<TGalleryFilesGrid>(*form, "FilesGrid")->selectionModel();
         selection->setCurrentIndex(form->FilesRows->index(row, gcName), QItemSelectionModel::NoUpdate);
@@ -320,7 +320,7 @@ protected:
     // The row focused after the step.
     int Step(int code)
     {
-        form->NavigatePreview(code);
+        form->Steps().Step(code);
         return form->FocusedFileRow();
     }
     QString NameOf(int row) const { return form->FilesRows->FileAt(row)->GetName(); }

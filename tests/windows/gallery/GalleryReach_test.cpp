@@ -148,7 +148,7 @@ TEST_F(GalleryReachTest, TheThumbnailsOpenTheSameMenuWithItsCommandsOn)
     TGalleryForm *window = OpenTenWithFirstRead();
     ASSERT_NE(window, nullptr);
     window->ViewModeButtonClick();
-    ASSERT_EQ(window->FilesViewMode, 1);
+    ASSERT_EQ(window->Views().FilesView(), 1);
     TGalleryThumbsList *list = FormControl<TGalleryThumbsList>(*window, "ThumbsList");
     const QModelIndex first = window->FilesRows->index(0, gcName);
     list->selectionModel()->setCurrentIndex(first, QItemSelectionModel::ClearAndSelect);
@@ -199,7 +199,7 @@ TEST_F(GalleryReachTest, TheFolderTreesCommandsAndLinksAreWithinReach)
     ASSERT_FALSE(HasFatalFailure());
     TGalleryForm *window = Select(phone->Nodes().ImagesNode);
     ASSERT_NE(window, nullptr);
-    ASSERT_EQ(window->ShowMode, 1);
+    ASSERT_EQ(window->Views().Page(), 1);
     const QModelIndex folder = window->FoldersRows->IndexOfPath(S("c:\\Nokia\\Images\\Holiday\\"));
     ASSERT_TRUE(folder.isValid());
     FormControl<QTreeView>(*window, "FoldersTree")
@@ -243,7 +243,7 @@ TEST_F(GalleryReachTest, TheOverviewLinksGoToEachKind)
     for (const auto &link : links) {
         TGalleryForm *window = Select(phone->Nodes().GalleryNode);
         ASSERT_NE(window, nullptr);
-        ASSERT_EQ(window->ShowMode, 0);
+        ASSERT_EQ(window->Views().Page(), 0);
         QLabel *label = window->Label(link.Link);
         ASSERT_NE(label, nullptr) << link.Link;
         EXPECT_TRUE(label->isVisibleTo(window)) << link.Link;

@@ -123,7 +123,7 @@ TEST_F(GalleryReadsTest, ReadFolderFilesTakesItsKindFromTheFirstNode)
     ASSERT_FALSE(HasFatalFailure());
     TGalleryForm *window = Select(phone->Nodes().SoundsNode);
     ASSERT_NE(window, nullptr);
-    ASSERT_EQ(window->ShowMode, 1);
+    ASSERT_EQ(window->Views().Page(), 1);
     FormControl<QTreeView>(*window, "FoldersTree")->expandAll();
     const QModelIndex ring = window->FoldersRows->IndexOfPath(S("C:\\Nokia\\Sounds\\Digital\\ring.mp3"));
     const QModelIndex folder = window->FoldersRows->IndexOfPath(S("C:\\Nokia\\Sounds\\Digital\\"));
@@ -225,7 +225,7 @@ TEST_F(GalleryReadsTest, ThePreviewPanelsReadFileButtonReadsTheFocusedFile)
     TGalleryForm *window = OpenTen();
     ASSERT_NE(window, nullptr);
     // The panel's own step to the first row updates its buttons.
-    window->btnFirstClick(0);
+    window->Steps().StepFocus(0);
     ASSERT_EQ(window->FocusedFileRow(), 0);
     auto *button = FormControl<QToolButton>(*window, "btnReadFile");
     ASSERT_NE(button, nullptr);

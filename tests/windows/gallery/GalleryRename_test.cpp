@@ -187,7 +187,7 @@ TEST_F(GalleryRenameTest, F2EditsTheNameInTheGridAndTheCaptionInTheList)
         QCoreApplication::sendEvent(editor, &escape);
 
     window->ViewModeButtonClick();
-    ASSERT_EQ(window->FilesViewMode, 1);
+    ASSERT_EQ(window->Views().FilesView(), 1);
     const int p04 = RowOf(*window, "p04.png");
     FormControl<TGalleryThumbsList>(*window, "ThumbsList")->setCurrentIndex(window->FilesRows->index(p04, gcName));
     QCoreApplication::sendEvent(FormControl<TGalleryThumbsList>(*window, "ThumbsList"), &f2);

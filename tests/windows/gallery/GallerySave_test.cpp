@@ -256,9 +256,9 @@ TEST_F(GallerySaveTest, ARunningNameEditIsEndedFirst)
         const char *saved;
     } edits[] = {{0, "wide", "wide.jpg"}, {1, "tall", "tall.jpg"}};
     for (const auto &edit : edits) {
-        if (window->FilesViewMode != edit.viewMode)
+        if (window->Views().FilesView() != edit.viewMode)
             window->ViewModeButtonClick();
-        ASSERT_EQ(window->FilesViewMode, edit.viewMode);
+        ASSERT_EQ(window->Views().FilesView(), edit.viewMode);
         QAbstractItemView *view =
             edit.viewMode == 1
                 ? static_cast<QAbstractItemView *>(FormControl<TGalleryThumbsList>(*window, "ThumbsList"))

@@ -131,8 +131,8 @@ protected:
         if (!window)
             return nullptr;
         window->ViewModeButtonClick();
-        EXPECT_EQ(window->FilesViewMode, 1);
-        return window->FilesViewMode == 1 ? window : nullptr;
+        EXPECT_EQ(window->Views().FilesView(), 1);
+        return window->Views().FilesView() == 1 ? window : nullptr;
     }
 
     static QList<int> AllRows(const TGalleryForm &window)

@@ -30,7 +30,7 @@ TEST(GalleryTreeNamesTest, ARefusedFolderNameIsToldWhileTheTreeHoldsItsPaintingA
         rename->SetItemName(QStringLiteral("Tr:ip"));
         dialog.accept();
     });
-    TGalleryTreeNames names(context);
+    TGalleryTreeNames names(context, context);
 
     const QString after = names.RenameFolderItem(HolidayPath);
 

@@ -87,7 +87,7 @@ protected:
             item->Entry()->LocalPath = photoFile;
         }
         Show(Nodes().ImagesNode);
-        form->ShowMode = 2;
+        form->Views().SetPage(2);
         form->MediaKind = 0;
         form->SetCurrentFolder(phone->Item("c:\\Nokia\\Images\\Trip\\"));
         form->UpdateView();
@@ -188,15 +188,15 @@ TEST_F(GalleryWindowTest, TheFocusedNodeGivesKindFolderAndMode)
         ASSERT_NE(node, nullptr) << c.Node;
         TGalleryForm *before = form.get();
         if (form)
-            form->TreeViewMode = c.TreeViewMode;
+            form->Views().SetTreeView(c.TreeViewMode);
         Show(node);
         if (before) {
             EXPECT_EQ(form.get(), before) << "the window is kept within the gallery";
         }
-        form->TreeViewMode = c.TreeViewMode;
+        form->Views().SetTreeView(c.TreeViewMode);
         Show(node);
         EXPECT_EQ(form->MediaKind, c.MediaKind) << c.Node;
-        EXPECT_EQ(form->ShowMode, c.ShowMode) << c.Node;
+        EXPECT_EQ(form->Views().Page(), c.ShowMode) << c.Node;
         EXPECT_EQ(FormControl<QStackedWidget>(*form, "NBPages")->currentIndex(), c.Page) << c.Node;
         if (c.CurrentFolder) {
             const TFileTreeItem *expected = *c.CurrentFolder ? phone->Item(c.CurrentFolder) : phone->Files->Root();
@@ -206,7 +206,7 @@ TEST_F(GalleryWindowTest, TheFocusedNodeGivesKindFolderAndMode)
 
     // A file as the current folder: its parent takes over.
     form->SetCurrentFolder(phone->Item("c:\\Nokia\\Images\\Holiday\\ёлка.jpg"));
-    form->ShowMode = 2;
+    form->Views().SetPage(2);
     form->MediaKind = 0;
     form->UpdateView();
     EXPECT_EQ(form->CurrentFolder(), phone->Item("c:\\Nokia\\Images\\Holiday\\"));
@@ -216,7 +216,7 @@ TEST_F(GalleryWindowTest, TheFocusedNodeGivesKindFolderAndMode)
 TEST_F(GalleryWindowTest, TheFolderTreeListsFoldersBeforeFilesInLocaleOrder)
 {
     Show(Nodes().ImagesNode);
-    ASSERT_EQ(form->ShowMode, 1);
+    ASSERT_EQ(form->Views().Page(), 1);
     // "x.g" is no image; the thumbnail folder and the notes folder stay out;
     // the ROM folder is listed.
     EXPECT_EQ(FolderLines(), S("Local Disk (C:)\n"
@@ -315,9 +315,9 @@ TEST_F(GalleryWindowTest, TheGridShowsCellsColoursAndTheEmptyText)
 {
     form.reset();
     Show(Nodes().ImagesNode);
-    form->TreeViewMode = false;
+    form->Views().SetTreeView(false);
     Show(FolderNode(Nodes().ImagesNode, "c:\\Nokia\\Images\\"));
-    ASSERT_EQ(form->ShowMode, 2);
+    ASSERT_EQ(form->Views().Page(), 2);
     // Sorted by name, ascending, as the defaults say; files below the folder
     // count too.
     EXPECT_EQ(GridColumn(gcName), QStringList({S("a.jpg"), S("B.jpg"), S("ёлка.jpg"), S("Ямал.jpg")}));
@@ -355,7 +355,7 @@ TEST_F(GalleryWindowTest, HeaderClicksSortTheGrid)
 {
     form.reset();
     Show(Nodes().VideosNode);
-    form->TreeViewMode = false;
+    form->Views().SetTreeView(false);
     Show(Nodes().VideosNode);
     ASSERT_EQ(form->FilesRows->rowCount(), 2);
     ClickHeader(gcSize);
@@ -376,7 +376,7 @@ TEST_F(GalleryWindowTest, TheStatusBarCountsByDriveKind)
 {
     form.reset();
     Show(Nodes().ImagesNode);
-    form->TreeViewMode = false;
+    form->Views().SetTreeView(false);
     Show(Nodes().ImagesNode);
     // The thumbnail on the card is a file of the kind like any other.
     EXPECT_EQ(Panel(1), S("Phone memory: <font color=\"clBlue\">5 (3 KB)</font>"));
@@ -400,7 +400,7 @@ TEST_F(GalleryWindowTest, TheStatusBarCountsByDriveKind)
         EXPECT_EQ(Panel(3), S(c.Text)) << c.Path;
     }
 
-    form->ShowMode = 1;
+    form->Views().SetPage(1);
     form->UpdateView();
     EXPECT_EQ(Panel(0), QString());
     EXPECT_EQ(Panel(1), S("Total files: <font color=\"clBlue\">6</font>"));
@@ -412,21 +412,21 @@ TEST_F(GalleryWindowTest, TheLayoutSurvivesARestart)
     FormControl<TGalleryFilesGrid>(*form, "FilesGrid")->header()->resizeSection(gcName, 321);
     FormControl<QTreeView>(*form, "FoldersTree")->header()->resizeSection(fcType, 111);
     form->FileList->SetOrder(gcDate, 0);
-    form->TreeViewMode = false;
+    form->Views().SetTreeView(false);
     form.reset();
     Show(Nodes().ImagesNode);
     EXPECT_EQ(FormControl<TGalleryFilesGrid>(*form, "FilesGrid")->header()->sectionSize(gcName), 321);
     EXPECT_EQ(FormControl<QTreeView>(*form, "FoldersTree")->header()->sectionSize(fcType), 111);
     EXPECT_EQ(form->FileList->SortColumn(), gcDate);
     EXPECT_EQ(form->FileList->SortDirection(), 0);
-    EXPECT_EQ(form->ShowMode, 2);
+    EXPECT_EQ(form->Views().Page(), 2);
 }
 
 TEST_F(GalleryWindowTest, RowsWhoseFilesWentAreSkipped)
 {
     form.reset();
     Show(Nodes().ImagesNode);
-    form->TreeViewMode = false;
+    form->Views().SetTreeView(false);
     Show(Nodes().ImagesNode);
     ASSERT_EQ(form->FilesRows->rowCount(), 7);
     // A rescan frees the folder while the rows still name its files.
@@ -504,8 +504,8 @@ TEST_F(GalleryWindowTest, FiveThousandImagesFillTheGridAndSortByEachColumn)
     for (int i = 0; i < 5000; ++i)
         phone->Add(QStringLiteral("c:\\Nokia\\Images\\Many\\p%1.jpg").arg(i), i * 37 % 10007);
     Show(Nodes().ImagesNode);
-    form->TreeViewMode = false;
-    form->ShowMode = 2;
+    form->Views().SetTreeView(false);
+    form->Views().SetPage(2);
     form->MediaKind = 0;
     form->SetCurrentFolder(phone->Item("c:\\Nokia\\Images\\Many\\"));
     form->UpdateView();
@@ -624,7 +624,7 @@ TEST_F(GalleryWindowTest, ImagesHavePicturesAndLinesOtherKindsNeither)
 {
     form.reset();
     Show(Nodes().ImagesNode);
-    form->TreeViewMode = false;
+    form->Views().SetTreeView(false);
     Show(Nodes().ImagesNode);
     EXPECT_FALSE(FormControl<TGalleryFilesGrid>(*form, "FilesGrid")->isColumnHidden(gcPicture));
     EXPECT_TRUE(FormControl<TGalleryFilesGrid>(*form, "FilesGrid")->Cells()->HorizontalLines);
@@ -644,7 +644,7 @@ TEST_F(GalleryWindowTest, EveryControlAUserCanReachHasAnAccessibleName)
 {
     form.reset();
     Show(Nodes().ImagesNode);
-    form->TreeViewMode = false;
+    form->Views().SetTreeView(false);
     Show(Nodes().ImagesNode);
     QStringList unnamed;
     for (QWidget *widget : form->findChildren<QWidget *>()) {
@@ -687,7 +687,7 @@ TEST_F(GalleryWindowTest, TheNameEditorKeepsThePathShortAndRenamesOnlyWhenItMay)
 {
     form.reset();
     Show(Nodes().ImagesNode);
-    form->TreeViewMode = false;
+    form->Views().SetTreeView(false);
     Show(FolderNode(Nodes().ImagesNode, "c:\\Nokia\\Images\\Holiday\\"));
     ASSERT_EQ(form->FilesRows->rowCount(), 2);
     // No rename command: no editing.
@@ -725,7 +725,7 @@ TEST_F(GalleryWindowTest, TheNameEditorKeepsThePathShortAndRenamesOnlyWhenItMay)
 TEST_F(GalleryWindowTest, TheCaptionLinkShowsWhileTheCaptionLeavesRoomForIt)
 {
     Show(Nodes().ImagesNode);
-    ASSERT_EQ(form->ShowMode, 1);
+    ASSERT_EQ(form->Views().Page(), 1);
     form->resize(1000, 700);
     form->UpdateCaptionLinks();
     EXPECT_TRUE(FormControl<QLabel>(*form, "LabelShowMode")->isVisible());
@@ -740,7 +740,7 @@ TEST_F(GalleryWindowTest, TheCaptionLinkShowsWhileTheCaptionLeavesRoomForIt)
 TEST_F(GalleryWindowTest, AtASmallScreensSizeTheFolderTreeShowsEveryColumnWithoutSidewaysScrolling)
 {
     Show(Nodes().ImagesNode);
-    ASSERT_EQ(form->ShowMode, 1);
+    ASSERT_EQ(form->Views().Page(), 1);
     // The room a main window of 1,024 × 768 leaves its section window.
     form->resize(755, 700);
     QApplication::processEvents();
@@ -796,7 +796,7 @@ TEST_F(GalleryWindowTest, TheFolderTreesColumnsShowTheirWholeCaptionsAndCellsInA
     FolderCaptionsTranslator german;
     ASSERT_TRUE(QCoreApplication::installTranslator(&german));
     Show(Nodes().ImagesNode);
-    ASSERT_EQ(form->ShowMode, 1);
+    ASSERT_EQ(form->Views().Page(), 1);
     QApplication::processEvents();
     QTreeView *tree = FormControl<QTreeView>(*form, "FoldersTree");
     const QHeaderView *header = tree->header();

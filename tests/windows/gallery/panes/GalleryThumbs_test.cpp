@@ -203,11 +203,11 @@ TEST_F(GalleryThumbsTest, TheLoaderRunsInTheBackgroundAndStopsWhenTold)
     EXPECT_FALSE(form->ProgressPanel->isVisible());
     // Outside Thumbnails nothing loads either.
     FormControl<TGalleryThumbsList>(*form, "ThumbsList")->SetTag(0);
-    form->FilesViewMode = 0;
+    form->Views().SetFilesView(0);
     RunLoader();
     EXPECT_EQ(Pending(), 6);
 
-    form->FilesViewMode = 1;
+    form->Views().SetFilesView(1);
     RunLoader();
     EXPECT_EQ(Pending(), 0);
     EXPECT_FALSE(form->ProgressPanel->isVisible());
@@ -232,7 +232,7 @@ TEST_F(GalleryThumbsTest, SwitchingViewsKeepsTheSelection)
     const QString focused = form->FilesRows->Row(50)->Path;
 
     form->ViewModeButtonClick();
-    ASSERT_EQ(form->FilesViewMode, 1);
+    ASSERT_EQ(form->Views().FilesView(), 1);
     ASSERT_EQ(FormControl<QStackedWidget>(*form, "NBFiles")->currentWidget()->objectName(), S("ThumbsPage"));
     EXPECT_EQ(Paths(FormControl<TGalleryThumbsList>(*form, "ThumbsList")->selectionModel()->selectedIndexes()), chosen);
     EXPECT_EQ(form->FilesRows->Row(FormControl<TGalleryThumbsList>(*form, "ThumbsList")->currentIndex().row())->Path,
@@ -245,7 +245,7 @@ TEST_F(GalleryThumbsTest, SwitchingViewsKeepsTheSelection)
 
     // The view handler always switches, whichever view was asked for.
     form->ViewModeButtonClick();
-    ASSERT_EQ(form->FilesViewMode, 0);
+    ASSERT_EQ(form->Views().FilesView(), 0);
     EXPECT_EQ(Paths(FormControl<TGalleryFilesGrid>(*form, "FilesGrid")->selectionModel()->selectedRows()), chosen);
 }
 
