@@ -155,10 +155,11 @@ void TGalleryForm::ConnectPagePanes()
 
     steps_->SetViews(FilesRows, ui_->FilesPane->Grid(), ui_->ThumbsPane->List(), ui_->FoldersTree, FoldersRows);
     steps_->ShownView = [this] {
-        return views_->Page() == gpFolderTree        ? TGalleryStepView::FolderTree
-               : views_->Shows(gfvDetails)    ? TGalleryStepView::Grid
-               : views_->Shows(gfvThumbnails) ? TGalleryStepView::List
-                                              : TGalleryStepView::None;
+        if (views_->Page() == gpFolderTree)
+            return TGalleryStepView::FolderTree;
+        if (views_->Page() != gpFiles)
+            return TGalleryStepView::None;
+        return views_->FilesView() == gfvThumbnails ? TGalleryStepView::List : TGalleryStepView::Grid;
     };
     connect(steps_, &TGalleryPreviewSteps::ListStepped, ui_->PreviewPane, &TGalleryPreviewPane::Schedule);
     connect(steps_, &TGalleryPreviewSteps::FocusStepped, this, &TGalleryForm::UpdatePreviewButtons);
@@ -224,7 +225,7 @@ void TGalleryForm::Sort_DefClick()
 int TGalleryForm::FocusedFileRow() const
 {
     const QModelIndex current = views_->FilesView() == gfvThumbnails ? ui_->ThumbsPane->List()->currentIndex()
-                                                                      : ui_->FilesPane->Grid()->currentIndex();
+                                                                     : ui_->FilesPane->Grid()->currentIndex();
     return current.isValid() ? current.row() : -1;
 }
 

@@ -92,6 +92,9 @@ public:
     void SectionClosing() override;
 
     // ---- the view ----
+    // The page and view on show, the "Views" and zoom menus and the link
+    // between tree and list (its pane: TGalleryViewSwitch).
+    TGalleryViewSwitch &Views() const { return *views_; }
     void Reattach();
     void UpdateView();
     void UpdateToolbarVisibility();
@@ -128,16 +131,14 @@ public:
     void ViewModeButtonClick();
     // The sort button: back to "Name" with direction 1.
     void Sort_DefClick();
-    // The page and view on show, the "Views" and zoom menus and the link
-    // between tree and list (its pane: TGalleryViewSwitch).
-    TGalleryViewSwitch &Views() const { return *views_; }
 
     // ---- the preview pane (TGalleryPreviewPane) ----
     void ShowPreviewButtonClick();
     // The focused row or item of the view shown; -1 for none.
     int FocusedFileRow() const override;
 
-    // ---- the folder tree page (its pane: TGalleryFolderPane) ----
+    // ---- the folder tree page (its pane: TGalleryFolderPane) and the
+    // phone tree ----
     // Focuses the phone tree's node of `folder` (a file: its folder) below
     // the media node `kindNode`.
     void SelectInPhoneTree(const TFileTreeItem *folder, TTreeNode *kindNode) override;
