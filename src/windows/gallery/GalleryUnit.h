@@ -126,9 +126,6 @@ public:
     // The loader's progress in the status bar; max -1 keeps the maximum.
     void ShowThumbProgress(int position, int max);
     void UpdateDropTarget();
-    // Switches between Details and Thumbnails, whichever item was chosen,
-    // keeping the selection and the focused file.
-    void ViewModeButtonClick();
     // The sort button: back to "Name" with direction 1.
     void Sort_DefClick();
 
@@ -391,8 +388,6 @@ public:
     bool Busy = false;
     // The options' picture hints over the grid's pictures.
     bool ShowPopupImages = true;
-    // Paths of the files whose rows are selected again at the next fill.
-    QStringList PendingSelection;
     // The file tree changed: counts every memory-card change handled.
     int MemoryCardChanges = 0;
 
