@@ -160,8 +160,8 @@ void TGalleryForm::ReadRowBodies(bool all)
         for (int row = 0; row < FilesRows->RowCount(); ++row)
             rows << row;
     } else {
-        QItemSelectionModel *selection =
-            views_->FilesView() == gfvDetails ? ui_->FilesPane->Grid()->selectionModel() : ui_->ThumbsPane->List()->selectionModel();
+        QItemSelectionModel *selection = views_->FilesView() == gfvDetails ? ui_->FilesPane->Grid()->selectionModel()
+                                                                           : ui_->ThumbsPane->List()->selectionModel();
         for (const QModelIndex &index : selection->selectedRows(gcName))
             rows << index.row();
         std::sort(rows.begin(), rows.end());

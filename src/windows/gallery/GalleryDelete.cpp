@@ -90,8 +90,9 @@ QString GalleryDeleteProgressText(int processed, int count, int deleted)
 QList<int> TGalleryForm::SelectedFileRows() const
 {
     QList<int> rows;
-    const QItemSelectionModel *selection =
-        views_->FilesView() == gfvThumbnails ? ui_->ThumbsPane->List()->selectionModel() : ui_->FilesPane->Grid()->selectionModel();
+    const QItemSelectionModel *selection = views_->FilesView() == gfvThumbnails
+                                               ? ui_->ThumbsPane->List()->selectionModel()
+                                               : ui_->FilesPane->Grid()->selectionModel();
     for (const QModelIndex &index : selection->selectedRows(gcName))
         if (FilesRows->Row(index.row()))
             rows << index.row();
@@ -217,9 +218,10 @@ void TGalleryForm::DeleteFileRows(const QStringList &paths)
     host_.BeginBusy(false);
     // The view paints once, at the end: painting it after every file would
     // cost more than the phone's delete.
-    const QPointer<QWidget> view = views_->Page() == gpFolderTree        ? static_cast<QWidget *>(ui_->FoldersTree)
-                                   : views_->FilesView() == gfvThumbnails ? static_cast<QWidget *>(ui_->ThumbsPane->List())
-                                                        : static_cast<QWidget *>(ui_->FilesPane->Grid());
+    const QPointer<QWidget> view = views_->Page() == gpFolderTree ? static_cast<QWidget *>(ui_->FoldersTree)
+                                   : views_->FilesView() == gfvThumbnails
+                                       ? static_cast<QWidget *>(ui_->ThumbsPane->List())
+                                       : static_cast<QWidget *>(ui_->FilesPane->Grid());
     view->setUpdatesEnabled(false);
     int processed = 0;
     int deleted = 0;
@@ -292,8 +294,9 @@ void TGalleryForm::FocusFileRow(int row)
 {
     if (row < 0)
         return;
-    QAbstractItemView *view = views_->FilesView() == gfvThumbnails ? static_cast<QAbstractItemView *>(ui_->ThumbsPane->List())
-                                                 : static_cast<QAbstractItemView *>(ui_->FilesPane->Grid());
+    QAbstractItemView *view = views_->FilesView() == gfvThumbnails
+                                  ? static_cast<QAbstractItemView *>(ui_->ThumbsPane->List())
+                                  : static_cast<QAbstractItemView *>(ui_->FilesPane->Grid());
     const QModelIndex index = FilesRows->index(row, gcName);
     view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     view->scrollTo(index);

@@ -1,7 +1,7 @@
 // The gallery window's wiring of its panes: the Details grid and the
 // Thumbnails list with their name editors and the command keys they hand
-// on, the preview beside them, the view switch (moving the selection from
-// one view to the other), the preview's steps and the folder page. The
+// on, the preview beside them, the view switch, the preview's steps and the
+// folder page. The
 // panes keep their own state; the window answers what only it knows and
 // runs the commands they ask for.
 
@@ -125,7 +125,8 @@ void TGalleryForm::ConnectFilePanes()
 void TGalleryForm::ConnectPagePanes()
 {
     views_->SetTreeListLink(ui_->LabelShowMode);
-    connect(views_, &TGalleryViewSwitch::SwitchRequested, this, &TGalleryForm::ViewModeButtonClick);
+    views_->SetFilesPanes(FilesRows, ui_->FilesPane, ui_->ThumbsPane);
+    connect(views_, &TGalleryViewSwitch::FilesViewSwitched, this, &TGalleryForm::UpdateView);
     connect(views_, &TGalleryViewSwitch::ZoomChanged, this, [this] {
         ui_->FilesPane->FilterStorage();
         ui_->FilesPane->Grid()->doItemsLayout();
@@ -155,10 +156,11 @@ void TGalleryForm::ConnectPagePanes()
 
     steps_->SetViews(FilesRows, ui_->FilesPane->Grid(), ui_->ThumbsPane->List(), ui_->FoldersTree, FoldersRows);
     steps_->ShownView = [this] {
-        return views_->Page() == gpFolderTree        ? TGalleryStepView::FolderTree
-               : views_->Shows(gfvDetails)    ? TGalleryStepView::Grid
-               : views_->Shows(gfvThumbnails) ? TGalleryStepView::List
-                                              : TGalleryStepView::None;
+        if (views_->Page() == gpFolderTree)
+            return TGalleryStepView::FolderTree;
+        if (views_->Page() != gpFiles)
+            return TGalleryStepView::None;
+        return views_->FilesView() == gfvThumbnails ? TGalleryStepView::List : TGalleryStepView::Grid;
     };
     connect(steps_, &TGalleryPreviewSteps::ListStepped, ui_->PreviewPane, &TGalleryPreviewPane::Schedule);
     connect(steps_, &TGalleryPreviewSteps::FocusStepped, this, &TGalleryForm::UpdatePreviewButtons);
@@ -182,40 +184,6 @@ void TGalleryForm::ConnectPagePanes()
 
 // ---- the views ----
 
-void TGalleryForm::ViewModeButtonClick()
-{
-    PendingSelection.clear();
-    QString focusedPath;
-    try {
-        if (views_->FilesView() == gfvThumbnails) {
-            const QModelIndex focused = ui_->ThumbsPane->List()->currentIndex();
-            if (const TFileRec *rec = focused.isValid() ? FilesRows->Row(focused.row()) : nullptr)
-                PendingSelection << rec->Path;
-            for (const QModelIndex &index : ui_->ThumbsPane->List()->selectionModel()->selectedIndexes())
-                if (index.row() != focused.row())
-                    PendingSelection << FilesRows->Row(index.row())->Path;
-            views_->SetFilesView(gfvDetails);
-        } else {
-            for (const QModelIndex &index : ui_->FilesPane->Grid()->selectionModel()->selectedRows())
-                PendingSelection << FilesRows->Row(index.row())->Path;
-            if (const TFileRec *rec = ui_->FilesPane->Grid()->currentIndex().isValid()
-                                          ? FilesRows->Row(ui_->FilesPane->Grid()->currentIndex().row())
-                                          : nullptr)
-                focusedPath = rec->Path;
-            views_->SetFilesView(gfvThumbnails);
-        }
-        UpdateView();
-        if (views_->FilesView() == gfvDetails)
-            ui_->FilesPane->Grid()->setFocus();
-        else
-            ui_->ThumbsPane->SelectPaths(PendingSelection, focusedPath);
-    } catch (const std::exception &error) {
-        CallLogger.Log(QStringLiteral("GalleryForm.ViewModeButtonClick - ") + QString::fromUtf8(error.what()));
-    }
-    PendingSelection.clear();
-    UpdateStatusBar();
-}
-
 void TGalleryForm::Sort_DefClick()
 {
     ui_->ThumbsPane->SortByName();
@@ -224,7 +192,7 @@ void TGalleryForm::Sort_DefClick()
 int TGalleryForm::FocusedFileRow() const
 {
     const QModelIndex current = views_->FilesView() == gfvThumbnails ? ui_->ThumbsPane->List()->currentIndex()
-                                                                      : ui_->FilesPane->Grid()->currentIndex();
+                                                                     : ui_->FilesPane->Grid()->currentIndex();
     return current.isValid() ? current.row() : -1;
 }
 

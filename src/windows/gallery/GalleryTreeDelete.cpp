@@ -56,7 +56,8 @@ QStringList TGalleryForm::SelectedFolderPaths() const
 
 void TGalleryForm::DeleteItemClick()
 {
-    if (views_->Page() != gpFolderTree || Busy || !files_ || !GalleryFolderMenuStates(FolderMenuSnapshot()).Delete.Enabled)
+    if (views_->Page() != gpFolderTree || Busy || !files_
+        || !GalleryFolderMenuStates(FolderMenuSnapshot()).Delete.Enabled)
         return;
     // Drives, ROM and protected items are never deleted, whatever else the
     // selection holds.

@@ -92,6 +92,9 @@ public:
     void SectionClosing() override;
 
     // ---- the view ----
+    // The page and view on show, the "Views" and zoom menus and the link
+    // between tree and list (its pane: TGalleryViewSwitch).
+    TGalleryViewSwitch &Views() const { return *views_; }
     void Reattach();
     void UpdateView();
     void UpdateToolbarVisibility();
@@ -123,21 +126,16 @@ public:
     // The loader's progress in the status bar; max -1 keeps the maximum.
     void ShowThumbProgress(int position, int max);
     void UpdateDropTarget();
-    // Switches between Details and Thumbnails, whichever item was chosen,
-    // keeping the selection and the focused file.
-    void ViewModeButtonClick();
     // The sort button: back to "Name" with direction 1.
     void Sort_DefClick();
-    // The page and view on show, the "Views" and zoom menus and the link
-    // between tree and list (its pane: TGalleryViewSwitch).
-    TGalleryViewSwitch &Views() const { return *views_; }
 
     // ---- the preview pane (TGalleryPreviewPane) ----
     void ShowPreviewButtonClick();
     // The focused row or item of the view shown; -1 for none.
     int FocusedFileRow() const override;
 
-    // ---- the folder tree page (its pane: TGalleryFolderPane) ----
+    // ---- the folder tree page (its pane: TGalleryFolderPane) and the
+    // phone tree ----
     // Focuses the phone tree's node of `folder` (a file: its folder) below
     // the media node `kindNode`.
     void SelectInPhoneTree(const TFileTreeItem *folder, TTreeNode *kindNode) override;
@@ -390,8 +388,6 @@ public:
     bool Busy = false;
     // The options' picture hints over the grid's pictures.
     bool ShowPopupImages = true;
-    // Paths of the files whose rows are selected again at the next fill.
-    QStringList PendingSelection;
     // The file tree changed: counts every memory-card change handled.
     int MemoryCardChanges = 0;
 

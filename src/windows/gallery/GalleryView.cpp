@@ -233,8 +233,8 @@ void TGalleryForm::FillFileList()
     pane->Grid()->setUpdatesEnabled(false);
     FilesRows->SetRows(std::move(rows));
     FileList->Sort();
-    if (MediaKind == 0 && !PendingSelection.isEmpty())
-        pane->SelectPaths(PendingSelection);
+    if (MediaKind == 0 && !views_->CarriedSelection().isEmpty())
+        pane->SelectPaths(views_->CarriedSelection());
     pane->FilterStorage();
     pane->Grid()->setUpdatesEnabled(true);
     UpdateStatusBar();

@@ -313,7 +313,7 @@ void TGalleryForm::RenamePhoneItem(TFileTreeItem *item, const QString &newName)
         return;
     const QPointer<TGalleryForm> self(this);
     QPointer<QWidget> view = views_->FilesView() == gfvThumbnails ? static_cast<QWidget *>(ui_->ThumbsPane->List())
-                                                : static_cast<QWidget *>(ui_->FilesPane->Grid());
+                                                                  : static_cast<QWidget *>(ui_->FilesPane->Grid());
     Busy = true;
     view->setUpdatesEnabled(false);
     const auto end = qScopeGuard([&] {
@@ -468,7 +468,7 @@ bool TGalleryForm::DesktopDropEvent(QWidget *view, QDropEvent *event)
     // Each kind goes through its own writer to where the Add button writes.
     if (kind == pmkImages)
         views_->FilesView() == gfvThumbnails ? WriteImagesToThumbnails(addButtonLocation_, &files)
-                           : WriteImages(addButtonLocation_, &files);
+                                             : WriteImages(addButtonLocation_, &files);
     else if (kind == pmkSounds || kind == pmkVideos)
         WriteFiles(files, addButtonLocation_, kind, kind, false, views_->FilesView() == gfvThumbnails);
     return true;

@@ -212,7 +212,7 @@ TEST_F(GalleryDeleteTest, ShiftDeletesAThumbnailWithoutAQuestionButNotARow)
     EXPECT_TRUE(OnPhone("p01.png"));
 
     boxes.clear();
-    window->ViewModeButtonClick();
+    window->Views().SwitchFilesView();
     ASSERT_EQ(window->Views().FilesView(), 1);
     SelectRows(*FormControl<TGalleryThumbsList>(*window, "ThumbsList"), *window, {0});
     QKeyEvent listShiftDel(QEvent::KeyPress, Qt::Key_Delete, Qt::ShiftModifier);

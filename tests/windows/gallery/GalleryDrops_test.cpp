@@ -112,7 +112,7 @@ TEST_F(GalleryDropsTest, ARightButtonDragOfThumbnailsCarriesTheReadLocalCopies)
     TGalleryForm *window = OpenTen();
     ASSERT_NE(window, nullptr);
     window->ReadCurrentFile({0, 2});
-    window->ViewModeButtonClick();
+    window->Views().SwitchFilesView();
     ASSERT_EQ(window->Views().FilesView(), 1);
     QList<QUrl> carried;
     Qt::DropAction action = Qt::IgnoreAction;

@@ -83,7 +83,7 @@ TEST_F(GalleryLinkTest, ReadPicturesShowInThumbnailsAndThePreview)
         ASSERT_TRUE(files->DownloadFile(files->FindItem(S(path)), status, true, {})) << path;
     }
 
-    window->ViewModeButtonClick();
+    window->Views().SwitchFilesView();
     ASSERT_EQ(window->Views().FilesView(), 1);
     ASSERT_EQ(window->FilesRows->RowCount(), 2);
     EXPECT_TRUE(WaitFor([&] {

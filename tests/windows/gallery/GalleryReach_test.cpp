@@ -147,7 +147,7 @@ TEST_F(GalleryReachTest, TheThumbnailsOpenTheSameMenuWithItsCommandsOn)
 {
     TGalleryForm *window = OpenTenWithFirstRead();
     ASSERT_NE(window, nullptr);
-    window->ViewModeButtonClick();
+    window->Views().SwitchFilesView();
     ASSERT_EQ(window->Views().FilesView(), 1);
     TGalleryThumbsList *list = FormControl<TGalleryThumbsList>(*window, "ThumbsList");
     const QModelIndex first = window->FilesRows->index(0, gcName);

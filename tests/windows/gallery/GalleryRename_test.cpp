@@ -186,7 +186,7 @@ TEST_F(GalleryRenameTest, F2EditsTheNameInTheGridAndTheCaptionInTheList)
     if (QWidget *editor = QApplication::focusWidget())
         QCoreApplication::sendEvent(editor, &escape);
 
-    window->ViewModeButtonClick();
+    window->Views().SwitchFilesView();
     ASSERT_EQ(window->Views().FilesView(), 1);
     const int p04 = RowOf(*window, "p04.png");
     FormControl<TGalleryThumbsList>(*window, "ThumbsList")->setCurrentIndex(window->FilesRows->index(p04, gcName));
@@ -212,7 +212,7 @@ TEST_F(GalleryRenameTest, AnEmptyCaptionOrAReadOnlyFileRenamesNothing)
     ASSERT_FALSE(HasFatalFailure());
     TGalleryForm *window = OpenTen();
     ASSERT_NE(window, nullptr);
-    window->ViewModeButtonClick();
+    window->Views().SwitchFilesView();
     const qsizetype renames = RequestsOf(AgentRequest::RenameFile);
     const QModelIndex p05 = window->FilesRows->index(RowOf(*window, "p05.png"), gcName);
 

@@ -257,7 +257,7 @@ TEST_F(GallerySaveTest, ARunningNameEditIsEndedFirst)
     } edits[] = {{0, "wide", "wide.jpg"}, {1, "tall", "tall.jpg"}};
     for (const auto &edit : edits) {
         if (window->Views().FilesView() != edit.viewMode)
-            window->ViewModeButtonClick();
+            window->Views().SwitchFilesView();
         ASSERT_EQ(window->Views().FilesView(), edit.viewMode);
         QAbstractItemView *view =
             edit.viewMode == 1

@@ -130,7 +130,7 @@ protected:
         TGalleryForm *window = OpenTen();
         if (!window)
             return nullptr;
-        window->ViewModeButtonClick();
+        window->Views().SwitchFilesView();
         EXPECT_EQ(window->Views().FilesView(), 1);
         return window->Views().FilesView() == 1 ? window : nullptr;
     }

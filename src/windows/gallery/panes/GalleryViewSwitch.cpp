@@ -1,12 +1,20 @@
 #include "windows/gallery/panes/GalleryViewSwitch.h"
 
+#include "link/core/TraceLog.h"
 #include "shell/ThemePictures.h"
 #include "windows/gallery/GalleryTexts.h"
+#include "windows/gallery/panes/GalleryFilesGrid.h"
+#include "windows/gallery/panes/GalleryFilesModel.h"
+#include "windows/gallery/panes/GalleryFilesPane.h"
+#include "windows/gallery/panes/GalleryThumbs.h"
+#include "windows/gallery/panes/GalleryThumbsPane.h"
 
 #include <QAction>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QMenu>
 
+#include <exception>
 #include <iterator>
 #include <utility>
 
@@ -26,7 +34,7 @@ TGalleryViewSwitch::TGalleryViewSwitch(QWidget *window)
     for (qsizetype view = 0; view < qsizetype(std::size(ViewCaptions)); ++view) {
         QAction *item = viewsMenu_->addAction(QString());
         item->setCheckable(true);
-        connect(item, &QAction::triggered, this, &TGalleryViewSwitch::SwitchRequested);
+        connect(item, &QAction::triggered, this, &TGalleryViewSwitch::SwitchFilesView);
     }
     connect(viewsMenu_, &QMenu::aboutToShow, this, [this] {
         const QList<QAction *> items = viewsMenu_->actions();
@@ -62,6 +70,56 @@ void TGalleryViewSwitch::SetTreeListLink(QLabel *link)
     link->setEnabled(true);
     connect(link, &QLabel::linkActivated, this, &TGalleryViewSwitch::ToggleTreeAndList);
     ShowLinkText();
+}
+
+void TGalleryViewSwitch::SetFilesPanes(const TGalleryFilesModel *rows, TGalleryFilesPane *details,
+                                       TGalleryThumbsPane *thumbs)
+{
+    rows_ = rows;
+    details_ = details;
+    thumbs_ = thumbs;
+}
+
+void TGalleryViewSwitch::SwitchFilesView()
+{
+    carried_.clear();
+    QString focusedPath;
+    try {
+        const auto pathOf = [this](const QModelIndex &index) {
+            const TFileRec *rec = rows_ && index.isValid() ? rows_->Row(index.row()) : nullptr;
+            return rec ? rec->Path : QString();
+        };
+        if (filesView_ == gfvThumbnails) {
+            // The focused item first: the grid focuses the first it selects.
+            if (thumbs_) {
+                const QModelIndex focused = thumbs_->List()->currentIndex();
+                if (const QString path = pathOf(focused); !path.isEmpty())
+                    carried_ << path;
+                for (const QModelIndex &index : thumbs_->List()->selectionModel()->selectedIndexes())
+                    if (index.row() != focused.row())
+                        carried_ << pathOf(index);
+            }
+            filesView_ = gfvDetails;
+        } else {
+            if (details_) {
+                for (const QModelIndex &index : details_->Grid()->selectionModel()->selectedRows())
+                    carried_ << pathOf(index);
+                focusedPath = pathOf(details_->Grid()->currentIndex());
+            }
+            filesView_ = gfvThumbnails;
+        }
+        const QPointer<TGalleryViewSwitch> self(this);
+        Q_EMIT FilesViewSwitched(filesView_);
+        if (!self)
+            return;
+        if (filesView_ == gfvDetails && details_)
+            details_->Grid()->setFocus();
+        else if (filesView_ == gfvThumbnails && thumbs_)
+            thumbs_->SelectPaths(carried_, focusedPath);
+    } catch (const std::exception &error) {
+        CallLogger.Log(QStringLiteral("GalleryForm.ViewModeButtonClick - ") + QString::fromUtf8(error.what()));
+    }
+    carried_.clear();
 }
 
 void TGalleryViewSwitch::Retranslate()

@@ -4,17 +4,22 @@
 // tree or the Files page, and the Files page shows the Details grid or the
 // Thumbnails list; the switch keeps that choice, the user's wish for the
 // tree on a storage's root, the "Views" menu, the link between tree and
-// list, and the hidden zoom button with its menu. It changes no page
-// itself: it tells the window by signals what the user chose, and the
-// window builds the view the choice names.
+// list, and the hidden zoom button with its menu. Switching between the
+// Files page's views it carries the selection and the focused file over.
+// It builds no page itself: it tells the window by signals what the user
+// chose, and the window builds the view the choice names.
 
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 
 class QAction;
 class QLabel;
 class QMenu;
 class QWidget;
+class TGalleryFilesModel;
+class TGalleryFilesPane;
+class TGalleryThumbsPane;
 
 // The window's pages.
 enum TGalleryShownPage : int { gpOverview = 0, gpFolderTree = 1, gpFiles = 2 };
@@ -53,11 +58,21 @@ public:
     // The link between the folder tree and the file list; the switch sets
     // its text and follows its clicks.
     void SetTreeListLink(QLabel *link);
+    // The Files page's two views over `rows`, between which a switch
+    // carries the selection.
+    void SetFilesPanes(const TGalleryFilesModel *rows, TGalleryFilesPane *details, TGalleryThumbsPane *thumbs);
+    // The paths selected in the view left, which the grid selects as it
+    // fills; empty outside a switch.
+    QStringList &CarriedSelection() { return carried_; }
 
     // The captions in the language now in use.
     void Retranslate();
 
 public Q_SLOTS:
+    // Details becomes Thumbnails and back, whichever item asked: the window
+    // shows the page again when told, and the view now on show takes the
+    // selection and the focused file of the other.
+    void SwitchFilesView();
     // The link: the folder tree becomes the file list and back, and the
     // wish for the tree follows.
     void ToggleTreeAndList();
@@ -65,8 +80,8 @@ public Q_SLOTS:
     void ChooseZoom(int percent);
 
 Q_SIGNALS:
-    // An item of the "Views" menu was chosen.
-    void SwitchRequested();
+    // The Files page's view changed: the window shows the page again.
+    void FilesViewSwitched(int view);
     // The link moved between the folder tree and the file list; the window
     // shows the page now chosen.
     void TreeAndListToggled(int page);
@@ -83,4 +98,8 @@ private:
     QMenu *zoomMenu_;
     QAction *zoomButton_;
     QPointer<QLabel> link_;
+    const TGalleryFilesModel *rows_ = nullptr;
+    QPointer<TGalleryFilesPane> details_;
+    QPointer<TGalleryThumbsPane> thumbs_;
+    QStringList carried_;
 };

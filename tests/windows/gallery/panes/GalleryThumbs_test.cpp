@@ -231,7 +231,7 @@ TEST_F(GalleryThumbsTest, SwitchingViewsKeepsTheSelection)
     const QStringList chosen = Paths(grid->selectedRows());
     const QString focused = form->FilesRows->Row(50)->Path;
 
-    form->ViewModeButtonClick();
+    form->Views().SwitchFilesView();
     ASSERT_EQ(form->Views().FilesView(), 1);
     ASSERT_EQ(FormControl<QStackedWidget>(*form, "NBFiles")->currentWidget()->objectName(), S("ThumbsPage"));
     EXPECT_EQ(Paths(FormControl<TGalleryThumbsList>(*form, "ThumbsList")->selectionModel()->selectedIndexes()), chosen);
@@ -244,7 +244,7 @@ TEST_F(GalleryThumbsTest, SwitchingViewsKeepsTheSelection)
                 item.height());
 
     // The view handler always switches, whichever view was asked for.
-    form->ViewModeButtonClick();
+    form->Views().SwitchFilesView();
     ASSERT_EQ(form->Views().FilesView(), 0);
     EXPECT_EQ(Paths(FormControl<TGalleryFilesGrid>(*form, "FilesGrid")->selectionModel()->selectedRows()), chosen);
 }

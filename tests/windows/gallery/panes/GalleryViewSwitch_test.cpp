@@ -1,11 +1,20 @@
 // The view switch on its own: the link between tree and list moves the page
 // and the wish for the tree and names where it leads, any item of the
-// "Views" menu asks for the other view while the menu checks the one on
-// show, and a zoom item is recorded, checked alone and told.
+// "Views" menu switches to the other view while the menu checks the one on
+// show, a switch carries the selection and the focused file from one view
+// of the Files page to the other, and a zoom item is recorded, checked
+// alone and told.
 
+#include "windows/gallery/panes/GalleryFileList.h"
+#include "windows/gallery/panes/GalleryFilesGrid.h"
+#include "windows/gallery/panes/GalleryFilesModel.h"
+#include "windows/gallery/panes/GalleryFilesPane.h"
+#include "windows/gallery/panes/GalleryThumbs.h"
+#include "windows/gallery/panes/GalleryThumbsPane.h"
 #include "windows/gallery/panes/GalleryViewSwitch.h"
 
 #include <QAction>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QMenu>
 #include <QSignalSpy>
@@ -47,9 +56,9 @@ TEST_F(GalleryViewSwitchTest, TheLinkMovesBetweenTreeAndListAndNamesWhereItLeads
     EXPECT_EQ(toggled[1][0].toInt(), gpFolderTree);
 }
 
-TEST_F(GalleryViewSwitchTest, EitherViewsItemAsksForTheOtherViewAndTheMenuChecksTheViewOnShow)
+TEST_F(GalleryViewSwitchTest, EitherViewsItemSwitchesToTheOtherViewAndTheMenuChecksTheViewOnShow)
 {
-    QSignalSpy asked(&views, &TGalleryViewSwitch::SwitchRequested);
+    QSignalSpy switched(&views, &TGalleryViewSwitch::FilesViewSwitched);
     QMenu *menu = views.ViewsMenu();
     ASSERT_EQ(menu->actions().size(), 2);
     EXPECT_EQ(menu->actions()[0]->text(), QStringLiteral("Details"));
@@ -60,11 +69,56 @@ TEST_F(GalleryViewSwitchTest, EitherViewsItemAsksForTheOtherViewAndTheMenuChecks
         for (int item = 0; item < 2; ++item)
             EXPECT_EQ(menu->actions()[item]->isChecked(), item == shown) << shown << " " << item;
     }
+    // Whichever item: the other view.
     menu->actions()[0]->trigger();
-    menu->actions()[1]->trigger();
-    EXPECT_EQ(asked.size(), 2);
-    // Switching is the window's: it carries the selection over.
+    EXPECT_EQ(views.FilesView(), gfvThumbnails);
+    menu->actions()[0]->trigger();
     EXPECT_EQ(views.FilesView(), gfvDetails);
+    ASSERT_EQ(switched.size(), 2);
+    EXPECT_EQ(switched[0][0].toInt(), gfvThumbnails);
+    EXPECT_EQ(switched[1][0].toInt(), gfvDetails);
+}
+
+TEST_F(GalleryViewSwitchTest, ASwitchCarriesTheSelectionAndTheFocusedFileToTheOtherView)
+{
+    TGalleryFileList list;
+    QVector<TFileRec> files(5);
+    for (int row = 0; row < files.size(); ++row)
+        files[row].Path = QStringLiteral("c:\\Images\\p%1.jpg").arg(row);
+    list.Rows()->SetRows(std::move(files));
+    TGalleryFilesModel &rows = *list.Rows();
+    auto *details = new TGalleryFilesPane(&window);
+    auto *thumbs = new TGalleryThumbsPane(&window);
+    details->SetList(&list);
+    thumbs->SetList(&list);
+    views.SetFilesPanes(&rows, details, thumbs);
+    // The window shows the page again: the grid selects what it is handed
+    // as it fills.
+    QStringList handedToTheGrid;
+    QObject::connect(&views, &TGalleryViewSwitch::FilesViewSwitched, [&](int view) {
+        if (view == gfvDetails)
+            handedToTheGrid = views.CarriedSelection();
+    });
+
+    QItemSelectionModel *grid = details->Grid()->selectionModel();
+    grid->select(rows.index(1, gcName), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    grid->setCurrentIndex(rows.index(3, gcName), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    views.SwitchFilesView();
+    ASSERT_EQ(views.FilesView(), gfvThumbnails);
+    EXPECT_EQ(thumbs->SelectedRows(), (QList<int>{1, 3}));
+    EXPECT_EQ(thumbs->List()->currentIndex().row(), 3);
+
+    QItemSelectionModel *items = thumbs->List()->selectionModel();
+    items->select(rows.index(0, gcName), QItemSelectionModel::Select);
+    views.SwitchFilesView();
+    ASSERT_EQ(views.FilesView(), gfvDetails);
+    // The focused item first, then the rest of the selection.
+    ASSERT_EQ(handedToTheGrid.size(), 3);
+    EXPECT_EQ(handedToTheGrid.first(), rows.Row(3)->Path);
+    QStringList rest = handedToTheGrid.mid(1);
+    rest.sort();
+    EXPECT_EQ(rest, (QStringList{rows.Row(0)->Path, rows.Row(1)->Path}));
+    EXPECT_TRUE(views.CarriedSelection().isEmpty());
 }
 
 TEST_F(GalleryViewSwitchTest, AZoomItemIsRecordedCheckedAloneAndTold)
