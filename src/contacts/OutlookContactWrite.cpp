@@ -23,22 +23,22 @@ void SetOutlookAddress(IDesktopContactItem &item, int location)
         item.SetText(AddressProperty(location, part.Part), QString());
 }
 
-bool CopyEntryToOutlook(T7650Phonebook &phonebook, IDesktopContactItem &item, IDesktopContactFolder *folder,
-                        const TSymbianPhonebookEntry &entry, bool defaultFolder, bool newItem, int version)
+namespace {
+
+// How many numbers of one kind and place went out already: the second of
+// them takes the item's second property.
+struct TNumberCounts
 {
-    const TImportOptions *options = phonebook.ImportOptions;
-    TDesktopCardMerge merge(options, item);
-    if (newItem)
-        merge.SetChanged();
+    int HomePhones = 0;
+    int BusinessPhones = 0;
+    int Mobiles = 0;
+};
 
-    if (options) {
-        const QStringList current = item.Categories();
-        const QStringList categories =
-            GroupsToCategories(current, phonebook.CallerGroupList(), options->OutlookMapping, entry.Groups);
-        if (categories != current)
-            item.SetCategories(categories);
-    }
-
+// A name or number field into its property; false for a field of another
+// kind. A name is written only where the contact has one.
+bool PutNameOrNumber(TDesktopCardMerge &merge, const TSymbianPhonebookEntry &entry, const TSymbianPhoneNumber &field,
+                     TNumberCounts &counts)
+{
     auto write = [&](const QString &property, const QString &value) {
         merge.Put(property, value, TDesktopCardMerge::Number);
     };
@@ -46,122 +46,100 @@ bool CopyEntryToOutlook(T7650Phonebook &phonebook, IDesktopContactItem &item, ID
         if (!value.isEmpty())
             merge.Put(QLatin1String(property), value);
     };
-
-    const bool numbersOnly = options && options->TransferNumbersOnly;
-    const TSymbianPhoneNumberList &fields = entry.Fields();
-    int homePhones = 0;
-    int businessPhones = 0;
-    int mobiles = 0;
-    bool addressWritten[3] = {false, false, false};
-    QStringList emails;
-    QStringList webPages;
-
-    for (int i = 0; i < fields.Count(); ++i) {
-        const TSymbianPhoneNumber *field = fields.GetField(i);
-        const TFieldKind kind = field->GetKind();
-        const int location = field->GetLocation();
-        const QString &value = field->ValueText();
-        const QString &label = field->FieldLabel();
-        switch (kind) {
-        case FieldKind::FirstName:
-            writeName("FirstName", entry.GetFirstName());
-            continue;
-        case FieldKind::LastName:
-            writeName("LastName", entry.GetLastName());
-            continue;
-        case FieldKind::MiddleName:
-            writeName("MiddleName", entry.GetMiddleName());
-            continue;
-        case FieldKind::NameSuffix:
-            writeName("Suffix", entry.GetSuffix());
-            continue;
-        case FieldKind::NamePrefix:
-            writeName("Title", entry.GetPrefix());
-            continue;
-        case FieldKind::Nickname:
-            // A card file shows the nickname like any other property: there
-            // is nothing "invisible" in it to hold back.
-            writeName("NickName", entry.GetNickname());
-            continue;
-        case FieldKind::Company:
-            writeName("CompanyName", entry.GetCompany());
-            continue;
-        case FieldKind::JobTitle:
-            writeName("JobTitle", entry.GetJobTitle());
-            continue;
-        case FieldKind::Telephone:
-            if (location == FieldLocation::General)
-                write(QStringLiteral("PrimaryTelephoneNumber"), value);
-            else if (location == FieldLocation::Home)
-                write(homePhones++ == 0 ? QStringLiteral("HomeTelephoneNumber")
-                                        : QStringLiteral("Home2TelephoneNumber"),
-                      value);
-            else if (label == kCompanyPhone)
-                write(QStringLiteral("CompanyMainTelephoneNumber"), value);
-            else
-                write(businessPhones++ == 0 ? QStringLiteral("BusinessTelephoneNumber")
-                                            : QStringLiteral("Business2TelephoneNumber"),
-                      value);
-            continue;
-        case FieldKind::Mobile:
-            if (label == kCarPhone)
-                write(QStringLiteral("CarTelephoneNumber"), value);
-            else if (label == kRadioPhone)
-                write(QStringLiteral("RadioTelephoneNumber"), value);
-            else if (mobiles++ == 0)
-                write(QStringLiteral("MobileTelephoneNumber"), value);
-            continue;
-        case FieldKind::Fax:
-            write(location == FieldLocation::Home       ? QStringLiteral("HomeFaxNumber")
-                  : location == FieldLocation::Business ? QStringLiteral("BusinessFaxNumber")
-                                                        : QStringLiteral("OtherFaxNumber"),
+    const int location = field.GetLocation();
+    const QString &value = field.ValueText();
+    const QString &label = field.FieldLabel();
+    switch (field.GetKind()) {
+    case FieldKind::FirstName:
+        writeName("FirstName", entry.GetFirstName());
+        return true;
+    case FieldKind::LastName:
+        writeName("LastName", entry.GetLastName());
+        return true;
+    case FieldKind::MiddleName:
+        writeName("MiddleName", entry.GetMiddleName());
+        return true;
+    case FieldKind::NameSuffix:
+        writeName("Suffix", entry.GetSuffix());
+        return true;
+    case FieldKind::NamePrefix:
+        writeName("Title", entry.GetPrefix());
+        return true;
+    case FieldKind::Nickname:
+        // A card file shows the nickname like any other property: there
+        // is nothing "invisible" in it to hold back.
+        writeName("NickName", entry.GetNickname());
+        return true;
+    case FieldKind::Company:
+        writeName("CompanyName", entry.GetCompany());
+        return true;
+    case FieldKind::JobTitle:
+        writeName("JobTitle", entry.GetJobTitle());
+        return true;
+    case FieldKind::Telephone:
+        if (location == FieldLocation::General)
+            write(QStringLiteral("PrimaryTelephoneNumber"), value);
+        else if (location == FieldLocation::Home)
+            write(counts.HomePhones++ == 0 ? QStringLiteral("HomeTelephoneNumber")
+                                           : QStringLiteral("Home2TelephoneNumber"),
                   value);
-            continue;
-        case FieldKind::Pager:
-            write(QStringLiteral("PagerNumber"), value);
-            continue;
-        default:
-            break;
-        }
-        if (numbersOnly)
-            continue;
-        if (kind == FieldKind::Email) {
-            emails.append(value);
-        } else if (kind == FieldKind::WebAddress) {
-            webPages.append(value);
-        } else if (kind == FieldKind::Note) {
-            // Compared as the import reads a body, its line breaks whatever
-            // they are; written with CR LF.
-            merge.Put(QStringLiteral("Body"), value, TDesktopCardMerge::Note, NormalizeLineBreaks(value));
-        } else if (kind == FieldKind::Birthday) {
-            merge.PutBirthday(field->ValueDateTime());
-        } else if (IsExportedAddressPart(kind) && location >= 0 && location <= 2 && !addressWritten[location]) {
-            // The contact's address replaces the item's whole, so no part of
-            // an older address lingers beside it; a part the item holds
-            // already, a street on several lines among them, stays as it is,
-            // and so does one the phone could not hold.
-            addressWritten[location] = true;
-            for (const TAddressPart &part : kAddressParts) {
-                const QList<TSymbianPhoneNumber *> same = fields.ListKind(part.Kind, location);
-                // A part the phone keeps no field for is the item's alone.
-                if (same.isEmpty()
-                    && !TSymbianPhoneNumber::IsFieldSupported(part.Kind, location, phonebook.ModelNumber()))
-                    continue;
-                QString text = same.isEmpty() ? QString() : same.last()->ValueText();
-                if (part.Kind == FieldKind::Street && !text.isEmpty()) {
-                    const TSymbianPhoneNumber *extension = fields.FindKind(FieldKind::AddressExtension, location);
-                    const QString extra = extension ? extension->ValueText().trimmed() : QString();
-                    if (!extra.isEmpty())
-                        text = extra + QStringLiteral(", ") + text;
-                }
-                merge.Put(AddressProperty(location, part.Part), text);
-            }
-        }
+        else if (label == kCompanyPhone)
+            write(QStringLiteral("CompanyMainTelephoneNumber"), value);
+        else
+            write(counts.BusinessPhones++ == 0 ? QStringLiteral("BusinessTelephoneNumber")
+                                               : QStringLiteral("Business2TelephoneNumber"),
+                  value);
+        return true;
+    case FieldKind::Mobile:
+        if (label == kCarPhone)
+            write(QStringLiteral("CarTelephoneNumber"), value);
+        else if (label == kRadioPhone)
+            write(QStringLiteral("RadioTelephoneNumber"), value);
+        else if (counts.Mobiles++ == 0)
+            write(QStringLiteral("MobileTelephoneNumber"), value);
+        return true;
+    case FieldKind::Fax:
+        write(location == FieldLocation::Home       ? QStringLiteral("HomeFaxNumber")
+              : location == FieldLocation::Business ? QStringLiteral("BusinessFaxNumber")
+                                                    : QStringLiteral("OtherFaxNumber"),
+              value);
+        return true;
+    case FieldKind::Pager:
+        write(QStringLiteral("PagerNumber"), value);
+        return true;
+    default:
+        return false;
     }
+}
 
-    // The first three addresses, each once: one the item holds already (in
-    // any of its slots) keeps its place, and one that is new takes an empty
-    // slot, or one holding an address the contact does not have.
+// The contact's address replaces the item's whole, so no part of an older
+// address lingers beside it; a part the item holds already, a street on
+// several lines among them, stays as it is, and so does one the phone
+// could not hold.
+void PutAddress(TDesktopCardMerge &merge, const T7650Phonebook &phonebook, const TSymbianPhoneNumberList &fields,
+                int location)
+{
+    for (const TAddressPart &part : kAddressParts) {
+        const QList<TSymbianPhoneNumber *> same = fields.ListKind(part.Kind, location);
+        // A part the phone keeps no field for is the item's alone.
+        if (same.isEmpty() && !TSymbianPhoneNumber::IsFieldSupported(part.Kind, location, phonebook.ModelNumber()))
+            continue;
+        QString text = same.isEmpty() ? QString() : same.last()->ValueText();
+        if (part.Kind == FieldKind::Street && !text.isEmpty()) {
+            const TSymbianPhoneNumber *extension = fields.FindKind(FieldKind::AddressExtension, location);
+            const QString extra = extension ? extension->ValueText().trimmed() : QString();
+            if (!extra.isEmpty())
+                text = extra + QStringLiteral(", ") + text;
+        }
+        merge.Put(AddressProperty(location, part.Part), text);
+    }
+}
+
+// The first three addresses, each once: one the item holds already (in
+// any of its slots) keeps its place, and one that is new takes an empty
+// slot, or one holding an address the contact does not have.
+void PutEmails(TDesktopCardMerge &merge, const IDesktopContactItem &item, const QStringList &emails)
+{
     QStringList slots;
     for (int n = 1; n <= 3; ++n)
         slots << QStringLiteral("Email%1Address").arg(n);
@@ -180,35 +158,91 @@ bool CopyEntryToOutlook(T7650Phonebook &phonebook, IDesktopContactItem &item, ID
         if (slot != slots.cend())
             merge.Put(*slot, address);
     }
+}
 
-    // Every web address, in the contact's order; a contact without any
-    // leaves the item's as they are, as for every other property.
-    if (!webPages.isEmpty()) {
-        QStringList current;
-        for (const QString &page : item.Lines(QStringLiteral("WebPages")))
-            current << CleanOutlookText(page);
-        if (current != webPages) {
-            item.SetLines(QStringLiteral("WebPages"), webPages);
+// Every web address, in the contact's order; a contact without any leaves
+// the item's as they are, as for every other property.
+void PutWebPages(TDesktopCardMerge &merge, IDesktopContactItem &item, const QStringList &webPages)
+{
+    if (webPages.isEmpty())
+        return;
+    QStringList current;
+    for (const QString &page : item.Lines(QStringLiteral("WebPages")))
+        current << CleanOutlookText(page);
+    if (current != webPages) {
+        item.SetLines(QStringLiteral("WebPages"), webPages);
+        merge.SetChanged();
+    }
+}
+
+// The phone re-encodes a picture (and may scale it): the item's stays
+// unless the contact's shows another.
+void PutPicture(TDesktopCardMerge &merge, IDesktopContactItem &item, const TSymbianPhonebookEntry &entry)
+{
+    const TBitmap *picture = entry.GetPicture();
+    if (!picture || picture->isNull())
+        return;
+    TBitmap current;
+    const QByteArray held = item.Picture();
+    if (held.isEmpty() || !LoadBitmapFromData(held, &current) || !SamePicture(current, *picture)) {
+        const QByteArray bytes = SaveBitmapToData(picture, 100);
+        if (!bytes.isEmpty()) {
+            item.SetPicture(bytes);
             merge.SetChanged();
         }
     }
+}
 
-    // The phone re-encodes a picture (and may scale it): the item's stays
-    // unless the contact's shows another.
-    if (version >= kFirstPictureVersion) {
-        const TBitmap *picture = entry.GetPicture();
-        if (picture && !picture->isNull()) {
-            TBitmap current;
-            const QByteArray held = item.Picture();
-            if (held.isEmpty() || !LoadBitmapFromData(held, &current) || !SamePicture(current, *picture)) {
-                const QByteArray bytes = SaveBitmapToData(picture, 100);
-                if (!bytes.isEmpty()) {
-                    item.SetPicture(bytes);
-                    merge.SetChanged();
-                }
-            }
+} // namespace
+
+bool CopyEntryToOutlook(T7650Phonebook &phonebook, IDesktopContactItem &item, IDesktopContactFolder *folder,
+                        const TSymbianPhonebookEntry &entry, bool defaultFolder, bool newItem, int version)
+{
+    const TImportOptions *options = phonebook.ImportOptions;
+    TDesktopCardMerge merge(options, item);
+    if (newItem)
+        merge.SetChanged();
+
+    if (options) {
+        const QStringList current = item.Categories();
+        const QStringList categories =
+            GroupsToCategories(current, phonebook.CallerGroupList(), options->OutlookMapping, entry.Groups);
+        if (categories != current)
+            item.SetCategories(categories);
+    }
+
+    const bool numbersOnly = options && options->TransferNumbersOnly;
+    const TSymbianPhoneNumberList &fields = entry.Fields();
+    TNumberCounts counts;
+    bool addressWritten[3] = {false, false, false};
+    QStringList emails;
+    QStringList webPages;
+    for (int i = 0; i < fields.Count(); ++i) {
+        const TSymbianPhoneNumber *field = fields.GetField(i);
+        if (PutNameOrNumber(merge, entry, *field, counts) || numbersOnly)
+            continue;
+        const TFieldKind kind = field->GetKind();
+        const int location = field->GetLocation();
+        const QString &value = field->ValueText();
+        if (kind == FieldKind::Email) {
+            emails.append(value);
+        } else if (kind == FieldKind::WebAddress) {
+            webPages.append(value);
+        } else if (kind == FieldKind::Note) {
+            // Compared as the import reads a body, its line breaks whatever
+            // they are; written with CR LF.
+            merge.Put(QStringLiteral("Body"), value, TDesktopCardMerge::Note, NormalizeLineBreaks(value));
+        } else if (kind == FieldKind::Birthday) {
+            merge.PutBirthday(field->ValueDateTime());
+        } else if (IsExportedAddressPart(kind) && location >= 0 && location <= 2 && !addressWritten[location]) {
+            addressWritten[location] = true;
+            PutAddress(merge, phonebook, fields, location);
         }
     }
+    PutEmails(merge, item, emails);
+    PutWebPages(merge, item, webPages);
+    if (version >= kFirstPictureVersion)
+        PutPicture(merge, item, entry);
 
     if (!merge.Changed())
         return false;

@@ -37,6 +37,204 @@ bool OpenFolder(IDesktopContactStore *store, quint8 mode, bool allowSelection, I
     }
 }
 
+// The line goes to the trace log under the exchange's name and to the
+// caller's problems.
+void TellProblem(const QString &exchange, const QString &line, QStringList *problems)
+{
+    CallLogger.Log(QStringLiteral("%1: %2").arg(exchange, line));
+    if (problems)
+        *problems << line;
+}
+
+// One item of the folder into its contact, or a new one, by the rule;
+// false when it does not come in (left out and told, or left to the
+// contact changed here).
+bool ImportItem(T7650Phonebook &phonebook, const IDesktopContactItem &item, int version,
+                const IDesktopContactFolder *folder, TContactsByCard &bound, const QSet<int> &cardFields,
+                QStringList *problems)
+{
+    // What the folder holds and the import leaves out is named, as a file's
+    // import names it.
+    const auto leftOut = [&](const QString &why) {
+        QString name = TrimControls(item.Text(QStringLiteral("FirstName")) + QLatin1Char(' ')
+                                    + item.Text(QStringLiteral("LastName")));
+        if (name.isEmpty())
+            name = TrimControls(item.Text(QStringLiteral("CompanyName")));
+        const QString line = why.arg(name.isEmpty() ? item.Uid() : name);
+        TellProblem(QStringLiteral("Contacts import"), line, problems);
+    };
+    if (!item.IsContact()) {
+        leftOut(QCoreApplication::translate("TPhonebookForm",
+                                            "%1 is the card of a group, no contact: it was not imported"));
+        return false;
+    }
+    bool leave = false;
+    TSymbianPhonebookEntry *held =
+        bound.Meet(item.Uid(), [&] { return OutlookItemDigest(phonebook, item, version); },
+                   DesktopContactsSide(), problems, leave);
+    if (leave)
+        return false;
+    TIntegerList groups;
+    // The item's categories are a list: joined into one text, a
+    // category holding the list separator would split in two.
+    if (phonebook.ImportOptions &&
+        CategoriesToGroups(item.Categories(), phonebook.CallerGroupList(),
+                           phonebook.ImportOptions->OutlookMapping, groups) != cgMapped) {
+        leftOut(QCoreApplication::translate("TPhonebookForm",
+                                            "%1 was not imported: the import options leave out its "
+                                            "categories"));
+        return false;
+    }
+
+    auto entry = std::make_unique<TSymbianPhonebookEntry>();
+    entry->SetPhonebook(&phonebook);
+    for (const qint32 id : groups.Values())
+        entry->Groups.AddUnique(id);
+    TakeItemProperties(phonebook, item, *entry);
+    if (version >= kFirstPictureVersion)
+        TakeItemPicture(item, *entry);
+    // The contact knows its card from now on; an export finds it by
+    // this, whatever the names become.
+    entry->Desktop.Uid = item.Uid();
+    entry->Desktop.Store = folder->Identity();
+    // What came in is what the contact and its card agree on.
+    entry->Desktop.Digest = DesktopExchangeDigest(*entry);
+    entry->Desktop.ItemDigest = OutlookItemDigest(phonebook, item, version);
+    if (!held) {
+        held = bound.Rebind(phonebook, *entry, entry->Desktop.ItemDigest,
+                            QStringLiteral("the desktop contacts"), problems, leave);
+        if (leave)
+            return false;
+    }
+    TContactsByCard::BringIn(phonebook, held, std::move(entry), cardFields);
+    return true;
+}
+
+// What the export knows of each item of the folder before it writes; the
+// UIDs of the contact items go to `uidsHere`.
+QList<TCardKeys> CardKeysOf(IDesktopContactFolder &folder, QSet<QString> &uidsHere)
+{
+    const qint32 total = folder.Count();
+    QList<TCardKeys> keys;
+    keys.reserve(total);
+    for (qint32 i = 1; i <= total; ++i) {
+        const IDesktopContactItem *item = folder.Item(i);
+        TCardKeys card;
+        card.Contact = item && item->IsContact();
+        if (card.Contact) {
+            card.Uid = item->Uid();
+            uidsHere.insert(card.Uid);
+            card.First = item->Text(QStringLiteral("FirstName"));
+            card.Last = item->Text(QStringLiteral("LastName"));
+            card.Company = item->Text(QStringLiteral("CompanyName"));
+        }
+        keys.append(card);
+    }
+    return keys;
+}
+
+// A contact meets the item that is its card: the item is written where the
+// rule lets the contact win, and the two then agree; a change on both sides
+// is told. True when the item changed.
+bool WriteIntoItsCard(T7650Phonebook &phonebook, IDesktopContactItem &item, IDesktopContactFolder *folder,
+                      TSymbianPhonebookEntry &entry, bool defaultFolder, int version, QStringList *problems)
+{
+    switch (DecideCardWrite(entry, item.Uid(), OutlookItemDigest(phonebook, item, version))) {
+    case TCardWrite::Write: {
+        const bool written = CopyEntryToOutlook(phonebook, item, folder, entry, defaultFolder, false, version);
+        RecordDesktopExchange(phonebook, entry, OutlookItemDigest(phonebook, item, version));
+        return written;
+    }
+    case TCardWrite::ChangedOnBoth:
+        TellProblem(QStringLiteral("Contacts export"), ChangedOnBothLine(entry, DesktopContactsSide()), problems);
+        return false;
+    case TCardWrite::LeaveCard:
+        break;
+    }
+    return false;
+}
+
+qint32 ExportItems(T7650Phonebook &phonebook, IDesktopContactStore *store, int version,
+                   QList<TSymbianPhonebookEntry *> &entries, quint8 mode, const TPBExchangeProgress &matching,
+                   const TPBExchangeProgress &creating, QStringList *problems)
+{
+    if (!store)
+        return exNoStore;
+    IDesktopContactFolder *folder = nullptr;
+    if (!OpenFolder(store, mode, false, folder))
+        return exNoFolder;
+    const bool defaultFolder = mode == exDefaultFolder;
+
+    const qint32 count = qint32(entries.size());
+    const qint32 total = folder->Count();
+    qint32 updated = 0;
+    qint32 matched = 0;
+    bool cancel = false;
+
+    // Matched contacts leave the list on every way out, a raised error
+    // included: the items they went to are written.
+    QList<bool> removed(entries.size(), false);
+    struct TCompact
+    {
+        QList<TSymbianPhonebookEntry *> &List;
+        const QList<bool> &Removed;
+        ~TCompact() { List = WithoutRemoved(List, Removed); }
+    } compact{entries, removed};
+
+    // Which card is whose is settled over the whole folder first: a name
+    // decides only when no other card or contact bears it.
+    const QString folderId = folder->Identity();
+    QSet<QString> uidsHere;
+    const QList<TCardKeys> keys = CardKeysOf(*folder, uidsHere);
+    QStringList told;
+    const QList<int> owners = MatchDesktopCards(keys, entries, phonebook, false, &told);
+    for (const QString &line : told)
+        CallLogger.Log(QStringLiteral("Contacts export: %1").arg(line));
+    if (problems)
+        *problems += told;
+
+    for (qint32 i = 1; i <= total; ++i) {
+        CallExchangeProgress(matching, total, i, updated, cancel);
+        if (cancel)
+            return updated;
+        IDesktopContactItem *item = folder->Item(i);
+        const int position = owners.at(i - 1);
+        if (item && position >= 0) {
+            ++matched;
+            TSymbianPhonebookEntry *entry = entries.at(position);
+            if (WriteIntoItsCard(phonebook, *item, folder, *entry, defaultFolder, version, problems))
+                ++updated;
+            removed[position] = true;
+            BindToDesktopCard(phonebook, *entry, item->Uid(), folderId);
+        }
+        LetInterfaceBreathe();
+    }
+
+    for (int position = 0; position < entries.size(); ++position) {
+        if (removed.at(position))
+            continue;
+        if (DeletedInDesktop(*entries.at(position), folderId, uidsHere)) {
+            TellProblem(QStringLiteral("Contacts export"),
+                        DeletedInDesktopLine(*entries.at(position), DesktopContactsSide()), problems);
+            removed[position] = true;
+            continue;
+        }
+        ++matched;
+        CallExchangeProgress(creating, count, matched, updated, cancel);
+        if (cancel)
+            return updated;
+        const std::unique_ptr<IDesktopContactItem> item = store->CreateItem();
+        if (!item)
+            throw EDesktopContactsError(QStringLiteral("No new contact item"));
+        CopyEntryToOutlook(phonebook, *item, folder, *entries.at(position), defaultFolder, true, version);
+        BindToDesktopCard(phonebook, *entries.at(position), item->Uid(), folderId);
+        RecordDesktopExchange(phonebook, *entries.at(position), OutlookItemDigest(phonebook, *item, version));
+        LetInterfaceBreathe();
+        ++updated;
+    }
+    return updated;
+}
+
 } // namespace
 
 // ---- shared by both exchanges ----
@@ -138,64 +336,8 @@ qint32 ImportFromOutlook(T7650Phonebook &phonebook, IDesktopContactStore *store,
         try {
             CallExchangeProgress(progress, total, index, added, cancel);
             const IDesktopContactItem *item = folder->Item(index);
-            if (!item)
+            if (!item || !ImportItem(phonebook, *item, version, folder, bound, cardFields, problems))
                 continue;
-            // What the folder holds and the import leaves out is named, as
-            // a file's import names it.
-            const auto leftOut = [&](const QString &why) {
-                QString name = TrimControls(item->Text(QStringLiteral("FirstName")) + QLatin1Char(' ')
-                                            + item->Text(QStringLiteral("LastName")));
-                if (name.isEmpty())
-                    name = TrimControls(item->Text(QStringLiteral("CompanyName")));
-                const QString line = why.arg(name.isEmpty() ? item->Uid() : name);
-                CallLogger.Log(QStringLiteral("Contacts import: %1").arg(line));
-                if (problems)
-                    *problems << line;
-            };
-            if (!item->IsContact()) {
-                leftOut(QCoreApplication::translate("TPhonebookForm",
-                                                    "%1 is the card of a group, no contact: it was not imported"));
-                continue;
-            }
-            bool leave = false;
-            TSymbianPhonebookEntry *held =
-                bound.Meet(item->Uid(), [&] { return OutlookItemDigest(phonebook, *item, version); },
-                           DesktopContactsSide(), problems, leave);
-            if (leave)
-                continue;
-            TIntegerList groups;
-            // The item's categories are a list: joined into one text, a
-            // category holding the list separator would split in two.
-            if (phonebook.ImportOptions &&
-                CategoriesToGroups(item->Categories(), phonebook.CallerGroupList(),
-                                   phonebook.ImportOptions->OutlookMapping, groups) != cgMapped) {
-                leftOut(QCoreApplication::translate("TPhonebookForm",
-                                                    "%1 was not imported: the import options leave out its "
-                                                    "categories"));
-                continue;
-            }
-
-            auto entry = std::make_unique<TSymbianPhonebookEntry>();
-            entry->SetPhonebook(&phonebook);
-            for (const qint32 id : groups.Values())
-                entry->Groups.AddUnique(id);
-            TakeItemProperties(phonebook, *item, *entry);
-            if (version >= kFirstPictureVersion)
-                TakeItemPicture(*item, *entry);
-            // The contact knows its card from now on; an export finds it by
-            // this, whatever the names become.
-            entry->Desktop.Uid = item->Uid();
-            entry->Desktop.Store = folder->Identity();
-            // What came in is what the contact and its card agree on.
-            entry->Desktop.Digest = DesktopExchangeDigest(*entry);
-            entry->Desktop.ItemDigest = OutlookItemDigest(phonebook, *item, version);
-            if (!held) {
-                held = bound.Rebind(phonebook, *entry, entry->Desktop.ItemDigest,
-                                    QStringLiteral("the desktop contacts"), problems, leave);
-                if (leave)
-                    continue;
-            }
-            TContactsByCard::BringIn(phonebook, held, std::move(entry), cardFields);
             ++added;
             if (cancel)
                 break;
@@ -234,14 +376,6 @@ qint32 ExportToOutlook(T7650Phonebook &phonebook, QList<TSymbianPhonebookEntry *
     return ExportToOutlook(phonebook, store.get(), store->Version(), entries, mode, matching, creating, problems);
 }
 
-namespace {
-
-qint32 ExportItems(T7650Phonebook &phonebook, IDesktopContactStore *store, int version,
-                   QList<TSymbianPhonebookEntry *> &entries, quint8 mode, const TPBExchangeProgress &matching,
-                   const TPBExchangeProgress &creating, QStringList *problems);
-
-} // namespace
-
 qint32 ExportToOutlook(T7650Phonebook &phonebook, IDesktopContactStore *store, int version,
                        QList<TSymbianPhonebookEntry *> &entries, quint8 mode, const TPBExchangeProgress &matching,
                        const TPBExchangeProgress &creating, QStringList *problems)
@@ -263,121 +397,6 @@ qint32 ExportToOutlook(T7650Phonebook &phonebook, IDesktopContactStore *store, i
         throw EDesktopContactsError(QStringLiteral("The contact items could not be written: %1").arg(why));
     return updated;
 }
-
-namespace {
-
-qint32 ExportItems(T7650Phonebook &phonebook, IDesktopContactStore *store, int version,
-                   QList<TSymbianPhonebookEntry *> &entries, quint8 mode, const TPBExchangeProgress &matching,
-                   const TPBExchangeProgress &creating, QStringList *problems)
-{
-    if (!store)
-        return exNoStore;
-    IDesktopContactFolder *folder = nullptr;
-    if (!OpenFolder(store, mode, false, folder))
-        return exNoFolder;
-    const bool defaultFolder = mode == exDefaultFolder;
-
-    const qint32 count = qint32(entries.size());
-    const qint32 total = folder->Count();
-    qint32 updated = 0;
-    qint32 matched = 0;
-    bool cancel = false;
-
-    // Matched contacts leave the list on every way out, a raised error
-    // included: the items they went to are written.
-    QList<bool> removed(entries.size(), false);
-    struct TCompact
-    {
-        QList<TSymbianPhonebookEntry *> &List;
-        const QList<bool> &Removed;
-        ~TCompact() { List = WithoutRemoved(List, Removed); }
-    } compact{entries, removed};
-
-    // Which card is whose is settled over the whole folder first: a name
-    // decides only when no other card or contact bears it.
-    const QString folderId = folder->Identity();
-    QList<TCardKeys> keys;
-    QSet<QString> uidsHere;
-    keys.reserve(total);
-    for (qint32 i = 1; i <= total; ++i) {
-        const IDesktopContactItem *item = folder->Item(i);
-        TCardKeys card;
-        card.Contact = item && item->IsContact();
-        if (card.Contact) {
-            card.Uid = item->Uid();
-            uidsHere.insert(card.Uid);
-            card.First = item->Text(QStringLiteral("FirstName"));
-            card.Last = item->Text(QStringLiteral("LastName"));
-            card.Company = item->Text(QStringLiteral("CompanyName"));
-        }
-        keys.append(card);
-    }
-    QStringList told;
-    const QList<int> owners = MatchDesktopCards(keys, entries, phonebook, false, &told);
-    for (const QString &line : told)
-        CallLogger.Log(QStringLiteral("Contacts export: %1").arg(line));
-    if (problems)
-        *problems += told;
-
-    for (qint32 i = 1; i <= total; ++i) {
-        CallExchangeProgress(matching, total, i, updated, cancel);
-        if (cancel)
-            return updated;
-        IDesktopContactItem *item = folder->Item(i);
-        const int position = owners.at(i - 1);
-        if (item && position >= 0) {
-            ++matched;
-            TSymbianPhonebookEntry *entry = entries.at(position);
-            switch (DecideCardWrite(*entry, item->Uid(), OutlookItemDigest(phonebook, *item, version))) {
-            case TCardWrite::Write:
-                if (CopyEntryToOutlook(phonebook, *item, folder, *entry, defaultFolder, false, version))
-                    ++updated;
-                RecordDesktopExchange(phonebook, *entry, OutlookItemDigest(phonebook, *item, version));
-                break;
-            case TCardWrite::ChangedOnBoth: {
-                const QString line = ChangedOnBothLine(*entry, DesktopContactsSide());
-                CallLogger.Log(QStringLiteral("Contacts export: %1").arg(line));
-                if (problems)
-                    *problems << line;
-                break;
-            }
-            case TCardWrite::LeaveCard:
-                break;
-            }
-            removed[position] = true;
-            BindToDesktopCard(phonebook, *entry, item->Uid(), folderId);
-        }
-        LetInterfaceBreathe();
-    }
-
-    for (int position = 0; position < entries.size(); ++position) {
-        if (removed.at(position))
-            continue;
-        if (DeletedInDesktop(*entries.at(position), folderId, uidsHere)) {
-            const QString line = DeletedInDesktopLine(*entries.at(position), DesktopContactsSide());
-            CallLogger.Log(QStringLiteral("Contacts export: %1").arg(line));
-            if (problems)
-                *problems << line;
-            removed[position] = true;
-            continue;
-        }
-        ++matched;
-        CallExchangeProgress(creating, count, matched, updated, cancel);
-        if (cancel)
-            return updated;
-        const std::unique_ptr<IDesktopContactItem> item = store->CreateItem();
-        if (!item)
-            throw EDesktopContactsError(QStringLiteral("No new contact item"));
-        CopyEntryToOutlook(phonebook, *item, folder, *entries.at(position), defaultFolder, true, version);
-        BindToDesktopCard(phonebook, *entries.at(position), item->Uid(), folderId);
-        RecordDesktopExchange(phonebook, *entries.at(position), OutlookItemDigest(phonebook, *item, version));
-        LetInterfaceBreathe();
-        ++updated;
-    }
-    return updated;
-}
-
-} // namespace
 
 qint32 ImportFromLotusNotes(T7650Phonebook &, const TPBExchangeProgress &, const TPBExchangeProgress &)
 {

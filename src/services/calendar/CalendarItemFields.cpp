@@ -121,6 +121,91 @@ int KindOfItemForm(const TSymbianCalendar &calendar, bool allDay, bool reminderS
     return plain ? cekMemo : cekMeeting;
 }
 
+// A repeating item's pattern and exceptions as the entry's repeat; throws
+// EItemNotWhole for a rule no phone holds.
+void TakeRepeat(T7650CalendarBasicEntry &entry, IDesktopCalendarItem &item)
+{
+    const TDesktopRecurrencePattern pattern = item.GetRecurrencePattern();
+    entry.IsRepeating = true;
+    entry.RepeatForever = pattern.NoEndDate;
+    // A repeat without an end gets the model's own "no end", also on a
+    // reminder, whose end the caller set went into the same field.
+    entry.RepEndDate =
+        entry.RepeatForever ? kCalendarMaxDate : ValueOf(pattern.PatternEndDate, "end of its pattern");
+    const int mask = pattern.DayOfWeekMask;
+    switch (pattern.RecurrenceType) {
+    case dtRecursDaily:
+        entry.Recurrence = 1;
+        entry.Interval = pattern.Interval;
+        break;
+    case dtRecursWeekly:
+        entry.Recurrence = 2;
+        if (pattern.Interval == 0) {
+            // Every working day.
+            entry.Interval = 1;
+            for (int weekday = 1; weekday <= 5; ++weekday)
+                AddDay(entry, [weekday](TRecDay &day) { day.SetDay(weekday); });
+        } else {
+            entry.Interval = pattern.Interval;
+            for (int weekday = 1; weekday <= 7; ++weekday)
+                if (mask & DayBit(weekday))
+                    AddDay(entry, [weekday](TRecDay &day) { day.SetDay(weekday); });
+        }
+        break;
+    case dtRecursMonthly:
+        entry.Recurrence = 3;
+        entry.Interval = pattern.Interval;
+        for (const int dayNum : pattern.DaysOfMonth.isEmpty() ? QList<int>{pattern.DayOfMonth}
+                                                               : pattern.DaysOfMonth)
+            AddDay(entry, [dayNum](TRecDay &day) { day.SetDayNum(dayNum); });
+        break;
+    case dtRecursMonthNth:
+        NeedOneWeekday(item, mask, "month");
+        entry.Interval = pattern.Interval;
+        if (mask == 127) {
+            entry.Recurrence = 3;
+            const int dayNum = pattern.Instance < 5 ? pattern.Instance : 31;
+            AddDay(entry, [dayNum](TRecDay &day) { day.SetDayNum(dayNum); });
+        } else {
+            entry.Recurrence = 4;
+            AddNthDay(entry, pattern, false);
+        }
+        break;
+    case dtRecursYearly: {
+        NeedEveryYear(item, pattern);
+        // The phones repeat yearly on the start's own month and day.
+        const QDate first = DatePart(entry.GetStartDate());
+        if (pattern.MonthOfYear >= 1 && pattern.DayOfMonth >= 1
+            && (pattern.MonthOfYear != first.month() || pattern.DayOfMonth != first.day()))
+            throw EItemNotWhole(NotWholeLine(item, QStringLiteral("it repeats yearly on another day than the "
+                                                                  "one it starts on"))
+                                    .toStdString());
+        entry.Recurrence = 5;
+        entry.Interval = 1;
+        break;
+    }
+    case dtRecursYearNth:
+        NeedOneWeekday(item, mask, "year");
+        NeedEveryYear(item, pattern);
+        entry.Interval = 1;
+        if (mask == 127) {
+            entry.Recurrence = 5;
+        } else {
+            entry.Recurrence = 6;
+            AddNthDay(entry, pattern, true);
+        }
+        break;
+    default:
+        // A rule of another form would come in as the model's daily
+        // repeat for ever.
+        throw EItemNotWhole(
+            NotWholeLine(item, QStringLiteral("its repeat rule has no form a phone holds")).toStdString());
+    }
+    for (const QDate &day : item.ExceptionDates())
+        entry.Exceptions.AddUnique(qint32(EncodeDateTime(day, QTime(0, 0))));
+    entry.HasExceptions = entry.HasExceptionDates();
+}
+
 // One appointment item as an entry of `kind`; null when the item is skipped.
 std::unique_ptr<T7650CalendarBasicEntry> AppointmentOfKind(TSymbianCalendar &calendar, IDesktopCalendarItem &item,
                                                            int kind, bool converted)
@@ -148,87 +233,8 @@ std::unique_ptr<T7650CalendarBasicEntry> AppointmentOfKind(TSymbianCalendar &cal
         entry->SetEndDate(DateOfValue(entry->GetEndDate()) + EncodeDateTime(QDate(1899, 12, 30), QTime(23, 59)));
     }
 
-    if (recurring) {
-        const TDesktopRecurrencePattern pattern = item.GetRecurrencePattern();
-        entry->IsRepeating = true;
-        entry->RepeatForever = pattern.NoEndDate;
-        // A repeat without an end gets the model's own "no end", also on a
-        // reminder, whose end set above went into the same field.
-        entry->RepEndDate =
-            entry->RepeatForever ? kCalendarMaxDate : ValueOf(pattern.PatternEndDate, "end of its pattern");
-        const int mask = pattern.DayOfWeekMask;
-        switch (pattern.RecurrenceType) {
-        case dtRecursDaily:
-            entry->Recurrence = 1;
-            entry->Interval = pattern.Interval;
-            break;
-        case dtRecursWeekly:
-            entry->Recurrence = 2;
-            if (pattern.Interval == 0) {
-                // Every working day.
-                entry->Interval = 1;
-                for (int weekday = 1; weekday <= 5; ++weekday)
-                    AddDay(*entry, [weekday](TRecDay &day) { day.SetDay(weekday); });
-            } else {
-                entry->Interval = pattern.Interval;
-                for (int weekday = 1; weekday <= 7; ++weekday)
-                    if (mask & DayBit(weekday))
-                        AddDay(*entry, [weekday](TRecDay &day) { day.SetDay(weekday); });
-            }
-            break;
-        case dtRecursMonthly:
-            entry->Recurrence = 3;
-            entry->Interval = pattern.Interval;
-            for (const int dayNum : pattern.DaysOfMonth.isEmpty() ? QList<int>{pattern.DayOfMonth}
-                                                                   : pattern.DaysOfMonth)
-                AddDay(*entry, [dayNum](TRecDay &day) { day.SetDayNum(dayNum); });
-            break;
-        case dtRecursMonthNth:
-            NeedOneWeekday(item, mask, "month");
-            entry->Interval = pattern.Interval;
-            if (mask == 127) {
-                entry->Recurrence = 3;
-                const int dayNum = pattern.Instance < 5 ? pattern.Instance : 31;
-                AddDay(*entry, [dayNum](TRecDay &day) { day.SetDayNum(dayNum); });
-            } else {
-                entry->Recurrence = 4;
-                AddNthDay(*entry, pattern, false);
-            }
-            break;
-        case dtRecursYearly: {
-            NeedEveryYear(item, pattern);
-            // The phones repeat yearly on the start's own month and day.
-            const QDate first = DatePart(entry->GetStartDate());
-            if (pattern.MonthOfYear >= 1 && pattern.DayOfMonth >= 1
-                && (pattern.MonthOfYear != first.month() || pattern.DayOfMonth != first.day()))
-                throw EItemNotWhole(NotWholeLine(item, QStringLiteral("it repeats yearly on another day than the "
-                                                                      "one it starts on"))
-                                        .toStdString());
-            entry->Recurrence = 5;
-            entry->Interval = 1;
-            break;
-        }
-        case dtRecursYearNth:
-            NeedOneWeekday(item, mask, "year");
-            NeedEveryYear(item, pattern);
-            entry->Interval = 1;
-            if (mask == 127) {
-                entry->Recurrence = 5;
-            } else {
-                entry->Recurrence = 6;
-                AddNthDay(*entry, pattern, true);
-            }
-            break;
-        default:
-            // A rule of another form would come in as the model's daily
-            // repeat for ever.
-            throw EItemNotWhole(
-                NotWholeLine(item, QStringLiteral("its repeat rule has no form a phone holds")).toStdString());
-        }
-        for (const QDate &day : item.ExceptionDates())
-            entry->Exceptions.AddUnique(qint32(EncodeDateTime(day, QTime(0, 0))));
-        entry->HasExceptions = entry->HasExceptionDates();
-    }
+    if (recurring)
+        TakeRepeat(*entry, item);
 
     entry->SetStorage(NowValue() > entry->GetEndDate() && !entry->GetRepeating() ? 1 : 0);
 

@@ -60,22 +60,12 @@ private:
     IDesktopCalendarStore &Store;
 };
 
-} // namespace
-
-// ---- import of appointments and tasks
-
-qint32 ImportOutlookCalendar(TSymbianCalendar &calendar, IDesktopCalendarStore *store, quint8 mode, bool withTasks,
-                             const TOutlookEvent &start, const TOutlookProgress &progress,
-                             const TOutlookEvent &finish, const TOutlookErrorText &report)
+// The folders an import reads: the default ones, the one picked (by its
+// kind, with tasks) or the selection (whose first item's kind decides,
+// with tasks). False when there is none to read.
+bool OpenImportSources(IDesktopCalendarStore *store, quint8 mode, bool withTasks,
+                       IDesktopCalendarFolder *&calendarSource, IDesktopCalendarFolder *&taskSource)
 {
-    if (!store)
-        return exNoCalendarStore;
-    // Whichever way the import is reached, an item equal to an entry of the
-    // phone is that entry: the copy carries no phone identity.
-    const TMatchPhoneIdsOff off(calendar);
-    const TFolderReadProgress reading(*store, progress);
-    IDesktopCalendarFolder *calendarSource = nullptr;
-    IDesktopCalendarFolder *taskSource = nullptr;
     bool firstStep = false;
     bool taskStep = false;
     switch (mode) {
@@ -104,9 +94,65 @@ qint32 ImportOutlookCalendar(TSymbianCalendar &calendar, IDesktopCalendarStore *
         break;
     }
     default:
-        return exNoCalendarFolder;
+        return false;
     }
-    if (!withTasks ? !firstStep : (!firstStep && !taskStep))
+    return !withTasks ? firstStep : (firstStep || taskStep);
+}
+
+// The folder's item `index` into its entry by the rule, with the
+// occurrences its file moved; `added` counts it when it is taken in. An
+// item not taken over whole is told; one that cannot be read is passed
+// over and not counted.
+void ImportItem(TSymbianCalendar &calendar, IDesktopCalendarFolder &source, int index, bool tasks,
+                TEntriesByUid &byUid, int &added, const TOutlookErrorText &report)
+{
+    try {
+        IDesktopCalendarItem *item = source.Item(index);
+        if (!item)
+            throw EItemUnreadable("The item cannot be read");
+        std::unique_ptr<T7650CalendarBasicEntry> entry =
+            tasks ? TaskEntry(calendar, *item) : AppointmentEntry(calendar, *item);
+        if (entry) {
+            entry->DesktopUid = item->Uid();
+            TMovedOccurrences moved;
+            if (!tasks && entry->GetRepeating())
+                moved = MovedOccurrenceEntries(calendar, *item, report);
+            if (T7650CalendarBasicEntry *into = AddOrMerge(calendar, std::move(entry), byUid, item, report)) {
+                ++added;
+                RecordExchange(calendar, *into, *item);
+            }
+            // Counted with their item: the count is of the items
+            // taken in.
+            for (auto &[occurrence, occurrenceItem] : moved)
+                if (T7650CalendarBasicEntry *into =
+                        AddOrMerge(calendar, std::move(occurrence), byUid, occurrenceItem, report))
+                    RecordExchange(calendar, *into, *occurrenceItem);
+        }
+    } catch (const EItemNotWhole &notWhole) {
+        const QString line = QString::fromStdString(notWhole.what());
+        TellLine(QStringLiteral("Calendar import"), line, report);
+    } catch (const std::exception &) {
+        // the item is passed over and not counted
+    }
+}
+
+} // namespace
+
+// ---- import of appointments and tasks
+
+qint32 ImportOutlookCalendar(TSymbianCalendar &calendar, IDesktopCalendarStore *store, quint8 mode, bool withTasks,
+                             const TOutlookEvent &start, const TOutlookProgress &progress,
+                             const TOutlookEvent &finish, const TOutlookErrorText &report)
+{
+    if (!store)
+        return exNoCalendarStore;
+    // Whichever way the import is reached, an item equal to an entry of the
+    // phone is that entry: the copy carries no phone identity.
+    const TMatchPhoneIdsOff off(calendar);
+    const TFolderReadProgress reading(*store, progress);
+    IDesktopCalendarFolder *calendarSource = nullptr;
+    IDesktopCalendarFolder *taskSource = nullptr;
+    if (!OpenImportSources(store, mode, withTasks, calendarSource, taskSource))
         return exNoCalendarFolder;
     ReportSkippedFiles(calendarSource, report);
     if (taskSource != calendarSource)
@@ -125,34 +171,7 @@ qint32 ImportOutlookCalendar(TSymbianCalendar &calendar, IDesktopCalendarStore *
         for (int i = 1; i <= count && !cancel; ++i) {
             if (progress)
                 progress(total, added + 1, added, cancel);
-            try {
-                IDesktopCalendarItem *item = source->Item(i);
-                if (!item)
-                    throw EItemUnreadable("The item cannot be read");
-                std::unique_ptr<T7650CalendarBasicEntry> entry =
-                    tasks ? TaskEntry(calendar, *item) : AppointmentEntry(calendar, *item);
-                if (entry) {
-                    entry->DesktopUid = item->Uid();
-                    TMovedOccurrences moved;
-                    if (!tasks && entry->GetRepeating())
-                        moved = MovedOccurrenceEntries(calendar, *item, report);
-                    if (T7650CalendarBasicEntry *into = AddOrMerge(calendar, std::move(entry), byUid, item, report)) {
-                        ++added;
-                        RecordExchange(calendar, *into, *item);
-                    }
-                    // Counted with their item: the count is of the items
-                    // taken in.
-                    for (auto &[occurrence, occurrenceItem] : moved)
-                        if (T7650CalendarBasicEntry *into =
-                                AddOrMerge(calendar, std::move(occurrence), byUid, occurrenceItem, report))
-                            RecordExchange(calendar, *into, *occurrenceItem);
-                }
-            } catch (const EItemNotWhole &notWhole) {
-                const QString line = QString::fromStdString(notWhole.what());
-                TellLine(QStringLiteral("Calendar import"), line, report);
-            } catch (const std::exception &) {
-                // the item is passed over and not counted
-            }
+            ImportItem(calendar, *source, i, tasks, byUid, added, report);
         }
     };
     pass(calendarSource, count1, false);
