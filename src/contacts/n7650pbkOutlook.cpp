@@ -23,18 +23,27 @@
 
 namespace {
 
-bool OpenFolder(IDesktopContactStore *store, quint8 mode, bool allowSelection, IDesktopContactFolder *&folder)
+// The folder of `mode` (the selection only where `allowSelection`): 0 when
+// it is open, else the exchange's result (exNoStore, exNoFolder).
+qint32 OpenFolder(IDesktopContactStore *store, quint8 mode, bool allowSelection, IDesktopContactFolder *&folder)
 {
+    if (!store)
+        return exNoStore;
+    bool opened = false;
     switch (mode) {
     case exDefaultFolder:
-        return OpenOutlookContactsFolder(true, store, folder);
+        opened = OpenOutlookContactsFolder(true, store, folder);
+        break;
     case exPickedFolder:
-        return OpenOutlookContactsFolder(false, store, folder);
+        opened = OpenOutlookContactsFolder(false, store, folder);
+        break;
     case exSelection:
-        return allowSelection && GetOutlookSelection(store, folder);
+        opened = allowSelection && GetOutlookSelection(store, folder);
+        break;
     default:
-        return false;
+        break;
     }
+    return opened ? 0 : exNoFolder;
 }
 
 // The line goes to the trace log under the exchange's name and to the
@@ -158,11 +167,9 @@ qint32 ExportItems(T7650Phonebook &phonebook, IDesktopContactStore *store, int v
                    QList<TSymbianPhonebookEntry *> &entries, quint8 mode, const TPBExchangeProgress &matching,
                    const TPBExchangeProgress &creating, QStringList *problems)
 {
-    if (!store)
-        return exNoStore;
     IDesktopContactFolder *folder = nullptr;
-    if (!OpenFolder(store, mode, false, folder))
-        return exNoFolder;
+    if (const qint32 failed = OpenFolder(store, mode, false, folder))
+        return failed;
     const bool defaultFolder = mode == exDefaultFolder;
 
     const qint32 count = qint32(entries.size());
@@ -315,11 +322,9 @@ qint32 ImportFromOutlook(T7650Phonebook &phonebook, quint8 mode, const TPBExchan
 qint32 ImportFromOutlook(T7650Phonebook &phonebook, IDesktopContactStore *store, int version, quint8 mode,
                          const TPBExchangeProgress &progress, QStringList *problems)
 {
-    if (!store)
-        return exNoStore;
     IDesktopContactFolder *folder = nullptr;
-    if (!OpenFolder(store, mode, true, folder))
-        return exNoFolder;
+    if (const qint32 failed = OpenFolder(store, mode, true, folder))
+        return failed;
 
     const qint32 total = folder->Count();
     QSet<QString> uidsHere;

@@ -435,6 +435,14 @@ TDesktopRecurrencePattern PatternOf(T7650CalendarBasicEntry &entry, TDesktopRecu
     return pattern;
 }
 
+T7650CalendarToDo &ToDoOf(T7650CalendarBasicEntry &entry)
+{
+    auto *todo = dynamic_cast<T7650CalendarToDo *>(&entry);
+    if (!todo)
+        throw EItemUnreadable("The entry is no to-do");
+    return *todo;
+}
+
 // ---- times as both sides hold them, and what the user is told
 
 // An item as the user is told of it: its subject and start.
@@ -447,18 +455,10 @@ QString ItemName(IDesktopCalendarItem &item)
                           : QStringLiteral("\"%1\" (%2)").arg(item.Subject(), when);
 }
 
-// The line that names such an item for the user, then why.
+// The line that names an item not taken over whole, then why.
 QString NotWholeLine(IDesktopCalendarItem &item, const QString &why)
 {
     return QStringLiteral("%1 could not be taken over whole: %2").arg(ItemName(item), why);
-}
-
-T7650CalendarToDo &ToDoOf(T7650CalendarBasicEntry &entry)
-{
-    auto *todo = dynamic_cast<T7650CalendarToDo *>(&entry);
-    if (!todo)
-        throw EItemUnreadable("The entry is no to-do");
-    return *todo;
 }
 
 // A time in whole minutes (both sides of a match are cut to the minute,

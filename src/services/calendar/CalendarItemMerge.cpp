@@ -103,6 +103,50 @@ bool SameDays(QList<QDate> a, QList<QDate> b)
     return a == b;
 }
 
+// The entry's alarm into the item, unless the item has it already as its
+// times are written: one tied to the end is read from the end, and one
+// after the start lies after it.
+void PutAlarm(IDesktopCalendarItem &item, T7650CalendarBasicEntry &entry, T7650CalendarBasicEntry *held, bool isNew,
+              bool sameTimes)
+{
+    const TDateTime lead = entry.GetStartDate() - entry.GetAlarmDateTime();
+    const qint32 minutesBefore = lead >= 0 ? WholeMinutesOf(lead) : -WholeMinutesOf(-lead);
+    const bool sameAlarm =
+        !isNew && item.ReminderSet() == entry.GetHasAlarm()
+        && (!entry.GetHasAlarm() || item.ReminderMinutesBeforeStart() == minutesBefore
+            || (sameTimes && held && held->GetHasAlarm()
+                && MinuteOf(held->GetAlarmDateTime()) == MinuteOf(entry.GetAlarmDateTime())));
+    if (!sameAlarm) {
+        if (entry.GetHasAlarm()) {
+            item.SetReminderSet(true);
+            item.SetReminderMinutesBeforeStart(minutesBefore);
+        } else {
+            item.SetReminderSet(false);
+            item.SetReminderMinutesBeforeStart(0);
+        }
+    }
+}
+
+// The entry's repeat and exceptions into the item; a rule the phone holds
+// as the item says stays as the user wrote it.
+void PutRepeat(IDesktopCalendarItem &item, T7650CalendarBasicEntry &entry, T7650CalendarBasicEntry *held, bool isNew,
+               bool sameTimes)
+{
+    if (entry.GetRepeating()) {
+        const bool sameRepeat = !isNew && item.IsRecurring() && held && SameRepeat(*held, entry);
+        if (!sameRepeat)
+            item.SetRecurrencePattern(PatternOf(entry, item.GetRecurrencePattern()));
+        QList<QDate> exceptions;
+        for (const qint32 day : entry.Exceptions.Values())
+            exceptions.append(DatePart(day));
+        if (isNew || !sameTimes || !SameDays(item.ExceptionDates(), exceptions))
+            item.SetExceptionDates(exceptions);
+    } else if (isNew || item.IsRecurring()) {
+        item.ClearRecurrencePattern();
+        item.SetExceptionDates({});
+    }
+}
+
 } // namespace
 
 bool LeftAsItIs(IDesktopCalendarItem &item, const TOutlookErrorText &errorText)
@@ -159,44 +203,14 @@ bool FillOutlookAppointment(TSymbianCalendar &calendar, IDesktopCalendarItem &it
                 // the end alone may fail; the item keeps the one it has
             }
         }
-        // The alarm as the item has it now, its times written: one tied
-        // to the end is read from the end, and one after the start lies
-        // after it.
-        const TDateTime lead = entry->GetStartDate() - entry->GetAlarmDateTime();
-        const qint32 minutesBefore = lead >= 0 ? WholeMinutesOf(lead) : -WholeMinutesOf(-lead);
-        const bool sameAlarm =
-            !isNew && item.ReminderSet() == entry->GetHasAlarm()
-            && (!entry->GetHasAlarm() || item.ReminderMinutesBeforeStart() == minutesBefore
-                || (sameTimes && held && held->GetHasAlarm()
-                    && MinuteOf(held->GetAlarmDateTime()) == MinuteOf(entry->GetAlarmDateTime())));
-        if (!sameAlarm) {
-            if (entry->GetHasAlarm()) {
-                item.SetReminderSet(true);
-                item.SetReminderMinutesBeforeStart(minutesBefore);
-            } else {
-                item.SetReminderSet(false);
-                item.SetReminderMinutesBeforeStart(0);
-            }
-        }
+        PutAlarm(item, *entry, held.get(), isNew, sameTimes);
         if (!sameTimes)
             item.SetAllDayEvent(allDay);
         // The user's own categories stay; a new item, or one without any,
         // names the kind it went out as.
         if (isNew || (item.Categories().isEmpty() && (sameForm || !sameTimes)))
             item.SetCategories(OutlookCategoriesOf(kind));
-        if (entry->GetRepeating()) {
-            const bool sameRepeat = !isNew && item.IsRecurring() && held && SameRepeat(*held, *entry);
-            if (!sameRepeat)
-                item.SetRecurrencePattern(PatternOf(*entry, item.GetRecurrencePattern()));
-            QList<QDate> exceptions;
-            for (const qint32 day : entry->Exceptions.Values())
-                exceptions.append(DatePart(day));
-            if (isNew || !sameTimes || !SameDays(item.ExceptionDates(), exceptions))
-                item.SetExceptionDates(exceptions);
-        } else if (isNew || item.IsRecurring()) {
-            item.ClearRecurrencePattern();
-            item.SetExceptionDates({});
-        }
+        PutRepeat(item, *entry, held.get(), isNew, sameTimes);
         result = true;
     } catch (const std::exception &failure) {
         ReportLine(errorText, QString::fromUtf8(failure.what()));

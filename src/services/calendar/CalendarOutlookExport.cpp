@@ -66,7 +66,6 @@ private:
     Zandrel::TFileBatch batch_;
 };
 
-
 // The user hears of an entry an export left alone for its twins.
 void ReportTwin(T7650CalendarBasicEntry &entry, const TOutlookErrorText &errorText)
 {
@@ -108,6 +107,29 @@ bool WriteIntoItsItem(TSymbianCalendar &calendar, T7650CalendarBasicEntry &entry
                               : FillOutlookAppointment(calendar, item, folder, false, useDefault, &entry, errorText);
     if (written)
         RecordExchange(calendar, entry, item);
+    return written;
+}
+
+// An entry no item took becomes a new item in the folder of its `kind`
+// (none where that folder is missing, or the store makes no item); false
+// only when the new item could not be written.
+bool WriteNewItem(TSymbianCalendar &calendar, IDesktopCalendarStore &store, const TExportFolders &folders,
+                  T7650CalendarBasicEntry &entry, int kind, const TOutlookErrorText &errorText)
+{
+    bool written = true;
+    std::unique_ptr<IDesktopCalendarItem> item;
+    if (kind < 6 && folders.Calendar) {
+        if ((item = store.CreateItem(dtAppointmentItem)))
+            written = FillOutlookAppointment(calendar, *item, folders.Calendar, true, folders.UseDefault, &entry,
+                                             errorText);
+    } else if (kind == 6 && folders.Tasks) {
+        if ((item = store.CreateItem(dtTaskItem)))
+            written = FillOutlookTask(calendar, *item, folders.Tasks, true, folders.UseDefault, &entry);
+    }
+    if (item && written) {
+        BindToItem(calendar, entry, *item);
+        RecordExchange(calendar, entry, *item);
+    }
     return written;
 }
 
@@ -191,22 +213,8 @@ qint32 ExportList(TSymbianCalendar &calendar, IDesktopCalendarStore &store, cons
             ReportOrphan(*entry, errorText);
             continue;
         }
-        bool written = true;
-        std::unique_ptr<IDesktopCalendarItem> item;
-        if (kind < 6 && folders.Calendar) {
-            if ((item = store.CreateItem(dtAppointmentItem)))
-                written = FillOutlookAppointment(calendar, *item, folders.Calendar, true, folders.UseDefault, entry,
-                                                 errorText);
-        } else if (kind == 6 && folders.Tasks) {
-            if ((item = store.CreateItem(dtTaskItem)))
-                written = FillOutlookTask(calendar, *item, folders.Tasks, true, folders.UseDefault, entry);
-        }
-        if (item && written) {
-            BindToItem(calendar, *entry, *item);
-            RecordExchange(calendar, *entry, *item);
-        }
         // A new item that could not be written is no exported item.
-        if (written)
+        if (WriteNewItem(calendar, store, folders, *entry, kind, errorText))
             ++exported;
     }
     return exported;
