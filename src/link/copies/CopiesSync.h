@@ -164,6 +164,9 @@ public:
     // Only one side changed it and it was the other: a write sends nothing;
     // a kind may take the other copy in now (by default the next read does).
     virtual void OtherChangedBeforeWrite(TOurs &, TOtherCopy) {}
+    // The other side gave ours' key to another entry: ours is bound to
+    // nothing there from now on (the other entry comes in next).
+    virtual void Unbind(TOurs &) {}
     // Asks the user whether to make again on the other side the entries it
     // deleted (or whose key it gave another); no by default.
     virtual bool AskMakeAgain(const QStringList &) { return false; }
@@ -505,8 +508,10 @@ TWriteOutcome TCopiesSync<TOurs, TOther, TKey>::Look(TOurs &ours, TOtherCopy oth
     case TWriteOutcome::AskBeforeMakingAgain:
         // What the other side holds under the key is another entry's: it
         // comes in, and ours waits for the user's word.
-        if (other)
+        if (other) {
+            adapter_.Unbind(ours);
             adapter_.TakeNew(std::move(other));
+        }
         queued_.append({&ours, copies.IdHoldsAnother});
         break;
     case TWriteOutcome::Skip:

@@ -135,6 +135,7 @@ public:
         return makeAgain;
     }
     void MakeNew(TFakeEntry &ours) override { ours.Key = 0; }
+    void Unbind(TFakeEntry &ours) override { ours.Key = 0; }
 
     bool makeAgain = false;
     QStringList asked;
@@ -361,8 +362,9 @@ TEST(CopiesSync, AWriteSendsOnlyOverTheAgreedCopyAndAsksBeforeMakingAgain)
         {"gone there, changed here, not made again", "c", true, "", "", false, false, false, true, 1, true, 1,
          TCopyDone::NotMadeAgain},
         {"gone there, untouched here", "a", false, "", "", true, true, false, false, 1, false, 1},
-        {"its key given to another", "c", true, "z", "other", false, false, false, true, 1, true, 2,
+        {"its key given to another", "c", true, "z", "other", false, false, false, true, 0, true, 2,
          TCopyDone::NotMadeAgain},
+        {"its key given to another, made again", "c", true, "z", "other", false, true, true, true, 0, true, 2},
     };
     for (const TOneWrite &c : cases) {
         SCOPED_TRACE(c.Case);
@@ -388,6 +390,9 @@ TEST(CopiesSync, AWriteSendsOnlyOverTheAgreedCopyAndAsksBeforeMakingAgain)
         const QStringList told = sync.Report().HasNews() ? QStringList{CopyDoneName(sync.Report().Entries().front().What)}
                                                          : QStringList();
         EXPECT_EQ(told, c.Done == TCopyDone::Written ? QStringList() : QStringList{CopyDoneName(c.Done)});
+        if (!told.isEmpty()) {
+            EXPECT_EQ(sync.Report().Entries().front().KeyHeldByAnother, !c.TheirUid.isEmpty());
+        }
         // Nothing is ever put over the other side's copy by the plan.
         if (!c.Theirs.isEmpty()) {
             EXPECT_EQ(side.Entries.value(1).Value, c.Theirs);
