@@ -326,16 +326,18 @@ TCopyOutcome TCopiesSync<TOurs, TOther, TKey>::Meet(const TKey &key, TOtherCopy 
     listed_.insert(key);
     TOurs *ours = adapter_.Bind(key, *other, awaiting_);
     // The key holds another entry now: ours is as gone there, and the sweep
-    // settles it.
-    if (ours && adapter_.HoldsAnother(*ours, *other))
+    // settles it. (A copy the adapter bound by more than the key, such as
+    // one the other side numbered anew, was proven the same entry.)
+    const auto bound = ours ? keys_.constFind(ours) : keys_.cend();
+    if (bound != keys_.cend() && *bound == key && adapter_.HoldsAnother(*ours, *other))
         ours = nullptr;
     if (!ours) {
         TakeNew(std::move(other));
         return TCopyOutcome::TakeOther;
     }
-    const auto bound = keys_.constFind(ours);
-    if (bound != keys_.cend() && awaiting_.value(*bound) == ours)
-        awaiting_.remove(*bound);
+    const auto awaited = keys_.constFind(ours);
+    if (awaited != keys_.cend() && awaiting_.value(*awaited) == ours)
+        awaiting_.remove(*awaited);
     return Settle(*ours, std::move(other));
 }
 

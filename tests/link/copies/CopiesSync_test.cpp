@@ -294,7 +294,15 @@ public:
             if (ours->Uid == other.Uid)
                 return ours;
         }
-        return awaiting.value(key);
+        if (TFakeEntry *ours = awaiting.value(key))
+            return ours;
+        // Numbered anew and given a new UID: found by its name (the fake's
+        // stand-in for a proof by content).
+        for (TFakeEntry *ours : awaiting) {
+            if (ours->Name == other.Name)
+                return ours;
+        }
+        return nullptr;
     }
     bool SameContent(const TFakeEntry &ours, const TFakeEntry &other) const override
     {
@@ -308,6 +316,7 @@ TEST(CopiesSync, AKindThatDrivesItsOwnListingBindsByItsOwnIdentityAndTakesAChang
     ours.push_back(Ours(1, "Anna", "c", "a", true, "uid-anna"));
     ours.push_back(Ours(2, "Bert", "d", "b", true, "uid-bert"));
     ours.push_back(Ours(3, "Cleo", "e", "e", false, "uid-cleo"));
+    ours.push_back(Ours(4, "Dora", "g", "f", true, "uid-dora"));
     TFakeSide side;
     TUidAdapter adapter(ours, side);
     TFakeSync sync(adapter);
@@ -318,9 +327,16 @@ TEST(CopiesSync, AKindThatDrivesItsOwnListingBindsByItsOwnIdentityAndTakesAChang
               TCopyOutcome::TakeOther);
     // Bert listed, not read: his stamp is the agreed one.
     sync.Pass(2);
+    // Dora numbered anew, with a UID of the new number: proven hers, she is
+    // not taken for another entry.
+    EXPECT_EQ(sync.Meet(8, std::make_unique<TFakeEntry>(Theirs(8, "Dora", "f", "uid-eight"))),
+              TCopyOutcome::KeepOurs);
     const TCopiesReport &report = sync.End(true);
 
-    ASSERT_EQ(ours.size(), 2u);
+    ASSERT_EQ(ours.size(), 3u);
+    EXPECT_EQ(ours[2]->Value, "g");
+    EXPECT_TRUE(ours[2]->Mark);
+    EXPECT_EQ(report.Names(TCopyDone::Kept), QStringList{"Dora"});
     EXPECT_EQ(ours[0]->Key, 9);
     EXPECT_EQ(ours[0]->Value, "c");
     EXPECT_FALSE(ours[0]->Mark);
