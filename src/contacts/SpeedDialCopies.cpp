@@ -4,7 +4,7 @@
 #include "contacts/PhonebookEntry.h"
 #include "contacts/PhoneNumber.h"
 #include "link/core/Converters.h"
-#include "link/copies/EntryCopies.h"
+#include "link/copies/CopiesSync.h"
 
 #include <QSet>
 
@@ -42,6 +42,95 @@ TEntryCopies CopiesOf(const TSymbianPhonebook &book, int position, const TSpeedD
     copies.PhoneChanged = agreed && phone != *agreed;
     return copies;
 }
+
+// The table's side of the one loop between copies (link/copies/
+// CopiesSync.h): a position is bound to the phone's of the same number, and
+// told changed by its agreed value. Every phone has every position, so none
+// is new or gone. A read's outcomes are noted and bound after all are known:
+// a number the user kept at one position is not bound at another.
+struct TPosition
+{
+    int Number;
+};
+
+class TSpeedDialSync final : public ICopiesAdapter<TPosition, TSpeedDialValue, int>
+{
+public:
+    TSpeedDialSync(TSymbianPhonebook &book, const TSpeedDialCopies &agreement, int first, int last)
+        : Sync(*this), Book(book), Agreement(agreement)
+    {
+        for (int position = first; position <= last; ++position)
+            Positions.append(TPosition{position});
+    }
+
+    TCopiesSync<TPosition, TSpeedDialValue, int> Sync;
+    // What the phone holds at each position, as listed or looked at.
+    TSpeedDialTable Phone;
+    // The read's outcomes: positions to take the phone's value, positions
+    // changed on both sides, and the fields the user's positions keep.
+    QList<int> Taken;
+    QList<int> KeptBoth;
+    QSet<const TSymbianPhoneNumber *> Kept;
+
+    TPosition &At(int position) { return Positions[position - Positions.first().Number]; }
+
+    QList<TPosition *> Ours() override
+    {
+        QList<TPosition *> ours;
+        for (TPosition &position : Positions)
+            ours.append(&position);
+        return ours;
+    }
+    std::optional<int> BoundKey(const TPosition &position) const override { return position.Number; }
+    bool UserChanged(const TPosition &position) const override
+    {
+        return CopiesOf(Book, position.Number, PhoneAt(position), Agreement.Agreed(position.Number)).UserChanged;
+    }
+    bool Mark(const TPosition &position) const override { return Book.SpeedDialChanged(position.Number); }
+    void SetMark(TPosition &position, bool mark) override
+    {
+        if (mark == Book.SpeedDialChanged(position.Number))
+            return;
+        if (mark)
+            Book.MarkSpeedDialChanged(position.Number);
+        else
+            Book.ClearSpeedDialMark(position.Number);
+    }
+    QString NameOf(const TPosition &position) const override { return QString::number(position.Number); }
+    QString NameOfOther(const TSpeedDialValue &theirs) const override { return theirs.Number; }
+    bool OtherChanged(const TPosition &position, const TSpeedDialValue &theirs) const override
+    {
+        return CopiesOf(Book, position.Number, theirs, Agreement.Agreed(position.Number)).PhoneChanged;
+    }
+
+    // Every position is listed and bound: nothing comes in new, nothing goes.
+    void TakeNew(std::unique_ptr<TSpeedDialValue>) override {}
+    void DropOurs(TPosition &) override {}
+    bool KeepOursOnly(TPosition &) override { return true; }
+    void MakeNew(TPosition &) override {}
+
+    TPosition *TakeOther(TPosition &position, std::unique_ptr<TSpeedDialValue>) override
+    {
+        Taken.append(position.Number);
+        return &position;
+    }
+    void KeepOurs(TPosition &position, const TSpeedDialValue &) override
+    {
+        Kept.insert(Book.GetSpeedDial(position.Number));
+    }
+    void KeepBoth(TPosition &position, std::unique_ptr<TSpeedDialValue>) override
+    {
+        KeptBoth.append(position.Number);
+        Kept.insert(Book.GetSpeedDial(position.Number));
+    }
+
+private:
+    const TSpeedDialValue &PhoneAt(const TPosition &position) const { return Phone[size_t(position.Number - 1)]; }
+
+    TSymbianPhonebook &Book;
+    const TSpeedDialCopies &Agreement;
+    QList<TPosition> Positions;
+};
 
 } // namespace
 
@@ -130,49 +219,41 @@ void TSpeedDialCopies::TakePhone(TSymbianPhonebook &book, int position, const TS
 
 QList<int> TSpeedDialCopies::SettleRead(TSymbianPhonebook &book, const TSpeedDialTable &phone, int first)
 {
+    // A position the model does not have is free, whatever was bound.
     QList<int> take;
-    QList<int> keptBoth;
-    QSet<const TSymbianPhoneNumber *> kept;
-    for (int position = 1; position <= TSymbianPhonebook::SpeedDialCount; ++position) {
-        // A position the model does not have is free, whatever was bound.
-        if (position < first) {
-            Agree(position, TSpeedDialValue());
-            take.append(position);
-            continue;
-        }
-        const TSpeedDialValue theirs = phone[size_t(position - 1)];
-        switch (ResolveCopies(CopiesOf(book, position, theirs, Agreed(position)))) {
-        case TCopyOutcome::KeepBoth:
-            keptBoth.append(position);
-            [[fallthrough]];
-        case TCopyOutcome::KeepOurs:
-            kept.insert(book.GetSpeedDial(position));
-            break;
-        default:
-            take.append(position);
-            break;
-        }
-        Agree(position, theirs);
+    for (int position = 1; position < first; ++position) {
+        Agree(position, TSpeedDialValue());
+        take.append(position);
     }
+    TSpeedDialSync sync(book, *this, first, TSymbianPhonebook::SpeedDialCount);
+    sync.Phone = phone;
+    sync.Sync.Begin();
+    for (int position = first; position <= TSymbianPhonebook::SpeedDialCount; ++position)
+        sync.Sync.Meet(position, std::make_unique<TSpeedDialValue>(phone[size_t(position - 1)]));
+    sync.Sync.End(true);
+    take += sync.Taken;
+    for (int position = first; position <= TSymbianPhonebook::SpeedDialCount; ++position)
+        Agree(position, phone[size_t(position - 1)]);
     for (const int position : std::as_const(take)) {
         const TSpeedDialValue theirs = *Agreed(position);
         // A number the user put at another position stays there: one
         // field, one position.
         TSymbianPhoneNumber *field = FieldOf(book, theirs);
-        book.SetSpeedDial(position, kept.contains(field) ? nullptr : field);
+        book.SetSpeedDial(position, sync.Kept.contains(field) ? nullptr : field);
     }
     // Binding marks what it touched, also a position a field left: none of
     // that is the user's change.
     for (const int position : std::as_const(take))
         book.ClearSpeedDialMark(position);
-    return keptBoth;
+    return sync.KeptBoth;
 }
 
 TSpeedDialCopies::TWrite TSpeedDialCopies::BeforeWrite(TSymbianPhonebook &book, int position,
                                                        const TSpeedDialValue &phone)
 {
-    const std::optional<TSpeedDialValue> agreed = Agreed(position);
-    switch (ResolveWrite(CopiesOf(book, position, phone, agreed), false)) {
+    TSpeedDialSync sync(book, *this, position, position);
+    sync.Phone[size_t(position - 1)] = phone;
+    switch (sync.Sync.Look(sync.At(position), std::make_unique<TSpeedDialValue>(phone))) {
     case TWriteOutcome::Write:
         return TWrite::Write;
     case TWriteOutcome::SettleAsRead:

@@ -1,6 +1,6 @@
 #pragma once
-// The rule between copies (link/copies/EntryCopies.h) for the nine speed-dial
-// positions: each keeps the value it had when the phone and the computer
+// The nine speed-dial positions on the one loop between copies (link/copies/
+// CopiesSync.h): each keeps the value it had when the phone and the computer
 // last agreed on it (a read of the positions, or a write of one), so that a
 // read keeps the user's unwritten change of a position and takes the
 // handset's where only the handset changed it, and a write changes a

@@ -188,53 +188,20 @@ qint32 T7650Phonebook::WriteCallerGroups(bool changedOnly, bool standAlone)
     }
 
     const TReplaceGroupID replace = [this](qint32 oldId, qint32 newId) { ReplaceGroupID(oldId, newId, false); };
-    BindNewGroupsByName(Groups, phone, replace);
-    for (const TPhoneCallerGroup &theirs : std::as_const(phone)) {
-        if (Groups.IndexOfID(theirs.ID) < 0)
-            Groups.NewGroup(theirs.ID, theirs.Name, true);
-    }
-
-    bool dropped = false;
+    TCallerGroupsWrite write(Groups, phone, replace, GroupsSettled);
     for (int i = 0; i < Groups.Count(); ++i) {
         TSymbianCallerGroup *group = Groups.GetGroup(i);
-        if (group->Storage() == TSymbianCallerGroup::StorageComputerOnly)
+        if (!write.Sends(*group))
             continue;
-        if (group->ID() > 0 && !phoneIds.contains(group->ID())) {
-            // Deleted on the phone: never made again by this write; kept as
-            // the computer's own (to be made by the next) only when the user
-            // renamed it.
-            if (!SettleGoneCallerGroup(Groups, i, replace, GroupsSettled)) {
-                dropped = true;
-                --i;
-            }
-            continue;
-        }
         if (group->ID() > 0) {
             // The phone's name now: the write is conditional on it.
             QString current;
             if (ReadCallerGroupName(group->ID(), current) != 0)
                 return pbReadCallerGroupNameError;
-            const TEntryCopies copies = CallerGroupCopies(*group, current);
-            TWriteOutcome outcome = ResolveWrite(copies, false);
-            // "All" sends the unchanged names too, while the phone still
-            // holds the agreed ones.
-            if (outcome == TWriteOutcome::Skip && !changedOnly && !copies.PhoneChanged)
-                outcome = TWriteOutcome::Write;
-            if (outcome == TWriteOutcome::SettleAsRead) {
-                // Renamed on both sides: the user's name stays, marked, over
-                // the phone's, which is the agreed one from now on.
-                GroupsSettled.KeptBoth.append(group->Name());
-                group->AgreedName = current;
+            if (!write.Confirm(*group, current, changedOnly))
                 continue;
-            }
-            if (outcome == TWriteOutcome::Write) {
-                if (RenameCallerGroup(group->ID(), group->Name()) != 0)
-                    return pbWriteCallerGroupNameError;
-            } else {
-                // Only the phone renamed it (or holds the user's name
-                // already): its name is taken, as a read takes it.
-                group->SetName(current);
-            }
+            if (RenameCallerGroup(group->ID(), group->Name()) != 0)
+                return pbWriteCallerGroupNameError;
         } else {
             qint32 newId = 0;
             if (CreateCallerGroup(group->Name(), newId) != 0)
@@ -243,10 +210,9 @@ qint32 T7650Phonebook::WriteCallerGroups(bool changedOnly, bool standAlone)
             group->SetID(newId);
             ReplaceGroupID(oldId, newId, changedOnly);
         }
-        group->AgreedName = group->Name();
-        group->SetChanged(false);
+        TCallerGroupsWrite::Agreed(*group);
     }
-    if (dropped)
+    if (write.Dropped())
         RemoveUnknownGroups();
     return pbDone;
 }

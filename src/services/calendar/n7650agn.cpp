@@ -228,48 +228,6 @@ bool T7650Calendar::UserChangedCopy(T7650CalendarBasicEntry &entry)
     return entry.PhoneDigest.isEmpty() || entry.ContentDigest() != entry.PhoneDigest;
 }
 
-void T7650Calendar::MergeReadEntry(std::unique_ptr<T7650CalendarBasicEntry> entry, const THeldCopy &held)
-{
-    entry->PhoneDigest = entry->ContentDigest();
-    T7650CalendarBasicEntry *mine = held.Entry;
-    if (!mine) {
-        AddEntry(std::move(entry));
-        return;
-    }
-    TEntryCopies copies;
-    copies.BoundToPhone = mine->HasPhoneIdentity();
-    copies.OnPhone = true;
-    copies.ReadWhole = false;
-    // An entry the user moved to the computer whose delete on the phone is
-    // still to come (the phone refused it, or the write did not get there)
-    // is the user's change too, change mark or not.
-    copies.UserChanged = held.IsRemovedCopy || UserChangedCopy(*mine);
-    copies.PhoneChanged = PhoneCopyChanged(*mine, *entry);
-    TCopyOutcome outcome = ResolveCopies(copies);
-    // Both sides made the same change: nothing to keep apart.
-    if (outcome == TCopyOutcome::KeepBoth && !held.IsRemovedCopy && !mine->Deleted
-        && mine->ContentDigest() == entry->PhoneDigest)
-        outcome = TCopyOutcome::TakeOther;
-    switch (outcome) {
-    case TCopyOutcome::TakeOther:
-        mine->Assign(entry.get());
-        mine->MoveStorage(0);
-        mine->SetChanged(false);
-        break;
-    case TCopyOutcome::KeepBoth:
-        BothKept.push_back({mine, held.IsRemovedCopy, std::move(entry)});
-        break;
-    case TCopyOutcome::KeepNew:
-        // Never bound to the phone (HeldCopyOf finds no such copy): the
-        // phone's entry is one of its own.
-        AddEntry(std::move(entry));
-        break;
-    default:
-        // The user's unwritten change stays, with its marks.
-        break;
-    }
-}
-
 bool T7650Calendar::AgreedCopyListedElsewhere(const T7650CalendarBasicEntry &entry) const
 {
     if (entry.PhoneDigest.isEmpty())
@@ -284,23 +242,14 @@ bool T7650Calendar::AgreedCopyListedElsewhere(const T7650CalendarBasicEntry &ent
 
 void T7650Calendar::SettleBothKept()
 {
-    SettleKeptApart(BothKept, TCopyOutcome::KeepBoth);
-}
-
-void T7650Calendar::SettleKeptApart(std::vector<TBothKept> &pairs, TCopyOutcome outcome)
-{
-    for (TBothKept &both : pairs) {
+    for (TBothKept &both : BothKept) {
         const QString text = both.Users->GetText();
-        // The one pair kept apart on the computer alone is an entry whose
-        // ID the phone gave to another (ConfirmPhoneCopies). At a read, the
-        // copy the two last agreed on met again under another ID tells the
-        // same: the phone renumbered its entries.
-        const bool idHoldsAnother = outcome == TCopyOutcome::KeepOursOnly
-                                    || (!both.IsRemovedCopy && AgreedCopyListedElsewhere(*both.Users));
+        // The copy the two last agreed on met again under another ID tells
+        // that the phone renumbered its entries and gave this one's away.
+        const bool idHoldsAnother = !both.IsRemovedCopy && AgreedCopyListedElsewhere(*both.Users);
         if (both.IsRemovedCopy) {
-            // The user removed it, the phone changed it (or holds another
-            // entry there): the phone's copy comes in, and nothing of it is
-            // deleted on the phone.
+            // The user removed it, the phone changed it: the phone's copy
+            // comes in, and nothing of it is deleted on the phone.
             QSet<const T7650CalendarBasicEntry *> keep;
             for (int i = 0; i < GetDeletedCount(); ++i)
                 if (GetDeletedEntry(i) != both.Users)
@@ -312,49 +261,14 @@ void T7650Calendar::SettleKeptApart(std::vector<TBothKept> &pairs, TCopyOutcome 
             // on the phone, it is the computer's own until the user sends it.
             both.Users->ForgetPhoneIdentity();
             both.Users->PhoneDigest.clear();
-            if (outcome == TCopyOutcome::KeepOursOnly)
-                both.Users->MoveStorage(1);
         }
         // Told apart by their phone identity, whatever the window's setting.
         const bool matchIds = std::exchange(MatchPhoneIds, true);
         AddEntry(std::move(both.Phones));
         MatchPhoneIds = matchIds;
-        CopyNotices.append({text, outcome, idHoldsAnother});
+        CopyNotices.append({text, TCopyOutcome::KeepBoth, idHoldsAnother});
     }
-    pairs.clear();
-}
-
-void T7650Calendar::SettleUnlisted(const QList<T7650CalendarBasicEntry *> &unlisted)
-{
-    for (T7650CalendarBasicEntry *entry : unlisted) {
-        TEntryCopies copies;
-        copies.BoundToPhone = entry->HasPhoneIdentity();
-        copies.OnPhone = false;
-        copies.ReadWhole = true;
-        copies.UserChanged = UserChangedCopy(*entry);
-        switch (ResolveCopies(copies)) {
-        case TCopyOutcome::DropOurs:
-            entry->ForgetPhoneIdentity();
-            RemoveEntry(entry);
-            break;
-        case TCopyOutcome::KeepOursOnly:
-            entry->ForgetPhoneIdentity();
-            entry->PhoneDigest.clear();
-            // Deleted on both sides: nothing is left to keep.
-            if (entry->Deleted) {
-                RemoveEntry(entry);
-                break;
-            }
-            // The computer's own now: no write makes it on the phone again
-            // unless the user moves it back there.
-            if (entry->GetStorage() == 0)
-                CopyNotices.append({entry->GetText(), TCopyOutcome::KeepOursOnly});
-            entry->MoveStorage(1);
-            break;
-        default:
-            break;
-        }
-    }
+    BothKept.clear();
 }
 
 QList<T7650CalendarBasicEntry *> T7650Calendar::EntriesToWrite(bool onlyChanged, TCalendarTypes types)

@@ -24,11 +24,11 @@
 //     copy changed is told by its last-change date where the phone gives
 //     one (the newer set), else by the digest of the copy the two sides
 //     last agreed on (PhoneDigest). Forgetting a phone identity is no edit.
-//   - A read marks every entry bound to the phone "not seen" (Storage 1)
-//     before it reads, and only a read that reaches its last entry settles
-//     the unseen ones as gone. A read that ends early puts every mark back
-//     as it found it, so no entry keeps a phone ID with Storage 1 that a
-//     later write would take for "deleted here".
+//   - A read and a write settle the copies through the one loop between
+//     copies (link/copies/CopiesSync.h, with n7650agnCopies.h): only a read
+//     that reaches its last entry settles the entries it did not meet as
+//     gone, and a read is no edit: every change mark is put back as it was,
+//     but where the phone's copy was taken.
 //   - An entry the user chose to skip after it failed to read is remembered
 //     (UnreadableIds, or the container's UnreadableUids); a write never
 //     deletes it on the phone.
@@ -76,6 +76,8 @@
 #include <vector>
 
 class TBasicReader;
+template <class TOurs, class TOther, class TKey>
+class TCopiesSync;
 
 // Results of ReadAll and WriteChanges beside 0 and the agent's statuses.
 enum : qint32 {
@@ -458,11 +460,10 @@ private:
         bool IsRemovedCopy = false;
     };
     THeldCopy HeldCopyOf(T7650CalendarBasicEntry &read);
-    // Settles a read entry with the copy held here by the rule between
-    // copies (EntryCopies.h). What cannot be settled while the duplicate
-    // search is indexed (an entry the user keeps beside the phone's) is left
-    // in BothKept for SettleBothKept.
-    void MergeReadEntry(std::unique_ptr<T7650CalendarBasicEntry> entry, const THeldCopy &held);
+    // The calendar's side of the one loop between copies (n7650agnCopies.h):
+    // how an entry is bound and told changed, and what each outcome does.
+    template <class Keys>
+    class TCopies;
     // Whether the phone's copy changed since the two copies last agreed.
     static bool PhoneCopyChanged(T7650CalendarBasicEntry &held, T7650CalendarBasicEntry &read);
     // Whether the user changed the computer's copy since the two copies
@@ -470,6 +471,8 @@ private:
     // that it differs from the agreed copy. A change mark whose edit was
     // undone is no change.
     static bool UserChangedCopy(T7650CalendarBasicEntry &entry);
+    // The entries changed on both sides, with the phone's copy, settled
+    // once the duplicate search is no longer indexed.
     struct TBothKept
     {
         T7650CalendarBasicEntry *Users = nullptr;
@@ -477,17 +480,13 @@ private:
         std::unique_ptr<T7650CalendarBasicEntry> Phones;
     };
     std::vector<TBothKept> BothKept;
-    void SettleBothKept();
     // Whether another entry bound to the phone holds the copy `entry` last
     // agreed on with the phone (its digest).
     bool AgreedCopyListedElsewhere(const T7650CalendarBasicEntry &entry) const;
     // The phone's copy of each pair comes in beside the user's, which is
-    // bound to nothing after (KeepBoth: to be written as a new entry;
-    // KeepOursOnly: the computer's own), and the user is told.
-    void SettleKeptApart(std::vector<TBothKept> &pairs, TCopyOutcome outcome);
-    // After a read that listed everything: the entries of its types that the
-    // phone no longer holds, by the rule between copies.
-    void SettleUnlisted(const QList<T7650CalendarBasicEntry *> &unlisted);
+    // bound to nothing after (to be written as a new entry), and the user
+    // is told.
+    void SettleBothKept();
     // The entries that qualify for the write phase.
     QList<T7650CalendarBasicEntry *> EntriesToWrite(bool onlyChanged, TCalendarTypes types);
     // One entry the delete phase removes from the phone: the entry here
@@ -533,11 +532,13 @@ private:
     // here holds), never sent there, the entry there taken as the phone's
     // own and the user's copy bound to nothing, the computer's own, named;
     // not readable, left to the next write.
+    // The loop between copies (`sync`) decides; the look reads.
     template <class Keys>
-    QSet<const T7650CalendarBasicEntry *> ConfirmPhoneCopies(QList<TPhoneDelete> &toDelete,
-                                                             QList<T7650CalendarBasicEntry *> &toWrite,
-                                                             const QList<typename Keys::Key> &phoneKeys,
-                                                             const QSet<typename Keys::Key> &unfinished, quint8 mode);
+    QSet<const T7650CalendarBasicEntry *>
+    ConfirmPhoneCopies(TCopiesSync<T7650CalendarBasicEntry, T7650CalendarBasicEntry, typename Keys::Key> &sync,
+                       QList<TPhoneDelete> &toDelete, QList<T7650CalendarBasicEntry *> &toWrite,
+                       const QSet<typename Keys::Key> &onPhone, const QSet<typename Keys::Key> &unfinished,
+                       quint8 mode);
     // After the entry was written: the copy the two now agree on is what
     // the phone keeps of it, which may differ from what was sent (a subject
     // cut to the phone's length). Known without a request where the phone's

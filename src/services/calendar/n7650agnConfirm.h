@@ -10,6 +10,7 @@
 // write is known from what was sent (CalendarTextLengths.h). Not for use
 // outside the service.
 
+#include "link/copies/CopiesSync.h"
 #include "services/calendar/n7650agn.h"
 #include "services/calendar/n7650agnKeys.h"
 
@@ -41,41 +42,16 @@ std::unique_ptr<T7650CalendarBasicEntry> T7650Calendar::ReadPhoneCopy(const type
 
 template <class Keys>
 QSet<const T7650CalendarBasicEntry *>
-T7650Calendar::ConfirmPhoneCopies(QList<TPhoneDelete> &toDelete, QList<T7650CalendarBasicEntry *> &toWrite,
-                                  const QList<typename Keys::Key> &phoneKeys,
-                                  const QSet<typename Keys::Key> &unfinished, quint8 mode)
+T7650Calendar::ConfirmPhoneCopies(TCopiesSync<T7650CalendarBasicEntry, T7650CalendarBasicEntry, typename Keys::Key> &sync,
+                                  QList<TPhoneDelete> &toDelete, QList<T7650CalendarBasicEntry *> &toWrite,
+                                  const QSet<typename Keys::Key> &onPhone, const QSet<typename Keys::Key> &unfinished,
+                                  quint8 mode)
 {
     using Key = typename Keys::Key;
-    const QSet<Key> onPhone(phoneKeys.begin(), phoneKeys.end());
 
-    // The digests of the phone's entries under keys no entry here holds:
-    // read once, and only when an entry's copy on the phone differs from
-    // the agreed one. The agreed copy found among them proves that the
-    // phone renumbered its entries and gave the entry's ID to another.
-    std::optional<QSet<QByteArray>> strays;
-    const auto keptElsewhere = [&](const QByteArray &agreed) {
-        if (!strays) {
-            strays.emplace();
-            QSet<Key> held;
-            for (int i = 0; i < GetCount(); ++i)
-                held.insert(Keys::Of(*GetEntry(i)));
-            for (int i = 0; i < GetDeletedCount(); ++i)
-                held.insert(Keys::Of(*GetDeletedEntry(i)));
-            for (const Key &key : phoneKeys) {
-                if (held.contains(key) || Keys::IsUnreadable(*this, key))
-                    continue;
-                if (const auto copy = ReadPhoneCopy<Keys>(key, mode))
-                    strays->insert(copy->PhoneDigest);
-            }
-        }
-        return strays->contains(agreed);
-    };
-    // The entries whose ID holds another entry, with the phone's copy
-    // there, settled once both lists are done with them.
-    std::vector<TBothKept> givenAway;
-
-    // Whether the entry goes to the phone in this write.
-    const auto confirmed = [&](T7650CalendarBasicEntry &held, bool removedCopy) {
+    // Whether the entry goes to the phone in this write: the loop between
+    // copies decides on what the look found.
+    const auto confirmed = [&](T7650CalendarBasicEntry &held) {
         const Key key = Keys::Of(held);
         // The record a cut write of ours made holds nothing of the phone's.
         if (unfinished.contains(key))
@@ -87,39 +63,13 @@ T7650Calendar::ConfirmPhoneCopies(QList<TPhoneDelete> &toDelete, QList<T7650Cale
         if (LinkLost())
             throw TCalendarException(clCommunicationError);
         if (dated && lastChange == held.GetLastModifiedDate())
-            return true;
+            return sync.LookAgreed(held) == TWriteOutcome::Write;
         std::unique_ptr<T7650CalendarBasicEntry> phone = ReadPhoneCopy<Keys>(key, mode);
         if (!phone) {
             LastWrite.Left << held.GetText();
             return false;
         }
-        TEntryCopies copies;
-        copies.BoundToPhone = true;
-        copies.OnPhone = true;
-        copies.UserChanged = true;
-        copies.PhoneChanged = PhoneCopyChanged(held, *phone);
-        copies.IdHoldsAnother = copies.PhoneChanged && Keys::MayBeGivenAway && !held.PhoneDigest.isEmpty()
-                                && keptElsewhere(held.PhoneDigest);
-        switch (ResolveWrite(copies, false)) {
-        case TWriteOutcome::Write:
-            return true;
-        case TWriteOutcome::AskBeforeMakingAgain:
-            givenAway.push_back({&held, removedCopy, std::move(phone)});
-            return false;
-        case TWriteOutcome::SettleAsRead:
-            // Both sides made the same change: nothing to keep apart.
-            if (!removedCopy && !held.Deleted && held.GetStorage() == 0 && held.ContentDigest() == phone->PhoneDigest) {
-                held.PhoneDigest = phone->PhoneDigest;
-                held.SetLastModifiedDate(phone->GetLastModifiedDate());
-                held.SetChanged(false);
-                return false;
-            }
-            BothKept.push_back({&held, removedCopy, std::move(phone)});
-            return false;
-        case TWriteOutcome::Skip:
-            return false;
-        }
-        return false;
+        return sync.Look(held, std::move(phone)) == TWriteOutcome::Write;
     };
 
     // Not sent, and kept with their marks for the next write.
@@ -127,7 +77,7 @@ T7650Calendar::ConfirmPhoneCopies(QList<TPhoneDelete> &toDelete, QList<T7650Cale
     for (TPhoneDelete &d : toDelete) {
         if (!d.Entry)
             continue;
-        if (confirmed(*d.Entry, d.IsRemovedCopy))
+        if (confirmed(*d.Entry))
             d = Keys::Delete(Keys::Of(*d.Entry), d.Entry, d.IsRemovedCopy);
         else
             notSent.insert(d.Entry);
@@ -143,16 +93,15 @@ T7650Calendar::ConfirmPhoneCopies(QList<TPhoneDelete> &toDelete, QList<T7650Cale
         if (!unfinished.contains(key) && !UserChangedCopy(*entry)) {
             entry->SetChanged(false);
             toWrite.removeOne(entry);
-        } else if (!confirmed(*entry, false)) {
+        } else if (!confirmed(*entry)) {
             notSent.insert(entry);
         }
     }
     toWrite.removeIf([&notSent](T7650CalendarBasicEntry *entry) { return notSent.contains(entry); });
-    // The entry under the ID is the phone's own, new here; the user's copy
-    // is bound to nothing: the computer's own, named, and not sent again
-    // unless the user moves it to the phone. (A removed entry's copy goes:
-    // where the phone keeps that entry now is not known here.)
-    SettleKeptApart(givenAway, TCopyOutcome::KeepOursOnly);
+    // An entry whose ID the phone gave to another stays the computer's
+    // own, named, and is not sent again unless the user moves it to the
+    // phone; the entry under the ID came in as the phone's own.
+    sync.AskQueued();
     SettleBothKept();
     return notSent;
 }

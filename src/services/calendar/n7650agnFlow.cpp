@@ -6,6 +6,7 @@
 
 #include "services/calendar/CalendarKeyIndex.h"
 #include "services/calendar/n7650agnConfirm.h"
+#include "services/calendar/n7650agnCopies.h"
 #include "services/calendar/n7650agnKeys.h"
 #include "services/calendar/n7650agnOperation.h"
 
@@ -78,9 +79,8 @@ qint32 T7650Calendar::ReadAllBy(quint8 mode, TCalendarTypes types, bool openClos
     // Change reports off and the duplicate search indexed, so that reading
     // thousands of entries stays linear.
     std::optional<TCalendarFileLoader> bulk(std::in_place, *this, MatchPhoneIds);
-    TCalendarReadMarks marks;
-    // Removed entries' copies whose entry the phone still lists.
-    QSet<const T7650CalendarBasicEntry *> listedCopies;
+    TCopies<Keys> copies(*this, types, TCopies<Keys>::TPass::Read);
+    typename TCopies<Keys>::TSync sync(copies);
     bool complete = false;
     bool skipped = false;
     try {
@@ -105,8 +105,8 @@ qint32 T7650Calendar::ReadAllBy(quint8 mode, TCalendarTypes types, bool openClos
         SettleLostCreate(leftovers);
         Keys::Unfinished(*this) &= QSet<Key>(keys.begin(), keys.end());
         Keys::ForgetUnreadable(*this);
-        // Entries of other types are not read, so they are not marked.
-        marks.Mark(*this, types);
+        // Entries of other types are not read, so they are not settled.
+        sync.Begin();
         qint32 added = 0;
         const qint32 total = qint32(keys.size());
         for (qint32 i = 0; i < total; ++i) {
@@ -119,7 +119,7 @@ qint32 T7650Calendar::ReadAllBy(quint8 mode, TCalendarTypes types, bool openClos
             // place on the phone. Only the UID set ends with this when the
             // last entry is the one not read.
             if (read == clLastEntryUnreadable) {
-                marks.Unmark(*this, Keys::IndexOf(*this, keys[i]));
+                sync.Pass(keys[i]);
                 result = read;
                 skipped = true;
                 continue;
@@ -142,25 +142,20 @@ qint32 T7650Calendar::ReadAllBy(quint8 mode, TCalendarTypes types, bool openClos
                 } else if (!gone) {
                     // Still there: the entry keeps it for the next write.
                     Keys::Unfinished(*this).insert(keys[i]);
-                    marks.Unmark(*this, holder);
                 }
+                sync.Pass(keys[i]);
                 continue;
             }
             if (LastEntrySkipped) {
                 skipped = true;
                 Keys::NoteUnreadable(*this, keys[i]);
-                marks.Unmark(*this, Keys::IndexOf(*this, keys[i]));
+                sync.Pass(keys[i]);
             }
             // A list of every type brings entries the read did not ask for.
             if (entry && (!Keys::ListsEveryType || InTypes(types, entry->GetEntryType()))) {
-                const THeldCopy held = HeldCopyOf(*entry);
-                if (madeByUs && held.Entry)
-                    held.Entry->PhoneDigest = entry->ContentDigest();
-                if (held.IsRemovedCopy)
-                    listedCopies.insert(held.Entry);
-                else if (held.Entry)
-                    marks.Unmark(*this, IndexOf(held.Entry));
-                MergeReadEntry(std::move(entry), held);
+                entry->PhoneDigest = entry->ContentDigest();
+                copies.NextMadeByUs = madeByUs;
+                sync.Meet(keys[i], std::move(entry));
                 ++added;
             }
         }
@@ -170,20 +165,24 @@ qint32 T7650Calendar::ReadAllBy(quint8 mode, TCalendarTypes types, bool openClos
     }
     CloseEntryAhead();
     Keys::SetNext(*this, Key());
-    // Every entry the read did not meet gets its own marks back; only a
-    // read that listed everything knows those are gone from the phone.
-    const QList<T7650CalendarBasicEntry *> unseen = marks.TakeUnseen(*this);
     bulk.reset();
     SettleBothKept();
-    if (complete) {
-        SettleUnlisted(unseen);
+    // Only a read that listed everything knows that the entries it did not
+    // meet are gone from the phone; every change mark is the user's as it
+    // was, but where the phone's copy was taken.
+    if (!complete) {
+        sync.Cut();
+    } else {
+        sync.End(true);
+        copies.RemoveSettled();
         // A removed entry's copy stays while the phone still holds the
         // entry (its delete is the user's, to be written); one the phone
         // has deleted too is done with.
         QSet<const T7650CalendarBasicEntry *> keep;
         for (int i = 0; i < GetDeletedCount(); ++i) {
             const T7650CalendarBasicEntry *copy = GetDeletedEntry(i);
-            if (listedCopies.contains(copy) || (!Keys::ListsEveryType && !InTypes(types, copy->GetEntryType())))
+            if (copies.ListedCopies.contains(copy)
+                || (!Keys::ListsEveryType && !InTypes(types, copy->GetEntryType())))
                 keep.insert(copy);
         }
         ClearDeletedEntriesExcept(keep);
@@ -239,30 +238,23 @@ qint32 T7650Calendar::WriteChangesBy(bool onlyChanged, quint8 mode, bool openClo
         // record a cut write made and the phone lost is the user's new
         // entry, made anew. A list of some types says nothing of the
         // entries of the others.
-        QList<T7650CalendarBasicEntry *> gone;
         for (int i = 0; i < GetCount(); ++i) {
             T7650CalendarBasicEntry *entry = GetEntry(i);
             const Key key = Keys::Of(*entry);
             if ((Keys::ListsEveryType || InTypes(types, entry->GetEntryType())) && Keys::IsSet(key)
-                && !onPhone.contains(key))
-                gone.append(entry);
-        }
-        for (T7650CalendarBasicEntry *entry : std::as_const(gone)) {
-            const bool madeHere = unfinished.contains(Keys::Of(*entry));
-            Keys::Forget(*entry);
-            entry->PhoneDigest.clear();
-            if (madeHere || entry->Deleted || entry->GetStorage() == 1)
-                continue;
-            TEntryCopies copies;
-            copies.BoundToPhone = true;
-            copies.UserChanged = UserChangedCopy(*entry);
-            if (ResolveWrite(copies, true) == TWriteOutcome::Skip) {
-                RemoveEntry(entry);
-            } else {
-                entry->MoveStorage(1);
-                CopyNotices.append({entry->GetText(), TCopyOutcome::KeepOursOnly});
+                && !onPhone.contains(key) && unfinished.contains(key)) {
+                Keys::Forget(*entry);
+                entry->PhoneDigest.clear();
             }
         }
+        TCopies<Keys> copies(*this, types, TCopies<Keys>::TPass::Write);
+        copies.PhoneKeys = &phoneKeys;
+        copies.Mode = mode;
+        typename TCopies<Keys>::TSync sync(copies);
+        sync.Begin();
+        for (const Key &key : std::as_const(phoneKeys))
+            sync.Pass(key);
+        sync.End(true);
         // Only what the user deleted here goes: a phone key held by a
         // deleted or local entry, or by a removed entry's copy. A key this
         // calendar never saw was made on the phone since the last read.
@@ -288,7 +280,7 @@ qint32 T7650Calendar::WriteChangesBy(bool onlyChanged, quint8 mode, bool openClo
         // agreed, nor to an ID the phone gave to another entry.
         QList<T7650CalendarBasicEntry *> list = EntriesToWrite(onlyChanged, types);
         const QSet<const T7650CalendarBasicEntry *> notSent =
-            ConfirmPhoneCopies<Keys>(toDelete, list, phoneKeys, unfinished, mode);
+            ConfirmPhoneCopies<Keys>(sync, toDelete, list, onPhone, unfinished, mode);
 
         toDelete += Keys::LostCreateLeftovers(*this, phoneKeys);
         if (LinkLost())

@@ -358,7 +358,7 @@ int TNokiaProfiles::ReadFromPhone(int flag, bool openClose, const TPhoneCallback
                 continue;
             }
             // The user's unwritten change survives the read.
-            if (SettleProfile(*read))
+            if (SettleProfile(std::move(read)))
                 LastBothChanged << ListName(i);
             ++copied;
         }

@@ -1,11 +1,13 @@
 // The look a profiles write takes at the phone's copy before it sends a
 // profile: each setting it is about to send is asked for first and compared
 // with the value the two copies last agreed on, so that a setting changed on
-// the handset since is never put back to the computer's old value.
+// the handset since is never put back to the computer's old value. What is
+// done with a setting the handset changed is the one loop between copies'
+// (link/copies/CopiesSync.h), one setting at a time.
 
 #include "services/profiles/SymbianProfileTypes.h"
 
-#include "link/copies/EntryCopies.h"
+#include "link/copies/CopiesSync.h"
 
 #include <array>
 
@@ -67,6 +69,54 @@ const std::array<TSettingAccess, 9> &Settings()
 
 #undef ZANDREL_PROFILE_SETTING
 
+// One setting of a profile on the one loop between copies, for the write's
+// look: the profile is bound to the phone's of its place, and the setting is
+// asked only where the handset changed it since the copies last agreed.
+class TSettingCopies final : public ICopiesAdapter<TProfile, TProfileSettings, int>
+{
+public:
+    TSettingCopies(const TProfileSettings &phone, const TProfileSettings &agreed) : Phone(phone), Agreed(agreed) {}
+
+    const TSettingAccess *Setting = nullptr;
+
+    QList<TProfile *> Ours() override { return {}; }
+    std::optional<int> BoundKey(const TProfile &profile) const override { return profile.Id; }
+    // A value the phone already holds is no change left to send.
+    bool UserChanged(const TProfile &profile) const override
+    {
+        return (profile.Edited & Setting->Bit) != 0 && !Setting->Same(profile.Settings(), Phone);
+    }
+    bool Mark(const TProfile &profile) const override { return profile.Changed; }
+    void SetMark(TProfile &profile, bool mark) override { profile.Changed = mark; }
+    QString NameOf(const TProfile &profile) const override { return profile.ShownName(); }
+    QString NameOfOther(const TProfileSettings &phone) const override { return phone.Name; }
+    bool OtherChanged(const TProfile &, const TProfileSettings &phone) const override
+    {
+        return !Setting->Same(phone, Agreed);
+    }
+    // The phone's own change is taken as a read takes it, and not sent.
+    void OtherChangedBeforeWrite(TProfile &profile, std::unique_ptr<TProfileSettings> phone) override
+    {
+        Setting->Take(profile, *phone);
+        profile.Edited &= quint16(~Setting->Bit);
+    }
+    // Settled as a read settles it: the user's value stays, marked, over the
+    // phone's, and the user is told; the next write sends it.
+    void KeepBoth(TProfile &, std::unique_ptr<TProfileSettings>) override {}
+
+    // A profile's place is the phone's for good: nothing comes in, goes or
+    // is made again, and the look takes no copy whole.
+    void TakeNew(std::unique_ptr<TProfileSettings>) override {}
+    TProfile *TakeOther(TProfile &profile, std::unique_ptr<TProfileSettings>) override { return &profile; }
+    void DropOurs(TProfile &) override {}
+    bool KeepOursOnly(TProfile &) override { return true; }
+    void MakeNew(TProfile &) override {}
+
+private:
+    const TProfileSettings &Phone;
+    const TProfileSettings &Agreed;
+};
+
 } // namespace
 
 int TNokiaProfiles::LookBeforeWrite(TProfile &profile, quint16 &settings, TWriteCheck &check)
@@ -87,29 +137,19 @@ int TNokiaProfiles::LookBeforeWrite(TProfile &profile, quint16 &settings, TWrite
             return status;
     }
 
-    const TProfileSettings mine = profile.Settings();
     TProfileSettings &agreed = *profile.PhoneCopy;
+    TSettingCopies copies(phone, agreed);
+    TCopiesSync<TProfile, TProfileSettings, int> sync(copies);
     bool bothChanged = false;
     for (const TSettingAccess &setting : Settings()) {
         if ((settings & setting.Bit) == 0 || setting.Same(phone, agreed))
             continue;
         // The handset changed this setting since the copies last agreed.
-        TEntryCopies copies;
-        copies.BoundToPhone = true;
-        copies.OnPhone = true;
-        copies.ReadWhole = true;
-        copies.PhoneChanged = true;
-        copies.UserChanged = (profile.Edited & setting.Bit) != 0 && !setting.Same(mine, phone);
-        if (ResolveWrite(copies, false) == TWriteOutcome::SettleAsRead) {
-            // Settled as a read settles it: the user's value stays, marked,
-            // over the phone's, and the user is told; the next write sends it.
+        copies.Setting = &setting;
+        if (sync.Look(profile, std::make_unique<TProfileSettings>(phone)) == TWriteOutcome::SettleAsRead)
             bothChanged = true;
-        } else {
-            // The phone's own change is taken as a read takes it.
-            setting.Take(profile, phone);
-            profile.Edited &= quint16(~setting.Bit);
+        else
             settings &= quint16(~setting.Bit);
-        }
         setting.Agree(agreed, phone);
     }
     if ((profile.Edited & psName) == 0)

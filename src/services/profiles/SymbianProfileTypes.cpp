@@ -4,7 +4,6 @@
 #include "services/profiles/SymbianProfileTypes.h"
 
 #include "link/core/Converters.h"
-#include "link/copies/EntryCopies.h"
 #include "link/core/ModelTables.h"
 #include "link/core/StrF.h"
 #include "platform/RegularFiles.h"
@@ -245,54 +244,6 @@ bool TNokiaProfiles::CopyProfile(int index, const TProfile &read)
     target.ReadWhole = true;
     target.PhoneCopy = read.Settings();
     return true;
-}
-
-bool TNokiaProfiles::SettleProfile(const TProfile &read)
-{
-    if (read.Id < 0 || read.Id >= int(Profiles.size()))
-        return false;
-    TProfile &mine = *Profiles[size_t(read.Id)];
-    TEntryCopies copies;
-    // Every phone has the five profiles in their five places: the list's
-    // profile is the phone's, and a whole read found it.
-    copies.BoundToPhone = true;
-    copies.OnPhone = true;
-    copies.ReadWhole = true;
-    // A change the phone's copy already holds leaves nothing to write: the
-    // copies agree again.
-    copies.UserChanged = mine.Changed && !mine.Settings().SameAs(read.Settings());
-    // Not knowing what the phone held when the user began is no proof that
-    // it kept it: the user is told rather than left to believe it.
-    copies.PhoneChanged = !mine.PhoneCopy || !mine.PhoneCopy->SameAs(read.Settings());
-    const TCopyOutcome outcome = ResolveCopies(copies);
-    if (outcome != TCopyOutcome::KeepOurs && outcome != TCopyOutcome::KeepBoth) {
-        CopyProfile(read.Id, read);
-        return false;
-    }
-    // The user's settings stay as they are, with their marks; the others
-    // come from the phone, which is no edit of the user's.
-    const quint16 mineOnly = mine.Edited;
-    const auto take = [mineOnly](quint16 setting, auto &field, const auto &value) {
-        if ((mineOnly & setting) == 0)
-            field = value;
-    };
-    if ((mineOnly & psName) == 0) {
-        mine.Name = read.Name;
-        mine.HasBuiltInName = read.HasBuiltInName;
-    }
-    take(psRingTone, mine.RingTone, read.RingTone);
-    take(psRingType, mine.RingType, read.RingType);
-    take(psVolume, mine.Volume, read.Volume);
-    take(psMsgTone, mine.MsgTone, read.MsgTone);
-    take(psChatTone, mine.ChatTone, read.ChatTone);
-    take(psVibro, mine.Vibro, read.Vibro);
-    take(psKeypad, mine.Keypad, read.Keypad);
-    take(psWarning, mine.Warning, read.Warning);
-    mine.PlatformClass = read.PlatformClass;
-    mine.PhoneCopy = read.Settings();
-    // Every setting is now the phone's as read, or the user's to be sent.
-    mine.ReadWhole = true;
-    return outcome == TCopyOutcome::KeepBoth;
 }
 
 bool TNokiaProfiles::IsChanged() const

@@ -328,10 +328,11 @@ public:
     // profile's id through the setters, then clears its Changed.
     bool CopyProfile(int index, const TProfile &read);
     // Settles the list profile at the read profile's id with the phone's
-    // whole copy by the rule between copies: the phone's copy when the user
-    // changed nothing; otherwise the user's edited settings stay, marked, and
-    // the others become the phone's. True when both sides had changed it.
-    bool SettleProfile(const TProfile &read);
+    // whole copy through the one loop between copies (ProfileCopies.cpp):
+    // the phone's copy when the user changed nothing; otherwise the user's
+    // edited settings stay, marked, and the others become the phone's. True
+    // when both sides had changed it.
+    bool SettleProfile(std::unique_ptr<TProfile> read);
 
     bool IsChanged() const;
     bool IsCacheUpToDate();

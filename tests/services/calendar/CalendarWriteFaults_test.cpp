@@ -198,6 +198,13 @@ TEST_P(CalendarWriteFaultTest, AWriteCutByTheLineLeavesNoEmptyEntry)
                 ASSERT_EQ(calendar.ReadAll(0, clAllTypes, true), clDone);
                 EXPECT_EQ(countOf(PhoneTexts(), QString()), 0);
                 EXPECT_EQ(countOf(PhoneTexts(), QStringLiteral("Call Ann")), c.committed ? 1 : 0);
+                // The phone keeps what the cut write sent: the two copies
+                // agree, and nothing is left to write.
+                if (c.committed) {
+                    const T7650CalendarBasicEntry *ann = Find(calendar, QStringLiteral("Call Ann"));
+                    ASSERT_NE(ann, nullptr);
+                    EXPECT_FALSE(ann->GetChanged());
+                }
             } else {
                 ASSERT_EQ(calendar.WriteChanges(true, 0, true, clAllTypes), clDone);
                 EXPECT_EQ(countOf(PhoneTexts(), QString()), 0);

@@ -1,0 +1,605 @@
+#pragma once
+// The one loop that settles our copies of a kind of entry with the other
+// side's, for a read and for a write, by the rule between copies
+// (EntryCopies.h).
+//
+// A kind of entry gives only its adapter (ICopiesAdapter): what the other
+// side lists, one entry read on request, its identity key, how it tells
+// that a copy changed since the two last agreed, and how it takes the other
+// copy in, keeps both or drops ours. The loop does the rest the same way
+// for every kind: it binds the two copies by the identity key alone (never
+// by what they hold), asks the rule, applies the outcome through the
+// adapter, sweeps what the other side no longer lists (only after a whole
+// listing), leaves the user's change marks as they were, and returns one
+// list of what it did (CopiesReport.h).
+//
+// `TOurs` is our copy (the adapter owns it; the loop holds pointers, never
+// past the outcome that drops one), `TOther` the other side's copy as the
+// adapter reads it (handed over whole), `TKey` the identity key: the
+// phone's id, a UID, a record id.
+
+#include "link/copies/CopiesReport.h"
+#include "link/copies/EntryCopies.h"
+
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+#include <utility>
+
+// One step of the other side's listing.
+template <class TOther, class TKey>
+struct TListedCopy
+{
+    enum class TKind {
+        // The other copy, read whole, under its key.
+        Copy,
+        // Listed under its key, and its stamp says it is the copy the two
+        // last agreed on: nothing was read, nothing changes.
+        Agreed,
+        // Listed, but it could not be read: the listing is in part from
+        // here on, and proves nothing of what it did not bring.
+        Unreadable,
+        // The listing brought everything the other side holds.
+        End,
+        // The listing ended, in part (a fast read, a filter, a skipped page).
+        EndInPart,
+        // The listing stopped (the link went, the user cancelled): what it
+        // did not settle yet stays as it was.
+        Cut,
+    };
+    TKind Kind = TKind::End;
+    TKey Key{};
+    std::unique_ptr<TOther> Other;
+
+    static TListedCopy Read(TKey key, std::unique_ptr<TOther> other)
+    {
+        return {TKind::Copy, std::move(key), std::move(other)};
+    }
+    static TListedCopy AgreedOn(TKey key) { return {TKind::Agreed, std::move(key), nullptr}; }
+    static TListedCopy Only(TKind kind) { return {kind, TKey{}, nullptr}; }
+};
+
+// What a write's look at the other side found for one of our copies.
+template <class TOther>
+struct TLookedCopy
+{
+    enum class TKind {
+        // The other copy as it is now.
+        Found,
+        // The other side holds nothing under our copy's key.
+        Gone,
+        // The look failed (the link went): the write stops.
+        Cut,
+    };
+    TKind Kind = TKind::Cut;
+    std::unique_ptr<TOther> Other;
+};
+
+template <class TOurs, class TOther, class TKey>
+class ICopiesAdapter
+{
+public:
+    using TOtherCopy = std::unique_ptr<TOther>;
+    using TListed = TListedCopy<TOther, TKey>;
+    using TLooked = TLookedCopy<TOther>;
+    // Our copies still waiting for the other side's, by key.
+    using TAwaiting = QHash<TKey, TOurs *>;
+
+    virtual ~ICopiesAdapter() = default;
+
+    // ---- our copies
+    // Every copy of ours, in the order the user sees them.
+    virtual QList<TOurs *> Ours() = 0;
+    // The key of the other side's entry our copy is bound to; none for a
+    // copy the user made and never wrote, or one kept here only.
+    virtual std::optional<TKey> BoundKey(const TOurs &ours) const = 0;
+    // Ours differs from the copy the two last agreed on (an edit undone is
+    // no change; a deletion of the user's is one).
+    virtual bool UserChanged(const TOurs &ours) const = 0;
+    virtual bool Mark(const TOurs &ours) const = 0;
+    virtual void SetMark(TOurs &ours, bool mark) = 0;
+    virtual QString NameOf(const TOurs &ours) const = 0;
+    virtual QString NameOfOther(const TOther &other) const = 0;
+    // The question gives the user's word: ours is still held (a question
+    // runs the event queue, and the user may have taken it out).
+    virtual bool StillHeld(const TOurs &) const { return true; }
+
+    // ---- the other side
+    // The next step of the listing, for `Read`. `awaiting` are our bound
+    // copies the listing has not met yet (a kind that reads only what
+    // changed looks there for the agreed stamp). A kind that drives the
+    // listing itself calls Begin, Meet, Pass and End instead.
+    virtual TListed Next(const TAwaiting &) { return TListed::Only(TListed::TKind::EndInPart); }
+    // The other copy is no longer the one the two last agreed on (its
+    // stamp or digest differs).
+    virtual bool OtherChanged(const TOurs &ours, const TOther &other) const = 0;
+    // The other side's entry under our key is proven to be another entry
+    // (its UID differs): ours is bound to nothing there.
+    virtual bool HoldsAnother(const TOurs &, const TOther &) const { return false; }
+    // Our copy of the other side's entry listed under `key`: the one bound
+    // to that key. A kind may bind by more than the key: a UID before an
+    // id, a copy the user removed and whose deletion is not yet written, or
+    // one of ours the other side numbered anew, proven by UID or by names
+    // and content together, never by a look-alike. None: a new entry.
+    virtual TOurs *Bind(const TKey &key, const TOther &, const TAwaiting &awaiting) { return awaiting.value(key); }
+    // Both sides made the same change: no copy to keep beside; the other is
+    // taken.
+    virtual bool SameContent(const TOurs &, const TOther &) const { return false; }
+    // For a write: the other side's copy under our key, read now.
+    virtual TLooked ReadOne(const TOurs &) { return {}; }
+
+    // ---- outcomes
+    // A read begins: our bound copy counts as gone until listed.
+    virtual void Await(TOurs &) {}
+    // The read did not settle it (cut, or not listed by a listing in part):
+    // ours goes back to what it was before the read.
+    virtual void Restore(TOurs &) {}
+    // An entry ours never had comes in.
+    virtual void TakeNew(TOtherCopy other) = 0;
+    // The other copy takes ours' place; returns the copy that stands now
+    // (ours with the other's values, or the other copy itself).
+    virtual TOurs *TakeOther(TOurs &ours, TOtherCopy other) = 0;
+    // Ours, with the user's unwritten change, stays, bound to the other
+    // copy it was made on (whose stamp the adapter may take over).
+    virtual void KeepOurs(TOurs &ours, const TOther &) { Restore(ours); }
+    // Changed on both sides: the other copy comes in, ours stays beside it,
+    // bound to nothing, marked.
+    virtual void KeepBoth(TOurs &ours, TOtherCopy other) = 0;
+    // Gone from the other side, untouched here: ours goes.
+    virtual void DropOurs(TOurs &ours) = 0;
+    // Gone from the other side, changed here: ours stays as the computer's
+    // own. Returns false when that settles the copies (a deletion both
+    // sides made): its mark clears and the user is not told.
+    virtual bool KeepOursOnly(TOurs &ours) = 0;
+    // A whole listing ended: the keys it brought (for copies kept here
+    // under a key the other side now gives another entry, and the like).
+    virtual void AfterWholeListing(const QSet<TKey> &) {}
+
+    // ---- a write
+    // Only one side changed it and it was the other: a write sends nothing;
+    // a kind may take the other copy in now (by default the next read does).
+    virtual void OtherChangedBeforeWrite(TOurs &, TOtherCopy) {}
+    // The other side gave ours' key to another entry: ours is bound to
+    // nothing there from now on (the other entry comes in next).
+    virtual void Unbind(TOurs &) {}
+    // Asks the user whether to make again on the other side the entries it
+    // deleted (or whose key it gave another); no by default.
+    virtual bool AskMakeAgain(const QStringList &) { return false; }
+    // The user said yes: ours is bound to nothing now, and the write makes
+    // it as a new entry.
+    virtual void MakeNew(TOurs &ours) = 0;
+    // The user said no (or the kind does not ask): ours stays, as the
+    // computer's own, unwritten, bound to nothing there.
+    virtual void KeepUnwritten(TOurs &) {}
+};
+
+template <class TOurs, class TOther, class TKey>
+class TCopiesSync
+{
+public:
+    using TAdapter = ICopiesAdapter<TOurs, TOther, TKey>;
+    using TOtherCopy = typename TAdapter::TOtherCopy;
+    using TListed = typename TAdapter::TListed;
+    using TLooked = typename TAdapter::TLooked;
+    using TAwaiting = typename TAdapter::TAwaiting;
+
+    explicit TCopiesSync(TAdapter &adapter) : adapter_(adapter) {}
+
+    // A read driven by the adapter's listing (`Next`): settles every copy
+    // of ours with what the listing brings. A cut read leaves every copy it
+    // did not settle as it was.
+    const TCopiesReport &Read();
+
+    // The same read, step by step, for a kind that drives its own listing
+    // (progress, cancel, requests sent ahead):
+    // Takes stock of our copies and their marks; the read starts.
+    void Begin();
+    // The other side's copy listed under `key`, read whole: bound, settled
+    // by the rule, applied. Returns what the rule decided (`TakeOther` for
+    // a new entry).
+    TCopyOutcome Meet(const TKey &key, TOtherCopy other);
+    // Listed under `key` but not read: its stamp says it is the agreed copy,
+    // or the user passed it over. Ours stays as it is.
+    void Pass(const TKey &key);
+    // Listed, but unreadable, with no key known: the listing is in part.
+    void Unreadable() { whole_ = false; }
+    // The listing ended; `whole`: it brought everything the other side
+    // holds. Only then is what it did not list settled as gone.
+    const TCopiesReport &End(bool whole);
+    // The listing stopped: what it did not settle is as it was.
+    const TCopiesReport &Cut();
+
+    // What a write does with `ours`, given the other copy as the other side
+    // holds it now (none: gone, or never written). SettleAsRead is settled
+    // here (both kept, named; or the other taken when both made the same
+    // change, and Skip returned); AskBeforeMakingAgain takes in what the
+    // other side now holds under the key and waits for `AskQueued`.
+    TWriteOutcome Look(TOurs &ours, TOtherCopy other);
+    // The same, when the other side's stamp alone shows its copy is the
+    // agreed one (nothing read).
+    TWriteOutcome LookAgreed(TOurs &ours);
+    // Asks once about every copy `Look` queued (the adapter may not ask:
+    // then none is made again); returns those the user wants made again
+    // (bound to nothing now: the write makes them new).
+    QList<TOurs *> AskQueued();
+    // The write's plan: looks at each candidate's other copy (one read
+    // each) and returns those to send, the user's word on the queued ones
+    // included. `sendAgreed`: a copy neither side changed goes too (a write
+    // of everything). None when a look was cut.
+    std::optional<QList<TOurs *>> PlanWrite(const QList<TOurs *> &candidates, bool sendAgreed);
+
+    // A write tells what it sent or left.
+    void Note(TCopyDone what, const QString &name, bool keyHeldByAnother = false)
+    {
+        report_.Add(what, name, keyHeldByAnother);
+    }
+    const TCopiesReport &Report() const { return report_; }
+
+private:
+    TCopyOutcome Settle(TOurs &ours, TOtherCopy other);
+    void TakeNew(TOtherCopy other);
+    void TakeOther(TOurs &ours, TOtherCopy other, bool changed);
+    void Sweep(bool whole);
+    void Forget(TOurs *ours);
+    void RestoreMarks();
+
+    TAdapter &adapter_;
+    TCopiesReport report_;
+    // Our copies in order, and what each was when the sync began. A copy
+    // the adapter dropped leaves both at once, so that no copy made later
+    // at the same address takes its marks.
+    QList<TOurs *> ours_;
+    QHash<const TOurs *, bool> marks_;
+    // Our copies still held as the read found them (not dropped nor
+    // replaced): whether the user changed each, and the key it was bound to.
+    QHash<const TOurs *, bool> userChanged_;
+    QHash<const TOurs *, TKey> keys_;
+    TAwaiting awaiting_;
+    bool whole_ = true;
+    QSet<TKey> listed_;
+    // Waiting for the user's word, and whether the other side gave the key
+    // to another entry.
+    QList<std::pair<TOurs *, bool>> queued_;
+};
+
+// ---- the read ---------------------------------------------------------------
+
+template <class TOurs, class TOther, class TKey>
+void TCopiesSync<TOurs, TOther, TKey>::Begin()
+{
+    report_ = TCopiesReport();
+    whole_ = true;
+    listed_.clear();
+    awaiting_.clear();
+    ours_ = adapter_.Ours();
+    for (TOurs *ours : std::as_const(ours_)) {
+        marks_.insert(ours, adapter_.Mark(*ours));
+        userChanged_.insert(ours, adapter_.UserChanged(*ours));
+        const std::optional<TKey> key = adapter_.BoundKey(*ours);
+        // Two copies bound to one key: the first is the copy of it, the
+        // other is left as it is.
+        if (key && !awaiting_.contains(*key)) {
+            awaiting_.insert(*key, ours);
+            keys_.insert(ours, *key);
+        }
+    }
+    for (TOurs *ours : std::as_const(ours_)) {
+        if (keys_.contains(ours))
+            adapter_.Await(*ours);
+    }
+}
+
+template <class TOurs, class TOther, class TKey>
+const TCopiesReport &TCopiesSync<TOurs, TOther, TKey>::Read()
+{
+    Begin();
+    for (;;) {
+        TListed step = adapter_.Next(awaiting_);
+        switch (step.Kind) {
+        case TListed::TKind::Copy:
+            Meet(step.Key, std::move(step.Other));
+            continue;
+        case TListed::TKind::Agreed:
+            Pass(step.Key);
+            continue;
+        case TListed::TKind::Unreadable:
+            Unreadable();
+            continue;
+        case TListed::TKind::End:
+            return End(true);
+        case TListed::TKind::EndInPart:
+            return End(false);
+        case TListed::TKind::Cut:
+            return Cut();
+        }
+    }
+}
+
+template <class TOurs, class TOther, class TKey>
+TCopyOutcome TCopiesSync<TOurs, TOther, TKey>::Meet(const TKey &key, TOtherCopy other)
+{
+    listed_.insert(key);
+    TOurs *ours = adapter_.Bind(key, *other, awaiting_);
+    // The key holds another entry now: ours is as gone there, and the sweep
+    // settles it. (A copy the adapter bound by more than the key, such as
+    // one the other side numbered anew, was proven the same entry.)
+    const auto bound = ours ? keys_.constFind(ours) : keys_.cend();
+    if (bound != keys_.cend() && *bound == key && adapter_.HoldsAnother(*ours, *other))
+        ours = nullptr;
+    if (!ours) {
+        TakeNew(std::move(other));
+        return TCopyOutcome::TakeOther;
+    }
+    const auto awaited = keys_.constFind(ours);
+    if (awaited != keys_.cend() && awaiting_.value(*awaited) == ours)
+        awaiting_.remove(*awaited);
+    return Settle(*ours, std::move(other));
+}
+
+template <class TOurs, class TOther, class TKey>
+void TCopiesSync<TOurs, TOther, TKey>::Pass(const TKey &key)
+{
+    listed_.insert(key);
+    awaiting_.remove(key);
+}
+
+template <class TOurs, class TOther, class TKey>
+const TCopiesReport &TCopiesSync<TOurs, TOther, TKey>::End(bool whole)
+{
+    whole = whole && whole_;
+    Sweep(whole);
+    if (whole)
+        adapter_.AfterWholeListing(listed_);
+    RestoreMarks();
+    return report_;
+}
+
+template <class TOurs, class TOther, class TKey>
+const TCopiesReport &TCopiesSync<TOurs, TOther, TKey>::Cut()
+{
+    // Everything the read did not replace or drop is as it was.
+    for (TOurs *ours : std::as_const(ours_)) {
+        if (userChanged_.contains(ours))
+            adapter_.Restore(*ours);
+    }
+    awaiting_.clear();
+    RestoreMarks();
+    report_.Cut = true;
+    return report_;
+}
+
+template <class TOurs, class TOther, class TKey>
+TCopyOutcome TCopiesSync<TOurs, TOther, TKey>::Settle(TOurs &ours, TOtherCopy other)
+{
+    TEntryCopies copies;
+    copies.BoundToPhone = true;
+    copies.OnPhone = true;
+    copies.ReadWhole = true;
+    copies.PhoneChanged = adapter_.OtherChanged(ours, *other);
+    // A copy bound beyond our list (one the user removed) is asked now.
+    const auto changed = userChanged_.constFind(&ours);
+    copies.UserChanged = changed != userChanged_.cend() ? *changed : adapter_.UserChanged(ours);
+    TCopyOutcome outcome = ResolveCopies(copies);
+    if (outcome == TCopyOutcome::KeepBoth && adapter_.SameContent(ours, *other))
+        outcome = TCopyOutcome::TakeOther;
+    switch (outcome) {
+    case TCopyOutcome::KeepOurs:
+        report_.Add(TCopyDone::Kept, adapter_.NameOf(ours));
+        adapter_.KeepOurs(ours, *other);
+        break;
+    case TCopyOutcome::KeepBoth:
+        report_.Add(TCopyDone::KeptBeside, adapter_.NameOf(ours));
+        adapter_.KeepBoth(ours, std::move(other));
+        break;
+    default:
+        TakeOther(ours, std::move(other), copies.PhoneChanged);
+        break;
+    }
+    return outcome;
+}
+
+template <class TOurs, class TOther, class TKey>
+void TCopiesSync<TOurs, TOther, TKey>::TakeOther(TOurs &ours, TOtherCopy other, bool changed)
+{
+    const QString name = changed ? adapter_.NameOfOther(*other) : QString();
+    const bool held = userChanged_.contains(&ours);
+    Forget(&ours);
+    TOurs *stands = adapter_.TakeOther(ours, std::move(other));
+    // What came in is the agreed copy: no change of the user's.
+    if (stands)
+        marks_.insert(stands, false);
+    if (held && stands == &ours)
+        userChanged_.insert(stands, false);
+    if (changed)
+        report_.Add(TCopyDone::Taken, name);
+}
+
+template <class TOurs, class TOther, class TKey>
+void TCopiesSync<TOurs, TOther, TKey>::TakeNew(TOtherCopy other)
+{
+    report_.Add(TCopyDone::New, adapter_.NameOfOther(*other));
+    adapter_.TakeNew(std::move(other));
+}
+
+template <class TOurs, class TOther, class TKey>
+void TCopiesSync<TOurs, TOther, TKey>::Sweep(bool whole)
+{
+    // In the user's order, so that what is named reads as the list does.
+    for (TOurs *ours : std::as_const(ours_)) {
+        const auto key = keys_.constFind(ours);
+        if (key == keys_.cend() || awaiting_.value(*key) != ours)
+            continue;
+        awaiting_.remove(*key);
+        TEntryCopies copies;
+        copies.BoundToPhone = true;
+        copies.OnPhone = false;
+        copies.ReadWhole = whole;
+        copies.UserChanged = userChanged_.value(ours);
+        switch (ResolveCopies(copies)) {
+        case TCopyOutcome::DropOurs:
+            report_.Add(TCopyDone::Dropped, adapter_.NameOf(*ours));
+            Forget(ours);
+            adapter_.DropOurs(*ours);
+            break;
+        case TCopyOutcome::KeepOursOnly: {
+            const QString name = adapter_.NameOf(*ours);
+            if (adapter_.KeepOursOnly(*ours))
+                report_.Add(TCopyDone::KeptOnly, name);
+            else
+                marks_.insert(ours, false);
+            break;
+        }
+        default:
+            adapter_.Restore(*ours);
+            break;
+        }
+    }
+    awaiting_.clear();
+}
+
+template <class TOurs, class TOther, class TKey>
+void TCopiesSync<TOurs, TOther, TKey>::Forget(TOurs *ours)
+{
+    marks_.remove(ours);
+    userChanged_.remove(ours);
+    keys_.remove(ours);
+}
+
+template <class TOurs, class TOther, class TKey>
+void TCopiesSync<TOurs, TOther, TKey>::RestoreMarks()
+{
+    // A read is no edit: every mark is the user's as it was, but where the
+    // read settled the copies.
+    for (auto it = marks_.cbegin(); it != marks_.cend(); ++it)
+        adapter_.SetMark(*const_cast<TOurs *>(it.key()), it.value());
+    marks_.clear();
+    userChanged_.clear();
+    keys_.clear();
+    ours_.clear();
+}
+
+// ---- the write --------------------------------------------------------------
+
+template <class TOurs, class TOther, class TKey>
+TWriteOutcome TCopiesSync<TOurs, TOther, TKey>::Look(TOurs &ours, TOtherCopy other)
+{
+    TEntryCopies copies;
+    copies.BoundToPhone = adapter_.BoundKey(ours).has_value();
+    copies.OnPhone = other != nullptr;
+    copies.ReadWhole = true;
+    copies.PhoneChanged = other && adapter_.OtherChanged(ours, *other);
+    copies.IdHoldsAnother = other && adapter_.HoldsAnother(ours, *other);
+    copies.UserChanged = adapter_.UserChanged(ours);
+    const TWriteOutcome outcome = ResolveWrite(copies, copies.BoundToPhone && !other);
+    switch (outcome) {
+    case TWriteOutcome::SettleAsRead:
+        if (adapter_.SameContent(ours, *other)) {
+            report_.Add(TCopyDone::Taken, adapter_.NameOfOther(*other));
+            if (TOurs *stands = adapter_.TakeOther(ours, std::move(other)))
+                adapter_.SetMark(*stands, false);
+            return TWriteOutcome::Skip;
+        }
+        report_.Add(TCopyDone::KeptBeside, adapter_.NameOf(ours));
+        adapter_.KeepBoth(ours, std::move(other));
+        break;
+    case TWriteOutcome::AskBeforeMakingAgain:
+        // What the other side holds under the key is another entry's: it
+        // comes in, and ours waits for the user's word.
+        if (other) {
+            adapter_.Unbind(ours);
+            adapter_.TakeNew(std::move(other));
+        }
+        queued_.append({&ours, copies.IdHoldsAnother});
+        break;
+    case TWriteOutcome::Skip:
+        if (other && copies.PhoneChanged)
+            adapter_.OtherChangedBeforeWrite(ours, std::move(other));
+        break;
+    case TWriteOutcome::Write:
+        break;
+    }
+    return outcome;
+}
+
+template <class TOurs, class TOther, class TKey>
+TWriteOutcome TCopiesSync<TOurs, TOther, TKey>::LookAgreed(TOurs &ours)
+{
+    TEntryCopies copies;
+    copies.BoundToPhone = adapter_.BoundKey(ours).has_value();
+    copies.OnPhone = true;
+    copies.ReadWhole = true;
+    copies.UserChanged = adapter_.UserChanged(ours);
+    return ResolveWrite(copies, false);
+}
+
+template <class TOurs, class TOther, class TKey>
+QList<TOurs *> TCopiesSync<TOurs, TOther, TKey>::AskQueued()
+{
+    const QList<std::pair<TOurs *, bool>> queued = std::exchange(queued_, {});
+    if (queued.isEmpty())
+        return {};
+    QStringList names;
+    for (const auto &[ours, heldByAnother] : queued)
+        names.append(adapter_.NameOf(*ours));
+    const bool makeAgain = adapter_.AskMakeAgain(names);
+    QList<TOurs *> again;
+    for (const auto &[ours, heldByAnother] : queued) {
+        // The question ran the event queue.
+        if (!adapter_.StillHeld(*ours))
+            continue;
+        if (makeAgain) {
+            adapter_.MakeNew(*ours);
+            again.append(ours);
+        } else {
+            report_.Add(TCopyDone::NotMadeAgain, adapter_.NameOf(*ours), heldByAnother);
+            adapter_.KeepUnwritten(*ours);
+        }
+    }
+    return again;
+}
+
+template <class TOurs, class TOther, class TKey>
+std::optional<QList<TOurs *>> TCopiesSync<TOurs, TOther, TKey>::PlanWrite(const QList<TOurs *> &candidates,
+                                                                        bool sendAgreed)
+{
+    QList<TOurs *> due;
+    for (TOurs *ours : candidates) {
+        if (!adapter_.BoundKey(*ours)) {
+            if (adapter_.UserChanged(*ours) || sendAgreed)
+                due.append(ours);
+            continue;
+        }
+        TLooked looked = adapter_.ReadOne(*ours);
+        if (looked.Kind == TLooked::TKind::Cut) {
+            report_.Cut = true;
+            return std::nullopt;
+        }
+        const bool found = looked.Kind == TLooked::TKind::Found && looked.Other;
+        const bool otherChanged = found && adapter_.OtherChanged(*ours, *looked.Other);
+        switch (Look(*ours, found ? std::move(looked.Other) : nullptr)) {
+        case TWriteOutcome::Write:
+            due.append(ours);
+            break;
+        case TWriteOutcome::Skip:
+            // Neither side changed it: sent again only when asked for all,
+            // which loses nothing; else a mark whose edit was undone goes.
+            if (found && !otherChanged) {
+                if (sendAgreed)
+                    due.append(ours);
+                else
+                    adapter_.SetMark(*ours, false);
+            }
+            break;
+        case TWriteOutcome::AskBeforeMakingAgain:
+        case TWriteOutcome::SettleAsRead:
+            break;
+        }
+    }
+    due.append(AskQueued());
+    return due;
+}
