@@ -188,7 +188,7 @@ public:
     // prefix added or taken off) change this long's worth of rows per
     // event-loop pass, under the progress window, whose stop keeps what was
     // changed so far.
-    int RowSliceMs = 20;
+    int RowSliceMs = 12;
     // Focuses a match as a search step does; its field (null: none).
     TSymbianPhoneNumber *ShowMatch(int row, int fieldIndex);
     // Field kinds 0 to 55.

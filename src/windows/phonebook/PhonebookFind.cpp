@@ -232,7 +232,12 @@ bool TPhonebookForm::RunInSlices(TPhonebookRowRun &run, const QString &heading)
     // A run of one slice shows no window at all.
     if (!run.Step(RowSliceMs) || run.Done())
         return true;
+    // The progress window's coming costs about a slice of its own: the loop
+    // turns between the two (the user's input waits for the window).
     const QPointer<TPhonebookForm> self(this);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (!self)
+        return false;
     const TShellRef shell(host_);
     shell->BeginBusy(true);
     setEnabled(false);
