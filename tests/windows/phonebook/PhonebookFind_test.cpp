@@ -27,6 +27,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 using namespace GridTest;
@@ -97,6 +99,28 @@ protected:
     }
 
     int FocusedTag() const { return ColumnTagOfIndex(Grid()->currentIndex().column()); }
+
+    // Runs a command over many rows, one row a slice, while the user presses
+    // Esc as soon as the progress window is there and confirms the stop;
+    // how often the stop was asked.
+    int StoppedAtOnce(const std::function<void()> &command)
+    {
+        window->RowSliceMs = 0;
+        int asked = 0;
+        window->Progress.AskStop = [&asked] {
+            ++asked;
+            return true;
+        };
+        QTimer escape;
+        escape.setInterval(0);
+        QObject::connect(&escape, &QTimer::timeout, [] {
+            if (WaitForm2 && !WaitForm2->Cancelled)
+                WaitForm2->SetCancelled(true);
+        });
+        escape.start();
+        command();
+        return asked;
+    }
 
     QList<int> answers;
 };
@@ -314,23 +338,7 @@ TEST_F(PhonebookReplaceAllTest, YesToAllInSlicesGivesWhatYesToEachGives)
 TEST_F(PhonebookReplaceAllTest, AStopKeepsWhatWasReplacedAndLeavesTheRest)
 {
     OpenMany();
-    window->RowSliceMs = 0;
-    int asked = 0;
-    window->Progress.AskStop = [&asked] {
-        ++asked;
-        return true;
-    };
-    // The user presses Esc as soon as the progress window is there.
-    QTimer escape;
-    escape.setInterval(0);
-    QObject::connect(&escape, &QTimer::timeout, [] {
-        if (WaitForm2 && !WaitForm2->Cancelled)
-            WaitForm2->SetCancelled(true);
-    });
-    escape.start();
-    EXPECT_TRUE(window->ReplaceNext(-1, true, -1));
-    escape.stop();
-    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(StoppedAtOnce([this] { EXPECT_TRUE(window->ReplaceNext(-1, true, -1)); }), 1);
     // No "finished" box after a stop.
     EXPECT_TRUE(boxes.isEmpty());
     const QStringList after = Values();
@@ -608,23 +616,8 @@ TEST_F(PhonebookPrefixRunTest, ReplacingAPrefixInSlicesGivesWhatTheWholeBookGive
 TEST_F(PhonebookPrefixRunTest, AStopInAPrefixReplacementKeepsWhatWasChangedAndLeavesTheRest)
 {
     OpenMany();
-    window->RowSliceMs = 0;
-    int asked = 0;
-    window->Progress.AskStop = [&asked] {
-        ++asked;
-        return true;
-    };
-    // The user presses Esc as soon as the progress window is there.
-    QTimer escape;
-    escape.setInterval(0);
-    QObject::connect(&escape, &QTimer::timeout, [] {
-        if (WaitForm2 && !WaitForm2->Cancelled)
-            WaitForm2->SetCancelled(true);
-    });
-    escape.start();
-    const int count = window->ReplacePrefix(S("+49 "), S("0"));
-    escape.stop();
-    EXPECT_EQ(asked, 1);
+    int count = 0;
+    EXPECT_EQ(StoppedAtOnce([this, &count] { count = window->ReplacePrefix(S("+49 "), S("0")); }), 1);
     // The contacts in the book's order: those changed first, the rest as
     // they were, and the count is that of the changed numbers.
     int changed = 0;
