@@ -554,20 +554,28 @@ void TSymbianPhonebook::RemoveEntry(TSymbianPhonebookEntry *entry)
 
 int TSymbianPhonebook::ReplacePrefix(const QString &oldPrefix, const QString &newPrefix)
 {
+    int changed = 0;
+    for (const auto &entry : Items)
+        changed += ReplacePrefix(*entry, oldPrefix, newPrefix);
+    return changed;
+}
+
+int TSymbianPhonebook::ReplacePrefix(TSymbianPhonebookEntry &entry, const QString &oldPrefix, const QString &newPrefix)
+{
     if (oldPrefix.isEmpty())
         return 0;
     int changed = 0;
-    for (const auto &entry : Items) {
-        TSymbianPhoneNumberList &fields = entry->Fields();
-        for (int i = 0; i < fields.Count(); ++i) {
-            TSymbianPhoneNumber *field = fields.GetField(i);
-            const TFieldKind kind = field->GetKind();
-            const bool number = (kind >= FieldKind::Telephone && kind <= FieldKind::Pager)
-                                || kind == FieldKind::VideoCall || kind == FieldKind::Unlabelled34;
-            if (number && field->ValueText().startsWith(oldPrefix)) {
-                field->SetValueText(newPrefix + field->ValueText().mid(oldPrefix.size()));
-                ++changed;
-            }
+    TSymbianPhoneNumberList &fields = entry.Fields();
+    for (int i = 0; i < fields.Count(); ++i) {
+        TSymbianPhoneNumber *field = fields.GetField(i);
+        // The text first: it is the cheaper test, and most values fail it.
+        if (!field->ValueText().startsWith(oldPrefix))
+            continue;
+        const TFieldKind kind = field->GetKind();
+        if ((kind >= FieldKind::Telephone && kind <= FieldKind::Pager) || kind == FieldKind::VideoCall
+            || kind == FieldKind::Unlabelled34) {
+            field->SetValueText(newPrefix + field->ValueText().mid(oldPrefix.size()));
+            ++changed;
         }
     }
     return changed;

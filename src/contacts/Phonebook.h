@@ -185,6 +185,9 @@ public:
     // Every field of kinds 1 to 4, 33 and 34 whose value begins with the
     // old prefix gets the new one instead; returns how many changed.
     int ReplacePrefix(const QString &oldPrefix, const QString &newPrefix);
+    // The same over one contact, so that a caller can walk a big book a few
+    // contacts at a time and stop between them.
+    static int ReplacePrefix(TSymbianPhonebookEntry &entry, const QString &oldPrefix, const QString &newPrefix);
     void ClearVoiceDials();
     // A changed contact, or a removed one no write has met yet, is in the
     // group (NoGroup: in no group), or the contact of a speed-dial field is.

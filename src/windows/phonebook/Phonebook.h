@@ -188,7 +188,7 @@ public:
     // prefix added or taken off) change this long's worth of rows per
     // event-loop pass, under the progress window, whose stop keeps what was
     // changed so far.
-    int RowSliceMs = 20;
+    int RowSliceMs = 12;
     // Focuses a match as a search step does; its field (null: none).
     TSymbianPhoneNumber *ShowMatch(int row, int fieldIndex);
     // Field kinds 0 to 55.
@@ -196,6 +196,10 @@ public:
     // The prefix goes in front of, or comes off, every text value of the
     // kinds in the shown contacts; the number of values changed.
     int AddOrRemovePrefix(bool add, const QString &prefix, const TFieldKindSet &kinds);
+    // The old prefix of numbers (kinds 1 to 4, 33, 34) gives way to the new
+    // one in every contact of the book, shown or not, in slices as above;
+    // the number of values changed, up to a stop.
+    int ReplacePrefix(const QString &oldPrefix, const QString &newPrefix);
     QString ReplaceText;
     // The grid row of the last match (-1: none) and the matched field's
     // index in that row's contact.
@@ -219,7 +223,7 @@ public:
     // A pasted picture larger than this as JPEG is not taken.
     static constexpr qsizetype MaxPastedPictureBytes = 0x18000;
     // The dialogs in front of FindNext, ReplaceNext, AddOrRemovePrefix and
-    // the phonebook's ReplacePrefix; each reports its outcome in a box.
+    // ReplacePrefix; each reports its outcome in a box.
     void FindItemClick();
     void ReplaceItemClick();
     void AddRemovePrefixItemClick();

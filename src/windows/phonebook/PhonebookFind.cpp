@@ -48,26 +48,6 @@ TSymbianPhonebookEntry *ContactOfRow(const TPhonebookForm &form, int row)
     return shown ? shown->Entry : nullptr;
 }
 
-// The contacts with a text value starting with `prefix`: a superset of
-// those the phonebook's prefix replacement changes, found before it does.
-QList<TSymbianPhonebookEntry *> ContactsWithPrefix(const TSymbianPhonebook &book, const QString &prefix)
-{
-    QList<TSymbianPhonebookEntry *> contacts;
-    if (prefix.isEmpty())
-        return contacts;
-    for (int i = 0; i < book.Count(); ++i) {
-        TSymbianPhonebookEntry *contact = book.GetEntry(i);
-        const TSymbianPhoneNumberList &fields = contact->Fields();
-        for (int f = 0; f < fields.Count(); ++f) {
-            if (fields.GetField(f)->ValueText().startsWith(prefix)) {
-                contacts.append(contact);
-                break;
-            }
-        }
-    }
-    return contacts;
-}
-
 // The prefix goes in front of, or comes off, every text value of the kinds.
 class TPrefixRun : public TPhonebookRowRun
 {
@@ -106,6 +86,34 @@ private:
     const bool add_;
     const QString prefix_;
     const TPhonebookForm::TFieldKindSet kinds_;
+};
+
+// The old prefix of numbers gives way to the new one in every contact of
+// the book, shown or not, in the book's order.
+class TPrefixReplaceRun : public TPhonebookRowRun
+{
+public:
+    TPrefixReplaceRun(TPhonebookGridModel &model, TSymbianPhonebook &book, const QString &oldPrefix,
+                      const QString &newPrefix)
+        : TPhonebookRowRun(model, 0), book_(book), old_(oldPrefix), new_(newPrefix)
+    {
+    }
+
+protected:
+    int Count() const override { return book_.Count(); }
+    TSymbianPhonebookEntry *ContactAt(int place) const override
+    {
+        return place < book_.Count() ? book_.GetEntry(place) : nullptr;
+    }
+    int ChangeContact(int, TSymbianPhonebookEntry &contact) override
+    {
+        return TSymbianPhonebook::ReplacePrefix(contact, old_, new_);
+    }
+
+private:
+    TSymbianPhonebook &book_;
+    const QString old_;
+    const QString new_;
 };
 
 } // namespace
@@ -224,7 +232,12 @@ bool TPhonebookForm::RunInSlices(TPhonebookRowRun &run, const QString &heading)
     // A run of one slice shows no window at all.
     if (!run.Step(RowSliceMs) || run.Done())
         return true;
+    // The progress window's coming costs about a slice of its own: the loop
+    // turns between the two (the user's input waits for the window).
     const QPointer<TPhonebookForm> self(this);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (!self)
+        return false;
     const TShellRef shell(host_);
     shell->BeginBusy(true);
     setEnabled(false);
@@ -352,40 +365,38 @@ void TPhonebookForm::ReplacePrefixItemClick()
     if (!PhonebookForm || !Phonebook || Phonebook->Contacts().Count() == 0 || !isVisible())
         return;
     const QPointer<TPhonebookForm> self(this);
-    int count = 0;
+    bool ok = false;
     {
         TReplacePrefixForm dialog(this);
         dialog.SetPrefixes(ReplacePrefixOld, ReplacePrefixNew);
-        const bool ok = dialog.exec() == QDialog::Accepted;
+        ok = dialog.exec() == QDialog::Accepted;
         if (!self)
             return;
-        if (ok && Phonebook) {
+        if (ok) {
             ReplacePrefixOld = dialog.OldPrefix();
             ReplacePrefixNew = dialog.NewPrefix();
-            // The rows keep their cells' texts: those of the changed
-            // contacts are made anew, told to the grid as one change.
-            BeginRowChanges();
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-            const auto restore = qScopeGuard([this] {
-                QApplication::restoreOverrideCursor();
-                EndRowChanges();
-            });
-            TSymbianPhonebook &book = Phonebook->Contacts();
-            const QList<TSymbianPhonebookEntry *> touched = ContactsWithPrefix(book, ReplacePrefixOld);
-            try {
-                count = book.ReplacePrefix(ReplacePrefixOld, ReplacePrefixNew);
-            } catch (...) {
-                CallLogger.Log(QStringLiteral("TPhonebookForm.ReplacePrefixItemClick - %1")
-                                   .arg(Zandrel::CurrentExceptionMessage()));
-            }
-            if (count > 0) {
-                for (TSymbianPhonebookEntry *contact : touched)
-                    GridModel()->EntryChanged(contact);
-            }
         }
     }
+    const int count = ok ? ReplacePrefix(ReplacePrefixOld, ReplacePrefixNew) : 0;
+    if (!self)
+        return;
     ui_->PBGrid->viewport()->update();
     if (Phone)
         Phone->UpdatePhoneTree(TTreeChange::Nothing());
     ShowMessage(QMessageBox::Information, tr("Phone numbers updated: %1").arg(count), QMessageBox::Ok);
+}
+
+int TPhonebookForm::ReplacePrefix(const QString &oldPrefix, const QString &newPrefix)
+{
+    if (!Phonebook)
+        return 0;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+    TPrefixReplaceRun run(*GridModel(), Phonebook->Contacts(), oldPrefix, newPrefix);
+    try {
+        RunInSlices(run, tr("Changing phone numbers..."));
+    } catch (...) {
+        CallLogger.Log(QStringLiteral("TPhonebookForm.ReplacePrefix - %1").arg(Zandrel::CurrentExceptionMessage()));
+    }
+    return run.Changed();
 }

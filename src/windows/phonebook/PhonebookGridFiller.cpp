@@ -3,6 +3,8 @@
 #include "contacts/Phonebook.h"
 #include "windows/phonebook/PhonebookGridModel.h"
 
+#include <QElapsedTimer>
+
 #include <algorithm>
 #include <limits>
 
@@ -19,6 +21,7 @@ void TPhonebookGridFiller::Run()
     Paced = Model.FillNumber();
     Tally = {};
     Counted = 0;
+    SliceRows = FirstSliceRows;
     if (Model.PendingRowCount() <= RowsPerPass) {
         Model.FillSlice(RowsPerPass);
         CountSlice(std::numeric_limits<int>::max());
@@ -48,16 +51,24 @@ void TPhonebookGridFiller::NextSlice()
         Pass.Stop();
         return;
     }
-    // Someone may have finished the model's fill meanwhile (a command that
-    // needed every row): then this pass only reports it.
-    CountSlice(RowsPerPass);
-    const bool done = Model.FillSlice(RowsPerPass);
-    Q_EMIT Progressed();
-    if (!done)
+    // The last rows came in the pass before, or someone finished the
+    // model's fill meanwhile (a command that needed every row): this pass
+    // only reports it. The fill's end (counts, tabs, birthdays, commands)
+    // then never shares a pass with a slice.
+    if (!Model.Filling()) {
+        Pass.Stop();
+        CountSlice(std::numeric_limits<int>::max());
+        Q_EMIT Filled();
         return;
-    Pass.Stop();
-    CountSlice(std::numeric_limits<int>::max());
-    Q_EMIT Filled();
+    }
+    QElapsedTimer clock;
+    clock.start();
+    const int rows = SliceRows;
+    CountSlice(rows);
+    Model.FillSlice(rows);
+    const qint64 tookUs = std::max<qint64>(1, clock.nsecsElapsed() / 1000);
+    SliceRows = int(std::clamp<qint64>(qint64(rows) * SliceMs * 1000 / tookUs, FewestSliceRows, RowsPerPass));
+    Q_EMIT Progressed();
 }
 
 void TPhonebookGridFiller::CountSlice(int count)

@@ -18,9 +18,17 @@ class TPhonebookGridFiller : public QObject
     Q_OBJECT
 
 public:
-    // About a thousand rows keep a pass within a few milliseconds on a slow
-    // machine, and a book of ten thousand contacts fills in ten passes.
+    // A book of up to this many contacts fills at once, and no pass takes
+    // more rows than this.
     static constexpr int RowsPerPass = 1000;
+    // A pass takes as many rows as fit in about this long at the pace the
+    // pass before it showed, so that a slow or busy machine takes fewer: the
+    // same pass also paints what the slice before it brought.
+    static constexpr int SliceMs = 8;
+    // The first slice's rows, before any pace is known, and the fewest any
+    // slice takes.
+    static constexpr int FirstSliceRows = RowsPerPass / 10;
+    static constexpr int FewestSliceRows = 50;
 
     explicit TPhonebookGridFiller(TPhonebookGridModel &model, QObject *parent = nullptr);
 
@@ -55,4 +63,5 @@ private:
     quint64 Paced = 0;
     TPhonebookCounts Tally;
     int Counted = 0;
+    int SliceRows = FirstSliceRows;
 };

@@ -365,7 +365,10 @@ void TPhonebookForm::ReadContactsFromPhone()
     }
     if (!self)
         return;
-    UpdateActions();
+    // Rows that come a slice a pass bring their own update of the commands
+    // (with the focus on the first row, and at the fill's end).
+    if (!GridFilling())
+        UpdateActions();
     RebuildCallerGroupMenu();
     FocusGrid(ui_->PBGrid);
     if (!failure.isEmpty())

@@ -11,14 +11,25 @@ TPhonebookRowRun::TPhonebookRowRun(TPhonebookGridModel &model, int startRow) : m
 {
 }
 
-int TPhonebookRowRun::Total() const
+int TPhonebookRowRun::Count() const
 {
     return model_.rowCount();
 }
 
+TSymbianPhonebookEntry *TPhonebookRowRun::ContactAt(int place) const
+{
+    const TPhonebookRow *row = model_.RowAt(place);
+    return row ? row->Entry : nullptr;
+}
+
+int TPhonebookRowRun::Total() const
+{
+    return Count();
+}
+
 bool TPhonebookRowRun::Done() const
 {
-    return row_ >= model_.rowCount();
+    return row_ >= Count();
 }
 
 bool TPhonebookRowRun::Step(int budgetMs)
@@ -29,8 +40,7 @@ bool TPhonebookRowRun::Step(int budgetMs)
     clock.start();
     const TPhonebookRowChanges changes(model_);
     do {
-        const TPhonebookRow *row = model_.RowAt(row_);
-        if (TSymbianPhonebookEntry *contact = row ? row->Entry : nullptr) {
+        if (TSymbianPhonebookEntry *contact = ContactAt(row_)) {
             if (const int changed = ChangeContact(row_, *contact); changed > 0) {
                 changed_ += changed;
                 contact->ResetCache();
@@ -38,6 +48,6 @@ bool TPhonebookRowRun::Step(int budgetMs)
             }
         }
         ++row_;
-    } while (row_ < model_.rowCount() && clock.elapsed() < budgetMs);
+    } while (row_ < Count() && clock.elapsed() < budgetMs);
     return true;
 }

@@ -138,13 +138,18 @@ int RowLineCount(const TSymbianPhonebookEntry *entry)
         if (kind <= FieldKind::Last)
             ++counts[kind];
     }
+    // Formatting the addresses is the dear part of a count: a contact
+    // without any address part has none to format.
+    int addressParts = 0;
+    for (int kind = FieldKind::PostOfficeBox; kind <= FieldKind::Country; ++kind)
+        addressParts += counts[size_t(kind)];
     int lines = 1;
     for (int kind = FieldKind::Telephone; kind <= FieldKind::Unlabelled8; ++kind) {
         int count = counts[size_t(kind)];
         if (kind == FieldKind::Mobile)
             count += counts[FieldKind::Pager];
         if (kind == FieldKind::Unlabelled8)
-            count += counts[FieldKind::OneLineAddress] + NonEmptyAddressCount(entry);
+            count += counts[FieldKind::OneLineAddress] + (addressParts > 0 ? NonEmptyAddressCount(entry) : 0);
         lines = std::max(lines, count);
     }
     if (!entry->GetCompany().isEmpty() && !entry->GetJobTitles().isEmpty())

@@ -27,6 +27,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 using namespace GridTest;
@@ -97,6 +99,28 @@ protected:
     }
 
     int FocusedTag() const { return ColumnTagOfIndex(Grid()->currentIndex().column()); }
+
+    // Runs a command over many rows, one row a slice, while the user presses
+    // Esc as soon as the progress window is there and confirms the stop;
+    // how often the stop was asked.
+    int StoppedAtOnce(const std::function<void()> &command)
+    {
+        window->RowSliceMs = 0;
+        int asked = 0;
+        window->Progress.AskStop = [&asked] {
+            ++asked;
+            return true;
+        };
+        QTimer escape;
+        escape.setInterval(0);
+        QObject::connect(&escape, &QTimer::timeout, [] {
+            if (WaitForm2 && !WaitForm2->Cancelled)
+                WaitForm2->SetCancelled(true);
+        });
+        escape.start();
+        command();
+        return asked;
+    }
 
     QList<int> answers;
 };
@@ -314,23 +338,7 @@ TEST_F(PhonebookReplaceAllTest, YesToAllInSlicesGivesWhatYesToEachGives)
 TEST_F(PhonebookReplaceAllTest, AStopKeepsWhatWasReplacedAndLeavesTheRest)
 {
     OpenMany();
-    window->RowSliceMs = 0;
-    int asked = 0;
-    window->Progress.AskStop = [&asked] {
-        ++asked;
-        return true;
-    };
-    // The user presses Esc as soon as the progress window is there.
-    QTimer escape;
-    escape.setInterval(0);
-    QObject::connect(&escape, &QTimer::timeout, [] {
-        if (WaitForm2 && !WaitForm2->Cancelled)
-            WaitForm2->SetCancelled(true);
-    });
-    escape.start();
-    EXPECT_TRUE(window->ReplaceNext(-1, true, -1));
-    escape.stop();
-    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(StoppedAtOnce([this] { EXPECT_TRUE(window->ReplaceNext(-1, true, -1)); }), 1);
     // No "finished" box after a stop.
     EXPECT_TRUE(boxes.isEmpty());
     const QStringList after = Values();
@@ -509,6 +517,125 @@ TEST_F(PhonebookFindTest, ReplacingAPrefixReportsTheCountAndACancelReportsNone)
             EXPECT_EQ(window->ReplacePrefixNew, S(c.newPrefix));
         }
     }
+}
+
+// Many contacts with numbers, a fourth of them kept on the computer and
+// hidden, for the prefix replacement that goes over the whole book.
+class PhonebookPrefixRunTest : public PhonebookFindTest
+{
+protected:
+    static constexpr int kContacts = 40;
+
+    void OpenMany()
+    {
+        for (int i = 0; i < kContacts; ++i) {
+            names.push_back(QStringLiteral("C%1").arg(i, 3, 10, QLatin1Char('0')).toUtf8());
+            mobiles.push_back(QStringLiteral("+49 170 %1").arg(i).toUtf8());
+        }
+        std::vector<TContact> contacts;
+        for (int i = 0; i < kContacts; ++i) {
+            TContact contact{.First = names[size_t(i)].constData(), .Storage = quint8(i % 4 == 3 ? 1 : 0),
+                             .Fields = {{FieldKind::Mobile, L::General, mobiles[size_t(i)].constData()}}};
+            // Not a number: never replaced.
+            if (i % 3 == 0)
+                contact.Fields.push_back({FieldKind::Email, L::General, "+49@example.org"});
+            if (i % 5 == 0)
+                contact.Fields.push_back({FieldKind::Fax, L::General, "+4930 555"});
+            contacts.push_back(contact);
+        }
+        Open(contacts);
+        window->ShowAllContactsBItemClick(TLocationFilter::PhoneContactsOnly);
+        ASSERT_EQ(window->GridModel()->rowCount(), kContacts - kContacts / 4);
+    }
+
+    // Every contact's values in the book's order.
+    std::vector<QStringList> BookValues() const
+    {
+        std::vector<QStringList> all;
+        for (int i = 0; i < book->Count(); ++i) {
+            QStringList values;
+            const TSymbianPhoneNumberList &fields = book->GetEntry(i)->Fields();
+            for (int f = 0; f < fields.Count(); ++f)
+                values << fields.GetField(f)->ValueText();
+            all.push_back(values);
+        }
+        return all;
+    }
+
+    void Restore(const std::vector<QStringList> &values)
+    {
+        for (int i = 0; i < book->Count(); ++i) {
+            TSymbianPhoneNumberList &fields = book->GetEntry(i)->Fields();
+            for (int f = 0; f < fields.Count(); ++f)
+                fields.GetField(f)->SetValueText(values[size_t(i)].at(f));
+            book->GetEntry(i)->Changed = false;
+        }
+    }
+
+    std::vector<QByteArray> names;
+    std::vector<QByteArray> mobiles;
+};
+
+TEST_F(PhonebookPrefixRunTest, ReplacingAPrefixInSlicesGivesWhatTheWholeBookGives)
+{
+    OpenMany();
+    const std::vector<QStringList> before = BookValues();
+    const struct
+    {
+        const char *name;
+        const char *oldPrefix;
+        const char *newPrefix;
+    } cases[] = {
+        {"every mobile", "+49 ", "0"},
+        {"mobiles and faxes", "+49", "0049"},
+        {"a prefix nothing starts with", "+33", "0033"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Restore(before);
+        const int wholeCount = book->ReplacePrefix(S(c.oldPrefix), S(c.newPrefix));
+        const std::vector<QStringList> whole = BookValues();
+        Restore(before);
+        // One contact a slice: the book changes over many passes.
+        window->RowSliceMs = 0;
+        EXPECT_EQ(window->ReplacePrefix(S(c.oldPrefix), S(c.newPrefix)), wholeCount);
+        EXPECT_EQ(BookValues(), whole);
+        // The grid shows the new numbers.
+        const TSymbianPhonebookEntry *first = window->GridModel()->RowAt(0)->Entry;
+        const QModelIndex cell = window->GridModel()->index(0, ColumnIndexOfTag(Tag::Mobile));
+        EXPECT_EQ(cell.data(TPhonebookGridModel::LinesRole).toStringList(),
+                  QStringList{first->Fields().FindKind(FieldKind::Mobile, L::Any)->ValueText()});
+        // A hidden contact's numbers are replaced too.
+        EXPECT_EQ(Contact("C003")->Fields().FindKind(FieldKind::Mobile, L::Any)->ValueText().startsWith(
+                      S(c.newPrefix)),
+                  wholeCount > 0);
+        EXPECT_TRUE(window->isEnabled());
+    }
+}
+
+TEST_F(PhonebookPrefixRunTest, AStopInAPrefixReplacementKeepsWhatWasChangedAndLeavesTheRest)
+{
+    OpenMany();
+    int count = 0;
+    EXPECT_EQ(StoppedAtOnce([this, &count] { count = window->ReplacePrefix(S("+49 "), S("0")); }), 1);
+    // The contacts in the book's order: those changed first, the rest as
+    // they were, and the count is that of the changed numbers.
+    int changed = 0;
+    while (changed < kContacts && book->GetEntry(changed)->Fields().FindKind(FieldKind::Mobile, L::Any)->ValueText()
+                                      .startsWith(u'0'))
+        ++changed;
+    EXPECT_GE(changed, 1);
+    EXPECT_LT(changed, kContacts);
+    EXPECT_EQ(count, changed);
+    for (int i = 0; i < kContacts; ++i) {
+        const TSymbianPhonebookEntry *contact = book->GetEntry(i);
+        SCOPED_TRACE(contact->GetFirstName().toStdString());
+        const QString mobile = contact->Fields().FindKind(FieldKind::Mobile, L::Any)->ValueText();
+        EXPECT_EQ(mobile, i < changed ? QStringLiteral("0170 %1").arg(contact->GetFirstName().mid(1).toInt())
+                                      : QStringLiteral("+49 170 %1").arg(contact->GetFirstName().mid(1).toInt()));
+        EXPECT_EQ(contact->Changed, i < changed);
+    }
+    EXPECT_TRUE(window->isEnabled());
 }
 
 TEST_F(PhonebookFindTest, ThePrefixDialogAddsToTheCheckedTypesAndReportsTheCount)
