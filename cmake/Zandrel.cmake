@@ -135,8 +135,8 @@ endfunction()
 # One test program per library: every .cpp of the test folder (its *_test.cpp
 # files and their shared helpers) is compiled into <name>_tests, which CTest
 # runs a test suite at a time. WIDGETS gives the program a QApplication
-# instead of a QCoreApplication. The programs share one set of precompiled
-# headers.
+# instead of a QCoreApplication, and the widget tests' precompiled headers
+# (cmake/BuildOrder.cmake); the other programs share the tests' own.
 function(zandrel_tests name)
   cmake_parse_arguments(ARG "WIDGETS" "" "LINKS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
@@ -146,7 +146,11 @@ function(zandrel_tests name)
   set(target ${name}_tests)
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE ${ARG_LINKS} zandrel_testsupport GTest::gtest GTest::gmock GTest::gtest_main)
-  target_precompile_headers(${target} REUSE_FROM zandrel_test_pch)
+  if(ARG_WIDGETS)
+    target_precompile_headers(${target} REUSE_FROM zandrel_widget_test_pch)
+  else()
+    target_precompile_headers(${target} REUSE_FROM zandrel_test_pch)
+  endif()
   # Batched like the libraries: a test file's own helpers need names that no
   # other file of its program uses.
   set_target_properties(${target} PROPERTIES UNITY_BUILD ${ZANDREL_UNITY_BUILD} UNITY_BUILD_BATCH_SIZE ${ZANDREL_TEST_BATCH})
