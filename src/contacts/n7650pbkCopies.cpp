@@ -165,6 +165,19 @@ void T7650Phonebook::TContactCopies::AfterWholeListing(const QSet<qint32> &)
     Book.MarkRead();
 }
 
+void T7650Phonebook::TContactCopies::SettleGone(const QSet<qint32> &listed, TContactsSync &sync)
+{
+    Book.IdsNotOnPhone.clear();
+    for (int i = 0; i < Book.Count(); ++i) {
+        TSymbianPhonebookEntry *entry = Book.GetEntry(i);
+        if (entry->ID() < 1 || listed.contains(entry->ID()) || entry->PhoneStorage() == 1 || entry->Deleted)
+            continue;
+        if (sync.Look(*entry, nullptr) != TWriteOutcome::AskBeforeMakingAgain)
+            KeepUnwritten(*entry);
+    }
+    sync.AskQueued();
+}
+
 void T7650Phonebook::TContactCopies::Unbind(TSymbianPhonebookEntry &ours)
 {
     ours.RebindID(Book.NewLocalID());

@@ -14,6 +14,8 @@
 
 #include <optional>
 
+using TContactsSync = TCopiesSync<TSymbianPhonebookEntry, TSymbianPhonebookEntry, qint32>;
+
 // While it lives, a read of all contacts sends each contact's end together
 // with the next contact's header; at its end, an end still waiting goes.
 class T7650Phonebook::TDeferredContactEnds
@@ -48,7 +50,13 @@ public:
     void ListFromPhone(quint8 memory, bool smart, const TPhoneCallbacks &callbacks);
     qint32 Result() const { return ReadResult; }
 
-    // The contacts a write found gone from the phone and does not make
+    // Before a write: the contacts bound to an id the phone no longer lists
+    // (`listed`) are not written under it. What the user did not change is
+    // not made again (the next read of all contacts lets it go); what the
+    // user changed is made again, as a new contact, only when the user says
+    // so.
+    void SettleGone(const QSet<qint32> &listed, TContactsSync &sync);
+    // The contacts the write found gone from the phone and does not make
     // again (the user left them, or said no).
     QSet<const TSymbianPhonebookEntry *> NotAgain;
 

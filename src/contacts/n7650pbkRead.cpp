@@ -126,7 +126,7 @@ qint32 T7650Phonebook::ReadAllContacts(quint8 memory, bool standAlone, bool smar
     // whole list; a read cut short leaves what it did not reach as it was.
     TContactCopies copies(*this);
     copies.ListFromPhone(memory, smart, callbacks);
-    TCopiesSync<TSymbianPhonebookEntry, TSymbianPhonebookEntry, qint32> sync(copies);
+    TContactsSync sync(copies);
     const TCopiesReport &report = sync.Read();
     ContactsKeptBeside.clear();
     for (const TCopyDoneEntry &done : report.Entries()) {

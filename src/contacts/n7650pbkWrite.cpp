@@ -267,7 +267,7 @@ qint32 T7650Phonebook::WriteContacts(bool changedOnly, quint8 memory, bool stand
     // The write is conditional: each contact bound to the phone is settled
     // with the phone's copy by the rule between copies before it is sent.
     TContactCopies copies(*this);
-    TCopiesSync<TSymbianPhonebookEntry, TSymbianPhonebookEntry, qint32> sync(copies);
+    TContactsSync sync(copies);
     const auto told = [this, &sync] {
         ContactsNotMadeAgain = sync.Report().Names(TCopyDone::NotMadeAgain);
         ContactsKeptBeside = sync.Report().Names(TCopyDone::KeptBeside);
@@ -279,19 +279,7 @@ qint32 T7650Phonebook::WriteContacts(bool changedOnly, quint8 memory, bool stand
             throw TPBException(pbReadContactsListError);
         const QSet<qint32> listed(phoneIds.cbegin(), phoneIds.cend());
         ForgetRemovedNotOnPhone(listed);
-        // Gone from the phone: what the user did not change is not made
-        // again (the next read of all contacts lets it go); what the user
-        // changed is made again, as a new contact, only when the user says
-        // so. Either way it is not written under the id the phone lost.
-        IdsNotOnPhone.clear();
-        for (int i = 0; i < Count(); ++i) {
-            TSymbianPhonebookEntry *entry = GetEntry(i);
-            if (entry->ID() < 1 || listed.contains(entry->ID()) || entry->PhoneStorage() == 1 || entry->Deleted)
-                continue;
-            if (sync.Look(*entry, nullptr) != TWriteOutcome::AskBeforeMakingAgain)
-                copies.KeepUnwritten(*entry);
-        }
-        sync.AskQueued();
+        copies.SettleGone(listed, sync);
         RecordsToReuse = FindUnansweredCreates(phoneIds);
 
         std::vector<TSymbianPhonebookEntry *> due;
