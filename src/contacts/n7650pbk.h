@@ -475,6 +475,13 @@ private:
     // found among `phoneIds`, lowest first, for the write to fill instead
     // of creating more.
     QList<qint32> FindUnansweredCreates(const QList<qint32> &phoneIds);
+    // The contacts a write sends (every one, or the changed ones), but those
+    // it found gone from the phone and does not make again.
+    QList<TSymbianPhonebookEntry *> ContactsToWrite(bool changedOnly,
+                                                   const QSet<const TSymbianPhonebookEntry *> &notAgain);
+    // The contacts the user took out stay on the phone, as the agent deletes
+    // none: a write has met them, and their marks clear.
+    void KeepRemovedOnPhone();
     // OnMakeAgain's answer for the names; no without a question or when
     // asking failed.
     bool AskMakeAgain(const QStringList &names);

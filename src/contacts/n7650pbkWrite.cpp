@@ -23,7 +23,6 @@
 #include <QSet>
 
 #include <algorithm>
-#include <vector>
 
 namespace {
 
@@ -282,13 +281,7 @@ qint32 T7650Phonebook::WriteContacts(bool changedOnly, quint8 memory, bool stand
         copies.SettleGone(listed, sync);
         RecordsToReuse = FindUnansweredCreates(phoneIds);
 
-        std::vector<TSymbianPhonebookEntry *> due;
-        for (int i = 0; i < Count(); ++i) {
-            TSymbianPhonebookEntry *entry = GetEntry(i);
-            if ((!changedOnly || entry->Changed) && entry->PhoneStorage() != 1 && !entry->Deleted
-                && !copies.NotAgain.contains(entry))
-                due.push_back(entry);
-        }
+        const QList<TSymbianPhonebookEntry *> due = ContactsToWrite(changedOnly, copies.NotAgain);
         const qint32 total = qint32(due.size());
         if (total > 0)
             SetSaved(false);
@@ -345,15 +338,7 @@ qint32 T7650Phonebook::WriteContacts(bool changedOnly, quint8 memory, bool stand
         // A contact the phone no longer lists stays as it is, bound to the
         // id it had: the next read of all contacts settles it.
         result = written;
-        // No request of the agent deletes a contact: those removed here stay
-        // on the phone. They are kept out of every read until the phone
-        // loses them, and this write has met them.
-        if (DeletedCount() > 0) {
-            CallLogger.Log(QStringLiteral("%1 removed contact(s) remain on the phone: the agent deletes none")
-                               .arg(DeletedCount()));
-            for (int i = 0; i < DeletedCount(); ++i)
-                GetDeletedEntry(i)->Changed = false;
-        }
+        KeepRemovedOnPhone();
         RebuildNameIndex();
     } catch (const TPBException &e) {
         result = e.Result;
@@ -366,6 +351,32 @@ qint32 T7650Phonebook::WriteContacts(bool changedOnly, quint8 memory, bool stand
 
     CallHandler(callbacks.OnFinish, Owner, int(memory), int(pbOpWrite), result);
     return result;
+}
+
+QList<TSymbianPhonebookEntry *> T7650Phonebook::ContactsToWrite(bool changedOnly,
+                                                                const QSet<const TSymbianPhonebookEntry *> &notAgain)
+{
+    QList<TSymbianPhonebookEntry *> due;
+    for (int i = 0; i < Count(); ++i) {
+        TSymbianPhonebookEntry *entry = GetEntry(i);
+        if ((!changedOnly || entry->Changed) && entry->PhoneStorage() != 1 && !entry->Deleted &&
+            !notAgain.contains(entry))
+            due.append(entry);
+    }
+    return due;
+}
+
+void T7650Phonebook::KeepRemovedOnPhone()
+{
+    // No request of the agent deletes a contact: those removed here stay on
+    // the phone. They are kept out of every read until the phone loses them,
+    // and this write has met them.
+    if (DeletedCount() == 0)
+        return;
+    CallLogger.Log(
+        QStringLiteral("%1 removed contact(s) remain on the phone: the agent deletes none").arg(DeletedCount()));
+    for (int i = 0; i < DeletedCount(); ++i)
+        GetDeletedEntry(i)->Changed = false;
 }
 
 bool T7650Phonebook::AskMakeAgain(const QStringList &names)

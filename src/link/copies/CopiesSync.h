@@ -7,11 +7,13 @@
 // side lists, one entry read on request, its identity key, how it tells
 // that a copy changed since the two last agreed, and how it takes the other
 // copy in, keeps both or drops ours. The loop does the rest the same way
-// for every kind: it binds the two copies by the identity key alone (never
-// by what they hold), asks the rule, applies the outcome through the
-// adapter, sweeps what the other side no longer lists (only after a whole
-// listing), leaves the user's change marks as they were, and returns one
-// list of what it did (CopiesReport.h).
+// for every kind: it binds the two copies by the identity key (or by the
+// adapter's proof of identity, never by a look-alike), asks the rule,
+// applies the outcome through the adapter, sweeps what the other side no
+// longer lists (only after a whole listing), leaves the user's change
+// marks as they were, and returns one list of what it did
+// (CopiesReport.h). Errors: none of its own; a listing or a look that
+// fails is a cut, and what it did not reach stays as it was.
 //
 // `TOurs` is our copy (the adapter owns it; the loop holds pointers, never
 // past the outcome that drops one), `TOther` the other side's copy as the
