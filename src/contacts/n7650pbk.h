@@ -420,6 +420,10 @@ private:
     // computer's (n7650pbkCopies.h).
     class TContactCopies;
 
+    // The phone's own labels, from its template contact (a read of all
+    // contacts begins with them); throws TPBException when it cannot be
+    // read.
+    void ReadTemplateLabels(quint8 memory);
     // The header of the next contact, sent together with the end of the
     // contact before it when that end is still to go.
     int ReadNextContactHeader(qint32 id, TPBContactHeader &header);

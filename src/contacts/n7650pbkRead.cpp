@@ -155,6 +155,31 @@ void T7650Phonebook::TContactCopies::ListFromPhone(quint8 memory, bool smart, co
     ReadResult = pbDone;
 }
 
+void T7650Phonebook::ReadTemplateLabels(quint8 memory)
+{
+    if (IsModel9300Or9500(ModelNumber()))
+        return;
+    qint32 templateId = 0;
+    if (!IsModelN70N72N90(ModelNumber()) && !IsModelP9xx(ModelNumber())) {
+        if (ReadDatabaseInfo(templateId) != 1)
+            templateId = 0;
+    }
+    std::unique_ptr<TSymbianPhonebookEntry> templateEntry;
+    const qint32 read = ReadContact(templateId, nullptr, templateEntry, memory, true, 0, {}, 1, 1, 0);
+    if (read == ContactLinkLost)
+        throw TPBException(pbReadContactError);
+    if (read != 0)
+        throw TPBException(2);
+    if (!templateEntry)
+        return;
+    Labels.Labels.clear();
+    const TSymbianPhoneNumberList &fields = templateEntry->Fields();
+    for (int f = 0; f < fields.Count(); ++f) {
+        const TSymbianPhoneNumber *field = fields.GetField(f);
+        Labels.Labels.append({field->GetKind(), quint8(field->GetLocation()), field->FieldLabel()});
+    }
+}
+
 void T7650Phonebook::TContactCopies::BeginListing(const TAwaiting &awaiting)
 {
     // The header's time tells whether the phone's copy changed, the user's
@@ -164,27 +189,7 @@ void T7650Phonebook::TContactCopies::BeginListing(const TAwaiting &awaiting)
         if (Smart && !it.value()->ReadInPart())
             Keepable.insert(it.key());
     }
-    if (!IsModel9300Or9500(Book.ModelNumber())) {
-        qint32 templateId = 0;
-        if (!IsModelN70N72N90(Book.ModelNumber()) && !IsModelP9xx(Book.ModelNumber())) {
-            if (Book.ReadDatabaseInfo(templateId) != 1)
-                templateId = 0;
-        }
-        std::unique_ptr<TSymbianPhonebookEntry> templateEntry;
-        const qint32 read = Book.ReadContact(templateId, nullptr, templateEntry, Memory, true, 0, {}, 1, 1, 0);
-        if (read == ContactLinkLost)
-            throw TPBException(pbReadContactError);
-        if (read != 0)
-            throw TPBException(2);
-        if (templateEntry) {
-            Book.Labels.Labels.clear();
-            const TSymbianPhoneNumberList &fields = templateEntry->Fields();
-            for (int f = 0; f < fields.Count(); ++f) {
-                const TSymbianPhoneNumber *field = fields.GetField(f);
-                Book.Labels.Labels.append({field->GetKind(), quint8(field->GetLocation()), field->FieldLabel()});
-            }
-        }
-    }
+    Book.ReadTemplateLabels(Memory);
 
     Ids.clear();
     if (Book.ReadContactIDs(Ids) != 0)
