@@ -320,17 +320,6 @@ public:
     // beside it (ContactsKeptBeside). One the user did not change is left
     // for the next read.
     qint32 WriteContacts(bool changedOnly, quint8 memory, bool standAlone, const TPhoneCallbacks &callbacks = {});
-    // What a write met under the id of a contact bound to the phone when
-    // the phone's copy there is not the one the two last agreed on.
-    struct TPhoneCopyMet
-    {
-        // Skip (the user did not change the contact), SettleAsRead (the
-        // phone changed it too) or AskBeforeMakingAgain (the id holds
-        // another contact now).
-        TWriteOutcome Outcome = TWriteOutcome::Skip;
-        // The phone's copy as a read keeps it.
-        std::unique_ptr<TSymbianPhonebookEntry> PhoneCopy;
-    };
     // WriteContact's result for a contact it left as it was, because the
     // phone's copy under its id is not the agreed one.
     static constexpr qint32 ContactNotWritten = 2;
@@ -340,12 +329,12 @@ public:
     // changed there only while the phone's copy (its header's time and
     // string UID, from the read the write makes anyway) is the one the two
     // last agreed on; else nothing is opened or sent and `met` (when given)
-    // says what was found. The contact's fields carry their indexes on the
-    // phone afterwards, which is what the speed-dial and field requests
-    // address.
+    // gets the phone's copy as a read keeps it. The contact's fields carry
+    // their indexes on the phone afterwards, which is what the speed-dial
+    // and field requests address.
     qint32 WriteContact(TSymbianPhonebookEntry *entry, const QList<qint32> &phoneIds, quint8 memory,
                         const TPhoneCallbacks &callbacks, qint32 total, qint32 index, qint32 written,
-                        TPhoneCopyMet *met = nullptr);
+                        std::unique_ptr<TSymbianPhonebookEntry> *met = nullptr);
     // The number of changed positions handled, or a negative code. A
     // position bound to a contact the phone does not hold (one kept on the
     // computer) is left out, keeps its mark and is listed in
@@ -424,9 +413,17 @@ private:
     // The database bracket of one operation (n7650pbkRead.cpp).
     class TDatabaseBracket;
     // A read of all contacts sends each contact's end together with the next
-    // contact's header (n7650pbkRead.cpp).
+    // contact's header (n7650pbkCopies.h).
     class TDeferredContactEnds;
+    // The service's side of the loop between copies: how a read and a write
+    // bind, compare and settle the phone's copy of a contact with the
+    // computer's (n7650pbkCopies.h).
+    class TContactCopies;
 
+    // The phone's own labels, from its template contact (a read of all
+    // contacts begins with them); throws TPBException when it cannot be
+    // read.
+    void ReadTemplateLabels(quint8 memory);
     // The header of the next contact, sent together with the end of the
     // contact before it when that end is still to go.
     int ReadNextContactHeader(qint32 id, TPBContactHeader &header);
@@ -482,10 +479,13 @@ private:
     // found among `phoneIds`, lowest first, for the write to fill instead
     // of creating more.
     QList<qint32> FindUnansweredCreates(const QList<qint32> &phoneIds);
-    // Settles a contact WriteContact left as it was by what it met; one
-    // whose id holds another contact now joins `heldByAnother`.
-    void SettleUnagreed(TSymbianPhonebookEntry *entry, TPhoneCopyMet &met,
-                        QList<TSymbianPhonebookEntry *> &heldByAnother);
+    // The contacts a write sends (every one, or the changed ones), but those
+    // it found gone from the phone and does not make again.
+    QList<TSymbianPhonebookEntry *> ContactsToWrite(bool changedOnly,
+                                                   const QSet<const TSymbianPhonebookEntry *> &notAgain);
+    // The contacts the user took out stay on the phone, as the agent deletes
+    // none: a write has met them, and their marks clear.
+    void KeepRemovedOnPhone();
     // OnMakeAgain's answer for the names; no without a question or when
     // asking failed.
     bool AskMakeAgain(const QStringList &names);

@@ -5,19 +5,18 @@
 #include "contacts/n7650pbk.h"
 #include "contacts/n7650pbkReplies.h"
 #include "contacts/n7650pbkBracket.h"
+#include "contacts/n7650pbkCopies.h"
 
 #include "contacts/CallerGroupCopies.h"
 #include "contacts/PhonebookEntry.h"
 #include "contacts/PhoneNumber.h"
 #include "contacts/SpeedDialBindings.h"
 #include "link/core/Converters.h"
-#include "link/copies/EntryCopies.h"
 #include "link/core/Guarded.h"
 #include "link/core/ModelTables.h"
 #include "link/phone/n7650sys.h"
 #include "link/transport/BasicReader.h"
 
-#include <QHash>
 #include <QSet>
 
 #include <cmath>
@@ -102,23 +101,6 @@ qint32 T7650Phonebook::ReadCallerGroups(bool standAlone)
     return pbDone;
 }
 
-class T7650Phonebook::TDeferredContactEnds
-{
-public:
-    explicit TDeferredContactEnds(T7650Phonebook &book) : book_(book) { book_.DeferContactEnd = true; }
-    ~TDeferredContactEnds()
-    {
-        book_.DeferContactEnd = false;
-        book_.ContactAfter.reset();
-        book_.SendPendingContactEnd();
-    }
-    TDeferredContactEnds(const TDeferredContactEnds &) = delete;
-    TDeferredContactEnds &operator=(const TDeferredContactEnds &) = delete;
-
-private:
-    T7650Phonebook &book_;
-};
-
 qint32 T7650Phonebook::ReadAllContacts(quint8 memory, bool standAlone, bool smart, const TPhoneCallbacks &callbacks)
 {
     TDatabaseBracket bracket(*this);
@@ -136,260 +118,22 @@ qint32 T7650Phonebook::ReadAllContacts(quint8 memory, bool standAlone, bool smar
     if (!continueOn)
         return pbNoMemory;
 
-    // What each contact was before the read, so that a read that does not
-    // reach it leaves it as it was.
-    struct TBefore
-    {
-        qint32 ID;
-        quint8 Storage;
-        quint8 PreviousStorage;
-        bool Changed;
-        // Changed since the copies last agreed: an edit undone is none.
-        bool Edited;
-    };
-    QHash<const TSymbianPhonebookEntry *, TBefore> before;
-    // The computer's copies bound to a phone contact, by its id, until the
-    // read meets the phone's copy; the user's own contacts (new ones and
-    // those kept on the computer) are no copy of the phone's and stay out
-    // of it.
-    QHash<qint32, TSymbianPhonebookEntry *> awaiting;
-    QSet<qint32> keepable;
-    ContactsKeptBeside.clear();
-    for (int i = 0; i < Count(); ++i) {
-        TSymbianPhonebookEntry *entry = GetEntry(i);
-        before.insert(entry, {entry->ID(), entry->PhoneStorage(), entry->PreviousStorage, entry->Changed,
-                              entry->ChangedSinceAgreed()});
-        if (entry->ID() >= 1 && entry->PhoneStorage() != 1 && !awaiting.contains(entry->ID()))
-            awaiting.insert(entry->ID(), entry);
-        // The header's time tells whether the phone's copy changed, the
-        // user's edit or not: a copy the phone did not change is not read.
-        if (smart && entry->ID() >= 1 && entry->PhoneStorage() != 1 && !entry->ReadInPart())
-            keepable.insert(entry->ID());
-    }
     // New copies take the place of the contacts the speed dials name, and
     // the phone's table is read only after the last contact.
     const TSpeedDialBindings speedDials(*this);
-    // Every bound copy counts as gone from the phone until the phone lists
-    // it: the program's own move, which leaves the user's change marks alone.
-    for (TSymbianPhonebookEntry *entry : std::as_const(awaiting))
-        entry->MoveStorage(1);
-
-    // The copies of contacts the phone no longer lists under their ids, by
-    // their names: a phone that numbered its contacts anew lists them under
-    // ids the computer never saw, and they are found by name.
-    QHash<QString, QList<TSymbianPhonebookEntry *>> unlisted;
-    const auto nameKey = [](const TSymbianPhonebookEntry *entry) {
-        const QString first = entry->GetFirstName();
-        const QString last = entry->GetLastName();
-        if (!first.isEmpty() || !last.isEmpty())
-            return first + QChar(0) + last;
-        const QString company = entry->GetCompany();
-        return company.isEmpty() ? QString() : QString(2, QChar(0)) + company;
-    };
-    // A contact dropped as the computer's copy of a phone contact is no
-    // removal of the user's: a local id first keeps it off the deleted list.
-    // What it was before goes with it, so that a copy made later at the same
-    // address takes none of its marks.
-    const auto dropCopy = [this, &before](TSymbianPhonebookEntry *entry) {
-        entry->RebindID(NewLocalID());
-        before.remove(entry);
-        RemoveEntry(entry);
-    };
-    // Settles the phone's copy of contact `id` with the computer's by the
-    // rule between copies.
-    const auto settle = [&](qint32 id, std::unique_ptr<TSymbianPhonebookEntry> fresh) {
-        TSymbianPhonebookEntry *cached = awaiting.take(id);
-        if (!cached) {
-            const QString key = nameKey(fresh.get());
-            auto named = key.isEmpty() ? unlisted.end() : unlisted.find(key);
-            if (named != unlisted.end()) {
-                for (qsizetype n = 0; n < named->size(); ++n) {
-                    if (SameContact(fresh.get(), named->at(n))) {
-                        cached = named->takeAt(n);
-                        awaiting.remove(cached->ID());
-                        break;
-                    }
-                }
-            }
-        }
-        // What was read is the copy the two now agree on.
-        const auto takePhoneCopy = [this](std::unique_ptr<TSymbianPhonebookEntry> copy) {
-            AddPhoneCopy(std::move(copy))->RecordAgreed();
-        };
-        if (!cached) {
-            takePhoneCopy(std::move(fresh));
-            return;
-        }
-        TEntryCopies copies;
-        copies.BoundToPhone = true;
-        copies.OnPhone = true;
-        copies.ReadWhole = true;
-        copies.PhoneChanged = !SamePhoneTime(cached->LastModified, fresh->LastModified);
-        copies.UserChanged = before.value(cached).Edited;
-        switch (ResolveCopies(copies)) {
-        case TCopyOutcome::KeepOurs:
-            // The phone's copy is the one the user's edit was made on: the
-            // edit stays to be written, bound to the phone's id.
-            cached->MoveStorage(before.value(cached).Storage);
-            cached->RebindID(id);
-            cached->LastModified = fresh->LastModified;
-            cached->StringUid = fresh->StringUid;
-            return;
-        case TCopyOutcome::KeepBoth:
-            // The user's copy stays beside the phone's, on the computer
-            // only and marked, until the user settles the two.
-            cached->RebindID(NewLocalID());
-            cached->PreviousStorage = 0;
-            cached->UnreadFields.clear();
-            ContactsKeptBeside.append(cached->GetDisplayName());
-            takePhoneCopy(std::move(fresh));
-            return;
-        default:
-            // The phone's copy takes the place of the computer's: the
-            // phone's values are new, what the contact agreed on with its
-            // desktop card is not.
-            fresh->Desktop = cached->Desktop;
-            dropCopy(cached);
-            takePhoneCopy(std::move(fresh));
-            return;
-        }
-    };
-
-    qint32 result = pbDone;
-    qint32 added = 0;
-    try {
-        if (!IsModel9300Or9500(ModelNumber())) {
-            qint32 templateId = 0;
-            if (!IsModelN70N72N90(ModelNumber()) && !IsModelP9xx(ModelNumber())) {
-                if (ReadDatabaseInfo(templateId) != 1)
-                    templateId = 0;
-            }
-            std::unique_ptr<TSymbianPhonebookEntry> templateEntry;
-            const qint32 read = ReadContact(templateId, nullptr, templateEntry, memory, true, 0, {}, 1, 1, 0);
-            if (read == ContactLinkLost)
-                throw TPBException(pbReadContactError);
-            if (read != 0)
-                throw TPBException(2);
-            if (templateEntry) {
-                Labels.Labels.clear();
-                const TSymbianPhoneNumberList &fields = templateEntry->Fields();
-                for (int f = 0; f < fields.Count(); ++f) {
-                    const TSymbianPhoneNumber *field = fields.GetField(f);
-                    Labels.Labels.append({field->GetKind(), quint8(field->GetLocation()), field->FieldLabel()});
-                }
-            }
-        }
-
-        QList<qint32> ids;
-        if (ReadContactIDs(ids) != 0)
-            throw TPBException(pbReadContactsListError);
-        const QSet<qint32> listed(ids.cbegin(), ids.cend());
-        ForgetRemovedNotOnPhone(listed);
-        for (TSymbianPhonebookEntry *entry : std::as_const(awaiting)) {
-            const QString key = nameKey(entry);
-            if (!listed.contains(entry->ID()) && !key.isEmpty())
-                unlisted[key].append(entry);
-        }
-
-        const qint32 total = qint32(ids.size());
-        const TDeferredContactEnds deferredEnds(*this);
-        // The user took a contact out; the phone has it still, as no request
-        // of the agent deletes a contact: it stays out while the phone holds
-        // the copy the user took out. Its header tells: under another time
-        // the id holds another contact, or one changed on the phone since,
-        // and that comes in. A removal without a known time is not read.
-        QHash<qint32, TDateTime> removedAt;
-        for (int i = 0; i < DeletedCount(); ++i) {
-            const TSymbianPhonebookEntry *removed = GetDeletedEntry(i);
-            if (removed->LastModified != 0)
-                removedAt.insert(removed->ID(), removed->LastModified);
-        }
-        const auto nextToRead = [&](qint32 from) {
-            while (from < total && IsRemoved(ids.at(from)) && !removedAt.contains(ids.at(from)))
-                ++from;
-            return from;
-        };
-        for (qint32 i = nextToRead(0); i < total; i = nextToRead(i + 1)) {
-            const qint32 id = ids.at(i);
-            const qint32 after = nextToRead(i + 1);
-            ContactAfter = after < total ? std::optional<qint32>(ids.at(after)) : std::nullopt;
-            TSymbianPhonebookEntry *old = smart && keepable.contains(id) ? awaiting.value(id) : nullptr;
-            const auto removed = removedAt.constFind(id);
-            const TDateTime oldTime = old ? old->LastModified : removed != removedAt.cend() ? *removed : 0;
-            std::unique_ptr<TSymbianPhonebookEntry> fresh;
-            const qint32 read = ReadContact(id, old, fresh, memory, false, oldTime, callbacks, total, i + 1, added);
-            if (read == ContactLinkLost)
-                throw TPBException(pbReadContactError);
-            if (read != 0)
-                throw TPBException(2);
-            if (fresh) {
-                if (removed != removedAt.cend())
-                    ForgetRemoved(id);
-                // The phone's copy is bound to the cached one of its id,
-                // whatever names either holds (one read in part may lack a
-                // name); only a contact the phone lists under an id new
-                // here is matched by its names.
-                settle(id, std::move(fresh));
-                ++added;
-            } else if (old) {
-                // Unchanged on the phone since it was read: kept as it is.
-                awaiting.remove(id);
-            }
-        }
-
-        RemoveUnknownGroups();
-        // Gone from the phone: a copy the user did not change goes too; one
-        // the user changed stays as the computer's own, marked, and the user
-        // is told. The user's own contacts keep their storage and marks;
-        // those under an id the phone now gives another contact forget it.
-        const QList<TSymbianPhonebookEntry *> gone = awaiting.values();
-        for (TSymbianPhonebookEntry *entry : gone) {
-            TEntryCopies copies;
-            copies.BoundToPhone = true;
-            copies.OnPhone = false;
-            copies.ReadWhole = true;
-            copies.UserChanged = before.value(entry).Edited;
-            if (ResolveCopies(copies) == TCopyOutcome::DropOurs) {
-                dropCopy(entry);
-                continue;
-            }
-            entry->RebindID(NewLocalID());
-            entry->PreviousStorage = 0;
-            // The phone no longer has it: there are no fields left there
-            // that it failed to read.
-            entry->UnreadFields.clear();
-            ContactsKeptBeside.append(entry->GetDisplayName());
-        }
-        awaiting.clear();
-        for (int i = 0; i < Count(); ++i) {
-            TSymbianPhonebookEntry *entry = GetEntry(i);
-            if (entry->PhoneStorage() == 1 && entry->ID() >= 1 && listed.contains(entry->ID()))
-                entry->RebindID(NewLocalID());
-        }
-        // A read is no edit: every mark is the user's as it was.
-        for (int i = 0; i < Count(); ++i) {
-            TSymbianPhonebookEntry *entry = GetEntry(i);
-            const auto was = before.constFind(entry);
-            entry->Changed = was != before.cend() && was->Changed;
-        }
-        WasRead = true;
-        MarkRead();
-    } catch (const TPBException &e) {
-        result = e.Result == 2 ? pbInterrupted : e.Result;
-        // Every cached contact the read did not replace is as it was,
-        // marks and all; one the fast read kept is back on the phone.
-        for (int i = 0; i < Count(); ++i) {
-            TSymbianPhonebookEntry *entry = GetEntry(i);
-            const auto was = before.constFind(entry);
-            if (was == before.cend() || was->ID != entry->ID())
-                continue;
-            if (entry->PhoneStorage() != was->Storage) {
-                entry->MoveStorage(was->Storage);
-                entry->PreviousStorage = was->PreviousStorage;
-            }
-            entry->Changed = was->Changed;
-        }
+    // Each contact the phone lists is settled with the computer's copy by
+    // the rule between copies; what the phone no longer lists, after the
+    // whole list; a read cut short leaves what it did not reach as it was.
+    TContactCopies copies(*this);
+    copies.ListFromPhone(memory, smart, callbacks);
+    TContactsSync sync(copies);
+    const TCopiesReport &report = sync.Read();
+    ContactsKeptBeside.clear();
+    for (const TCopyDoneEntry &done : report.Entries()) {
+        if (done.What == TCopyDone::KeptBeside || done.What == TCopyDone::KeptOnly)
+            ContactsKeptBeside.append(done.Name);
     }
+    qint32 result = copies.Result();
 
     speedDials.Restore(*this);
     RebuildNameIndex();
@@ -400,6 +144,131 @@ qint32 T7650Phonebook::ReadAllContacts(quint8 memory, bool standAlone, bool smar
     }
     CallHandler(callbacks.OnFinish, Owner, int(memory), int(pbOpRead), result);
     return result;
+}
+
+void T7650Phonebook::TContactCopies::ListFromPhone(quint8 memory, bool smart, const TPhoneCallbacks &callbacks)
+{
+    Memory = memory;
+    Smart = smart;
+    Callbacks = callbacks;
+    Listing = false;
+    ReadResult = pbDone;
+}
+
+void T7650Phonebook::ReadTemplateLabels(quint8 memory)
+{
+    if (IsModel9300Or9500(ModelNumber()))
+        return;
+    qint32 templateId = 0;
+    if (!IsModelN70N72N90(ModelNumber()) && !IsModelP9xx(ModelNumber())) {
+        if (ReadDatabaseInfo(templateId) != 1)
+            templateId = 0;
+    }
+    std::unique_ptr<TSymbianPhonebookEntry> templateEntry;
+    const qint32 read = ReadContact(templateId, nullptr, templateEntry, memory, true, 0, {}, 1, 1, 0);
+    if (read == ContactLinkLost)
+        throw TPBException(pbReadContactError);
+    if (read != 0)
+        throw TPBException(2);
+    if (!templateEntry)
+        return;
+    Labels.Labels.clear();
+    const TSymbianPhoneNumberList &fields = templateEntry->Fields();
+    for (int f = 0; f < fields.Count(); ++f) {
+        const TSymbianPhoneNumber *field = fields.GetField(f);
+        Labels.Labels.append({field->GetKind(), quint8(field->GetLocation()), field->FieldLabel()});
+    }
+}
+
+void T7650Phonebook::TContactCopies::BeginListing(const TAwaiting &awaiting)
+{
+    // The header's time tells whether the phone's copy changed, the user's
+    // edit or not: a copy the phone did not change is not read.
+    Keepable.clear();
+    for (auto it = awaiting.cbegin(); it != awaiting.cend(); ++it) {
+        if (Smart && !it.value()->ReadInPart())
+            Keepable.insert(it.key());
+    }
+    Book.ReadTemplateLabels(Memory);
+
+    Ids.clear();
+    if (Book.ReadContactIDs(Ids) != 0)
+        throw TPBException(pbReadContactsListError);
+    Listed = QSet<qint32>(Ids.cbegin(), Ids.cend());
+    Book.ForgetRemovedNotOnPhone(Listed);
+    Unlisted.clear();
+    for (TSymbianPhonebookEntry *entry : awaiting) {
+        const QString key = NameKey(*entry);
+        if (!Listed.contains(entry->ID()) && !key.isEmpty())
+            Unlisted[key].append(entry);
+    }
+    // The user took a contact out; the phone has it still, as no request
+    // of the agent deletes a contact: it stays out while the phone holds
+    // the copy the user took out. Its header tells: under another time
+    // the id holds another contact, or one changed on the phone since,
+    // and that comes in. A removal without a known time is not read.
+    RemovedAt.clear();
+    for (int i = 0; i < Book.DeletedCount(); ++i) {
+        const TSymbianPhonebookEntry *removed = Book.GetDeletedEntry(i);
+        if (removed->LastModified != 0)
+            RemovedAt.insert(removed->ID(), removed->LastModified);
+    }
+    At = NextToRead(0);
+    Added = 0;
+    DeferredEnds.emplace(Book);
+}
+
+qint32 T7650Phonebook::TContactCopies::NextToRead(qint32 from) const
+{
+    while (from < Ids.size() && Book.IsRemoved(Ids.at(from)) && !RemovedAt.contains(Ids.at(from)))
+        ++from;
+    return from;
+}
+
+T7650Phonebook::TContactCopies::TListed T7650Phonebook::TContactCopies::Next(const TAwaiting &awaiting)
+{
+    try {
+        if (!Listing) {
+            Listing = true;
+            BeginListing(awaiting);
+        }
+        const qint32 total = qint32(Ids.size());
+        while (At < total) {
+            const qint32 i = At;
+            const qint32 id = Ids.at(i);
+            At = NextToRead(i + 1);
+            Book.ContactAfter = At < total ? std::optional<qint32>(Ids.at(At)) : std::nullopt;
+            TSymbianPhonebookEntry *old = Keepable.contains(id) ? awaiting.value(id) : nullptr;
+            const auto removed = RemovedAt.constFind(id);
+            const TDateTime oldTime = old ? old->LastModified : removed != RemovedAt.cend() ? *removed : 0;
+            std::unique_ptr<TSymbianPhonebookEntry> fresh;
+            const qint32 read = Book.ReadContact(id, old, fresh, Memory, false, oldTime, Callbacks, total, i + 1, Added);
+            if (read == ContactLinkLost)
+                throw TPBException(pbReadContactError);
+            if (read != 0)
+                throw TPBException(2);
+            if (fresh) {
+                if (removed != RemovedAt.cend())
+                    Book.ForgetRemoved(id);
+                ++Added;
+                // The phone's copy is bound to the cached one of its id,
+                // whatever names either holds (one read in part may lack a
+                // name); only a contact the phone lists under an id new
+                // here is matched by its names.
+                return TListed::Read(id, std::move(fresh));
+            }
+            // Unchanged on the phone since it was read: kept as it is.
+            if (old)
+                return TListed::AgreedOn(id);
+        }
+        DeferredEnds.reset();
+        Book.RemoveUnknownGroups();
+        return TListed::Only(TListed::TKind::End);
+    } catch (const TPBException &e) {
+        ReadResult = e.Result == 2 ? pbInterrupted : e.Result;
+        DeferredEnds.reset();
+        return TListed::Only(TListed::TKind::Cut);
+    }
 }
 
 qint32 T7650Phonebook::ReadContact(qint32 id, TSymbianPhonebookEntry *oldEntry,

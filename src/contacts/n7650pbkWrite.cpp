@@ -8,13 +8,13 @@
 #include "contacts/n7650pbk.h"
 #include "contacts/n7650pbkReplies.h"
 #include "contacts/n7650pbkBracket.h"
+#include "contacts/n7650pbkCopies.h"
 
 #include "contacts/CallerGroupCopies.h"
 #include "contacts/FieldAction.h"
 #include "contacts/PhonebookEntry.h"
 #include "contacts/PhoneNumber.h"
 #include "contacts/SpeedDialCopies.h"
-#include "link/copies/EntryCopies.h"
 #include "link/core/ModelTables.h"
 #include "link/core/TraceLog.h"
 #include "link/phone/n7650sys.h"
@@ -23,7 +23,6 @@
 #include <QSet>
 
 #include <algorithm>
-#include <vector>
 
 namespace {
 
@@ -230,69 +229,25 @@ qint32 T7650Phonebook::WriteContacts(bool changedOnly, quint8 memory, bool stand
     TPhoneCallbacks contactCallbacks = callbacks;
     contactCallbacks.OnFinish = nullptr;
     qint32 result = pbDone;
-    ContactsNotMadeAgain.clear();
-    ContactsKeptBeside.clear();
+    // The write is conditional: each contact bound to the phone is settled
+    // with the phone's copy by the rule between copies before it is sent.
+    TContactCopies copies(*this);
+    TContactsSync sync(copies);
+    const auto told = [this, &sync] {
+        ContactsNotMadeAgain = sync.Report().Names(TCopyDone::NotMadeAgain);
+        ContactsKeptBeside = sync.Report().Names(TCopyDone::KeptBeside);
+    };
+    told();
     try {
         QList<qint32> phoneIds;
         if (ReadContactIDs(phoneIds) != 0)
             throw TPBException(pbReadContactsListError);
         const QSet<qint32> listed(phoneIds.cbegin(), phoneIds.cend());
         ForgetRemovedNotOnPhone(listed);
-        // Gone from the phone: what the user did not change is not made
-        // again (the next read of all contacts lets it go); what the user
-        // changed is made again, as a new contact, only when the user says
-        // so. Either way it is not written under the id the phone lost.
-        IdsNotOnPhone.clear();
-        QSet<const TSymbianPhonebookEntry *> notAgain;
-        QList<TSymbianPhonebookEntry *> toAsk;
-        QStringList namesToAsk;
-        for (int i = 0; i < Count(); ++i) {
-            TSymbianPhonebookEntry *entry = GetEntry(i);
-            if (entry->ID() < 1 || listed.contains(entry->ID()) || entry->PhoneStorage() == 1 || entry->Deleted)
-                continue;
-            TEntryCopies copies;
-            copies.BoundToPhone = true;
-            copies.OnPhone = false;
-            copies.ReadWhole = true;
-            copies.UserChanged = entry->ChangedSinceAgreed();
-            switch (ResolveWrite(copies, true)) {
-            case TWriteOutcome::AskBeforeMakingAgain:
-                toAsk.append(entry);
-                namesToAsk.append(entry->GetDisplayName());
-                break;
-            case TWriteOutcome::Skip:
-            case TWriteOutcome::Write:
-            case TWriteOutcome::SettleAsRead:
-                notAgain.insert(entry);
-                break;
-            }
-        }
-        for (const TSymbianPhonebookEntry *entry : std::as_const(notAgain))
-            IdsNotOnPhone.insert(entry->ID());
-        if (!toAsk.isEmpty()) {
-            const bool makeAgain = AskMakeAgain(namesToAsk);
-            for (TSymbianPhonebookEntry *entry : std::as_const(toAsk)) {
-                // The question ran the event queue.
-                if (IndexOf(entry) < 0)
-                    continue;
-                if (makeAgain) {
-                    entry->RebindID(NewLocalID());
-                } else {
-                    notAgain.insert(entry);
-                    IdsNotOnPhone.insert(entry->ID());
-                    ContactsNotMadeAgain.append(entry->GetDisplayName());
-                }
-            }
-        }
+        copies.SettleGone(listed, sync);
         RecordsToReuse = FindUnansweredCreates(phoneIds);
 
-        std::vector<TSymbianPhonebookEntry *> due;
-        for (int i = 0; i < Count(); ++i) {
-            TSymbianPhonebookEntry *entry = GetEntry(i);
-            if ((!changedOnly || entry->Changed) && entry->PhoneStorage() != 1 && !entry->Deleted
-                && !notAgain.contains(entry))
-                due.push_back(entry);
-        }
+        const QList<TSymbianPhonebookEntry *> due = ContactsToWrite(changedOnly, copies.NotAgain);
         const qint32 total = qint32(due.size());
         if (total > 0)
             SetSaved(false);
@@ -300,13 +255,16 @@ qint32 T7650Phonebook::WriteContacts(bool changedOnly, quint8 memory, bool stand
         qint32 index = 0;
         qint32 written = 0;
         qint32 lastPack = 0;
-        QList<TSymbianPhonebookEntry *> heldByAnother;
+        qint32 heldByAnother = 0;
         const auto writeOne = [&](TSymbianPhonebookEntry *entry, qint32 of) {
-            TPhoneCopyMet met;
+            std::unique_ptr<TSymbianPhonebookEntry> met;
             const qint32 r =
                 WriteContact(entry, phoneIds, pbPhoneMemory, contactCallbacks, of, index + 1, written, &met);
             if (r == ContactNotWritten) {
-                SettleUnagreed(entry, met, heldByAnother);
+                // Settled as a read settles it; one whose id holds another
+                // contact now waits for the user's word.
+                if (sync.Look(*entry, std::move(met)) == TWriteOutcome::AskBeforeMakingAgain)
+                    ++heldByAnother;
             } else {
                 if (entry->ID() >= 1 && !phoneIds.contains(entry->ID()))
                     phoneIds.append(entry->ID());
@@ -339,40 +297,19 @@ qint32 T7650Phonebook::WriteContacts(bool changedOnly, quint8 memory, bool stand
         // The user's copies of contacts whose ids the phone gave others are
         // bound to nothing now: made on the phone as new contacts when the
         // user says so, else kept on the computer only.
-        if (!heldByAnother.isEmpty()) {
-            QStringList names;
-            for (const TSymbianPhonebookEntry *entry : std::as_const(heldByAnother))
-                names.append(entry->GetDisplayName());
-            const bool makeAgain = AskMakeAgain(names);
-            for (TSymbianPhonebookEntry *entry : std::as_const(heldByAnother)) {
-                if (IndexOf(entry) < 0)
-                    continue;
-                if (makeAgain) {
-                    writeOne(entry, total + qint32(heldByAnother.size()));
-                } else {
-                    entry->MoveStorage(1);
-                    entry->PreviousStorage = 0;
-                    ContactsNotMadeAgain.append(entry->GetDisplayName());
-                }
-            }
-        }
+        const qint32 ofAll = total + heldByAnother;
+        for (TSymbianPhonebookEntry *entry : sync.AskQueued())
+            writeOne(entry, ofAll);
 
         // A contact the phone no longer lists stays as it is, bound to the
         // id it had: the next read of all contacts settles it.
         result = written;
-        // No request of the agent deletes a contact: those removed here stay
-        // on the phone. They are kept out of every read until the phone
-        // loses them, and this write has met them.
-        if (DeletedCount() > 0) {
-            CallLogger.Log(QStringLiteral("%1 removed contact(s) remain on the phone: the agent deletes none")
-                               .arg(DeletedCount()));
-            for (int i = 0; i < DeletedCount(); ++i)
-                GetDeletedEntry(i)->Changed = false;
-        }
+        KeepRemovedOnPhone();
         RebuildNameIndex();
     } catch (const TPBException &e) {
         result = e.Result;
     }
+    told();
     // What this write did not fill waits for the next one.
     if (!RecordsToReuse.isEmpty() && (!UnansweredCreateAbove || RecordsToReuse.first() <= *UnansweredCreateAbove))
         UnansweredCreateAbove = RecordsToReuse.first() - 1;
@@ -382,32 +319,30 @@ qint32 T7650Phonebook::WriteContacts(bool changedOnly, quint8 memory, bool stand
     return result;
 }
 
-void T7650Phonebook::SettleUnagreed(TSymbianPhonebookEntry *entry, TPhoneCopyMet &met,
-                                    QList<TSymbianPhonebookEntry *> &heldByAnother)
+QList<TSymbianPhonebookEntry *> T7650Phonebook::ContactsToWrite(bool changedOnly,
+                                                                const QSet<const TSymbianPhonebookEntry *> &notAgain)
 {
-    switch (met.Outcome) {
-    case TWriteOutcome::SettleAsRead:
-        // As a read keeps a contact changed on both sides: the user's copy
-        // on the computer only and marked, beside the phone's.
-        entry->MoveStorage(1);
-        entry->RebindID(NewLocalID());
-        entry->PreviousStorage = 0;
-        entry->UnreadFields.clear();
-        ContactsKeptBeside.append(entry->GetDisplayName());
-        AddPhoneCopy(std::move(met.PhoneCopy))->RecordAgreed();
-        return;
-    case TWriteOutcome::AskBeforeMakingAgain:
-        entry->RebindID(NewLocalID());
-        entry->UnreadFields.clear();
-        AddPhoneCopy(std::move(met.PhoneCopy))->RecordAgreed();
-        heldByAnother.append(entry);
-        return;
-    case TWriteOutcome::Skip:
-    case TWriteOutcome::Write:
-        // The user did not change it: the next read takes the phone's copy,
-        // whose time differs from the one the two agreed on.
-        return;
+    QList<TSymbianPhonebookEntry *> due;
+    for (int i = 0; i < Count(); ++i) {
+        TSymbianPhonebookEntry *entry = GetEntry(i);
+        if ((!changedOnly || entry->Changed) && entry->PhoneStorage() != 1 && !entry->Deleted &&
+            !notAgain.contains(entry))
+            due.append(entry);
     }
+    return due;
+}
+
+void T7650Phonebook::KeepRemovedOnPhone()
+{
+    // No request of the agent deletes a contact: those removed here stay on
+    // the phone. They are kept out of every read until the phone loses them,
+    // and this write has met them.
+    if (DeletedCount() == 0)
+        return;
+    CallLogger.Log(
+        QStringLiteral("%1 removed contact(s) remain on the phone: the agent deletes none").arg(DeletedCount()));
+    for (int i = 0; i < DeletedCount(); ++i)
+        GetDeletedEntry(i)->Changed = false;
 }
 
 bool T7650Phonebook::AskMakeAgain(const QStringList &names)
@@ -456,7 +391,7 @@ QList<qint32> T7650Phonebook::FindUnansweredCreates(const QList<qint32> &phoneId
 
 qint32 T7650Phonebook::WriteContact(TSymbianPhonebookEntry *entry, const QList<qint32> &phoneIds, quint8 memory,
                                     const TPhoneCallbacks &callbacks, qint32 total, qint32 index, qint32 written,
-                                    TPhoneCopyMet *met)
+                                    std::unique_ptr<TSymbianPhonebookEntry> *met)
 {
     if (!entry)
         return pbAccessError;
@@ -495,24 +430,13 @@ qint32 T7650Phonebook::WriteContact(TSymbianPhonebookEntry *entry, const QList<q
         if (ReadContact(entry->ID(), nullptr, phoneCopy, pbPhoneMemory, true, 0, readCallbacks, 1, 1, 0) != 0 ||
             !phoneCopy || phoneCopy->ReadInPart())
             return pbReadContactError;
-        if (bound) {
-            // The phone's copy must still be the one the two last agreed on:
-            // its time, and its string UID where both have one (an id the
-            // phone gave another contact).
-            TEntryCopies copies;
-            copies.BoundToPhone = true;
-            copies.OnPhone = true;
-            copies.PhoneChanged = !SamePhoneTime(entry->LastModified, phoneCopy->LastModified);
-            copies.IdHoldsAnother = !entry->StringUid.isEmpty() && !phoneCopy->StringUid.isEmpty() &&
-                                    entry->StringUid != phoneCopy->StringUid;
-            copies.UserChanged = entry->ChangedSinceAgreed();
-            if (copies.PhoneChanged || copies.IdHoldsAnother) {
-                if (met) {
-                    met->Outcome = ResolveWrite(copies, false);
-                    met->PhoneCopy = AsRead(std::move(phoneCopy));
-                }
-                return ContactNotWritten;
-            }
+        // The phone's copy must still be the one the two last agreed on: its
+        // time, and its string UID where both have one (an id the phone gave
+        // another contact). Else nothing is opened or sent.
+        if (bound && TContactCopies::Unagreed(*entry, *phoneCopy)) {
+            if (met)
+                *met = AsRead(std::move(phoneCopy));
+            return ContactNotWritten;
         }
         if (OpenContactForEdit(entry->ID()) != 0)
             return pbModifyContactError;

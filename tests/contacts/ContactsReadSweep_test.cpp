@@ -534,6 +534,9 @@ QChar CopiesPerson(const QString &firstName)
 // The computer's copies: per copy its person, its storage, "n" for a new
 // one the phone never had (no phone id) and "*" for the user's change mark;
 // sorted, blank-separated.
+// The card of Пётр's in the user's desktop contacts.
+const QString kPetrsCard = QStringLiteral("card-of-petr");
+
 QString ComputerCopies(const T7650Phonebook &book)
 {
     QStringList copies;
@@ -548,6 +551,17 @@ QString ComputerCopies(const T7650Phonebook &book)
     }
     copies.sort();
     return copies.join(QLatin1Char(' '));
+}
+
+// The people of the computer's copies bound to Пётр's desktop card.
+QString PeopleOfPetrsCard(const T7650Phonebook &book)
+{
+    QString people;
+    for (int i = 0; i < book.Count(); ++i) {
+        if (book.GetEntry(i)->Desktop.Uid == kPetrsCard)
+            people += CopiesPerson(book.GetEntry(i)->GetFirstName());
+    }
+    return people;
 }
 
 // The person of a phone's contact.
@@ -621,6 +635,8 @@ const TCopiesRow kCopiesRows[] = {
     {"the user's edit, the id given to another on the phone, made again", TCopiesUser::EditPetr,
      TCopiesPhone::PetrsIdToZed, true, "A0 H0 P1n* Z0", "A H Z~", "A0 H0 P1n* Z0", "A H P* Z~", "A0 H0 P0 Z0", 1,
      0},
+    {"the id given to another on the phone", TCopiesUser::None, TCopiesPhone::PetrsIdToZed, false, "A0 H0 Z0",
+     "A H Z~", "A0 H0 Z0", "A H Z~", "A0 H0 P0", 0, 0},
     {"taken out by the user, the id given to another on the phone", TCopiesUser::RemovePetr,
      TCopiesPhone::PetrsIdToZed, false, "A0 H0 Z0", "A H Z~", "A0 H0 Z0", "A H Z~", "A0 H0", 0, 0},
     {"taken out by the user, the phone unchanged", TCopiesUser::RemovePetr, TCopiesPhone::None, false, "A0 H0",
@@ -683,6 +699,9 @@ protected:
         ASSERT_EQ(book->ReadFromPhone(0, false), 0);
         ASSERT_EQ(ComputerCopies(*book), QStringLiteral("A0 H0 P0"));
         TSymbianPhonebookEntry *petr = book->GetEntry(book->IndexOfID(12));
+        // Bound to his card in the user's desktop contacts: an export finds
+        // the card by it, so it must never pass to another contact.
+        petr->Desktop.Uid = kPetrsCard;
         if (row.User == TCopiesUser::EditPetr) {
             ASSERT_NO_FATAL_FAILURE(Edit(petr, QStringLiteral("Firma"), kSweepCompany));
         } else if (row.User == TCopiesUser::UndoneEditPetr) {
@@ -728,6 +747,8 @@ TEST_P(ContactsCopiesSweep, EachSideKeepsWhatTheRuleBetweenCopiesGivesIt)
             ASSERT_EQ(book->ReadFromPhone(0, mode == TCopiesRead::Fast), 0);
             EXPECT_EQ(ComputerCopies(*book), QLatin1String(row.AfterRead)) << "after the read";
             EXPECT_EQ(book->ContactsKeptBeside.size(), row.ToldByRead);
+            const QString boundToCard = PeopleOfPetrsCard(*book);
+            EXPECT_TRUE(boundToCard.isEmpty() || boundToCard == QLatin1String("P")) << "bound to Petr's card";
             // Every copy of the phone's holds an id the phone lists, once.
             const PhoneDescription phone = sim->Phone();
             QSet<qint32> bound;
@@ -749,6 +770,7 @@ TEST_P(ContactsCopiesSweep, EachSideKeepsWhatTheRuleBetweenCopiesGivesIt)
                 ASSERT_TRUE(book->SaveToDisk(folder.path(), true, &why)) << why.toStdString();
             }
             EXPECT_EQ(ComputerCopies(*book), QLatin1String(row.AfterRead)) << "after a restart";
+            EXPECT_EQ(PeopleOfPetrsCard(*book), boundToCard) << "bound to Petr's card after a restart";
         }
 
         book->OnMakeAgain = [&row](const QStringList &) { return row.MakeAgain; };

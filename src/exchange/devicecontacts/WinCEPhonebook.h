@@ -120,10 +120,10 @@ private:
                                const TPhoneCallbacks &callbacks);
     void ReportReadProgress(quint32 count, quint32 index, qint32 added, quint8 memory,
                             const TPhoneCallbacks &callbacks, bool &stopped);
-    // The user's copy stays beside the device's (which joins the list),
-    // on the computer only and marked, and is named in `told`.
-    void KeepBesideDeviceCopy(TSymbianPhonebookEntry &held, std::unique_ptr<TSymbianPhonebookEntry> device,
-                              QStringList &told);
+    // The device's side of the loop between copies: a contact is bound to
+    // the device's record by the record's id alone, and the copy the two
+    // last agreed on is known by its digest (WinCEPhonebookSettle.cpp).
+    class TDeviceCopies;
     // The write loop both modes share: the number written, pbInterrupted,
     // or pbSaveContactError when the device went in the middle; none when
     // the device went before anything was written.

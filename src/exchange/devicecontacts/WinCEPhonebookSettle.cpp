@@ -9,7 +9,7 @@
 #include "contacts/ContactsOperations.h"
 #include "contacts/PhonebookEntry.h"
 #include "exchange/devicecontacts/WinCEContactCopies.h"
-#include "link/copies/EntryCopies.h"
+#include "link/copies/CopiesSync.h"
 #include "link/core/TraceLog.h"
 #include "winmobile/WinCEContacts.h"
 #include "winmobile/WinCEPhotoContacts.h"
@@ -17,159 +17,173 @@
 #include <QHash>
 #include <QSet>
 
-// ---- reading ----------------------------------------------------------------------
+// ---- the device's side of the loop ------------------------------------------------
 
-void TWinCEPhonebook::KeepBesideDeviceCopy(TSymbianPhonebookEntry &held, std::unique_ptr<TSymbianPhonebookEntry> device,
-                                           QStringList &told)
+class TWinCEPhonebook::TDeviceCopies : public ICopiesAdapter<TSymbianPhonebookEntry, TSymbianPhonebookEntry, qint32>
 {
-    told.append(held.GetDisplayName());
-    // The user's copy is the computer's own from now on, marked, until the
-    // user settles the two; the record id is the device's copy's.
-    held.RebindID(NewLocalID());
-    held.MoveStorage(1);
-    held.PreviousStorage = 0;
-    held.DeviceDigest.clear();
-    device->DeviceDigest = DeviceCopyDigest(*device);
-    AddPhoneCopy(std::move(device));
-}
+public:
+    TDeviceCopies(TWinCEPhonebook &book, TReadById readById = {}) : Book(book), ReadById(std::move(readById)) {}
 
-qint32 TWinCEPhonebook::MergeDeviceContacts(quint32 count, const TReadOne &readOne, quint8 memory,
-                                            const TPhoneCallbacks &callbacks)
-{
-    // What each contact was, so that a read that does not reach it leaves
-    // it as it was, and a read never stands for an edit.
+    QList<TSymbianPhonebookEntry *> Ours() override
+    {
+        QList<TSymbianPhonebookEntry *> ours;
+        for (int i = 0; i < Book.Count(); ++i) {
+            TSymbianPhonebookEntry *held = Book.GetEntry(i);
+            ours.append(held);
+            Before.insert(held, {held->ID(), held->PhoneStorage()});
+        }
+        return ours;
+    }
+    // The user's own contacts (new ones, and those kept on the computer)
+    // are bound to no record.
+    std::optional<qint32> BoundKey(const TSymbianPhonebookEntry &held) const override
+    {
+        return held.ID() > 0 && held.PhoneStorage() != 1 ? std::optional<qint32>(held.ID()) : std::nullopt;
+    }
+    bool UserChanged(const TSymbianPhonebookEntry &held) const override { return UserChangedDeviceCopy(held); }
+    bool Mark(const TSymbianPhonebookEntry &held) const override { return held.Changed; }
+    void SetMark(TSymbianPhonebookEntry &held, bool mark) override { held.Changed = mark; }
+    QString NameOf(const TSymbianPhonebookEntry &held) const override { return held.GetDisplayName(); }
+    QString NameOfOther(const TSymbianPhonebookEntry &device) const override { return device.GetDisplayName(); }
+    bool StillHeld(const TSymbianPhonebookEntry &held) const override { return Book.IndexOf(&held) >= 0; }
+
+    bool OtherChanged(const TSymbianPhonebookEntry &held, const TSymbianPhonebookEntry &device) const override
+    {
+        return DeviceCopyChanged(held, device);
+    }
+    TLooked ReadOne(const TSymbianPhonebookEntry &held) override
+    {
+        std::unique_ptr<TSymbianPhonebookEntry> device = ReadById(held.ID());
+        if (device)
+            return {TLooked::TKind::Found, std::move(device)};
+        return {Book.DeviceStillThere() ? TLooked::TKind::Gone : TLooked::TKind::Cut, nullptr};
+    }
+
+    // Not on the device until the read lists it: the program's own move.
+    void Await(TSymbianPhonebookEntry &held) override { held.MoveStorage(1); }
+    void Restore(TSymbianPhonebookEntry &held) override
+    {
+        const auto was = Before.constFind(&held);
+        if (was != Before.cend() && was->ID == held.ID() && held.PhoneStorage() != was->Storage)
+            held.MoveStorage(was->Storage);
+    }
+    void TakeNew(TOtherCopy device) override
+    {
+        device->DeviceDigest = DeviceCopyDigest(*device);
+        Book.AddPhoneCopy(std::move(device));
+    }
+    TSymbianPhonebookEntry *TakeOther(TSymbianPhonebookEntry &held, TOtherCopy device) override
+    {
+        TakeDeviceCopy(held, *device);
+        return &held;
+    }
+    void KeepBoth(TSymbianPhonebookEntry &held, TOtherCopy device) override
+    {
+        // The user's copy is the computer's own from now on, marked, until
+        // the user settles the two; the record id is the device's copy's.
+        held.RebindID(Book.NewLocalID());
+        held.MoveStorage(1);
+        held.PreviousStorage = 0;
+        held.DeviceDigest.clear();
+        TakeNew(std::move(device));
+    }
+    void DropOurs(TSymbianPhonebookEntry &held) override
+    {
+        // No removal of the user's: a local id keeps it off the deleted list.
+        held.RebindID(Book.NewLocalID());
+        Before.remove(&held);
+        Book.RemoveEntry(&held);
+    }
+    bool KeepOursOnly(TSymbianPhonebookEntry &held) override
+    {
+        held.RebindID(Book.NewLocalID());
+        held.DeviceDigest.clear();
+        // A deletion the device made too is done: the contact stays among
+        // the deleted items as a contact of this computer.
+        held.PreviousStorage = held.Deleted ? 3 : 0;
+        return !held.Deleted;
+    }
+
+    // Only the device changed it: its copy comes in.
+    void OtherChangedBeforeWrite(TSymbianPhonebookEntry &held, TOtherCopy device) override
+    {
+        TakeDeviceCopy(held, *device);
+    }
+    bool AskMakeAgain(const QStringList &names) override
+    {
+        if (!Book.OnMakeAgain)
+            return false;
+        try {
+            return Book.OnMakeAgain(names);
+        } catch (...) {
+            CallLogger.Log(QStringLiteral("The question before making contacts again failed"));
+            return false;
+        }
+    }
+    // A new contact of the device's: the id it lost is not written.
+    void MakeNew(TSymbianPhonebookEntry &held) override
+    {
+        held.RebindID(Book.NewLocalID());
+        held.DeviceDigest.clear();
+    }
+
+private:
+    TWinCEPhonebook &Book;
+    TReadById ReadById;
     struct TBefore
     {
         qint32 ID;
         quint8 Storage;
-        bool Changed;
     };
-    QHash<const TSymbianPhonebookEntry *, TBefore> before;
-    // The change mark each held contact ends with: the user's as it was,
-    // but where the read settled the copy (the device's taken, a deletion
-    // both sides made).
-    QHash<const TSymbianPhonebookEntry *, bool> marks;
-    // The computer's copies bound to a device record, by its id, until the
-    // read meets the record. The user's own contacts (new ones, and those
-    // kept on the computer) are bound to none and stay as they are.
-    QHash<qint32, TSymbianPhonebookEntry *> awaiting;
-    ContactsKeptBeside.clear();
-    for (int i = 0; i < Count(); ++i) {
-        TSymbianPhonebookEntry *held = GetEntry(i);
-        before.insert(held, {held->ID(), held->PhoneStorage(), held->Changed});
-        marks.insert(held, held->Changed);
-        if (held->ID() > 0 && held->PhoneStorage() != 1 && !awaiting.contains(held->ID()))
-            awaiting.insert(held->ID(), held);
-    }
-    // Not on the device until the read lists it: the program's own move.
-    for (TSymbianPhonebookEntry *held : std::as_const(awaiting))
-        held->MoveStorage(1);
+    QHash<const TSymbianPhonebookEntry *, TBefore> Before;
+};
 
-    const auto settle = [&](std::unique_ptr<TSymbianPhonebookEntry> device) {
-        TSymbianPhonebookEntry *held = awaiting.take(device->ID());
-        if (!held) {
-            device->DeviceDigest = DeviceCopyDigest(*device);
-            AddPhoneCopy(std::move(device));
-            return;
-        }
-        TEntryCopies copies;
-        copies.BoundToPhone = true;
-        copies.OnPhone = true;
-        copies.ReadWhole = true;
-        copies.PhoneChanged = DeviceCopyChanged(*held, *device);
-        copies.UserChanged = UserChangedDeviceCopy(*held);
-        switch (ResolveCopies(copies)) {
-        case TCopyOutcome::KeepOurs:
-            // The device's copy is the one the user's edit (or deletion) was
-            // made on: it stays to be written.
-            held->MoveStorage(before.value(held).Storage);
-            return;
-        case TCopyOutcome::KeepBoth:
-            KeepBesideDeviceCopy(*held, std::move(device), ContactsKeptBeside);
-            return;
-        default:
-            TakeDeviceCopy(*held, *device);
-            marks.insert(held, false);
-            return;
-        }
-    };
+// ---- reading ----------------------------------------------------------------------
 
+qint32 TWinCEPhonebook::MergeDeviceContacts(quint32 count, const TReadOne &readOne, quint8 memory,
+                                            const TPhoneCallbacks &callbacks)
+{
+    TDeviceCopies copies(*this);
+    TCopiesSync<TSymbianPhonebookEntry, TSymbianPhonebookEntry, qint32> sync(copies);
+    sync.Begin();
     qint32 added = 0;
     bool stopped = false;
     bool vanished = false;
-    // A record that could not be read says nothing of the contact it holds.
     bool readWhole = true;
     QSet<qint32> onDevice;
     for (quint32 index = 0; index < count && !stopped; ++index) {
         std::unique_ptr<TSymbianPhonebookEntry> entry = readOne(index);
         if (!entry) {
-            // A record that cannot be read is passed over; a device that
-            // has gone ends the read.
+            // A record that cannot be read is passed over, and says nothing
+            // of the contact it holds; a device that has gone ends the read.
             vanished = !DeviceStillThere();
             if (vanished)
                 break;
             readWhole = false;
+            sync.Unreadable();
             continue;
         }
-        onDevice.insert(entry->ID());
+        const qint32 id = entry->ID();
+        onDevice.insert(id);
         // Taken out by the user and not yet deleted on the device: it stays
         // out, as the agent's phones keep theirs out.
-        if (IsRemoved(entry->ID())) {
+        if (IsRemoved(id)) {
+            sync.Pass(id);
             ReportReadProgress(count, index, added, memory, callbacks, stopped);
             continue;
         }
         entry->Deleted = false;
         entry->Changed = false;
-        settle(std::move(entry));
+        sync.Meet(id, std::move(entry));
         ReportReadProgress(count, index, added, memory, callbacks, stopped);
         ++added;
     }
 
     qint32 result = added;
+    const TCopiesReport &report = vanished || stopped ? sync.Cut() : sync.End(readWhole);
     if (vanished || stopped) {
-        // Every contact the read did not settle is as it was.
-        for (int i = 0; i < Count(); ++i) {
-            TSymbianPhonebookEntry *held = GetEntry(i);
-            const auto was = before.constFind(held);
-            if (was != before.cend() && was->ID == held->ID() && held->PhoneStorage() != was->Storage)
-                held->MoveStorage(was->Storage);
-        }
         result = vanished ? qint32(pbReadContactError) : qint32(pbInterrupted);
     } else {
-        // Gone from the device: a copy the user did not change goes too; one
-        // the user changed stays as the computer's own, marked, and is
-        // named. A read that passed records over proves nothing of them.
-        const QList<TSymbianPhonebookEntry *> gone = awaiting.values();
-        for (TSymbianPhonebookEntry *held : gone) {
-            TEntryCopies copies;
-            copies.BoundToPhone = true;
-            copies.ReadWhole = readWhole;
-            copies.UserChanged = UserChangedDeviceCopy(*held);
-            switch (ResolveCopies(copies)) {
-            case TCopyOutcome::DropOurs:
-                // No removal of the user's: a local id keeps it off the
-                // deleted list.
-                held->RebindID(NewLocalID());
-                before.remove(held);
-                marks.remove(held);
-                RemoveEntry(held);
-                break;
-            case TCopyOutcome::KeepOursOnly:
-                held->RebindID(NewLocalID());
-                held->DeviceDigest.clear();
-                // A deletion the device made too is done: the contact stays
-                // among the deleted items as a contact of this computer.
-                held->PreviousStorage = held->Deleted ? 3 : 0;
-                if (held->Deleted)
-                    marks.insert(held, false);
-                else
-                    ContactsKeptBeside.append(held->GetDisplayName());
-                break;
-            default:
-                held->MoveStorage(before.value(held).Storage);
-                break;
-            }
-        }
         // A contact kept on the computer under an id the device gives
         // another contact forgets it.
         for (int i = 0; i < Count(); ++i) {
@@ -181,13 +195,7 @@ qint32 TWinCEPhonebook::MergeDeviceContacts(quint32 count, const TReadOne &readO
         if (readWhole)
             ForgetRemovedNotOnPhone(onDevice);
     }
-    // A read is no edit: every mark is the user's as it was.
-    for (int i = 0; i < Count(); ++i) {
-        TSymbianPhonebookEntry *held = GetEntry(i);
-        const auto mark = marks.constFind(held);
-        if (mark != marks.cend())
-            held->Changed = *mark;
-    }
+    ContactsKeptBeside = report.Names(TCopyDone::KeptBeside) + report.Names(TCopyDone::KeptOnly);
     CallHandler(callbacks.OnFinish, OwnerPhone(), int(memory), int(pbOpRead), result);
     return result;
 }
@@ -199,78 +207,19 @@ std::optional<QList<TSymbianPhonebookEntry *>> TWinCEPhonebook::PlanWrite(bool c
 {
     keptBesideByWrite_.clear();
     ContactsNotMadeAgain.clear();
-    // The list grows while it is walked (a device's copy joins it).
-    QList<TSymbianPhonebookEntry *> held;
-    for (int i = 0; i < Count(); ++i)
-        held.append(GetEntry(i));
-    QList<TSymbianPhonebookEntry *> due;
-    QList<TSymbianPhonebookEntry *> toAsk;
-    for (TSymbianPhonebookEntry *entry : std::as_const(held)) {
-        if (entry->PhoneStorage() == 1 || entry->Deleted || (changedOnly && !entry->Changed))
-            continue;
-        if (entry->ID() <= 0) {
-            due.append(entry);
-            continue;
-        }
-        std::unique_ptr<TSymbianPhonebookEntry> device = readById(entry->ID());
-        if (!device && !DeviceStillThere())
-            return std::nullopt;
-        TEntryCopies copies;
-        copies.BoundToPhone = true;
-        copies.OnPhone = device != nullptr;
-        copies.ReadWhole = true;
-        copies.PhoneChanged = device && DeviceCopyChanged(*entry, *device);
-        copies.UserChanged = UserChangedDeviceCopy(*entry);
-        switch (ResolveWrite(copies, !device)) {
-        case TWriteOutcome::Write:
-            due.append(entry);
-            break;
-        case TWriteOutcome::Skip:
-            // Nothing of the user's to send. Gone from the device, it waits
-            // for the next read to let it go; changed there, the device's
-            // copy comes in; else, asked to write every contact, sending
-            // the agreed copy again loses nothing.
-            if (device && copies.PhoneChanged)
-                TakeDeviceCopy(*entry, *device);
-            else if (device && !changedOnly)
-                due.append(entry);
-            else if (device)
-                entry->Changed = false; // an edit undone: the copy is the agreed one
-            break;
-        case TWriteOutcome::AskBeforeMakingAgain:
-            toAsk.append(entry);
-            break;
-        case TWriteOutcome::SettleAsRead:
-            KeepBesideDeviceCopy(*entry, std::move(device), keptBesideByWrite_);
-            break;
-        }
+    QList<TSymbianPhonebookEntry *> candidates;
+    for (int i = 0; i < Count(); ++i) {
+        TSymbianPhonebookEntry *entry = GetEntry(i);
+        if (entry->PhoneStorage() != 1 && !entry->Deleted && (!changedOnly || entry->Changed))
+            candidates.append(entry);
     }
-    if (toAsk.isEmpty())
-        return due;
-    QStringList names;
-    for (const TSymbianPhonebookEntry *entry : std::as_const(toAsk))
-        names.append(entry->GetDisplayName());
-    bool makeAgain = false;
-    if (OnMakeAgain) {
-        try {
-            makeAgain = OnMakeAgain(names);
-        } catch (...) {
-            CallLogger.Log(QStringLiteral("The question before making contacts again failed"));
-        }
-    }
-    for (TSymbianPhonebookEntry *entry : std::as_const(toAsk)) {
-        // The question ran the event queue.
-        if (IndexOf(entry) < 0)
-            continue;
-        if (makeAgain) {
-            // A new contact of the device's: the id it lost is not written.
-            entry->RebindID(NewLocalID());
-            entry->DeviceDigest.clear();
-            due.append(entry);
-        } else {
-            ContactsNotMadeAgain.append(entry->GetDisplayName());
-        }
-    }
+    // Each bound contact is looked at on the device first: the write is
+    // conditional on the device's copy being the agreed one.
+    TDeviceCopies copies(*this, readById);
+    TCopiesSync<TSymbianPhonebookEntry, TSymbianPhonebookEntry, qint32> sync(copies);
+    std::optional<QList<TSymbianPhonebookEntry *>> due = sync.PlanWrite(candidates, !changedOnly);
+    keptBesideByWrite_ = sync.Report().Names(TCopyDone::KeptBeside);
+    ContactsNotMadeAgain = sync.Report().Names(TCopyDone::NotMadeAgain);
     return due;
 }
 
@@ -353,13 +302,13 @@ std::optional<qint32> TWinCEPhonebook::DeleteOnDevice(TWinCEContacts &contacts, 
             // Changed on the device since the two copies agreed: the
             // device's copy stays and comes in; the user's deletion is
             // kept on the computer only and named.
+            keptBesideByWrite_.append(entry->GetDisplayName());
+            TDeviceCopies copies(*this);
             if (IsRemoved(id)) {
-                keptBesideByWrite_.append(entry->GetDisplayName());
                 ForgetRemoved(id);
-                device->DeviceDigest = DeviceCopyDigest(*device);
-                AddPhoneCopy(std::move(device));
+                copies.TakeNew(std::move(device));
             } else {
-                KeepBesideDeviceCopy(*entry, std::move(device), keptBesideByWrite_);
+                copies.KeepBoth(*entry, std::move(device));
                 entry->PreviousStorage = 3;
             }
             continue;

@@ -25,12 +25,7 @@ struct TFakeEntry
 // The other side's entry under `key`.
 TFakeEntry Theirs(int key, const QString &name, const QString &value, const QString &uid = QString())
 {
-    TFakeEntry entry;
-    entry.Key = key;
-    entry.Name = name;
-    entry.Value = value;
-    entry.Uid = uid;
-    return entry;
+    return {key, name, value, uid, QString(), false};
 }
 
 // Ours, bound to `key` (0: to nothing), agreed on `agreed`.
@@ -53,6 +48,16 @@ struct TFakeSide
     int UnreadableKey = 0; // this entry cannot be read
     bool LookCut = false;  // a write's look fails
 };
+
+// The other side holding, under Anna's key 1, an entry of `name` with the
+// value `theirs` ("": nothing) and the UID `uid` ("": Anna's own).
+TFakeSide SideHolding(const QString &name, const QString &theirs, const QString &uid)
+{
+    TFakeSide side;
+    if (!theirs.isEmpty())
+        side.Entries.insert(1, Theirs(1, name, theirs, uid.isEmpty() ? QStringLiteral("uid-anna") : uid));
+    return side;
+}
 
 class TFakeAdapter : public ICopiesAdapter<TFakeEntry, TFakeEntry, int>
 {
@@ -199,9 +204,7 @@ TEST(CopiesSync, AReadSettlesEachEntryByTheRuleAndTellsWhatItDid)
         SCOPED_TRACE(c.Case);
         std::vector<std::unique_ptr<TFakeEntry>> ours;
         ours.push_back(Ours(1, "Anna", c.Ours, "a", c.Mark, "uid-anna"));
-        TFakeSide side;
-        if (!c.Theirs.isEmpty())
-            side.Entries.insert(1, Theirs(1, "Anna", c.Theirs, c.TheirUid.isEmpty() ? "uid-anna" : c.TheirUid));
+        TFakeSide side = SideHolding("Anna", c.Theirs, c.TheirUid);
         side.CutAt = c.CutAt;
         side.PartAfter = c.PartAfter;
         side.UnreadableKey = c.Unreadable ? 1 : 0;
@@ -386,9 +389,7 @@ TEST(CopiesSync, AWriteSendsOnlyOverTheAgreedCopyAndAsksBeforeMakingAgain)
         SCOPED_TRACE(c.Case);
         std::vector<std::unique_ptr<TFakeEntry>> ours;
         ours.push_back(Ours(1, "Anna", c.Ours, "a", c.Mark, "uid-anna"));
-        TFakeSide side;
-        if (!c.Theirs.isEmpty())
-            side.Entries.insert(1, Theirs(1, "Zed", c.Theirs, c.TheirUid.isEmpty() ? "uid-anna" : c.TheirUid));
+        TFakeSide side = SideHolding("Zed", c.Theirs, c.TheirUid);
         TFakeAdapter adapter(ours, side);
         adapter.makeAgain = c.MakeAgain;
         TFakeSync sync(adapter);

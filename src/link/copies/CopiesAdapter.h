@@ -1,0 +1,166 @@
+#pragma once
+// What a kind of entry gives the one loop between copies (CopiesSync.h):
+// its adapter, and the steps its listing and its look before a write hand
+// over.
+//
+// `TOurs` is our copy (the adapter owns it; the loop holds pointers, never
+// past the outcome that drops one), `TOther` the other side's copy as the
+// adapter reads it (handed over whole), `TKey` the identity key: the
+// phone's id, a UID, a record id.
+
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+#include <utility>
+
+// One step of the other side's listing.
+template <class TOther, class TKey>
+struct TListedCopy
+{
+    enum class TKind {
+        // The other copy, read whole, under its key.
+        Copy,
+        // Listed under its key, and its stamp says it is the copy the two
+        // last agreed on: nothing was read, nothing changes.
+        Agreed,
+        // Listed, but it could not be read: the listing is in part from
+        // here on, and proves nothing of what it did not bring.
+        Unreadable,
+        // The listing brought everything the other side holds.
+        End,
+        // The listing ended, in part (a fast read, a filter, a skipped page).
+        EndInPart,
+        // The listing stopped (the link went, the user cancelled): what it
+        // did not settle yet stays as it was.
+        Cut,
+    };
+    TKind Kind = TKind::End;
+    TKey Key{};
+    std::unique_ptr<TOther> Other;
+
+    static TListedCopy Read(TKey key, std::unique_ptr<TOther> other)
+    {
+        return {TKind::Copy, std::move(key), std::move(other)};
+    }
+    static TListedCopy AgreedOn(TKey key) { return {TKind::Agreed, std::move(key), nullptr}; }
+    static TListedCopy Only(TKind kind) { return {kind, TKey{}, nullptr}; }
+};
+
+// What a write's look at the other side found for one of our copies.
+template <class TOther>
+struct TLookedCopy
+{
+    enum class TKind {
+        // The other copy as it is now.
+        Found,
+        // The other side holds nothing under our copy's key.
+        Gone,
+        // The look failed (the link went): the write stops.
+        Cut,
+    };
+    TKind Kind = TKind::Cut;
+    std::unique_ptr<TOther> Other;
+};
+
+template <class TOurs, class TOther, class TKey>
+class ICopiesAdapter
+{
+public:
+    using TOtherCopy = std::unique_ptr<TOther>;
+    using TListed = TListedCopy<TOther, TKey>;
+    using TLooked = TLookedCopy<TOther>;
+    // Our copies still waiting for the other side's, by key.
+    using TAwaiting = QHash<TKey, TOurs *>;
+
+    virtual ~ICopiesAdapter() = default;
+
+    // ---- our copies
+    // Every copy of ours, in the order the user sees them.
+    virtual QList<TOurs *> Ours() = 0;
+    // The key of the other side's entry our copy is bound to; none for a
+    // copy the user made and never wrote, or one kept here only.
+    virtual std::optional<TKey> BoundKey(const TOurs &ours) const = 0;
+    // Ours differs from the copy the two last agreed on (an edit undone is
+    // no change; a deletion of the user's is one).
+    virtual bool UserChanged(const TOurs &ours) const = 0;
+    virtual bool Mark(const TOurs &ours) const = 0;
+    virtual void SetMark(TOurs &ours, bool mark) = 0;
+    virtual QString NameOf(const TOurs &ours) const = 0;
+    virtual QString NameOfOther(const TOther &other) const = 0;
+    // The question gives the user's word: ours is still held (a question
+    // runs the event queue, and the user may have taken it out).
+    virtual bool StillHeld(const TOurs &) const { return true; }
+
+    // ---- the other side
+    // The next step of the listing, for `Read`. `awaiting` are our bound
+    // copies the listing has not met yet (a kind that reads only what
+    // changed looks there for the agreed stamp). A kind that drives the
+    // listing itself calls Begin, Meet, Pass and End instead.
+    virtual TListed Next(const TAwaiting &) { return TListed::Only(TListed::TKind::EndInPart); }
+    // The other copy is no longer the one the two last agreed on (its
+    // stamp or digest differs).
+    virtual bool OtherChanged(const TOurs &ours, const TOther &other) const = 0;
+    // The other side's entry under our key is proven to be another entry
+    // (its UID differs): ours is bound to nothing there.
+    virtual bool HoldsAnother(const TOurs &, const TOther &) const { return false; }
+    // Our copy of the other side's entry listed under `key`: the one bound
+    // to that key. A kind may bind by more than the key: a UID before an
+    // id, a copy the user removed and whose deletion is not yet written, or
+    // one of ours the other side numbered anew, proven by UID or by names
+    // and content together, never by a look-alike. None: a new entry.
+    virtual TOurs *Bind(const TKey &key, const TOther &, const TAwaiting &awaiting) { return awaiting.value(key); }
+    // Both sides made the same change: no copy to keep beside; the other is
+    // taken.
+    virtual bool SameContent(const TOurs &, const TOther &) const { return false; }
+    // For a write: the other side's copy under our key, read now.
+    virtual TLooked ReadOne(const TOurs &) { return {}; }
+
+    // ---- outcomes
+    // A read begins: our bound copy counts as gone until listed.
+    virtual void Await(TOurs &) {}
+    // The read did not settle it (cut, or not listed by a listing in part):
+    // ours goes back to what it was before the read.
+    virtual void Restore(TOurs &) {}
+    // An entry ours never had comes in.
+    virtual void TakeNew(TOtherCopy other) = 0;
+    // The other copy takes ours' place; returns the copy that stands now
+    // (ours with the other's values, or the other copy itself).
+    virtual TOurs *TakeOther(TOurs &ours, TOtherCopy other) = 0;
+    // Ours, with the user's unwritten change, stays, bound to the other
+    // copy it was made on (whose stamp the adapter may take over).
+    virtual void KeepOurs(TOurs &ours, const TOther &) { Restore(ours); }
+    // Changed on both sides: the other copy comes in, ours stays beside it,
+    // bound to nothing, marked.
+    virtual void KeepBoth(TOurs &ours, TOtherCopy other) = 0;
+    // Gone from the other side, untouched here: ours goes.
+    virtual void DropOurs(TOurs &ours) = 0;
+    // Gone from the other side, changed here: ours stays as the computer's
+    // own. Returns false when that settles the copies (a deletion both
+    // sides made): its mark clears and the user is not told.
+    virtual bool KeepOursOnly(TOurs &ours) = 0;
+    // A whole listing ended: the keys it brought (for copies kept here
+    // under a key the other side now gives another entry, and the like).
+    virtual void AfterWholeListing(const QSet<TKey> &) {}
+
+    // ---- a write
+    // Only one side changed it and it was the other: a write sends nothing;
+    // a kind may take the other copy in now (by default the next read does).
+    virtual void OtherChangedBeforeWrite(TOurs &, TOtherCopy) {}
+    // The other side gave ours' key to another entry: ours is bound to
+    // nothing there from now on (the other entry comes in next).
+    virtual void Unbind(TOurs &) {}
+    // Asks the user whether to make again on the other side the entries it
+    // deleted (or whose key it gave another); no by default.
+    virtual bool AskMakeAgain(const QStringList &) { return false; }
+    // The user said yes: ours is bound to nothing now, and the write makes
+    // it as a new entry.
+    virtual void MakeNew(TOurs &ours) = 0;
+    // The user said no (or the kind does not ask): ours stays, as the
+    // computer's own, unwritten, bound to nothing there.
+    virtual void KeepUnwritten(TOurs &) {}
+};
