@@ -43,3 +43,15 @@ void WhenFirstPainted(QWidget *window, std::function<void()> step)
     if (window && step)
         new TFirstPaintWatch(window, std::move(step));
 }
+
+void AfterNextFrame(QObject *context, std::function<void()> step)
+{
+    if (!context || !step)
+        return;
+    QMetaObject::invokeMethod(
+        context,
+        [context, step = std::move(step)]() mutable {
+            QMetaObject::invokeMethod(context, std::move(step), Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
+}
