@@ -13,12 +13,10 @@ class QWidget;
 // event loop, once the frame is done); never when the window goes first.
 void WhenFirstPainted(QWidget *window, std::function<void()> step);
 
-// Runs `step` once, in the event-loop pass after the one that paints what
-// was shown before the call: a widget shown now has its frame painted by
-// the posted events of the next pass, and the step is posted from that pass
-// to the one after (the loop leaves what is posted while it delivers posted
-// events to its next pass), so that input and timers are served between the
-// frame and the step. Unlike WhenFirstPainted it needs no paint: a widget
-// that never paints (hidden, or its window not yet shown) still gets its
-// step. Never when `context` goes first.
-void AfterNextFrame(QObject *context, std::function<void()> step);
+// Runs `step` once, in an event-loop pass after `widget` (or any widget
+// inside it) has painted the frame that shows it, so that input and timers
+// are served between that frame and the step. A widget that is not shown
+// gets its step in the next pass; one whose frame does not come within a
+// tenth of a second (its window covered or minimized) gets it then. Never
+// when `widget` goes first.
+void AfterNextFrame(QWidget *widget, std::function<void()> step);

@@ -1,9 +1,10 @@
 #pragma once
-// What a widget showed in its first frame: the probe notes, at the widget's
-// first paint, the value `note` gives then (a list's row count, say), so
-// that a test can tell work done before the first frame from work put off
-// until after it.
+// What a widget showed in its first frame: the probe notes, at the first
+// paint of the widget or of any widget inside it, the value `note` gives
+// then (a list's row count, say), so that a test can tell work done before
+// the first frame from work put off until after it.
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
 #include <QWidget>
@@ -17,7 +18,7 @@ class TFirstFrameProbe : public QObject
 public:
     TFirstFrameProbe(QWidget *widget, std::function<T()> note) : widget_(widget), note_(std::move(note))
     {
-        widget->installEventFilter(this);
+        QCoreApplication::instance()->installEventFilter(this);
     }
 
     // The value at the first paint; none before it.
@@ -26,7 +27,8 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == widget_ && event->type() == QEvent::Paint && !noted_)
+        if (event->type() == QEvent::Paint && !noted_ && watched->isWidgetType()
+            && (watched == widget_ || widget_->isAncestorOf(static_cast<QWidget *>(watched))))
             noted_ = note_();
         return false;
     }
