@@ -4,9 +4,9 @@
 
 #include <QCoreApplication>
 #include <QEvent>
-#include <QTimer>
 #include <QMetaObject>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 namespace {

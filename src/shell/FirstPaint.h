@@ -6,7 +6,6 @@
 
 #include <functional>
 
-class QObject;
 class QWidget;
 
 // Runs `step` once, after `window` has painted its first frame (from the

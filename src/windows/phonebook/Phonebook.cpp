@@ -229,9 +229,10 @@ void TPhonebookForm::FormShow()
         shownOnce_ = true;
         updatePending_ = true;
         AfterNextFrame(this, [this] {
-            if (!updatePending_ || destroyed_)
+            if (destroyed_)
                 return;
-            UpdateForm();
+            if (updatePending_)
+                UpdateForm();
             ui_->SpeedDialsPanel->ShowFoldChoice();
         });
         return;
