@@ -67,8 +67,9 @@ constexpr int DescriptionSlot = 4;
 static_assert(StoredColumns[DescriptionSlot] == lcDescription);
 constexpr int NamesTimerInterval = 250;
 // Name resolving also ends a slice after this long: contacts' pictures may
-// be far larger than a phone's screen.
-constexpr int ResolveSliceMs = 10;
+// be far larger than a phone's screen. The loop may run two slices back to
+// back before a timer or a click gets its turn, and a repaint after them.
+constexpr int ResolveSliceMs = 6;
 
 // The status texts without their tags, as a screen reader and the panel
 // widths want them.
