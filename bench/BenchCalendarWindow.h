@@ -11,7 +11,9 @@
 #include "windows/calendar/Calendar.h"
 #include "windows/calendar/CalendarEventsModel.h"
 
+#include <QCoreApplication>
 #include <QDate>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QTime>
 
@@ -63,8 +65,15 @@ public:
         phone->SetDataLoaded();
 
         window_ = std::make_unique<BenchShell::TBenchMainWindow>(phones_, adjust);
-        ok_ = window_->ShowNode(phone->Nodes().CalendarNode) && CalendarForm
-              && CalendarForm->EventsModel()->rowCount() == calendar_->GetCount();
+        if (!window_->ShowNode(phone->Nodes().CalendarNode) || !CalendarForm)
+            return;
+        // A big calendar lists its entries in a pass after the window's
+        // first frame.
+        const QDeadlineTimer deadline(30000);
+        while (CalendarForm && CalendarForm->EventsModel()->rowCount() != calendar_->GetCount()
+               && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        ok_ = CalendarForm && CalendarForm->EventsModel()->rowCount() == calendar_->GetCount();
     }
     ~TCalendarWindowRig()
     {

@@ -15,6 +15,7 @@
 #include "services/calendar/CalendarEntry.h"
 #include "services/calendar/CalendarNodes.h"
 #include "services/calendar/CalendarPhoneService.h"
+#include "shell/FirstPaint.h"
 #include "shell/MainIntf.h"
 #include "shell/ReportMenus.h"
 #include "shell/ShellHost.h"
@@ -336,6 +337,7 @@ void TCalendarForm::InitForm()
 
 void TCalendarForm::UpdateForm()
 {
+    UpdatePending = false;
     CallLogger.Log("CalendarForm.UpdateForm");
     Guarded("CalendarForm.UpdateForm", [this] {
         ApplyPlannerOptions();
@@ -770,8 +772,22 @@ void TCalendarForm::keyPressEvent(QKeyEvent *event)
 void TCalendarForm::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (!event->spontaneous())
-        UpdateForm();
+    if (event->spontaneous())
+        return;
+    if (!ShownOnce && Calendar && Calendar->GetCount() > DeferredUpdateEntries) {
+        // The first frame shows the window as made; its list and planner
+        // come in the pass after that frame, so that neither pass is long.
+        // A section update meanwhile does the update itself.
+        ShownOnce = true;
+        UpdatePending = true;
+        AfterNextFrame(this, [this] {
+            if (UpdatePending && !Destroyed)
+                UpdateForm();
+        });
+        return;
+    }
+    ShownOnce = true;
+    UpdateForm();
 }
 
 void TCalendarForm::changeEvent(QEvent *event)

@@ -170,6 +170,10 @@ public:
     // its own; the rows take their photo heights once the index is whole.
     void BuildContactIndex();
     static constexpr int ContactIndexSlice = 1000;
+    // A calendar of more entries than this is listed in the event-loop pass
+    // after the window's first frame, so that the pass that made the window
+    // stays short.
+    static constexpr int DeferredUpdateEntries = 1000;
     // The inspector's lines for the focused entry.
     void FillInspector();
     // The entry of the focused row; null for none.
@@ -300,6 +304,9 @@ private:
     // Phone operations of the window that run now.
     int OperationDepth = 0;
     bool Destroyed = false;
+    bool ShownOnce = false;
+    // The first showing's update waits for the window's first frame.
+    bool UpdatePending = false;
     // The monthly report's calendar side while the window lives.
     std::unique_ptr<IReportCalendarSide> ReportSide;
     TCalendarWindowSettings Settings;

@@ -12,6 +12,7 @@
 #include "platform/Exception.h"
 #include "services/log/LogPhoneService.h"
 #include "shell/EventLoopPasses.h"
+#include "shell/FirstPaint.h"
 #include "shell/Main.h"
 #include "shell/SectionRegistry.h"
 #include "shell/SectionSwitch.h"
@@ -41,6 +42,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
+#include <QShowEvent>
 #include <QMessageBox>
 #include <QStatusBar>
 #include <QRegularExpression>
@@ -65,8 +67,9 @@ constexpr int DescriptionSlot = 4;
 static_assert(StoredColumns[DescriptionSlot] == lcDescription);
 constexpr int NamesTimerInterval = 250;
 // Name resolving also ends a slice after this long: contacts' pictures may
-// be far larger than a phone's screen.
-constexpr int ResolveSliceMs = 10;
+// be far larger than a phone's screen. The loop may run two slices back to
+// back before a timer or a click gets its turn, and a repaint after them.
+constexpr int ResolveSliceMs = 6;
 
 // The status texts without their tags, as a screen reader and the panel
 // widths want them.
@@ -365,7 +368,28 @@ void TCallsLogForm::PhoneChanged(IPhone *)
 {
     BuildReportMenus();
     ContactsChanged();
+    const T7650Log *log = PhoneLogOf();
+    if (!shownOnce_ && parentWidget() && !isVisible() && log && log->GetCount() > DeferredRefillEvents) {
+        // The section switch is making the window for a big log: it shows
+        // first (showEvent).
+        refillPending_ = true;
+        return;
+    }
     PhoneDataChanged();
+}
+
+void TCallsLogForm::showEvent(QShowEvent *event)
+{
+    TSectionParentForm::showEvent(event);
+    if (event->spontaneous() || shownOnce_)
+        return;
+    shownOnce_ = true;
+    if (refillPending_) {
+        AfterNextFrame(this, [this] {
+            if (refillPending_)
+                PhoneDataChanged();
+        });
+    }
 }
 
 void TCallsLogForm::ContactsChanged()
@@ -390,6 +414,7 @@ const TNumberIndex &TCallsLogForm::ContactNumbers() const
 
 void TCallsLogForm::PhoneDataChanged()
 {
+    refillPending_ = false;
     RefillList();
     UpdateActions();
 }

@@ -73,6 +73,10 @@ public:
     static constexpr int ResolveContactsPerPass = 16;
     // How long a run goes before its progress window shows.
     static constexpr int NamesProgressDelayMs = 250;
+    // A log of more events than this is listed, as the section switch first
+    // shows the window, in the event-loop pass after its first frame, so
+    // that the pass that made the window stays short.
+    static constexpr int DeferredRefillEvents = 1000;
     void UpdateStatusText();
     void SetShowPhotos(bool on);
     void SetShowNames(bool on);
@@ -166,6 +170,7 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void AddNumberToContact(TSymbianPhonebookEntry *existing);
@@ -214,6 +219,9 @@ private:
     int namesRow_ = 0;
     QElapsedTimer namesStarted_;
     bool namesWaitShown_ = false;
+    bool shownOnce_ = false;
+    // The first showing's refill waits for the window's first frame.
+    bool refillPending_ = false;
     // The progress window is serving the queue from within a slice.
     bool namesProgressServing_ = false;
     // The window as the report functions reach it, while it exists.

@@ -23,6 +23,7 @@
 #include "windows/messages/MessageListModel.h"
 #include "windows/messages/MessageListView.h"
 #include "windows/messages/MessageOpenCommands.h"
+#include "shell/FirstPaint.h"
 #include "shell/MainIntf.h"
 #include "shell/ShellServiceHooks.h"
 #include "windows/messages/MessageEventHandlers.h"
@@ -351,6 +352,8 @@ void TMessagesForm::UpdateForm()
         ReadMsgTimer->stop();
         if (Messages)
             Messages->CreateStandardFolders();
+        // The rows are laid out in the font once, as they are filled.
+        ApplyFont();
         const quint64 showingsBefore = focusedShowings_;
         if (ViewPage == 0)
             FillFolders(true);
@@ -362,7 +365,6 @@ void TMessagesForm::UpdateForm()
             ShowFocusedMessage();
         BuildPhoneMenus();
         ui->MsgFilesGrid->header()->resizeSection(0, FolderFilter == MessageFolderFilter(mfkDeleted) ? 42 : 24);
-        ApplyFont();
         UpdateActions();
         UpdateStatus();
     } catch (...) {
@@ -436,15 +438,29 @@ void TMessagesForm::showEvent(QShowEvent *event)
         shownOnce_ = true;
         if (Messages && Messages->GetCount() > DeferredFillEntries) {
             // The first frame shows the window with its commands as for an
-            // empty list; the list comes in the next pass. A window closed
-            // before then takes its pending fill with it.
+            // empty list; the list comes in the pass after that frame. A
+            // window closed before then takes its pending fill with it.
             fillPending_ = true;
             UpdateActions();
-            QTimer::singleShot(0, this, [this] {
+            AfterNextFrame(this, [this] {
                 if (!fillPending_)
                     return;
+                // The message below the list lays out its text and header
+                // panel: that waits for the pass after the filled list's.
+                focusedShowingWaits_ = true;
                 UpdateForm();
                 RealignPanels();
+                focusedShowingWaits_ = false;
+                if (focusedShowingWaiting_) {
+                    focusedShowingWaiting_ = false;
+                    QMetaObject::invokeMethod(
+                        this,
+                        [this] {
+                            ShowFocusedMessage();
+                            UpdateActions();
+                        },
+                        Qt::QueuedConnection);
+                }
             });
             return;
         }
@@ -607,6 +623,10 @@ void TMessagesForm::ShowFocusedMessage()
     if (!view_)
         return;
     ++focusedShowings_;
+    if (focusedShowingWaits_) {
+        focusedShowingWaiting_ = true;
+        return;
+    }
     ReadMsgTimer->stop();
     try {
         TMessageData *message = FocusedListMessage();

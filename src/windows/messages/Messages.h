@@ -63,7 +63,7 @@ class TMessagesForm : public QWidget, public ISectionForm, public IMessagesSecti
     Q_OBJECT
 public:
     // A store of more entries than this is listed in the event-loop pass
-    // after the window's first showing, so that the window itself shows at
+    // after the window's first frame, so that the window itself shows at
     // once and the pass that made it stays short.
     static constexpr int DeferredFillEntries = 1000;
 
@@ -289,8 +289,11 @@ private:
     // Counts the showings of the focused message, so that a refill that
     // showed it on the way is not followed by a second showing.
     quint64 focusedShowings_ = 0;
-    // The first showing's fill waits for the next pass (DeferredFillEntries).
+    // The first showing's fill waits for the first frame (DeferredFillEntries).
     bool fillPending_ = false;
+    // While that fill runs, the focused message is shown in the pass after.
+    bool focusedShowingWaits_ = false;
+    bool focusedShowingWaiting_ = false;
 };
 
 // Registers the window for the messaging section's nodes and the section's

@@ -21,6 +21,7 @@
 #include "shell/controls/HTMLCellRenderer.h"
 #include "shell/controls/HTMLStatusBar.h"
 #include "shell/DesktopHandoff.h"
+#include "shell/FirstPaint.h"
 #include "shell/ShellHost.h"
 #include "shell/PhoneTree.h"
 #include "shell/SectionSwitch.h"
@@ -220,6 +221,23 @@ void TPhonebookForm::FormCreate()
 
 void TPhonebookForm::FormShow()
 {
+    const IContactsService *contacts = Phone ? Phone->Service<IContactsService>() : nullptr;
+    if (!shownOnce_ && contacts && contacts->Contacts().Count() > TPhonebookGridFiller::RowsPerPass) {
+        // A big book: the first frame shows the window with an empty grid,
+        // and its rows start in the pass after that frame, so that neither
+        // pass is long. A section update meanwhile does the update itself.
+        shownOnce_ = true;
+        updatePending_ = true;
+        AfterNextFrame(this, [this] {
+            if (destroyed_)
+                return;
+            if (updatePending_)
+                UpdateForm();
+            ui_->SpeedDialsPanel->ShowFoldChoice();
+        });
+        return;
+    }
+    shownOnce_ = true;
     UpdateForm();
     ui_->SpeedDialsPanel->ShowFoldChoice();
 }
@@ -329,6 +347,7 @@ void TPhonebookForm::ResetForm()
 
 void TPhonebookForm::UpdateForm()
 {
+    updatePending_ = false;
     CallLogger.Log("Phonebook.UpdateForm - Start");
     IContactsService *contacts = Phone ? Phone->Service<IContactsService>() : nullptr;
     if (Phonebook && Phonebook != contacts)

@@ -600,6 +600,9 @@ private:
     bool fillInSlices_ = false;
     bool idle_ = true;
     bool destroyed_ = false;
+    bool shownOnce_ = false;
+    // The first showing's update waits for the window's first frame.
+    bool updatePending_ = false;
     // Each column's last width while shown: a hidden column reads as 0 wide
     // but keeps its width for when it shows again.
     QHash<int, int> shownWidths_;

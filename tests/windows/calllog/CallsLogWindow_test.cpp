@@ -21,12 +21,14 @@
 #include "support/TestText.h"
 #include "support/shell/FakeShellHost.h"
 #include "support/widgets/CommandPictureChecks.h"
+#include "support/widgets/FirstFrameProbe.h"
 #include "support/widgets/FormControl.h"
 #include "windows/calllog/CallLogFilter.h"
 #include "windows/calllog/CallsLogGrid.h"
 #include "windows/calllog/CallsLogModel.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QHeaderView>
 #include <QTreeView>
@@ -212,6 +214,42 @@ TEST_F(CallsLogWindowTest, AReloadOfTheContactsShowsTheNewNames)
     EXPECT_EQ(NumberColumn(), QStringList({S("Cy")}));
     EXPECT_TRUE(form->Rows->RowData(0).Photo.isNull());
     form->grab();
+}
+
+// A big log, the window made in its container and handed the phone before
+// it shows, as the section switch does: the first frame shows the window
+// with an empty list, the events come in a pass after it.
+TEST_F(CallsLogWindowTest, ABigLogListsItsEventsInThePassAfterTheWindowsFirstFrame)
+{
+    const int count = TCallsLogForm::DeferredRefillEvents + 50;
+    std::vector<TEventFacts> events;
+    for (int i = 0; i < count; ++i)
+        events.push_back({.id = i + 1, .number = "+441111111", .time = Noon.addSecs(60 * i)});
+    TSymbianPhone &phone = NewPhone(events, {{1, "Ann", "+441111111"}});
+    QWidget container;
+    container.resize(900, 500);
+    container.show();
+    QApplication::processEvents();
+    form = CreateSectionForm<TCallsLogForm>(&container, host);
+    form->hide();
+    form->resize(900, 500);
+    form->SetPhone(&phone);
+    EXPECT_EQ(form->Rows->rowCount(), 0);
+    const TFirstFrameProbe<int> firstFrame(form, [&] { return form->Rows->rowCount(); });
+    form->show();
+    const QDeadlineTimer deadline(10000);
+    while (form->Rows->rowCount() < count && !deadline.hasExpired())
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_EQ(form->Rows->rowCount(), count);
+    ASSERT_TRUE(firstFrame.AtFirstFrame().has_value());
+    EXPECT_EQ(*firstFrame.AtFirstFrame(), 0);
+    // Then as any refill: the first row focused, the names resolved.
+    EXPECT_TRUE(form->LogRecordsList->currentIndex().isValid());
+    form->ResolveNames();
+    EXPECT_TRUE(form->Rows->RowData(0).HasContact);
+    // The container deletes its window; the fixture must not.
+    delete form;
+    form = nullptr;
 }
 
 TEST_F(CallsLogWindowTest, TheOpeningFilesNoContactNumbersTheNamesRunDoes)

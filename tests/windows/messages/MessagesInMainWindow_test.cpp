@@ -13,6 +13,7 @@
 #include "shell/SectionSwitch.h"
 #include "support/shell/ShellFakes.h"
 #include "support/shell/TreeFakes.h"
+#include "support/widgets/FirstFrameProbe.h"
 #include "windows/messages/MessageFolderModel.h"
 #include "windows/messages/MessageListModel.h"
 #include "windows/messages/MessageListView.h"
@@ -259,10 +260,11 @@ TEST_F(MessagesInMainWindowTest, AtASmallScreensSizeTheWholeRowShowsWithoutSidew
     EXPECT_EQ(LoadMessagesLayout(TMessagesLayout()).FilesColumns[description], 222);
 }
 
-// A big inbox opened as the first messages window of the run: the window shows
-// first and lists its messages in the pass after; then every message has its
-// row, the first one has the focus and the view shows it, as with a small one.
-TEST_F(MessagesInMainWindowTest, ABigInboxListsEveryMessageInThePassAfterItsWindowShows)
+// A big inbox opened as the first messages window of the run: the window
+// paints its first frame with an empty list and lists its messages in the
+// pass after; then every message has its row, the first one has the focus
+// and the view shows it, as with a small one.
+TEST_F(MessagesInMainWindowTest, ABigInboxListsEveryMessageInThePassAfterItsFirstFrame)
 {
     const int count = TMessagesForm::DeferredFillEntries + 200;
     Open(count);
@@ -276,17 +278,21 @@ TEST_F(MessagesInMainWindowTest, ABigInboxListsEveryMessageInThePassAfterItsWind
     ASSERT_NE(list, nullptr);
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(list->model()->rowCount(), 0);
+    const TFirstFrameProbe<int> firstFrame(list->viewport(), [&] { return list->model()->rowCount(); });
 
     ASSERT_TRUE(WaitFor([&] { return list->model()->rowCount() == count; }, 30000));
-    QApplication::processEvents();
+    ASSERT_TRUE(firstFrame.AtFirstFrame().has_value());
+    EXPECT_EQ(*firstFrame.AtFirstFrame(), 0);
+    auto *view = window->findChild<TMessageView *>();
+    ASSERT_NE(view, nullptr);
+    // The message below the list comes in a pass of its own.
+    ASSERT_TRUE(WaitFor([&] { return view->ShownMessage() != nullptr; }));
     EXPECT_EQ(list->model()->rowCount(), count);
     const QModelIndex current = list->currentIndex();
     ASSERT_TRUE(current.isValid());
     EXPECT_EQ(current.row(), 0);
     EXPECT_TRUE(list->selectionModel()->isRowSelected(0, {}));
-    auto *view = window->findChild<TMessageView *>();
-    ASSERT_NE(view, nullptr);
-    EXPECT_NE(view->ShownMessage(), nullptr);
+    EXPECT_EQ(view->ShownMessage(), window->FocusedListMessage());
     ExpectGridShown(window, "MsgFilesGrid", count);
 }
 

@@ -81,6 +81,8 @@ protected:
 
     // What a test gives the phone's contacts before they are added.
     virtual void PrepareBook(T7650Phonebook &) {}
+    // What a test does once the main window shows, before the click.
+    virtual void BeforeSwitch() {}
 
     void Open(const std::vector<GridTest::TContact> &contacts, const char *productCode = OnePhone::NokiaCode,
               bool deletedView = false)
@@ -106,6 +108,7 @@ protected:
         form->resize(1200, 800);
         form->show();
         QApplication::processEvents();
+        BeforeSwitch();
         const TPhoneNodes &nodes = phones.phone_->Nodes();
         ASSERT_TRUE(form->PhoneTree->FocusNode(deletedView ? nodes.ContactsDeletedNode : nodes.PhonebookNode));
         form->SectionSwitcher->ChangeNodeTimerTimer();

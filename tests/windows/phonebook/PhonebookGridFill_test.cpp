@@ -5,6 +5,7 @@
 #include "OnePhoneWindow.h"
 
 #include "shell/controls/HTMLStatusBar.h"
+#include "support/widgets/FirstFrameProbe.h"
 #include "support/widgets/FormControl.h"
 #include "windows/phonebook/PhonebookColumns.h"
 #include "windows/phonebook/PhonebookGrid.h"
@@ -14,9 +15,11 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -53,6 +56,16 @@ protected:
         return passes;
     }
 
+    // Opens the window and serves the event loop until the grid's first
+    // rows are in: a big book's rows start after the window's first frame.
+    void OpenUntilFirstRows()
+    {
+        Open({});
+        const QDeadlineTimer deadline(10000);
+        while (window->GridModel()->TotalRowCount() == 0 && !deadline.hasExpired())
+            QCoreApplication::processEvents();
+    }
+
     QString FocusedFirstName() const
     {
         const QModelIndex current = Grid()->currentIndex();
@@ -62,7 +75,7 @@ protected:
 
 TEST_F(PhonebookGridFillTest, OpeningFillsASliceOfRowsPerPassSortedAtEveryStep)
 {
-    Open({});
+    OpenUntilFirstRows();
     TPhonebookGridModel &model = *window->GridModel();
     ASSERT_TRUE(window->GridFilling());
     EXPECT_LE(model.TotalRowCount(), TPhonebookGridFiller::RowsPerPass);
@@ -132,7 +145,7 @@ TEST_F(PhonebookGridFillTest, WhatNeedsEveryRowDuringTheFillGetsEveryRow)
     };
     for (const MidFillCase &c : cases) {
         SCOPED_TRACE(c.title);
-        Open({});
+        OpenUntilFirstRows();
         ASSERT_TRUE(window->GridFilling());
         ASSERT_LT(window->GridModel()->rowCount(), kSlicedBookSize);
         c.act(*window);
@@ -146,7 +159,7 @@ TEST_F(PhonebookGridFillTest, WhatNeedsEveryRowDuringTheFillGetsEveryRow)
 
 TEST_F(PhonebookGridFillTest, FocusTheUserMovedDuringTheFillStays)
 {
-    Open({});
+    OpenUntilFirstRows();
     ASSERT_TRUE(window->GridFilling());
     TPhonebookGridModel &model = *window->GridModel();
     ASSERT_GE(model.rowCount(), 4);
@@ -193,6 +206,30 @@ TEST(PhonebookGridFiller, AFillReplacedByAnotherIsNotReportedAsItsOwn)
     EXPECT_EQ(model.rowCount(), book.Count());
     EXPECT_EQ(filler.Counts().PhoneMemory + filler.Counts().Disk, book.Count());
     EXPECT_EQ(filler.Counts().Disk, book.Count() / 2);
+}
+
+// The first frame after the click shows the window with an empty grid: the
+// rows start in a pass after that frame, so that the pass that made the
+// window stays short.
+class PhonebookFirstFrameTest : public PhonebookGridFillTest
+{
+protected:
+    void BeforeSwitch() override
+    {
+        probe = std::make_unique<TFirstFrameProbe<int>>(
+            form.get(), [] { return PhonebookForm ? PhonebookForm->GridModel()->TotalRowCount() : -1; });
+    }
+
+    std::unique_ptr<TFirstFrameProbe<int>> probe;
+};
+
+TEST_F(PhonebookFirstFrameTest, ABigBookShowsItsWindowBeforeItsFirstRows)
+{
+    OpenUntilFirstRows();
+    ASSERT_TRUE(probe->AtFirstFrame().has_value());
+    EXPECT_EQ(*probe->AtFirstFrame(), 0);
+    ServeUntilFilled();
+    EXPECT_EQ(window->GridModel()->rowCount(), kSlicedBookSize);
 }
 
 } // namespace
