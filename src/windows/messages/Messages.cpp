@@ -466,6 +466,11 @@ QMenu *TMessagesForm::Menu(const char *name) const
     return actions_->Menu(name);
 }
 
+void TMessagesForm::FollowRules(const TActionTable::TRowRules &rules)
+{
+    actions_->FollowRules(rules);
+}
+
 TMessagesCommandState TMessagesForm::CommandState() const
 {
     TMessagesCommandState s;
