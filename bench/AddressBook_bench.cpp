@@ -100,8 +100,10 @@ void BM_ImportFolderOfCards(benchmark::State &state)
         phonebook->ImportOptions = &options;
         const qint32 added = ImportFromOutlookDefaultFolder(*phonebook, {});
         state.PauseTiming(); // freeing the contacts is no part of the import
-        if (added != CardCount || phonebook->Count() != CardCount)
+        if (added != CardCount || phonebook->Count() != CardCount) {
             state.SkipWithError("cards lost");
+            break;
+        }
         phonebook.reset();
         state.ResumeTiming();
     }
@@ -122,8 +124,10 @@ void BM_ExportIntoEqualCards(benchmark::State &state)
             list.append(entry.get());
         state.ResumeTiming();
         const qint32 written = ExportToOutlookDefaultFolder(phonebook, list, {}, {});
-        if (written != 0 || !list.isEmpty())
+        if (written != 0 || !list.isEmpty()) {
             state.SkipWithError("contacts did not find their cards, or cards changed");
+            break;
+        }
     }
     PerCard(state);
 }
@@ -166,8 +170,10 @@ void BM_ExportIntoMatchingCards(benchmark::State &state)
         const qint32 written = ExportToOutlookDefaultFolder(phonebook, list, {}, {});
         cpu += ProcessCpuSeconds() - cpuBefore;
         wall += double(clock.nsecsElapsed()) / 1e9;
-        if (written != CardCount || !list.isEmpty())
+        if (written != CardCount || !list.isEmpty()) {
             state.SkipWithError("contacts did not find their cards");
+            break;
+        }
     }
     PerCard(state);
     state.counters["process_cpu_ms"] = 1000.0 * cpu / double(state.iterations());

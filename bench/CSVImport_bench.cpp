@@ -6,6 +6,7 @@
 // every row merges into its contact. "per_row" is the time per line.
 
 #include "BenchContacts.h"
+#include "BenchSmoke.h"
 #include "contacts/Phonebook.h"
 #include "support/shell/FakeShellHost.h"
 #include "support/widgets/FormControl.h"
@@ -108,8 +109,10 @@ void BM_CSVImportRows(benchmark::State &state)
         state.ResumeTiming();
         form.ImportButtonClick();
         state.PauseTiming();
-        if (book->Count() != LineCount)
+        if (book->Count() != LineCount) {
             state.SkipWithError("not every row became one contact");
+            break;
+        }
         book.reset();
         state.ResumeTiming();
     }
@@ -158,7 +161,7 @@ const QString &BigCSVFile(int megabytes)
 
 void BM_CSVLoadBigFile(benchmark::State &state)
 {
-    const QString &path = BigCSVFile(int(state.range(0)));
+    const QString &path = BigCSVFile(BenchSize(int(state.range(0)), 1));
     TFakeShellHost host;
     TSymbianPhonebook book;
     for (auto _ : state) {
@@ -172,7 +175,7 @@ BENCHMARK(BM_CSVLoadBigFile)->Arg(200)->ArgNames({"MB"})->Unit(benchmark::kSecon
 
 void BM_CSVImportBigFile(benchmark::State &state)
 {
-    const QString &path = BigCSVFile(int(state.range(0)));
+    const QString &path = BigCSVFile(BenchSize(int(state.range(0)), 1));
     TFakeShellHost host;
     for (auto _ : state) {
         state.PauseTiming();
@@ -184,8 +187,10 @@ void BM_CSVImportBigFile(benchmark::State &state)
         state.ResumeTiming();
         form->ImportButtonClick();
         state.PauseTiming();
-        if (book->Count() != rows)
+        if (book->Count() != rows) {
             state.SkipWithError("not every row became one contact");
+            break;
+        }
         form.reset();
         book.reset();
         state.ResumeTiming();

@@ -87,8 +87,10 @@ void BM_ImportFolderOfEvents(benchmark::State &state)
         auto calendar = NewCalendar();
         const qint32 added = ImportOutlookCalendarDefault(*calendar, false, {}, {}, {});
         state.PauseTiming(); // freeing the entries is no part of the import
-        if (added != ItemCount || calendar->GetCount() != ItemCount)
+        if (added != ItemCount || calendar->GetCount() != ItemCount) {
             state.SkipWithError("events lost");
+            break;
+        }
         calendar.reset();
         state.ResumeTiming();
     }
@@ -105,9 +107,13 @@ void BM_ExportIntoMatchingEvents(benchmark::State &state)
     for (auto _ : state) {
         const qint32 written = ExportOutlookCalendarDefault(*calendar, {}, false, {}, {}, {}, {});
         state.PauseTiming();
-        if (written != ItemCount
-            || QDir(Events().Root.filePath(QStringLiteral("default"))).entryList(QDir::Files).size() != ItemCount)
+        // No entry changed since the import: each finds its item and none
+        // is written again.
+        if (written != 0
+            || QDir(Events().Root.filePath(QStringLiteral("default"))).entryList(QDir::Files).size() != ItemCount) {
             state.SkipWithError("entries did not find their items");
+            break;
+        }
         state.ResumeTiming();
     }
     PerItem(state);

@@ -112,8 +112,10 @@ void BM_LotusReimport(benchmark::State &state)
         WriteReimportFolder(dir, ReimportCount, 10 + int(state.range(0)));
         state.ResumeTiming();
         exchange.ImportAll();
-        if (calendar.GetCount() != ReimportCount)
+        if (calendar.GetCount() != ReimportCount) {
             state.SkipWithError("the import did not keep one entry per appointment");
+            break;
+        }
     }
     state.counters["per_item"] = benchmark::Counter(
         double(ReimportCount), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);

@@ -41,8 +41,10 @@ void BM_WriteBackup(benchmark::State &state)
     FillBackupFolder(messages, int(state.range(0)));
     const QString file = dir.filePath(QStringLiteral("Backup/messages.qsb"));
     for (auto _ : state) {
-        if (!SaveMessagesBackup(messages, file))
+        if (!SaveMessagesBackup(messages, file)) {
             state.SkipWithError("the file could not be written");
+            break;
+        }
     }
     PerMessage(state);
 }
@@ -63,8 +65,10 @@ void BM_ReadBackupMerged(benchmark::State &state)
         file.setData(bytes.data());
         file.open(QIODevice::ReadOnly);
         state.ResumeTiming();
-        if (!LoadMessagesBackup(target, file, bmUpdate, QString()))
+        if (!LoadMessagesBackup(target, file, bmUpdate, QString())) {
             state.SkipWithError("the file could not be read");
+            break;
+        }
         benchmark::DoNotOptimize(target.GetCount());
     }
     PerMessage(state);

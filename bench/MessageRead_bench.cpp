@@ -114,8 +114,10 @@ void BM_ReadMessages(benchmark::State &state)
             const TMessageData *entry = messages.GetEntry(i);
             fetched += entry->Message.GetEntryKind() == mekAttachment && !entry->Message.LocalFile.isEmpty();
         }
-        if (fetched != 2 * kReadMessages)
+        if (fetched != 2 * kReadMessages) {
             state.SkipWithError("not every part was fetched");
+            break;
+        }
         window.reset();
         messages.SetTransport(nullptr);
         state.ResumeTiming();

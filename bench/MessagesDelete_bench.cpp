@@ -72,8 +72,10 @@ void BM_MarkDeleted(benchmark::State &state)
         window->form.DeleteCommands().DeleteButtonClick(true);
 
         state.PauseTiming();
-        if (window->form.MessageRows()->rowCount() != 0 || messages.CountDeletedItems() != kMarkedMessages)
+        if (window->form.MessageRows()->rowCount() != 0 || messages.CountDeletedItems() != kMarkedMessages) {
             state.SkipWithError("not every message went to Deleted items");
+            break;
+        }
         window.reset();
         state.ResumeTiming();
     }
@@ -123,8 +125,10 @@ void BM_DeleteForGood(benchmark::State &state)
         maxGap = std::max(maxGap, gaps.Stop());
 
         state.PauseTiming();
-        if (window->form.MessageRows()->rowCount() != 0)
+        if (window->form.MessageRows()->rowCount() != 0) {
             state.SkipWithError("not every message was deleted");
+            break;
+        }
         window.reset();
         messages.SetTransport(nullptr);
         state.ResumeTiming();

@@ -58,8 +58,10 @@ void BM_MessagesSaveToDisk(benchmark::State &state)
     std::vector<qint64> gapsMs;
     for (auto _ : state) {
         gaps.Start();
-        if (!messages.SaveToDisk(file))
+        if (!messages.SaveToDisk(file)) {
             state.SkipWithError("the file could not be written");
+            break;
+        }
         gapsMs.push_back(gaps.Stop());
     }
     ReportGaps(state, gapsMs);
@@ -129,8 +131,10 @@ void BM_ReadFolder(benchmark::State &state)
         const auto lateBefore = sim.PacingLateness();
         gaps.Start();
         bool cancelled = false;
-        if (!messages.ReadFolder(msgInboxId, nullptr, cancelled) || messages.GetCount() < count)
+        if (!messages.ReadFolder(msgInboxId, nullptr, cancelled) || messages.GetCount() < count) {
             state.SkipWithError("the folder read failed");
+            break;
+        }
         maxGap = std::max(maxGap, gaps.Stop());
         totalMs += clock.elapsed();
         simLateUs += (sim.PacingLateness() - lateBefore).count();
@@ -198,8 +202,10 @@ void BM_ReadAllMessagesInfo(benchmark::State &state)
             bool cancelled = false;
             ok = ok && messages.ReadFolder(folder, nullptr, cancelled);
         }
-        if (!ok || messages.CountFolderMessages(msgInboxId, false) != count)
+        if (!ok || messages.CountFolderMessages(msgInboxId, false) != count) {
             state.SkipWithError("the read failed");
+            break;
+        }
         totalMs += clock.elapsed();
         state.PauseTiming();
         sim.WaitForIdle(5000);

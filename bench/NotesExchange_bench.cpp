@@ -116,8 +116,10 @@ void BM_LoadEvents(benchmark::State &state)
         gaps.Start();
         calendar->LoadEvents();
         maxGap = std::max(maxGap, gaps.Stop());
-        if (calendar->GetEventCount() != ReadCount)
+        if (calendar->GetEventCount() != ReadCount) {
             state.SkipWithError("not every appointment was read");
+            break;
+        }
     }
     state.counters["max_gap_ms"] = double(maxGap);
     state.counters["per_item"] =
@@ -144,8 +146,10 @@ void BM_SaveEventsReplacing(benchmark::State &state)
         }
         state.ResumeTiming();
         gaps.Start();
-        if (!calendar->SaveEvents())
+        if (!calendar->SaveEvents()) {
             state.SkipWithError("the events were not written");
+            break;
+        }
         maxGap = std::max(maxGap, gaps.Stop());
     }
     state.counters["max_gap_ms"] = double(maxGap);

@@ -65,8 +65,10 @@ void BM_SavePBDatMemory(benchmark::State &state)
             break;
         }
         state.ResumeTiming();
-        if (!book->SaveToFolder(folder.path()))
+        if (!book->SaveToFolder(folder.path())) {
             state.SkipWithError("save failed");
+            break;
+        }
         state.PauseTiming();
         peak = StatusMegabytes("VmHWM");
         book.reset();

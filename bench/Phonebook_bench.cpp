@@ -79,8 +79,10 @@ void BM_SavePBDat(benchmark::State &state)
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("PB.dat"));
     for (auto _ : state) {
-        if (!book.SaveToFile(path))
+        if (!book.SaveToFile(path)) {
             state.SkipWithError("save failed");
+            break;
+        }
     }
     PerContact(state, count);
     state.counters["file_bytes"] = double(QFileInfo(path).size());
@@ -110,8 +112,10 @@ void BM_LoadPBDatTrusted(benchmark::State &state)
         auto book = std::make_unique<TSymbianPhonebook>();
         FillTrusted(*book, count);
         state.PauseTiming(); // freeing the contacts is no part of the load
-        if (book->Count() != count)
+        if (book->Count() != count) {
             state.SkipWithError("contacts lost");
+            break;
+        }
         book.reset();
         state.ResumeTiming();
     }
@@ -170,8 +174,10 @@ void BM_LoadPBDatAdding(benchmark::State &state)
         for (auto &entry : contacts)
             book->AddEntry(std::move(entry), true);
         state.PauseTiming();
-        if (book->Count() != count)
+        if (book->Count() != count) {
             state.SkipWithError("contacts lost");
+            break;
+        }
         book.reset();
         state.ResumeTiming();
     }
@@ -192,8 +198,10 @@ void BM_MergeUntrusted(benchmark::State &state)
         for (auto &entry : incoming)
             book->AddEntry(std::move(entry), false);
         state.PauseTiming();
-        if (book->Count() != count)
+        if (book->Count() != count) {
             state.SkipWithError("contacts were not merged");
+            break;
+        }
         book.reset();
         state.ResumeTiming();
     }

@@ -64,8 +64,10 @@ void BM_CopyAndPaste(benchmark::State &state)
         for (auto &todo : ToDosFromClipboardText(*target, text))
             added += target->AddEntry(std::move(todo)) ? 1 : 0;
         benchmark::DoNotOptimize(added);
-        if (added != 1000)
+        if (added != 1000) {
             state.SkipWithError("not every pasted to-do was added");
+            break;
+        }
     }
 }
 BENCHMARK(BM_CopyAndPaste)->Unit(benchmark::kMillisecond);
@@ -91,8 +93,10 @@ void BM_MergeToDoFile(benchmark::State &state)
     for (auto _ : state) {
         if (!list->MergeFromFile(file, TCalendarSet{2}))
             state.SkipWithError("merge failed");
-        if (list->GetCount() != 5000)
+        if (list->GetCount() != 5000) {
             state.SkipWithError("a merged to-do was added twice");
+            break;
+        }
     }
 }
 BENCHMARK(BM_MergeToDoFile)->Unit(benchmark::kMillisecond);

@@ -116,8 +116,11 @@ void BM_ImportVCardsIntoEmptyPhonebook(benchmark::State &state)
         auto book = std::make_unique<TSymbianPhonebook>();
         const int added = ImportVCardFile(path, *book, 0);
         state.PauseTiming(); // freeing the contacts is no part of the import
-        if (added != CardCount || book->Count() != CardCount)
+        if (added != CardCount || book->Count() != CardCount) {
+            // A skipped run ends here: its timer is not resumed.
             state.SkipWithError("cards lost");
+            break;
+        }
         book.reset();
         state.ResumeTiming();
     }
@@ -134,8 +137,10 @@ void BM_ImportPropertyFoldedOverManyLines(benchmark::State &state)
     card += "\r\nTEL:1\r\nEND:VCARD\r\n";
     for (auto _ : state) {
         TSymbianPhonebook book;
-        if (ImportVCardBytes(card, book, 0) != 1)
+        if (ImportVCardBytes(card, book, 0) != 1) {
             state.SkipWithError("the card was not read");
+            break;
+        }
     }
     state.SetBytesProcessed(state.iterations() * card.size());
 }
@@ -151,8 +156,11 @@ void BM_ImportVCardsMergingIntoTheSameContacts(benchmark::State &state)
         state.ResumeTiming();
         const int added = ImportVCardFile(path, *book, 0);
         state.PauseTiming();
-        if (added != CardCount || book->Count() != CardCount)
+        // A card merged into the contact of its name is not counted as added.
+        if (added != 0 || book->Count() != CardCount) {
             state.SkipWithError("cards did not merge");
+            break;
+        }
         book.reset();
         state.ResumeTiming();
     }

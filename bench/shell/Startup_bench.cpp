@@ -65,8 +65,10 @@ void BM_LoadKnownPhonesWithSplash(benchmark::State &state)
             phones.LoadPhones(onlyBasic, ShowSplashProgress);
 
             state.PauseTiming();
-            if (phones.Count() != count)
+            if (phones.Count() != count) {
                 state.SkipWithError("not every known phone loaded");
+                break;
+            }
             splash.reset();
             state.ResumeTiming();
         }

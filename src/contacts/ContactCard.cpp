@@ -285,7 +285,7 @@ TVCard CardOfEntry(const TSymbianPhonebookEntry &entry)
 
 namespace {
 
-QString LabelOf(const TSymbianPhonebookEntry &entry, TFieldKind kind, int location)
+QString CardFieldLabel(const TSymbianPhonebookEntry &entry, TFieldKind kind, int location)
 {
     const TSymbianPhonebook *book = entry.Phonebook();
     const TFieldLabelList *labels = book ? book->FieldLabels() : nullptr;
@@ -296,8 +296,8 @@ TSymbianPhoneNumber *AddText(TSymbianPhonebookEntry &entry, const QString &text,
 {
     if (text.isEmpty())
         return nullptr;
-    return entry.Fields().AddNewField(0, LabelOf(entry, kind, location), text, TSymbianPhoneNumber::TextValue, kind,
-                                      location, false, TSymbianPhoneNumberList::Append);
+    return entry.Fields().AddNewField(0, CardFieldLabel(entry, kind, location), text, TSymbianPhoneNumber::TextValue,
+                                      kind, location, false, TSymbianPhoneNumberList::Append);
 }
 
 void AddDate(TSymbianPhonebookEntry &entry, const QDate &date, TFieldKind kind)
@@ -305,7 +305,7 @@ void AddDate(TSymbianPhonebookEntry &entry, const QDate &date, TFieldKind kind)
     if (!date.isValid())
         return;
     if (TSymbianPhoneNumber *field = entry.Fields().AddNewField(
-            0, LabelOf(entry, kind, FieldLocation::General), QString(), TSymbianPhoneNumber::DateTimeValue, kind,
+            0, CardFieldLabel(entry, kind, FieldLocation::General), QString(), TSymbianPhoneNumber::DateTimeValue, kind,
             FieldLocation::General, false, TSymbianPhoneNumberList::Append))
         field->SetValueDateTime(EncodeDateTime(date, QTime(0, 0)));
 }

@@ -29,7 +29,7 @@ struct TLine
     qsizetype end;
 };
 
-QList<TLine> SplitLines(const QByteArray &bytes)
+QList<TLine> SplitCardLines(const QByteArray &bytes)
 {
     QList<TLine> lines;
     // Editors on Windows begin a UTF-8 file with a byte-order mark; it is no
@@ -151,7 +151,7 @@ QString DecodeText(const QByteArray &bytes, const QString &charset)
     return AnsiCodec::toUnicode(bytes);
 }
 
-QString Unquote(QByteArray text)
+QString UnquoteParameter(QByteArray text)
 {
     text = text.trimmed();
     if (text.size() >= 2 && text.startsWith('"') && text.endsWith('"'))
@@ -176,7 +176,7 @@ TVCardParam ParseParam(const QByteArray &text)
     }
     TVCardParam param{QString::fromUtf8(text.left(eq).trimmed()).toUpper(), {}};
     for (const QByteArray &part : SplitOutsideQuotes(text.mid(eq + 1), ',')) {
-        const QString value = Unquote(part);
+        const QString value = UnquoteParameter(part);
         // 4.0 lets a type list stand in one quoted value: TYPE="work,voice".
         if (param.name == QLatin1String("TYPE"))
             for (const QString &type : value.split(QLatin1Char(','), Qt::SkipEmptyParts))
@@ -417,7 +417,7 @@ QList<int> TVCard::IndexesOf(const QString &name) const
 
 bool LooksLikeVCard(const QByteArray &bytes)
 {
-    for (const TLine &line : SplitLines(bytes))
+    for (const TLine &line : SplitCardLines(bytes))
         if (IsLine(line.text, "BEGIN:VCARD"))
             return true;
     return false;
@@ -425,7 +425,7 @@ bool LooksLikeVCard(const QByteArray &bytes)
 
 QList<TVCard> ReadVCards(const QByteArray &bytes)
 {
-    const QList<TLine> lines = SplitLines(bytes);
+    const QList<TLine> lines = SplitCardLines(bytes);
     QList<TVCard> cards;
     TVCard card;
     bool inCard = false;

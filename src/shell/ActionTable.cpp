@@ -249,8 +249,7 @@ QAction *TActionTable::MakeCommand(const TActionRow &row)
             handler(window_, tag);
         });
     }
-    if (style_.HandlersRequired)
-        action->setEnabled(HasHandler(row.Name));
+    action->setEnabled(HasHandler(row.Name));
     Hold(actions_, row.Name, action);
     return action;
 }
@@ -323,47 +322,45 @@ void TActionTable::PlaceOnBar(const TActionRow &row, QToolBar *bar, QAction *act
 
 bool TActionTable::HasHandler(const QByteArray &name) const
 {
-    if (!style_.HandlersRequired)
-        return true;
     if (!handlers_.contains(name))
         return false;
     // A menu is no command: it opens whatever its items can do.
     return menus_.contains(name) || !style_.CommandExists || style_.CommandExists(name);
 }
 
-void TActionTable::ApplyRules(const TRule &enabled, const TRule &visible)
+void TActionTable::FollowRules(const TRowRules &rules)
 {
     for (const TActionRow &row : rows_) {
-        if (!row.Name || (row.Placement != TActionRow::Item && row.Placement != TActionRow::Command &&
-                          row.Placement != TActionRow::Menu && row.Placement != TActionRow::MenuBarMenu))
+        if (!row.Name || row.Placement == TActionRow::Use || row.Placement == TActionRow::Separator)
             continue;
-        if (row.EnabledRule)
-            SetEnabled(row.Name, enabled(row));
-        if (row.VisibleRule) {
-            if (QAction *action = actions_.value(row.Name))
-                action->setVisible(visible(row));
-        }
+        const TRowRule rule = rules(row);
+        if (rule.Enabled)
+            SetEnabled(row.Name, *rule.Enabled);
+        // A drop-down button has no action of its own: its entry on the bar.
+        QAction *action = actions_.value(row.Name);
+        if (!action)
+            action = dropDowns_.value(row.Name);
+        if (!action)
+            continue;
+        if (rule.Visible)
+            action->setVisible(*rule.Visible);
+        if (rule.Checked && action->isCheckable())
+            action->setChecked(*rule.Checked);
+        if (rule.Caption)
+            action->setText(*rule.Caption);
     }
 }
 
 void TActionTable::FollowRules(const TRuleNow &enabled, const TRuleNow &visible)
 {
-    for (const TActionRow &row : rows_) {
-        if (!row.Name || row.Placement == TActionRow::Use || row.Placement == TActionRow::Separator)
-            continue;
-        if (row.EnabledRule && enabled) {
-            if (const std::optional<bool> on = enabled(row.EnabledRule))
-                SetEnabled(row.Name, *on);
-        }
-        if (row.VisibleRule && visible) {
-            if (const std::optional<bool> shown = visible(row.VisibleRule)) {
-                if (QAction *action = actions_.value(row.Name))
-                    action->setVisible(*shown);
-                else if (QAction *entry = dropDowns_.value(row.Name))
-                    entry->setVisible(*shown);
-            }
-        }
-    }
+    FollowRules([&](const TActionRow &row) {
+        TRowRule rule;
+        if (row.EnabledRule && enabled)
+            rule.Enabled = enabled(row.EnabledRule);
+        if (row.VisibleRule && visible)
+            rule.Visible = visible(row.VisibleRule);
+        return rule;
+    });
 }
 
 void TActionTable::SetEnabled(const QByteArray &name, bool enabled)

@@ -145,7 +145,7 @@ struct TActionRow
     bool TextBeside = false;
     TActionHandler Handler = {};
     // The window's own numbers of the rules that enable and show the row
-    // (ApplyRules); 0: the row keeps its state.
+    // (FollowRules); 0: the row keeps its state.
     int EnabledRule = 0;
     int VisibleRule = 0;
 };
@@ -158,9 +158,6 @@ struct TActionTableStyle
     // The picture list the rows' Picture numbers index; the program's shared
     // pictures when not given.
     std::function<QIcon(int picture)> Pictures = {};
-    // A command without its handler is built disabled and stays so; off
-    // for a window that connects its commands itself.
-    bool HandlersRequired = true;
     // Where a command's key works; a key of a window's context is added to
     // the window, so that it works while the command's menu is closed.
     Qt::ShortcutContext ShortcutContext = Qt::WindowShortcut;
@@ -229,23 +226,36 @@ public:
     const QHash<QByteArray, QAction *> &Actions() const { return actions_; }
     const QList<TActionRow> &Rows() const { return rows_; }
 
-    // The command has its handler (or the table wants none), and exists.
+    // The command has its handler, and exists. A command without its
+    // handler is built disabled and stays so.
     bool HasHandler(const QByteArray &name) const;
-    // The command, menu or drop-down follows its rule; a command that needs
-    // a handler runs only once it has one.
+    // The command, menu or drop-down follows its rule; a command is
+    // enabled only once it has its handler.
     void SetEnabled(const QByteArray &name, bool enabled);
     // What the rule last said; false before it spoke.
     bool RuleEnabled(const QByteArray &name) const { return rules_.value(name); }
-    // Enables the rows that have an EnabledRule and shows those that have a
-    // VisibleRule, as the window's rules say for them.
-    using TRule = std::function<bool(const TActionRow &row)>;
-    void ApplyRules(const TRule &enabled, const TRule &visible);
-    // What a window's rules say at one moment (a bar after every change, a
-    // menu as it opens), by a row's EnabledRule or VisibleRule: on, off, or
-    // nothing, when the rule is not of that moment.
+
+    // What a window's rules say of one of its rows at one moment (a bar
+    // after every change, a menu as it opens): each part they leave unsaid
+    // keeps its state.
+    struct TRowRule
+    {
+        std::optional<bool> Enabled = {};
+        std::optional<bool> Visible = {};
+        // Only a checkable row is ticked.
+        std::optional<bool> Checked = {};
+        // Already translated.
+        std::optional<QString> Caption = {};
+    };
+    using TRowRules = std::function<TRowRule(const TActionRow &row)>;
+    // The one way a window's commands, menus and drop-downs follow its
+    // rules: each row the table built is asked once. A command is
+    // enabled only once it has its handler (SetEnabled).
+    void FollowRules(const TRowRules &rules);
+    // The rules as the rows' EnabledRule and VisibleRule numbers name them:
+    // on, off, or nothing, when the rule is not of that moment; a row
+    // without a number keeps its state.
     using TRuleNow = std::function<std::optional<bool>(int rule)>;
-    // Enables and shows the commands, menus and drop-downs whose rules speak
-    // now; the others keep their state.
     void FollowRules(const TRuleNow &enabled, const TRuleNow &visible = {});
 
     // Captions, titles, hints and accessible names in the current language;

@@ -318,7 +318,12 @@ void TMainForm::ApplyMenuRules()
         }
         return ShellRuleHolds(shellRule, state);
     };
-    menuTable_->ApplyRules(
-        [&](const TActionRow &row) { return rule(row, &TSectionMenuRow::Enabled, row.EnabledRule); },
-        [&](const TActionRow &row) { return rule(row, &TSectionMenuRow::Visible, row.VisibleRule); });
+    menuTable_->FollowRules([&](const TActionRow &row) {
+        TActionTable::TRowRule now;
+        if (row.EnabledRule)
+            now.Enabled = rule(row, &TSectionMenuRow::Enabled, row.EnabledRule);
+        if (row.VisibleRule)
+            now.Visible = rule(row, &TSectionMenuRow::Visible, row.VisibleRule);
+        return now;
+    });
 }

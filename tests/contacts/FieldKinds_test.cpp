@@ -31,13 +31,13 @@ std::vector<qint32> Sorted(std::initializer_list<qint32> uids)
     return values;
 }
 
-void Fill(TFieldList &types, std::initializer_list<qint32> uids)
+void FillUids(TFieldList &types, std::initializer_list<qint32> uids)
 {
     for (qint32 uid : uids)
         types.Add(uid);
 }
 
-std::string Hex(const std::vector<qint32> &values)
+std::string HexOfUids(const std::vector<qint32> &values)
 {
     std::string text;
     for (qint32 value : values)
@@ -109,7 +109,7 @@ TEST(FieldKinds, DecodesTheKindByTheLastMatchingRule)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.label);
         TFieldList types;
-        Fill(types, c.uids);
+        FillUids(types, c.uids);
         EXPECT_EQ(int(GetFieldKind(types)), int(c.kind));
     }
 }
@@ -124,7 +124,7 @@ TEST(FieldKinds, EveryKindReadsBackWithItsLocationAndVoiceDial)
                 SCOPED_TRACE(testing::Message() << "kind " << kind << " location " << location << " voice dial "
                                                 << voiceDial);
                 TFieldList types;
-                Fill(types, {0x1000137c, DefaultForSMS});
+                FillUids(types, {0x1000137c, DefaultForSMS});
                 SetFieldLocation(types, location);
                 SetVoiceDialFlag(types, voiceDial);
                 SetFieldKind(types, TFieldKind(kind));
@@ -173,11 +173,11 @@ TEST(FieldKinds, SettingTheKindLeavesExactlyItsUIDsLocationAndVoiceDial)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.label);
         TFieldList types;
-        Fill(types, c.before);
+        FillUids(types, c.before);
         int changes = 0;
         types.OnChange = [&changes](TIntegerList *) { ++changes; };
         SetFieldKind(types, TFieldKind(c.kind));
-        EXPECT_EQ(Hex(Sorted(types)), Hex(Sorted(c.after)));
+        EXPECT_EQ(HexOfUids(Sorted(types)), HexOfUids(Sorted(c.after)));
         EXPECT_EQ(changes, 1);
     }
 }
@@ -207,9 +207,9 @@ TEST(FieldKinds, SettingTheLocationSetsItsUIDs)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.label);
         TFieldList types;
-        Fill(types, c.before);
+        FillUids(types, c.before);
         SetFieldLocation(types, c.location);
-        EXPECT_EQ(Hex(Sorted(types)), Hex(Sorted(c.after)));
+        EXPECT_EQ(HexOfUids(Sorted(types)), HexOfUids(Sorted(c.after)));
     }
 }
 
@@ -229,18 +229,18 @@ TEST(FieldKinds, LocationAndVoiceDialAreReadFromTheirUIDs)
     };
     for (const auto &c : cases) {
         TFieldList types;
-        Fill(types, c.uids);
-        EXPECT_EQ(GetFieldLocation(types), c.location) << Hex(Sorted(types));
-        EXPECT_EQ(GetVoiceDialFlag(types), c.voiceDial) << Hex(Sorted(types));
+        FillUids(types, c.uids);
+        EXPECT_EQ(GetFieldLocation(types), c.location) << HexOfUids(Sorted(types));
+        EXPECT_EQ(GetVoiceDialFlag(types), c.voiceDial) << HexOfUids(Sorted(types));
     }
 
     TFieldList types;
-    Fill(types, {0x1000130e});
+    FillUids(types, {0x1000130e});
     SetVoiceDialFlag(types, true);
     SetVoiceDialFlag(types, true);
-    EXPECT_EQ(Hex(Sorted(types)), Hex(Sorted({0x1000130e, 0x10006646})));
+    EXPECT_EQ(HexOfUids(Sorted(types)), HexOfUids(Sorted({0x1000130e, 0x10006646})));
     SetVoiceDialFlag(types, false);
-    EXPECT_EQ(Hex(Sorted(types)), Hex(Sorted({0x1000130e})));
+    EXPECT_EQ(HexOfUids(Sorted(types)), HexOfUids(Sorted({0x1000130e})));
 }
 
 TEST(FieldKinds, VCardTypesFollowTheRawKindAndTheModelFamily)
@@ -274,7 +274,7 @@ TEST(FieldKinds, VCardTypesFollowTheRawKindAndTheModelFamily)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.label);
         TFieldList types;
-        Fill(types, c.uids);
+        FillUids(types, c.uids);
         EXPECT_EQ(GetVCardFieldType(types, c.model), c.vCardType);
         EXPECT_EQ(VCardFieldTypeOfKind(GetFieldKind(types), c.model), c.vCardType);
     }

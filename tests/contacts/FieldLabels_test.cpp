@@ -31,7 +31,7 @@ TFieldLabelList PhoneLabels()
     return list;
 }
 
-QString Describe(const TFieldLabelList &list)
+QString DescribeLabels(const TFieldLabelList &list)
 {
     QString text;
     for (const TFieldLabelData &label : list.Labels)
@@ -86,7 +86,7 @@ TEST(FieldLabels, ReadingKeepsTheLinesWhoseNumbersConvert)
     ASSERT_TRUE(device.open(QIODevice::ReadOnly));
     TFieldLabelList list = PhoneLabels();
     EXPECT_TRUE(LoadFieldLabels(list, device));
-    EXPECT_EQ(Describe(list), QStringLiteral("2/1/Моб;5/2/e-m;9/0/;6/0/U;13/1/DT;"));
+    EXPECT_EQ(DescribeLabels(list), QStringLiteral("2/1/Моб;5/2/e-m;9/0/;6/0/U;13/1/DT;"));
 }
 
 // The file written back from what was read, pinned by tests/data/contacts/labels.
@@ -108,7 +108,7 @@ TEST_P(FieldLabelsGolden, WrittenBackAsReferenced)
     written.close();
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     ASSERT_TRUE(LoadFieldLabels(again, written));
-    EXPECT_EQ(Describe(again), Describe(list));
+    EXPECT_EQ(DescribeLabels(again), DescribeLabels(list));
 }
 
 ZANDREL_GOLDEN_ROWS(FieldLabelsGolden, "contacts/labels", "*.dat");
@@ -136,7 +136,7 @@ TEST(FieldLabelsFile, ThePathFormMakesTheFoldersAndWritesTheDeviceFormsBytes)
 
     TFieldLabelList read;
     ASSERT_TRUE(LoadFieldLabels(read, path));
-    EXPECT_EQ(Describe(read), Describe(list));
+    EXPECT_EQ(DescribeLabels(read), DescribeLabels(list));
 }
 
 TEST(FieldLabelsFile, ARefusedWriteIsReportedAndKeepsTheOldFile)

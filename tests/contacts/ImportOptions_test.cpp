@@ -64,7 +64,7 @@ std::ostream &operator<<(std::ostream &out, const MappedGroupFacts &g)
                << g.categories.join(QLatin1Char('|')).toStdString() << "]}";
 }
 
-std::vector<MappedGroupFacts> Facts(const TGroupMapping &mapping)
+std::vector<MappedGroupFacts> MappingFacts(const TGroupMapping &mapping)
 {
     std::vector<MappedGroupFacts> facts;
     for (int i = 0; i < mapping.Count(); ++i)
@@ -158,9 +158,9 @@ TEST_F(ImportOptionsTest, EveryOptionRoundTripsInTheStoredLayout)
     EXPECT_EQ(loaded.OldP, saved.OldP);
     EXPECT_EQ(loaded.AddP, saved.AddP);
     EXPECT_EQ(loaded.GoodP, saved.GoodP);
-    EXPECT_EQ(Facts(loaded.OutlookMapping), Facts(saved.OutlookMapping));
+    EXPECT_EQ(MappingFacts(loaded.OutlookMapping), MappingFacts(saved.OutlookMapping));
     EXPECT_EQ(loaded.OutlookMapping.GetUnwanted(), QStringLiteral("Junk"));
-    EXPECT_EQ(Facts(loaded.LotusMapping), Facts(saved.LotusMapping));
+    EXPECT_EQ(MappingFacts(loaded.LotusMapping), MappingFacts(saved.LotusMapping));
 }
 
 TEST_F(ImportOptionsTest, ValuesReadWhateverTheCaseOfTheirNamesAndFallBackWhenNotNumbers)
@@ -215,7 +215,7 @@ TEST_F(ImportOptionsTest, MappingRoundTripsWithNonLatinNamesAndCategories)
     TGroupMapping loaded;
     loaded.AddGroup(QStringLiteral("Stale"));
     ASSERT_TRUE(loaded.LoadFromRegistry(OptionsKey, QStringLiteral("Import Options\\Outlook Mapping")));
-    EXPECT_EQ(Facts(loaded), Facts(saved));
+    EXPECT_EQ(MappingFacts(loaded), MappingFacts(saved));
     EXPECT_EQ(loaded.UnwantedCount(), 3);
     EXPECT_TRUE(IsUnwantedCategory(loaded, QStringLiteral("НЕЖЕЛАТЕЛЬНЫЕ")));
     EXPECT_TRUE(IsUnwantedCategory(loaded, QStringLiteral("spam LIST")));
@@ -237,7 +237,7 @@ TEST_F(ImportOptionsTest, SavingFewerGroupsLeavesTheValuesBeyondTheCount)
     Restart();
     TGroupMapping loaded;
     ASSERT_TRUE(loaded.LoadFromRegistry(OptionsKey, QStringLiteral("Import Options\\Outlook Mapping")));
-    EXPECT_EQ(Facts(loaded), Facts(mapping));
+    EXPECT_EQ(MappingFacts(loaded), MappingFacts(mapping));
 }
 
 TEST_F(ImportOptionsTest, MappingWithARefusedNameEndsTheLoadAndKeepsWhatWasRead)
@@ -269,7 +269,7 @@ TEST_F(ImportOptionsTest, MappingWithARefusedNameEndsTheLoadAndKeepsWhatWasRead)
         const std::string label = row.secondName ? row.secondName : "<missing>";
         EXPECT_FALSE(mapping.LoadFromRegistry(OptionsKey, QStringLiteral("Import Options\\Outlook Mapping")))
             << label;
-        EXPECT_EQ(Facts(mapping),
+        EXPECT_EQ(MappingFacts(mapping),
                   (std::vector<MappedGroupFacts>{{first, true, {QStringLiteral("Home"), QStringLiteral("Relatives")}}}))
             << label;
         EXPECT_EQ(mapping.UnwantedCount(), 0) << label;
@@ -298,7 +298,7 @@ TEST(GroupMapping, AddGroupRefusesExistingAndEmptyNamesAndStartsActiveWithoutCat
     mapping.SetActive(0, false);
     mapping.SetCategories(1, QStringLiteral("Personal"));
     ASSERT_TRUE(mapping.DeleteGroup(0));
-    EXPECT_EQ(Facts(mapping), (std::vector<MappedGroupFacts>{{QStringLiteral("Друзья"), true, {QStringLiteral("Personal")}}}));
+    EXPECT_EQ(MappingFacts(mapping), (std::vector<MappedGroupFacts>{{QStringLiteral("Друзья"), true, {QStringLiteral("Personal")}}}));
     EXPECT_FALSE(mapping.HasGroup(QStringLiteral("Family")));
     EXPECT_EQ(mapping.AddGroup(QStringLiteral("family")), 1);
 }

@@ -294,10 +294,8 @@ TEST(ActionTable, PutsMenusOnTheMenuBarAndFollowsTheWindowsRulesAndCommands)
     for (const TCase &c : cases) {
         SCOPED_TRACE(testing::Message() << "on " << c.On << ", later exists " << c.LaterExists);
         laterExists = c.LaterExists;
-        const auto holds = [&](const TActionRow &row) {
-            return row.EnabledRule == WhenOn ? c.On : row.VisibleRule == WhenOff ? !c.On : true;
-        };
-        table.ApplyRules(holds, holds);
+        table.FollowRules([&](int rule) { return std::optional<bool>(rule == WhenOn ? c.On : true); },
+                          [&](int rule) { return std::optional<bool>(rule == WhenOff ? !c.On : true); });
         EXPECT_EQ(table.Action("FileMenu")->isEnabled(), c.Menu);
         EXPECT_EQ(table.Action("OpenItem")->isEnabled(), c.Open);
         EXPECT_EQ(table.Action("LaterItem")->isEnabled(), c.Later);
@@ -379,6 +377,50 @@ TEST(ActionTable, FollowsTheRulesOfTheMomentAndLeavesTheOthers)
     EXPECT_FALSE(table.Action("Unhandled")->isEnabled());
     EXPECT_TRUE(table.RuleEnabled("Unhandled"));
     EXPECT_FALSE(table.Action("MenuItem")->isEnabled());
+}
+
+} // namespace
+
+namespace {
+
+// A window whose rules speak of each row by its name: they enable, show,
+// tick and caption it, and what they leave unsaid keeps its state; a row
+// they cannot tick (not checkable) stays unticked.
+TEST(ActionTable, FollowsRulesThatSpeakOfEachRow)
+{
+    using R = TActionRow;
+    const QList<TActionRow> rows = {
+        {.Placement = R::Menu, .Name = "PopupMenu", .Caption = QT_TRANSLATE_NOOP("TSample", "Popup")},
+        {.Name = "TickItem", .Parent = "PopupMenu", .Caption = QT_TRANSLATE_NOOP("TSample", "Tick"),
+         .Checkable = true, .Handler = Remember},
+        {.Name = "PlainItem", .Parent = "PopupMenu", .Caption = QT_TRANSLATE_NOOP("TSample", "Plain"),
+         .Handler = Remember},
+        {.Placement = R::DropDownButton, .Name = "DropButton", .Parent = "SampleBar",
+         .Caption = QT_TRANSLATE_NOOP("TSample", "Drop"), .DropDown = "PopupMenu"},
+    };
+    TSampleWindow window;
+    TActionTable table(window, rows, {.Context = "TSample"}, {window.Bar});
+    QHash<QByteArray, TActionTable::TRowRule> said = {
+        {"TickItem", {.Checked = true, .Caption = QStringLiteral("Ticked")}},
+        {"PlainItem", {.Enabled = false, .Checked = true}},
+        {"DropButton", {.Enabled = false, .Visible = false}},
+    };
+    table.FollowRules([&said](const TActionRow &row) { return said.value(row.Name); });
+    EXPECT_TRUE(table.Action("TickItem")->isChecked());
+    EXPECT_EQ(table.Action("TickItem")->text(), QStringLiteral("Ticked"));
+    EXPECT_TRUE(table.Action("TickItem")->isEnabled());
+    EXPECT_FALSE(table.Action("PlainItem")->isEnabled());
+    EXPECT_FALSE(table.Action("PlainItem")->isChecked());
+    EXPECT_FALSE(table.DropDownEntry("DropButton")->isEnabled());
+    EXPECT_FALSE(table.DropDownEntry("DropButton")->isVisible());
+    EXPECT_TRUE(table.Action("PopupMenu")->isEnabled());
+
+    said = {{"TickItem", {.Checked = false}}};
+    table.FollowRules([&said](const TActionRow &row) { return said.value(row.Name); });
+    EXPECT_FALSE(table.Action("TickItem")->isChecked());
+    EXPECT_EQ(table.Action("TickItem")->text(), QStringLiteral("Ticked"));
+    EXPECT_FALSE(table.Action("PlainItem")->isEnabled());
+    EXPECT_FALSE(table.DropDownEntry("DropButton")->isVisible());
 }
 
 } // namespace

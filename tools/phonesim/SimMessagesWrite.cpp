@@ -37,7 +37,7 @@ constexpr quint32 SmsMtm = 0x1000102C;
 using Fields = SimBytes::PayloadReader;
 
 // The phone's clock as the 7-byte date carries it.
-QDateTime ClockNow(const SimRequest &rq)
+QDateTime MessageClockNow(const SimRequest &rq)
 {
     return SimBytes::WholeSeconds(rq.phone.identity.Now());
 }
@@ -126,7 +126,7 @@ void InstallMessagesWriteHandlers(PhoneSim &sim)
         entry.parent = parent;
         entry.entryType = MessageKind;
         entry.mtm = SmsMtm;
-        entry.date = ClockNow(rq);
+        entry.date = MessageClockNow(rq);
         entry.unicode = unicode;
         entry.description = description;
         entry.details = details;
@@ -284,7 +284,7 @@ void InstallMessagesWriteHandlers(PhoneSim &sim)
         folder.parent = parent;
         folder.entryType = FolderKind;
         folder.details = name;
-        folder.date = ClockNow(rq);
+        folder.date = MessageClockNow(rq);
         store.Add(folder);
         rp.BE16(store.folderMadeStatus).BE32(folder.id);
     });

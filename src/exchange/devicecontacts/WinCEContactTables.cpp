@@ -77,7 +77,7 @@ constexpr TStringsRecordField StringFields[] = {
 
 // A field for a non-empty text; its id is the slot it came from (0: one
 // the contacts database does not have).
-TSymbianPhoneNumber *AddText(TSymbianPhonebookEntry &entry, quint16 slot, TFieldKind kind, int location,
+TSymbianPhoneNumber *AddTextField(TSymbianPhonebookEntry &entry, quint16 slot, TFieldKind kind, int location,
                              const QString &text)
 {
     if (text.isEmpty())
@@ -185,7 +185,7 @@ std::unique_ptr<TSymbianPhonebookEntry> EntryFromWinCEContact(const TWinCEContac
             if (field)
                 field->SetValueDateTime(item.Date);
         } else {
-            field = AddText(*entry, item.Slot, TFieldKind(item.Kind), item.Location, item.Value);
+            field = AddTextField(*entry, item.Slot, TFieldKind(item.Kind), item.Location, item.Value);
         }
         if (!field)
             continue;
@@ -231,14 +231,16 @@ TWinCEContact WinCEContactFromEntry(const TSymbianPhonebookEntry &entry)
 void AddFieldsFromStrings(TSymbianPhonebookEntry &entry, const CEContactStrings &strings)
 {
     entry.DeviceDisplayName = strings[CEContactStrings::DisplayText];
-    AddText(entry, CEProp::FirstName, FieldKind::FirstName, FieldLocation::General, strings.FirstNameRead());
-    AddText(entry, 0, FieldKind::MiddleName, FieldLocation::General, strings[CEContactStrings::MiddleName]);
-    AddText(entry, CEProp::LastName, FieldKind::LastName, FieldLocation::General, strings.LastNameRead());
-    AddText(entry, CEProp::Suffix, FieldKind::NameSuffix, FieldLocation::General, strings[CEContactStrings::Suffix]);
-    AddText(entry, CEProp::JobTitle, FieldKind::JobTitle, FieldLocation::General, strings[CEContactStrings::JobTitle]);
-    AddText(entry, CEProp::Company, FieldKind::Company, FieldLocation::General, strings.CompanyRead());
+    AddTextField(entry, CEProp::FirstName, FieldKind::FirstName, FieldLocation::General, strings.FirstNameRead());
+    AddTextField(entry, 0, FieldKind::MiddleName, FieldLocation::General, strings[CEContactStrings::MiddleName]);
+    AddTextField(entry, CEProp::LastName, FieldKind::LastName, FieldLocation::General, strings.LastNameRead());
+    AddTextField(entry, CEProp::Suffix, FieldKind::NameSuffix, FieldLocation::General,
+                 strings[CEContactStrings::Suffix]);
+    AddTextField(entry, CEProp::JobTitle, FieldKind::JobTitle, FieldLocation::General,
+                 strings[CEContactStrings::JobTitle]);
+    AddTextField(entry, CEProp::Company, FieldKind::Company, FieldLocation::General, strings.CompanyRead());
     for (const TStringsRecordField &text : StringFields) {
-        TSymbianPhoneNumber *field = AddText(entry, text.Property, text.Kind, text.Location, strings[text.Text]);
+        TSymbianPhoneNumber *field = AddTextField(entry, text.Property, text.Kind, text.Location, strings[text.Text]);
         if (field && text.DefaultCall) {
             field->SetDefaultCall(true);
             field->SetDefaultSMS(true);

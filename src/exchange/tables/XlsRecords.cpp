@@ -49,13 +49,13 @@ constexpr int Xls97FirstFormat = 164;
 constexpr int XlsEarlyCodePage = 1252;
 constexpr int Xls97CodePage = 1200; // UTF-16
 
-void Put16(QByteArray &data, int value)
+void Append16(QByteArray &data, int value)
 {
     const quint16 little = qToLittleEndian(quint16(value));
     data.append(reinterpret_cast<const char *>(&little), 2);
 }
 
-void Put32(QByteArray &data, quint32 value)
+void Append32(QByteArray &data, quint32 value)
 {
     const quint32 little = qToLittleEndian(value);
     data.append(reinterpret_cast<const char *>(&little), 4);
@@ -86,7 +86,7 @@ QByteArray WideText(const QString &text, int lengthBytes)
     if (lengthBytes == 1)
         data.append(char(quint8(kept.size())));
     else
-        Put16(data, int(kept.size()));
+        Append16(data, int(kept.size()));
     bool narrow = true;
     for (const QChar c : kept)
         narrow = narrow && c.unicode() < 0x100;
@@ -95,7 +95,7 @@ QByteArray WideText(const QString &text, int lengthBytes)
         if (narrow)
             data.append(char(c.unicode()));
         else
-            Put16(data, c.unicode());
+            Append16(data, c.unicode());
     }
     return data;
 }
@@ -103,12 +103,12 @@ QByteArray WideText(const QString &text, int lengthBytes)
 QByteArray Bof97(int kind)
 {
     QByteArray data;
-    Put16(data, 0x0600);
-    Put16(data, kind);
-    Put16(data, 0x0DBB); // build
-    Put16(data, 0x07CC); // year
-    Put32(data, 0);      // history
-    Put32(data, 6);      // lowest version that reads the file
+    Append16(data, 0x0600);
+    Append16(data, kind);
+    Append16(data, 0x0DBB); // build
+    Append16(data, 0x07CC); // year
+    Append32(data, 0);      // history
+    Append32(data, 6);      // lowest version that reads the file
     return XlsRecord(XlsBof, data);
 }
 
@@ -128,8 +128,8 @@ QByteArray XlsRecord(quint16 number, const QByteArray &data)
 {
     QByteArray record;
     record.reserve(4 + data.size());
-    Put16(record, number);
-    Put16(record, int(data.size()));
+    Append16(record, number);
+    Append16(record, int(data.size()));
     record.append(data);
     return record;
 }
@@ -138,19 +138,19 @@ QByteArray TXlsRecords::Start() const
 {
     QByteArray codePage;
     if (form_ == TXlsForm::Early) {
-        Put16(codePage, XlsEarlyCodePage);
+        Append16(codePage, XlsEarlyCodePage);
         return QByteArray(XlsEarlyStart, sizeof XlsEarlyStart - 1) + XlsRecord(XlsCodePage, codePage);
     }
-    Put16(codePage, Xls97CodePage);
+    Append16(codePage, Xls97CodePage);
     return Bof97(0x0005) + XlsRecord(XlsCodePage, codePage);
 }
 
 QByteArray TXlsRecords::Font(const TExportFont &font) const
 {
     QByteArray data;
-    Put16(data, font.Size * 20);
+    Append16(data, font.Size * 20);
     if (form_ == TXlsForm::Early) {
-        Put16(data, int(font.Style.toInt()));
+        Append16(data, int(font.Style.toInt()));
         return XlsRecord(XlsFont, data + ShortText(font.Name));
     }
     // Bold is a weight here, the other styles are bits of their own.
@@ -159,10 +159,10 @@ QByteArray TXlsRecords::Font(const TExportFont &font) const
         options |= 0x02;
     if (font.Style.testFlag(TFontStyle::fsStrikeOut))
         options |= 0x08;
-    Put16(data, options);
-    Put16(data, 0x7FFF); // the window's text colour
-    Put16(data, font.Style.testFlag(TFontStyle::fsBold) ? 700 : 400);
-    Put16(data, 0); // no superscript or subscript
+    Append16(data, options);
+    Append16(data, 0x7FFF); // the window's text colour
+    Append16(data, font.Style.testFlag(TFontStyle::fsBold) ? 700 : 400);
+    Append16(data, 0); // no superscript or subscript
     data.append(char(font.Style.testFlag(TFontStyle::fsUnderline) ? 1 : 0));
     data.append('\0'); // family
     data.append('\x01'); // the default character set
@@ -175,7 +175,7 @@ QByteArray TXlsRecords::Format(int index, const QString &format) const
     if (form_ == TXlsForm::Early)
         return XlsRecord(XlsEarlyFormat, ShortText(format));
     QByteArray data;
-    Put16(data, FormatIndex97(index));
+    Append16(data, FormatIndex97(index));
     return XlsRecord(Xls97Format, data + WideText(format, 2));
 }
 
@@ -184,13 +184,13 @@ QByteArray TXlsRecords::StyleXf() const
     if (form_ == TXlsForm::Early)
         return QByteArray();
     QByteArray data;
-    Put16(data, 0);
-    Put16(data, 0);
-    Put16(data, 0xFFF5); // locked, a style, no parent
+    Append16(data, 0);
+    Append16(data, 0);
+    Append16(data, 0xFFF5); // locked, a style, no parent
     data.append('\x20'); // bottom-aligned
     data.append(QByteArray(3, '\0'));
     data.append(QByteArray(8, '\0')); // no borders
-    Put16(data, 0x20C0);              // the window's colours, no pattern
+    Append16(data, 0x20C0);              // the window's colours, no pattern
     return XlsRecord(Xls97Xf, data);
 }
 
@@ -204,15 +204,15 @@ QByteArray TXlsRecords::Xf(int fontIndex, int format) const
         data.append('\0');
         return XlsRecord(XlsEarlyXf, data);
     }
-    Put16(data, fontIndex);
-    Put16(data, FormatIndex97(format));
-    Put16(data, 0x0001); // locked, a cell, the style XF 0 its parent
+    Append16(data, fontIndex);
+    Append16(data, FormatIndex97(format));
+    Append16(data, 0x0001); // locked, a cell, the style XF 0 its parent
     data.append('\x20');
     data.append('\0');
     data.append('\0');
     data.append('\xFC'); // its own font, format and the rest
     data.append(QByteArray(8, '\0'));
-    Put16(data, 0x20C0);
+    Append16(data, 0x20C0);
     return XlsRecord(Xls97Xf, data);
 }
 
@@ -226,16 +226,16 @@ QByteArray TXlsRecords::SheetStart(quint32 sheetAt, int rows, int columns, const
     if (form_ == TXlsForm::Early)
         return QByteArray();
     QByteArray sheet;
-    Put32(sheet, sheetAt);
+    Append32(sheet, sheetAt);
     sheet.append('\0'); // visible
     sheet.append('\0'); // a worksheet
     sheet.append(WideText(QStringLiteral("Sheet1"), 1));
     QByteArray dimensions;
-    Put32(dimensions, 0);
-    Put32(dimensions, quint32(rows));
-    Put16(dimensions, 0);
-    Put16(dimensions, columns);
-    Put16(dimensions, 0);
+    Append32(dimensions, 0);
+    Append32(dimensions, quint32(rows));
+    Append16(dimensions, 0);
+    Append16(dimensions, columns);
+    Append16(dimensions, 0);
     return XlsRecord(XlsSheetList, sheet) + sharedStrings + End() + Bof97(0x0010)
            + XlsRecord(XlsDimensions, dimensions);
 }
@@ -253,14 +253,14 @@ QByteArray TXlsRecords::CellStart(int row, int column, int xf) const
     if (row >= limit)
         throw TExportError(QCoreApplication::translate("VExcelExport", "A sheet holds at most %1 rows").arg(limit));
     QByteArray data;
-    Put16(data, row);
-    Put16(data, column);
+    Append16(data, row);
+    Append16(data, column);
     if (form_ == TXlsForm::Early) {
         data.append(char(XlsLocked + xf));
         data.append('\0');
         data.append('\0');
     } else {
-        Put16(data, XfIndex(xf));
+        Append16(data, XfIndex(xf));
     }
     return data;
 }
@@ -276,8 +276,8 @@ QByteArray TXlsRecords::SharedStrings(const QStringList &texts)
 {
     QList<QByteArray> parts;
     QByteArray data;
-    Put32(data, quint32(texts.size())); // cells that show them
-    Put32(data, quint32(texts.size())); // texts in the table
+    Append32(data, quint32(texts.size())); // cells that show them
+    Append32(data, quint32(texts.size())); // texts in the table
     for (const QString &text : texts) {
         bool narrow = true;
         for (const QChar c : text)
@@ -288,7 +288,7 @@ QByteArray TXlsRecords::SharedStrings(const QStringList &texts)
             parts.append(data);
             data.clear();
         }
-        Put16(data, int(text.size()));
+        Append16(data, int(text.size()));
         data.append(narrow ? '\0' : '\x01');
         for (const QChar c : text) {
             // A text that goes on in the next record starts it with its
@@ -300,7 +300,7 @@ QByteArray TXlsRecords::SharedStrings(const QStringList &texts)
             if (narrow)
                 data.append(char(c.unicode()));
             else
-                Put16(data, c.unicode());
+                Append16(data, c.unicode());
         }
     }
     parts.append(data);
@@ -313,7 +313,7 @@ QByteArray TXlsRecords::SharedStrings(const QStringList &texts)
 QByteArray TXlsRecords::SharedLabel(int row, int column, int xf, int index) const
 {
     QByteArray data = CellStart(row, column, xf);
-    Put32(data, quint32(index));
+    Append32(data, quint32(index));
     return XlsRecord(XlsSharedLabel, data);
 }
 
@@ -329,7 +329,7 @@ QByteArray TXlsRecords::Integer(int row, int column, int xf, int value) const
     if (form_ == TXlsForm::Excel97)
         return Number(row, column, xf, double(value));
     QByteArray data = CellStart(row, column, xf);
-    Put16(data, value);
+    Append16(data, value);
     return XlsRecord(XlsEarlyInteger, data);
 }
 
@@ -339,15 +339,15 @@ QByteArray TXlsRecords::ColumnWidth(int column, int width) const
     if (form_ == TXlsForm::Early) {
         data.append(char(column));
         data.append(char(column));
-        Put16(data, width * 256);
+        Append16(data, width * 256);
         return XlsRecord(XlsEarlyColWidth, data);
     }
-    Put16(data, column);
-    Put16(data, column);
-    Put16(data, width * 256);
-    Put16(data, XfIndex(0));
-    Put16(data, 0);
-    Put16(data, 0);
+    Append16(data, column);
+    Append16(data, column);
+    Append16(data, width * 256);
+    Append16(data, XfIndex(0));
+    Append16(data, 0);
+    Append16(data, 0);
     return XlsRecord(Xls97ColInfo, data);
 }
 

@@ -23,7 +23,6 @@ TSymbianCalendar::TSymbianCalendar(IPhone *phone)
     : OnChange(DispatchCalendarChanged),
       OnAdd(DispatchEntryAdded),
       OnDelete(DispatchEntryRemoved),
-      OnKill(DispatchEntryRemoved),
       OnRestore(DispatchEntryRestored),
       OnDeleteMany(DispatchEntriesRemoved),
       OnRestoreMany(DispatchEntriesRestored),
@@ -413,18 +412,6 @@ void TSymbianCalendar::ClearDeletedEntries()
 void TSymbianCalendar::ClearDeletedEntriesExcept(const QSet<const T7650CalendarBasicEntry *> &keep)
 {
     std::erase_if(DeletedEntries, [&](const auto &copy) { return !keep.contains(copy.get()); });
-}
-
-void TSymbianCalendar::ClearPhoneIds()
-{
-    for (const auto &entry : Entries) {
-        if (entry->GetStorage() == 1) {
-            entry->SetID(0);
-            entry->SetStrUid(QByteArray());
-        }
-    }
-    for (const auto &entry : Entries)
-        entry->SetChanged(false);
 }
 
 // ---- state ----

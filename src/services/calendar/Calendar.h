@@ -227,9 +227,6 @@ public:
     // The first entry with the same comparison key and its index; -1 and
     // null when there is none.
     int FindDuplicate(T7650CalendarBasicEntry *entry, T7650CalendarBasicEntry **duplicate = nullptr);
-    // After a complete read of the phone: entries not found there lose
-    // their identity, and no entry is changed any more.
-    void ClearPhoneIds();
 
     // ---- state ----
     bool HasChangedEntries(int filter);
@@ -314,11 +311,10 @@ public:
 
     // ---- events ----
     // Default to the program-wide TCalendarEvents; fired only while the
-    // change reports are on. OnKill has no caller yet.
+    // change reports are on.
     std::function<void(TSymbianCalendar *sender)> OnChange;
     std::function<void(TSymbianCalendar *sender, T7650CalendarBasicEntry *entry)> OnAdd;
     std::function<void(TSymbianCalendar *sender, T7650CalendarBasicEntry *entry)> OnDelete;
-    std::function<void(TSymbianCalendar *sender, T7650CalendarBasicEntry *entry)> OnKill;
     std::function<void(TSymbianCalendar *sender, T7650CalendarBasicEntry *entry)> OnRestore;
     // What DeleteEntries and RestoreEntries fire once, in place of OnDelete
     // or OnRestore for each entry (which they fire when these are unset).

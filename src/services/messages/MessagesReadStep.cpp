@@ -21,7 +21,7 @@ QString Tr(const char *text)
     return QCoreApplication::translate("TMainForm", text);
 }
 
-QString Number(qint32 value)
+QString NumberText(qint32 value)
 {
     return QString::number(value);
 }
@@ -40,11 +40,11 @@ TFilePartProgress MessagesInfoProgress(IReadAllProgress &progress)
         if (kind == 0)
             progress.SetWaitText(FillProgressText(
                 Tr(QT_TRANSLATE_NOOP("TMainForm", "Reading \"%s\" messages information... (%d of %d)")),
-                {folder, Number(index), Number(count < 0 ? 1 : count)}));
+                {folder, NumberText(index), NumberText(count < 0 ? 1 : count)}));
         else if (kind == 1)
             progress.SetWaitText(
                 FillProgressText(Tr(QT_TRANSLATE_NOOP("TMainForm", "Reading \"%s\" files information... (%d)")),
-                                 {folder, Number(index)}));
+                                 {folder, NumberText(index)}));
         progress.ServeEvents();
         cancel = progress.Stopped();
     };
@@ -59,7 +59,7 @@ TFilePartProgress MessagesReadProgress(IReadAllProgress &progress)
         QString text;
         if (kind == 0)
             text = FillProgressText(Tr(QT_TRANSLATE_NOOP("TMainForm", "Reading messages (%d of %d)")),
-                                    {Number(position), Number(total)});
+                                    {NumberText(position), NumberText(total)});
         else if (kind == 2)
             text = Tr(QT_TRANSLATE_NOOP("TMainForm", "Deleting messages from Deleted Items."));
         progress.SetOverall(text, position, total);
@@ -81,8 +81,9 @@ TFilePartProgress MessagePartProgress(IReadAllProgress &progress)
         case 2: format = QT_TRANSLATE_NOOP("TMainForm", "Deleting message \"%s\", part %d of %d"); break;
         default: break;
         }
-        progress.SetCurrent(format ? FillProgressText(Tr(format), {name, Number(part), Number(parts)}) : QString(),
-                            part, parts);
+        progress.SetCurrent(
+            format ? FillProgressText(Tr(format), {name, NumberText(part), NumberText(parts)}) : QString(), part,
+            parts);
         progress.ServeEvents();
         cancel = progress.Stopped();
     };
@@ -93,7 +94,7 @@ QString MessagesNotReadWholeText(int count)
     return FillProgressText(Tr(QT_TRANSLATE_NOOP("TMainForm",
                                                  "%d message(s) could not be read whole from the phone. Their former "
                                                  "copies are kept; they are read again at the next read.")),
-                            {Number(count)});
+                            {NumberText(count)});
 }
 
 QString MessageFilesNotReadText(int count)
@@ -101,7 +102,7 @@ QString MessageFilesNotReadText(int count)
     return FillProgressText(Tr(QT_TRANSLATE_NOOP("TMainForm",
                                                  "%d message file(s) could not be read from the phone. They are read "
                                                  "again at the next read.")),
-                            {Number(count)});
+                            {NumberText(count)});
 }
 
 void RegisterMessagesReadSteps()
@@ -145,7 +146,7 @@ void RegisterMessagesReadSteps()
             return;
         const int count = messages.CountAttachments();
         const QString heading = Tr(QT_TRANSLATE_NOOP("TMainForm", "Reading messages (%d of %d)"));
-        progress.SetOverall(FillProgressText(heading, {Number(1), Number(count)}), 0, count);
+        progress.SetOverall(FillProgressText(heading, {NumberText(1), NumberText(count)}), 0, count);
         progress.ShowProgress(true);
         const auto hide = qScopeGuard([&] { progress.HideProgress(); });
         if (!messages.ReadAllFiles(IsUIQModel(phone->GetModelNumber()), MessagePartProgress(progress),

@@ -61,7 +61,7 @@ const QList<TActionRow> &AppManActionRows()
         {.Name = "MenuItemListRun", .Parent = "PopupList", .Caption = QT_TRANSLATE_NOOP("TAppManForm", "Run"),
          .Handler = [](F &f, int) { f.DefaultRun(); }},
         {.Placement = R::Menu, .Name = "MIExpSel", .Parent = "PopupList",
-         .Caption = QT_TRANSLATE_NOOP("TAppManForm", "Export selected")},
+         .Caption = QT_TRANSLATE_NOOP("TAppManForm", "Export selected"), .EnabledRule = amrExportsSelected},
 
         // ---- the tool bar ----
         {.Name = "btnread", .Parent = AppManToolBarName, .Caption = QT_TRANSLATE_NOOP("TAppManForm", "Read"),
@@ -79,9 +79,11 @@ const QList<TActionRow> &AppManActionRows()
          .DropDown = "PopupFilter", .Checkable = true, .TextBeside = true,
          .Handler = [](F &f, int) { f.FilterButtonClick(); }},
         {.Placement = R::DropDownButton, .Name = "BtnExport", .Parent = AppManToolBarName,
-         .Caption = QT_TRANSLATE_NOOP("TAppManForm", "Export"), .Picture = 278, .DropDown = "ExportPopup"},
+         .Caption = QT_TRANSLATE_NOOP("TAppManForm", "Export"), .Picture = 278, .DropDown = "ExportPopup",
+         .EnabledRule = amrExports},
         {.Placement = R::DropDownButton, .Name = "BtnPrint", .Parent = AppManToolBarName,
-         .Caption = QT_TRANSLATE_NOOP("TAppManForm", "Print"), .Picture = 47, .DropDown = "PopupPrint"},
+         .Caption = QT_TRANSLATE_NOOP("TAppManForm", "Print"), .Picture = 47, .DropDown = "PopupPrint",
+         .EnabledRule = amrPrints},
         {.Name = "ToolButton6", .Parent = AppManToolBarName, .Caption = QT_TRANSLATE_NOOP("TAppManForm", "Help"),
          .Picture = 369, .Handler = [](F &f, int) { f.HelpButtonClick(); }},
         {.Name = "ToolButton7", .Parent = AppManToolBarName, .Caption = QT_TRANSLATE_NOOP("TAppManForm", "Web support"),

@@ -13,6 +13,14 @@
 // The section windows' shared tool bar, by its objectName.
 inline constexpr const char AppManToolBarName[] = "MainToolBar";
 
+// The rules of the rows (their EnabledRule): Export, "Export selected" and
+// Print offer what the report module put into their menus.
+enum TAppManRule : int {
+    amrExports = 1,
+    amrExportsSelected,
+    amrPrints,
+};
+
 const QList<TActionRow> &AppManActionRows();
 
 TActionTableStyle AppManActionStyle();

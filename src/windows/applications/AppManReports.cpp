@@ -42,9 +42,17 @@ void TAppManForm::BuildReportMenus()
                 self->ReportCallback(selectedOnly, report, section, source);
         };
     };
-    BtnExport->setEnabled(BuildExportMenu(ExportPopup, sections, 3, ExportMenuModes, callback(false)));
-    MIExpSel->setEnabled(BuildExportMenu(MIExpSel, sections, 3, ExportMenuModes, callback(true)));
-    BtnPrint->setEnabled(BuildExportMenu(PopupPrint, sections, 3, PrintMenuModes, callback(false)));
+    const bool exports = BuildExportMenu(ExportPopup, sections, 3, ExportMenuModes, callback(false));
+    const bool selected = BuildExportMenu(MIExpSel, sections, 3, ExportMenuModes, callback(true));
+    const bool prints = BuildExportMenu(PopupPrint, sections, 3, PrintMenuModes, callback(false));
+    ActionsTable->FollowRules([exports, selected, prints](int rule) -> std::optional<bool> {
+        switch (rule) {
+        case amrExports: return exports;
+        case amrExportsSelected: return selected;
+        case amrPrints: return prints;
+        default: return std::nullopt;
+        }
+    });
 }
 
 void TAppManForm::ReportCallback(bool selectedOnly, const void *report, int section, TReportSource &source) const

@@ -442,18 +442,10 @@ void TCalendarForm::UpdateAddActions()
 void TCalendarForm::UpdateActions()
 {
     const TCalendarActionStates states = CalendarActionStates(Snapshot());
-    for (auto it = states.Actions.cbegin(); it != states.Actions.cend(); ++it) {
-        if (it->Enabled)
-            ActionsTable->SetEnabled(it.key(), *it->Enabled);
-        // A drop-down button is only enabled: it has no action of its own.
-        QAction *action = ActionsTable->Action(it.key());
-        if (!action)
-            continue;
-        if (it->Visible)
-            action->setVisible(*it->Visible);
-        if (it->Checked)
-            action->setChecked(*it->Checked);
-    }
+    ActionsTable->FollowRules([&states](const TActionRow &row) {
+        const TCalendarActionState state = states.State(row.Name);
+        return TActionTable::TRowRule{.Enabled = state.Enabled, .Visible = state.Visible, .Checked = state.Checked};
+    });
     // Print has nothing to offer until the report module fills its menu.
     ActionsTable->SetEnabled("BtnPrint", !ActionsTable->Menu("PrintPopup")->isEmpty());
     ui_->LabelSwitchTo->setText(states.SwitchCaption);
@@ -480,10 +472,29 @@ void TCalendarForm::UpdateCalendarMenu()
     host_.UpdateStatusBar();
 }
 
-bool TCalendarForm::IsCommandEnabled(const QByteArray &name) const
+bool TCalendarForm::Allows(TCalendarMenuCommand command) const
 {
-    const QAction *action = ActionsTable->Action(name);
-    return action && action->isEnabled();
+    const char *rule = nullptr;
+    switch (command) {
+    case TCalendarMenuCommand::ReadAll: rule = "ActionReadAllCalendar"; break;
+    case TCalendarMenuCommand::WriteAll: rule = "ActionWriteAllCalendar"; break;
+    case TCalendarMenuCommand::DeleteSelected: rule = "ActionDeleteEvents"; break;
+    case TCalendarMenuCommand::DeleteAll: rule = "ActionDeleteAllEvents"; break;
+    }
+    // A command the rules leave alone is on, as its row was built.
+    return CalendarActionStates(Snapshot()).State(rule).Enabled.value_or(true);
+}
+
+void TCalendarForm::Run(TCalendarMenuCommand command)
+{
+    if (!Allows(command))
+        return;
+    switch (command) {
+    case TCalendarMenuCommand::ReadAll: EntryCommands().Read(true); break;
+    case TCalendarMenuCommand::WriteAll: WriteAllExecute(); break;
+    case TCalendarMenuCommand::DeleteSelected: EntryCommands().Delete(false); break;
+    case TCalendarMenuCommand::DeleteAll: EntryCommands().Delete(true); break;
+    }
 }
 
 std::vector<bool> TCalendarForm::ListSelection(int *count) const

@@ -54,6 +54,10 @@ struct TCalendarReportSetup
     std::function<bool(T7650CalendarBasicEntry &entry)> EntryFilter;
 };
 
+// The window's commands the main window's Calendar menu runs in its stead
+// while the window shows.
+enum class TCalendarMenuCommand { ReadAll, WriteAll, DeleteSelected, DeleteAll };
+
 // What the main window's Calendar menu asks of the calendar window while it
 // is the active section window.
 class ICalendarMenuWindow
@@ -61,8 +65,10 @@ class ICalendarMenuWindow
 public:
     virtual ~ICalendarMenuWindow() = default;
     virtual int EntryFilter() const = 0;
-    // The window's command of that name is enabled.
-    virtual bool IsCommandEnabled(const QByteArray &name) const = 0;
+    // The window's rules enable the command now.
+    virtual bool Allows(TCalendarMenuCommand command) const = 0;
+    // Runs the command as the window's own would, when its rules allow it.
+    virtual void Run(TCalendarMenuCommand command) = 0;
 };
 
 class TCalendarForm : public QWidget,
@@ -87,7 +93,8 @@ public:
 
     // ---- ICalendarMenuWindow ----
     int EntryFilter() const override { return EntryFilterValue; }
-    bool IsCommandEnabled(const QByteArray &name) const override;
+    bool Allows(TCalendarMenuCommand command) const override;
+    void Run(TCalendarMenuCommand command) override;
 
     // ---- the fills ----
     void InitForm();

@@ -106,39 +106,38 @@ TCalendarForm *ActiveCalendarForm(IShellHost &host)
 
 // Runs the calendar window's own command while the window is the active
 // section window; false when it is not, for the item to run its routine.
-bool RunInCalendarWindow(IShellHost &host, const char *action)
+bool RunInCalendarWindow(IShellHost &host, TCalendarMenuCommand command)
 {
-    TCalendarForm *window = ActiveCalendarForm(host);
+    auto *window = dynamic_cast<ICalendarMenuWindow *>(host.ActiveSectionForm());
     if (!window)
         return false;
-    if (QAction *command = window->Actions().Action(action))
-        command->trigger();
+    window->Run(command);
     return true;
 }
 
 // The window's command is enabled while the window shows; `otherwise` when
 // it does not.
-bool CalendarWindowAllows(IShellHost &host, const char *action, bool otherwise)
+bool CalendarWindowAllows(IShellHost &host, TCalendarMenuCommand command, bool otherwise)
 {
     const ICalendarMenuWindow *window = ShownCalendarWindow(host);
-    return window ? window->IsCommandEnabled(action) : otherwise;
+    return window ? window->Allows(command) : otherwise;
 }
 
 void ReadCalendarItemClick(IShellHost &host)
 {
-    if (!RunInCalendarWindow(host, "ActionReadAllCalendar"))
+    if (!RunInCalendarWindow(host, TCalendarMenuCommand::ReadAll))
         ReadPhoneCalendar(host.Phone(), host.EntryCallbacks(CalendarEntryTexts()));
 }
 
 void WriteCalendarItemClick(IShellHost &host)
 {
-    if (!RunInCalendarWindow(host, "ActionWriteAllCalendar"))
+    if (!RunInCalendarWindow(host, TCalendarMenuCommand::WriteAll))
         WritePhoneCalendar(host.Phone());
 }
 
 void DeleteAllCalendarItemClick(IShellHost &host)
 {
-    if (RunInCalendarWindow(host, "ActionDeleteAllEvents"))
+    if (RunInCalendarWindow(host, TCalendarMenuCommand::DeleteAll))
         return;
     DeleteAllCalendarEntries(host.Phone(), [&host](const QString &text) {
         return host.ShowMessageBox(QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No) ==
@@ -250,15 +249,15 @@ TSectionRegistration CalendarSectionRegistration()
         // Only what the window has selected, so only while it shows.
         {.Row = {.Name = "CalendarDeleteSelectedItem", .Parent = "CalendarMenu",
                  .Caption = QT_TRANSLATE_NOOP("TMainForm", "Delete selected Events")},
-         .Run = [](IShellHost &host) { RunInCalendarWindow(host, "ActionDeleteEvents"); },
+         .Run = [](IShellHost &host) { RunInCalendarWindow(host, TCalendarMenuCommand::DeleteSelected); },
          .Enabled = [](const TMenuState &, IShellHost &host) {
-             return CalendarWindowAllows(host, "ActionDeleteEvents", false);
+             return CalendarWindowAllows(host, TCalendarMenuCommand::DeleteSelected, false);
          }},
         {.Row = {.Name = "CalendarDeleteAllItem", .Parent = "CalendarMenu",
                  .Caption = QT_TRANSLATE_NOOP("TMainForm", "Delete all Events")},
          .Run = DeleteAllCalendarItemClick,
          .Enabled = [](const TMenuState &, IShellHost &host) {
-             return CalendarWindowAllows(host, "ActionDeleteAllEvents", true);
+             return CalendarWindowAllows(host, TCalendarMenuCommand::DeleteAll, true);
          }},
         {.Row = {.Placement = R::Separator, .Parent = "CalendarMenu"}},
         // Its first search brings up the calendar when another section shows.

@@ -119,7 +119,7 @@ const QList<TActionRow> &CallsLogActionRows()
         {.Placement = R::Use, .Name = "aSendSms", .Parent = "PopupList"},
         {.Placement = R::Use, .Name = "aMakeCall", .Parent = "PopupList"},
         {.Placement = R::Menu, .Name = "MIExpSel", .Parent = "PopupList",
-         .Caption = QT_TRANSLATE_NOOP("TCallsLogForm", "Export selected")},
+         .Caption = QT_TRANSLATE_NOOP("TCallsLogForm", "Export selected"), .EnabledRule = clrExportsSelected},
 
         // ---- the header's column menu; the window checks the columns shown as it opens ----
         {.Placement = R::Menu, .Name = "PopupMenuHeader", .Caption = QT_TRANSLATE_NOOP("TCallsLogForm", "Columns")},

@@ -14,7 +14,7 @@ inline constexpr const char CallsLogToolBarName[] = "MainToolBar";
 // The rules of the window's rows (their EnabledRule): the commands follow
 // every change of the log, the selection and the link, "Existing contact"
 // the phonebook as its menu opens, Export and Print what the report module
-// put into their menus.
+// put into their menus (and "Export selected" into its own).
 enum TCallsLogRule : int {
     clrRead = 1,
     clrSendSms,
@@ -23,6 +23,7 @@ enum TCallsLogRule : int {
     clrDeleteEvents,
     clrExistingContact,
     clrExports,
+    clrExportsSelected,
     clrPrints,
 };
 

@@ -45,10 +45,10 @@ void TCallsLogForm::BuildReportMenus()
     const bool exports = BuildExportMenu(ExportPopup, sections, 3, ExportMenuModes, callback(false));
     const bool selected = BuildExportMenu(MIExpSel, sections, 3, ExportMenuModes, callback(true));
     const bool prints = BuildExportMenu(PopupPrint, sections, 3, PrintMenuModes, callback(false));
-    MIExpSel->setEnabled(selected);
-    ActionsTable->FollowRules([exports, prints](int rule) -> std::optional<bool> {
+    ActionsTable->FollowRules([exports, selected, prints](int rule) -> std::optional<bool> {
         switch (rule) {
         case clrExports: return exports;
+        case clrExportsSelected: return selected;
         case clrPrints: return prints;
         default: return std::nullopt;
         }

@@ -10,10 +10,10 @@
 #include "link/phone/n7650sys.h"
 #include "link/transport/BasicReader.h"
 #include "services/files/n7650files.h"
+#include "shell/controls/MoveDrops.h"
 #include "windows/gallery/GalleryFolders.h"
 #include "windows/gallery/GalleryUnit.h"
 
-#include <QDropEvent>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QTreeView>
@@ -37,36 +37,25 @@ protected:
             tree->setDragEnabled(form_.FoldersTreeDragAllowed(tree->indexAt(at)));
             return false;
         }
-        case QEvent::DragEnter:
-        case QEvent::DragMove: {
-            auto *drag = static_cast<QDragMoveEvent *>(event);
-            if (drag->source() != tree)
-                return false;
-            if (form_.FoldersTreeDragOver(drag->position().toPoint())) {
-                drag->setDropAction(Qt::MoveAction);
-                drag->accept();
-            } else {
-                drag->ignore();
-            }
-            return true;
-        }
-        case QEvent::Drop: {
-            auto *drop = static_cast<QDropEvent *>(event);
-            if (drop->source() != tree)
-                return false;
-            drop->setDropAction(Qt::MoveAction);
-            drop->accept();
-            form_.FoldersTreeDragDrop(drop->position().toPoint());
-            return true;
-        }
         default:
-            return false;
+            return drops_.Handle(event);
         }
     }
 
 private:
     TGalleryForm &form_;
     QTreeView *tree_;
+    // Only the tree's own items move in it.
+    const TMoveDrops drops_{{
+        .Takes = [tree = tree_](const QObject *source, const QMimeData *) { return source == tree; },
+        .Over = [&form = form_](const QObject *, const QMimeData *, const QPoint &at) {
+            return form.FoldersTreeDragOver(at);
+        },
+        .Drop = [&form = form_](const QObject *, const QMimeData *, const QPoint &at) {
+            form.FoldersTreeDragDrop(at);
+            return true;
+        },
+    }};
 };
 
 } // namespace

@@ -234,9 +234,8 @@ void TGalleryForm::UpdateActionTexts()
 
 void TGalleryForm::ApplyActionStates(const TGalleryActionStates &a)
 {
-    ActionsTable->ApplyRules(
-        [this, &a](const TActionRow &row) { return GalleryRuleEnabled(a, row.EnabledRule, Busy); },
-        [&a](const TActionRow &row) { return GalleryRuleVisible(a, row.VisibleRule); });
+    ActionsTable->FollowRules([this, &a](int rule) { return std::optional<bool>(GalleryRuleEnabled(a, rule, Busy)); },
+                              [&a](int rule) { return std::optional<bool>(GalleryRuleVisible(a, rule)); });
     const auto caption = [this](const char *name, const QString &text) {
         if (!text.isEmpty())
             Action(name)->setText(text);

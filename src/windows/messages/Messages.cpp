@@ -482,6 +482,11 @@ QMenu *TMessagesForm::Menu(const char *name) const
     return actions_->Menu(name);
 }
 
+void TMessagesForm::FollowRules(const TActionTable::TRowRules &rules)
+{
+    actions_->FollowRules(rules);
+}
+
 TMessagesCommandState TMessagesForm::CommandState() const
 {
     TMessagesCommandState s;
@@ -536,18 +541,10 @@ TMessagesCommandState TMessagesForm::CommandState() const
 void TMessagesForm::UpdateActions()
 {
     const QHash<QByteArray, TMessagesActionState> states = MessagesActionStates(CommandState());
-    for (auto it = states.begin(); it != states.end(); ++it) {
-        QAction *action = Action(it.key().constData());
-        if (!action)
-            continue;
-        if (it->Visible)
-            action->setVisible(*it->Visible);
-        // A command without its handler stays off whatever its rule says.
-        if (it->Enabled)
-            actions_->SetEnabled(it.key(), *it->Enabled);
-        if (it->Checked)
-            action->setChecked(*it->Checked);
-    }
+    actions_->FollowRules([&states](const TActionRow &row) {
+        const TMessagesActionState state = states.value(row.Name);
+        return TActionTable::TRowRule{.Enabled = state.Enabled, .Visible = state.Visible, .Checked = state.Checked};
+    });
     if (ViewPage == 1) {
         // The focused row's place among the rows shown.
         int position = 0;

@@ -7,6 +7,7 @@
 // shown. Its layout is kept in the registry section "Messaging"
 // (MessagesSettings). Everything runs on the UI thread.
 
+#include "shell/ActionTable.h"
 #include "shell/SectionForms.h"
 #include "windows/messages/MessagesActionRules.h"
 #include "windows/messages/MessagesFileIcons.h"
@@ -29,7 +30,6 @@ class THTMLStatusBar;
 class TMessageFolderModel;
 class TMessageListModel;
 class TMessageData;
-class TActionTable;
 class TMessagesFormContext;
 class TMessageListView;
 class TMessageOpenCommands;
@@ -159,6 +159,8 @@ public:
     // only opens its menu; nullptr for an unknown name.
     QAction *Action(const char *name) const;
     QMenu *Menu(const char *name) const;
+    // The window's commands follow `rules` (TActionTable::FollowRules).
+    void FollowRules(const TActionTable::TRowRules &rules);
     TMessageListView *MessageList() const;
     // The focused message below the list, with its parts and content.
     TMessageView *View() const { return view_; }

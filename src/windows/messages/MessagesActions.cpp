@@ -170,7 +170,7 @@ const QList<TActionRow> &MessagesActionRows()
          .Tag = 2, .Checkable = true, .Hidden = true, .Handler = Locate},
         {.Name = "LocDiskItem", .Parent = "LocationMenu", .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Disk"),
          .Tag = 1, .Checkable = true, .Handler = Locate},
-        // Shown by no view and run by nothing yet: without a handler it
+        // No view shows it and no command runs it: without a handler it
         // stays off.
         {.Name = "StorageFolderItem", .Parent = "MessagesPopupMenu",
          .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Storage folder..."), .Hidden = true},

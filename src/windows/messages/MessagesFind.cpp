@@ -59,7 +59,8 @@ const QList<TActionRow> &FindPopupRows()
          .Handler = [](F &f, int) { f.ReplyItemClick(true); }, .EnabledRule = frForward},
         {.Name = "DeleteItem", .Parent = "FindPopupMenu", .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Delete"),
          .Handler = [](F &f, int) { f.DeleteItemClick(); }, .EnabledRule = frDelete},
-        // Moving a hit has no command yet: the row stays hidden and off.
+        // A hit is moved from the messages list, not from here: the row has
+        // no command, so it stays hidden and off.
         {.Name = "MoveItem", .Parent = "FindPopupMenu",
          .Caption = QT_TRANSLATE_NOOP("TMessagesForm", "Move to folder..."), .Hidden = true},
     };

@@ -28,8 +28,16 @@ void TMessagesFormExport::BuildReportMenus()
     QList<QAction *> tableExports;
     for (const TTableExportMenuCommand &command : TableFileMenu())
         tableExports.append(form_.Action(command.ItemName));
-    reportSide_->BuildReportMenus(form_.Menu("ExportMenu"), form_.Menu("MIExpSel"), form_.Menu("PopupPrint"),
-                                  form_.Action("BtnPrint"), tableExports);
+    const TMessagesReportSide::TOffered offered = reportSide_->BuildReportMenus(
+        form_.Menu("ExportMenu"), form_.Menu("MIExpSel"), form_.Menu("PopupPrint"), tableExports);
+    form_.FollowRules([offered](const TActionRow &row) {
+        TActionTable::TRowRule rule;
+        if (qstrcmp(row.Name, "MIExpSel") == 0)
+            rule.Enabled = offered.Selected;
+        else if (qstrcmp(row.Name, "BtnPrint") == 0)
+            rule.Enabled = offered.Prints;
+        return rule;
+    });
 }
 
 QWidget *TMessagesFormExport::DialogParent() const

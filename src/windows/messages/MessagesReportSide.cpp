@@ -86,8 +86,9 @@ std::function<bool(const void *item)> TMessagesReportSide::ShownMessagesFilter()
     return MessageSetFilter(MessageSetOf(selected.size() <= 1 ? context_.ListedMessages() : selected));
 }
 
-void TMessagesReportSide::BuildReportMenus(QMenu *exportMenu, QMenu *exportSelectedMenu, QMenu *printMenu,
-                                           QAction *printButton, const QList<QAction *> &tableExports) const
+TMessagesReportSide::TOffered TMessagesReportSide::BuildReportMenus(QMenu *exportMenu, QMenu *exportSelectedMenu,
+                                                                   QMenu *printMenu,
+                                                                   const QList<QAction *> &tableExports) const
 {
     // The entries outlive a build: each asks the window only while the
     // menu that holds it, a child of the window, is there.
@@ -106,11 +107,9 @@ void TMessagesReportSide::BuildReportMenus(QMenu *exportMenu, QMenu *exportSelec
     // Without a report module the menus stay as they are: Export keeps the
     // table exports, "Export selected" and Print have nothing.
     BuildExportMenu(exportMenu, sections, 3, ExportMenuModes, source(false));
-    const bool selected = BuildExportMenu(exportSelectedMenu, sections, 3, ExportMenuModes, source(true));
-    const bool prints = BuildExportMenu(printMenu, sections, 3, PrintMenuModes, source(false));
-    if (exportSelectedMenu)
-        exportSelectedMenu->menuAction()->setEnabled(selected);
-    if (printButton)
-        printButton->setEnabled(prints);
+    TOffered offered;
+    offered.Selected = BuildExportMenu(exportSelectedMenu, sections, 3, ExportMenuModes, source(true));
+    offered.Prints = BuildExportMenu(printMenu, sections, 3, PrintMenuModes, source(false));
     ShowExportItems(tableExports, {exportMenu, exportSelectedMenu, printMenu});
+    return offered;
 }

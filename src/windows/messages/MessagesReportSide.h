@@ -45,10 +45,16 @@ public:
     // while at most one row is selected, else the selected ones.
     std::function<bool(const void *item)> ShownMessagesFilter() const;
 
-    // Fills the three menus through the hook (their controls follow what
-    // they got) and shows either `tableExports` or the hook's entries.
-    void BuildReportMenus(QMenu *exportMenu, QMenu *exportSelectedMenu, QMenu *printMenu, QAction *printButton,
-                          const QList<QAction *> &tableExports) const;
+    // Fills the three menus through the hook and shows either
+    // `tableExports` or the hook's entries; answers whether "Export
+    // selected" and Print got entries, for their controls to follow.
+    struct TOffered
+    {
+        bool Selected = false;
+        bool Prints = false;
+    };
+    TOffered BuildReportMenus(QMenu *exportMenu, QMenu *exportSelectedMenu, QMenu *printMenu,
+                              const QList<QAction *> &tableExports) const;
 
 private:
     // The window must outlive the callbacks it hands out; the menus' owner

@@ -144,10 +144,7 @@ TPhonebookForm::TPhonebookForm(IShellHost &host, QWidget *parent)
                                               QList<QToolBar *>{ui_->PBToolBar});
     // A button whose click only opens its menu starts off while that menu
     // offers nothing.
-    for (const TActionRow &row : PhonebookActionRows()) {
-        if (row.Name && !PhonebookOffersSomething(*actions_, row.Name))
-            actions_->Action(row.Name)->setEnabled(false);
-    }
+    actions_->FollowRules([this](const TActionRow &row) { return PhonebookEmptyMenuRule(*actions_, row); });
     ShowBirthdayCenterButton = actions_->Action("ShowBirthdayCenterButton");
     ShowFieldLabelsButton = actions_->Action("ShowFieldLabelsButton");
     SpeedDial1Item = actions_->Action("SpeedDial1Item");

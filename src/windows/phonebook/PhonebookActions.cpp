@@ -458,6 +458,13 @@ bool PhonebookOffersSomething(const TActionTable &actions, const QByteArray &nam
     });
 }
 
+TActionTable::TRowRule PhonebookEmptyMenuRule(const TActionTable &actions, const TActionRow &row)
+{
+    if (PhonebookOffersSomething(actions, row.Name))
+        return {};
+    return {.Enabled = false};
+}
+
 namespace {
 
 [[maybe_unused]] const bool PhonebookTableRegistered = RegisterActionTable({.Window = "TPhonebookForm", .Rows = &PhonebookActionRows, .ToolBars = {PhonebookToolBarName}});

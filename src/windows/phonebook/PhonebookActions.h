@@ -3,8 +3,8 @@
 // each button, item and submenu is named once, with its caption, hint,
 // picture, tag and the form's handler it runs. The form builds it with
 // TActionTable (objectNames as in the table, so code and tests find them
-// with findChild). A command whose handler is not there yet is built
-// disabled; a submenu is never disabled for that.
+// with findChild). A command without its handler is built disabled;
+// a submenu is never disabled for that.
 
 #include "shell/ActionTable.h"
 
@@ -36,3 +36,6 @@ bool PhonebookCommandExists(const QByteArray &name);
 // False for a button whose click only opens its drop-down menu while
 // nothing in that menu is enabled; true for every other entry.
 bool PhonebookOffersSomething(const TActionTable &actions, const QByteArray &name);
+// The rule that turns such a button off, once its menu's items have their
+// states; it says nothing of every other row.
+TActionTable::TRowRule PhonebookEmptyMenuRule(const TActionTable &actions, const TActionRow &row);

@@ -143,35 +143,22 @@ void TPhonebookForm::ReadClipboard(TPhonebookCommandState &s) const
 
 void TPhonebookForm::ApplyActionStates(const TActionStates &states)
 {
-    // The buttons that only open their menus are looked at last, once
-    // their menus' items have their new states.
-    QList<QAction *> enabledOnes;
-    for (auto it = states.All().cbegin(); it != states.All().cend(); ++it) {
-        const TActionState &state = it.value();
-        if (it.key() == QLatin1String("LocationFilterButton")) {
-            LocationFilterButton->setVisible(state.Visible);
-            continue;
-        }
-        const QByteArray name = it.key().toLatin1();
-        QAction *action = Actions().Action(name.constData());
-        if (!action)
-            continue;
-        // An action without a handler stays disabled whatever its rule.
-        const bool enabled = state.Enabled && Actions().HasHandler(name);
-        action->setEnabled(enabled);
-        if (enabled)
-            enabledOnes.append(action);
-        action->setVisible(state.Visible);
-        if (state.Checked && action->isCheckable())
-            action->setChecked(*state.Checked);
-        if (state.Caption)
-            action->setText(*state.Caption);
-    }
-    // A button that would open a menu of disabled items offers nothing.
-    for (QAction *action : enabledOnes) {
-        if (!PhonebookOffersSomething(Actions(), action->objectName().toLatin1()))
-            action->setEnabled(false);
-    }
+    if (const TActionState *location = states.Find(QStringLiteral("LocationFilterButton")))
+        LocationFilterButton->setVisible(location->Visible);
+    const auto stateOf = [&states](const TActionRow &row) { return states.Find(QString::fromLatin1(row.Name)); };
+    Actions().FollowRules([&stateOf](const TActionRow &row) {
+        TActionTable::TRowRule rule;
+        if (const TActionState *state = stateOf(row))
+            rule = {.Enabled = state->Enabled, .Visible = state->Visible, .Checked = state->Checked,
+                    .Caption = state->Caption};
+        return rule;
+    });
+    // A button that would open a menu of disabled items offers nothing: it
+    // is looked at once its menu's items have their new states.
+    Actions().FollowRules([this, &stateOf](const TActionRow &row) {
+        const TActionState *state = stateOf(row);
+        return state && state->Enabled ? PhonebookEmptyMenuRule(Actions(), row) : TActionTable::TRowRule();
+    });
     if (states.CheckedCallerGroups) {
         if (QMenu *groups = Actions().Menu("ChangeCallerGroupMenu")) {
             const QList<QAction *> items = groups->actions();

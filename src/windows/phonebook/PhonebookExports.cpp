@@ -73,8 +73,10 @@ void TPhonebookForm::ApplyExchangeAvailability(const TDesktopExchangeAvailabilit
     enable("ExportOutlookAnotherItem", availability.OutlookVersion > 0);
     enable("ImportLotusItem", availability.LotusNotes);
     // The Import button opens its menu only while it offers something.
-    if (QAction *button = Actions().Action("ImportButton"); button && !PhonebookOffersSomething(Actions(), "ImportButton"))
-        button->setEnabled(false);
+    Actions().FollowRules([this](const TActionRow &row) {
+        return qstrcmp(row.Name, "ImportButton") == 0 ? PhonebookEmptyMenuRule(Actions(), row)
+                                                      : TActionTable::TRowRule();
+    });
 }
 
 void TPhonebookForm::ImportCSVButtonClick()

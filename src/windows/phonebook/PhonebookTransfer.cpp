@@ -17,6 +17,7 @@
 #include "link/core/TraceLog.h"
 #include "link/phone/Phone.h"
 #include "platform/Exception.h"
+#include "shell/controls/MoveDrops.h"
 #include "shell/ShellHost.h"
 #include "shell/PhoneTree.h"
 #include "windows/phonebook/PhonebookColumns.h"
@@ -28,8 +29,6 @@
 
 #include <QAction>
 #include <QCoreApplication>
-#include <QDragMoveEvent>
-#include <QDropEvent>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
@@ -71,51 +70,6 @@ bool ColumnsMatch(int from, int to)
     return (from == to && from != Tag::Address && from != Tag::Occupation)
            || (InAnyNumberColumn(from) && InAnyNumberColumn(to));
 }
-
-// Hands Qt's drag events on the grid's viewport to the window's handlers;
-// a drag without the field type is none of the grid's business.
-class TFieldDropFilter : public QObject
-{
-public:
-    TFieldDropFilter(TPhonebookForm &form, QObject *parent) : QObject(parent), form_(form) {}
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        switch (event->type()) {
-        case QEvent::DragEnter:
-        case QEvent::DragMove: {
-            auto *drag = static_cast<QDragMoveEvent *>(event);
-            if (!drag->mimeData()->hasFormat(TPhonebookForm::FieldDragMimeType))
-                return false;
-            if (form_.PBGridDragOver(drag->source(), drag->position().toPoint())) {
-                drag->setDropAction(Qt::MoveAction);
-                drag->accept();
-            } else {
-                drag->ignore();
-            }
-            return true;
-        }
-        case QEvent::Drop: {
-            auto *drop = static_cast<QDropEvent *>(event);
-            if (!drop->mimeData()->hasFormat(TPhonebookForm::FieldDragMimeType))
-                return false;
-            if (form_.PBGridDragDrop(drop->source(), drop->position().toPoint())) {
-                drop->setDropAction(Qt::MoveAction);
-                drop->accept();
-            } else {
-                drop->ignore();
-            }
-            return true;
-        }
-        default:
-            return false;
-        }
-    }
-
-private:
-    TPhonebookForm &form_;
-};
 
 // What a field drop needs to know, from the grid's focused cell and the cell
 // under the pointer; Valid only when the rules, and the phone model's fields,
@@ -169,7 +123,16 @@ void TPhonebookForm::ConnectTransferCommands()
     connect(MoveToPhoneMenu, &QMenu::triggered, this,
             [this](QAction *item) { phoneTransfer_.MoveToPhone(PhoneOfItem(item)); });
     ui_->PBGrid->viewport()->setAcceptDrops(true);
-    ui_->PBGrid->viewport()->installEventFilter(new TFieldDropFilter(*this, ui_->PBGrid->viewport()));
+    // A drag without the field type is none of the grid's business.
+    TMoveDrops::THandlers fieldDrops;
+    fieldDrops.Takes = [](const QObject *, const QMimeData *data) { return data->hasFormat(FieldDragMimeType); };
+    fieldDrops.Over = [this](const QObject *source, const QMimeData *, const QPoint &at) {
+        return PBGridDragOver(source, at);
+    };
+    fieldDrops.Drop = [this](const QObject *source, const QMimeData *, const QPoint &at) {
+        return PBGridDragDrop(source, at);
+    };
+    TMoveDrops::Install(ui_->PBGrid->viewport(), std::move(fieldDrops));
     ui_->PBGrid->SetDragData([this] { return FieldDragData(); });
     ConnectClipboardCommands();
 }

@@ -10,6 +10,13 @@
 // The section windows' shared tool bar, by its objectName.
 inline constexpr const char ProfilesToolBarName[] = "MainToolBar";
 
+// The rules of the rows (their EnabledRule): Export and Print offer what
+// the report module put into their menus.
+enum TProfilesRule : int {
+    prExports = 1,
+    prPrints,
+};
+
 const QList<TActionRow> &ProfilesActionRows();
 
 // The texts' context, and Load and Save keys that work on the window's own

@@ -343,8 +343,15 @@ void TProfilesForm::BuildReportMenus()
         if (self)
             self->ReportCallback(report, section, source);
     };
-    BtnExport->setEnabled(BuildExportMenu(PopupExport, {rsProfiles}, 3, ExportMenuModes, callback));
-    BtnPrint->setEnabled(BuildExportMenu(PopupPrint, {rsProfiles}, 3, PrintMenuModes, callback));
+    const bool exports = BuildExportMenu(PopupExport, {rsProfiles}, 3, ExportMenuModes, callback);
+    const bool prints = BuildExportMenu(PopupPrint, {rsProfiles}, 3, PrintMenuModes, callback);
+    ActionsTable->FollowRules([exports, prints](int rule) -> std::optional<bool> {
+        switch (rule) {
+        case prExports: return exports;
+        case prPrints: return prints;
+        default: return std::nullopt;
+        }
+    });
 }
 
 void TProfilesForm::ReportCallback(const void *, int, TReportSource &source) const

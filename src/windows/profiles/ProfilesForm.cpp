@@ -118,8 +118,6 @@ void TProfilesForm::CreateActions()
     CopyToPhoneMenu = ActionsTable->Menu("CopyToPhoneMenu");
     PopupExport = ActionsTable->Menu("PopupExport");
     PopupPrint = ActionsTable->Menu("PopupPrint");
-    BtnExport = ActionsTable->DropDownEntry("BtnExport");
-    BtnPrint = ActionsTable->DropDownEntry("BtnPrint");
     HelpButton = ActionsTable->Action("HelpButton");
     SupportButton = ActionsTable->Action("SupportButton");
     // The known phones change while the window is up.

@@ -115,8 +115,6 @@ public:
     QMenu *CopyToPhoneMenu = nullptr;
     QMenu *PopupExport = nullptr;
     QMenu *PopupPrint = nullptr;
-    QAction *BtnExport = nullptr;
-    QAction *BtnPrint = nullptr;
     // The window's help topic, and the support address of the web-address
     // list opened by the desktop.
     QAction *HelpButton = nullptr;

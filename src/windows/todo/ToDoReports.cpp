@@ -35,7 +35,12 @@ void TToDoListForm::BuildReportMenus()
     const bool selected =
         BuildExportMenu(ActionsTable->Menu("MIExpSel"), sections, 3, ExportMenuModes, callback(true));
     BuildExportMenu(ActionsTable->Menu("PopupPrint"), sections, 3, PrintMenuModes, callback(false));
-    ActionsTable->Menu("MIExpSel")->menuAction()->setEnabled(selected);
+    ActionsTable->FollowRules([selected](const TActionRow &row) {
+        TActionTable::TRowRule rule;
+        if (qstrcmp(row.Name, "MIExpSel") == 0)
+            rule.Enabled = selected;
+        return rule;
+    });
     // The module's setting shows either its entries or the table exports.
     QList<QAction *> tableExports;
     for (const TTableExportMenuCommand &command : TableFileMenu())

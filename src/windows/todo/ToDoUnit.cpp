@@ -371,13 +371,16 @@ TToDoSnapshot TToDoListForm::Snapshot() const
 void TToDoListForm::UpdateActions()
 {
     const TToDoActionStates states = ToDoActionStates(Snapshot());
-    for (auto it = states.Enabled.cbegin(); it != states.Enabled.cend(); ++it)
-        ActionsTable->SetEnabled(it.key(), it.value());
+    // Print has nothing to offer until the report module fills its menu.
+    const bool printOffered = !ActionsTable->Menu("PopupPrint")->isEmpty();
+    ActionsTable->FollowRules([&states, printOffered](const TActionRow &row) {
+        TActionTable::TRowRule rule;
+        if (const auto on = states.Enabled.constFind(row.Name); on != states.Enabled.cend())
+            rule.Enabled = *on && (printOffered || qstrcmp(row.Name, "BtnPrint") != 0);
+        return rule;
+    });
     ActionsTable->Action("LocPhoneItem")->setChecked(states.LocPhoneChecked);
     ActionsTable->Action("LocDiskItem")->setChecked(states.LocDiskChecked);
-    // Print has nothing to offer until the report module fills its menu.
-    if (ActionsTable->Menu("PopupPrint")->isEmpty())
-        ActionsTable->DropDownEntry("BtnPrint")->setEnabled(false);
     UpdateStatus(RowsModel->RowCount() != LastRowCount);
 }
 

@@ -159,21 +159,6 @@ TEST_F(CalendarContainer, ClearLeavesCopiesOfPhoneEntriesQuietly)
     EXPECT_EQ(Calendar->GetDeletedEntry(1)->GetID(), 5);
 }
 
-TEST_F(CalendarContainer, ClearPhoneIdsForgetsEntriesNotOnThePhone)
-{
-    const TDateTime start = At(2024, 3, 12, 10);
-    T7650CalendarBasicEntry *kept = Calendar->AddEntry(Appointment(*Calendar, QStringLiteral("A"), start, 3));
-    T7650CalendarBasicEntry *gone = Calendar->AddEntry(Appointment(*Calendar, QStringLiteral("B"), start, 4));
-    gone->SetStrUid("uid-4");
-    gone->SetStorage(1);
-    Calendar->ClearPhoneIds();
-    EXPECT_EQ(kept->GetID(), 3);
-    EXPECT_EQ(gone->GetID(), 0);
-    EXPECT_TRUE(gone->GetStrUid().isEmpty());
-    EXPECT_FALSE(kept->GetChanged());
-    EXPECT_FALSE(gone->GetChanged());
-}
-
 TEST_F(CalendarContainer, CountsByKindStorageAndToday)
 {
     const TDateTime now = NowValue();

@@ -37,7 +37,7 @@ SimLogEvent Event(quint32 id, const QString &direction, const QByteArray &data =
     return e;
 }
 
-std::unique_ptr<TLogEventRecord> Cached(qint32 id, bool notOnPhone)
+std::unique_ptr<TLogEventRecord> CachedEvent(qint32 id, bool notOnPhone)
 {
     auto e = std::make_unique<TLogEventRecord>();
     e->EventId = id;
@@ -186,8 +186,8 @@ TEST_F(LogRead, APhoneWithoutEvents)
     for (const Case c : {Case{false, true, "1- 2-", true}, Case{false, false, "1- 2-", false},
                          Case{true, true, "", true}, Case{true, false, "", false}}) {
         Begin(PhoneDescription());
-        log.AddEvent(Cached(1, true));
-        log.AddEvent(Cached(2, !c.secondWasOnPhone));
+        log.AddEvent(CachedEvent(1, true));
+        log.AddEvent(CachedEvent(2, !c.secondWasOnPhone));
         log.Modified = false;
         EXPECT_TRUE(log.ReadFromPhone(c.fullReload));
         EXPECT_EQ(Summary(), c.after) << c.fullReload << c.secondWasOnPhone;
@@ -269,9 +269,9 @@ TEST_F(LogRead, AReadThatEndsEarlyLeavesTheListAsItWas)
     };
     for (const Case &c : cases) {
         Begin(ThreeEvents());
-        log.AddEvent(Cached(12, false));
-        log.AddEvent(Cached(99, false));
-        log.AddEvent(Cached(98, true));
+        log.AddEvent(CachedEvent(12, false));
+        log.AddEvent(CachedEvent(99, false));
+        log.AddEvent(CachedEvent(98, true));
         log.Modified = false;
         log.Timeout = 300;
         sim->HangUpAt(c.brokenAt, c.occurrence);
@@ -301,7 +301,7 @@ TEST_F(LogRead, ACountThatIsNoCountLeavesTheListAsItWas)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Name);
         Begin(ThreeEvents());
-        log.AddEvent(Cached(12, false));
+        log.AddEvent(CachedEvent(12, false));
         log.Modified = false;
         sim->RefuseRequest(AgentRequest::ReadLogCount, c.Payload, 1, 0);
         EXPECT_LT(log.ReadCount(), 0);
@@ -331,8 +331,8 @@ TEST_F(LogRead, AStepRefusedBeforeTheCountIsReachedLeavesTheListAsItWas)
     for (const auto &c : cases) {
         for (const bool fullReload : {false, true}) {
             Begin(ThreeEvents());
-            log.AddEvent(Cached(12, false));
-            log.AddEvent(Cached(99, false));
+            log.AddEvent(CachedEvent(12, false));
+            log.AddEvent(CachedEvent(99, false));
             log.Modified = false;
             sim->RefuseRequest(c.Refused, QByteArray::fromHex("00"), c.Occurrence);
             EXPECT_FALSE(log.ReadFromPhone(fullReload)) << c.Name;
@@ -348,7 +348,7 @@ TEST_F(LogRead, AStepRefusedBeforeTheCountIsReachedLeavesTheListAsItWas)
 TEST_F(LogRead, ACancelLeavesTheListAsItWas)
 {
     Begin(ThreeEvents());
-    log.AddEvent(Cached(5, false));
+    log.AddEvent(CachedEvent(5, false));
     log.OnProgress = [](int, int current, bool setPosition, int, bool &cancel) { cancel = setPosition && current == 2; };
     EXPECT_FALSE(log.ReadFromPhone(true));
     EXPECT_EQ(Summary(), "5");
@@ -371,7 +371,7 @@ TEST(LogTypes, EventTypeCodes)
 TEST(LogTypes, WithoutALinkNothingHappens)
 {
     T7650Log log;
-    log.AddEvent(Cached(1, false));
+    log.AddEvent(CachedEvent(1, false));
     EXPECT_EQ(log.ReadCount(), T7650LogInt::NoAnswer);
     EXPECT_FALSE(log.ReadFromPhone(true));
     EXPECT_FALSE(log.DeleteOnPhone(1));

@@ -12,7 +12,7 @@ namespace {
 const QColor Backdrop(10, 20, 30);
 const QColor Ink(250, 120, 0);
 
-QImage Plain(int width, int height, QColor color = Ink)
+QImage PlainPicture(int width, int height, QColor color = Ink)
 {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(color);
@@ -62,7 +62,7 @@ TEST(TExImage, WhereThePictureGoes)
         image->AspectRatio = c.Aspect;
         image->SetStretch(c.Stretch);
         image->SetCenter(c.Center);
-        image->SetPicture(Plain(c.Picture.width(), c.Picture.height()));
+        image->SetPicture(PlainPicture(c.Picture.width(), c.Picture.height()));
         window.show();
         EXPECT_EQ(image->PictureRect(), c.Expected) << c.Name;
         EXPECT_EQ(Painted(image->grab().toImage()), c.Expected & image->rect()) << c.Name;
@@ -109,7 +109,7 @@ TEST(TExImage, BackgroundAndTransparency)
     }
 
     // Transparent: the parent shows round the picture.
-    image->SetPicture(Plain(10, 10));
+    image->SetPicture(PlainPicture(10, 10));
     image->SetTransparent(true);
     const QImage shot = window.grab().toImage();
     EXPECT_EQ(shot.pixelColor(15, 15), Ink);

@@ -217,7 +217,9 @@ TEST_F(CalendarMenuWindowTest, TheDefaultFollowsTheWindowsFilter)
     }
     // The delete items take the window's commands' states.
     EXPECT_EQ(form->MenuItem("CalendarDeleteAllItem")->isEnabled(),
-              window->IsCommandEnabled("ActionDeleteAllEvents"));
+              window->Actions().Action("ActionDeleteAllEvents")->isEnabled());
+    EXPECT_EQ(window->Allows(TCalendarMenuCommand::DeleteAll),
+              window->Actions().Action("ActionDeleteAllEvents")->isEnabled());
     EXPECT_FALSE(form->MenuItem("CalendarDeleteSelectedItem")->isEnabled());
 }
 

@@ -869,6 +869,17 @@ TEST_F(CallsLogWindowTest, KeysMoveAndSelectInTheGrid)
     EXPECT_EQ(form->Rows->rowCount(), 3);
 }
 
+// Without a report module the report menus offer nothing: Export, Print and
+// the list's "Export selected" stand off, as the window's rules say.
+TEST_F(CallsLogWindowTest, WithoutAReportModuleTheReportMenusAreOff)
+{
+    SetExportMenuBuilder({});
+    Open(NewPhone({{.id = 1, .time = Noon}}, {}));
+    EXPECT_FALSE(form->BtnExport->isEnabled());
+    EXPECT_FALSE(form->BtnPrint->isEnabled());
+    EXPECT_FALSE(form->MIExpSel->menuAction()->isEnabled());
+}
+
 TEST_F(CallsLogWindowTest, TheReportMenusTakeTheListedAndSelectedEvents)
 {
     QList<ReportCallback> callbacks;

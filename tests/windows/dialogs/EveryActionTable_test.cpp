@@ -23,7 +23,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <iterator>
 
 namespace {
 
@@ -60,7 +59,13 @@ TEST(EveryActionTable, EachRowIsNamedOnceSaysWhatItDoesAndFollowsWhatItNames)
     EXPECT_EQ(windows, QStringList({"TAppManForm", "TCalendarForm", "TCallsLogForm", "TGalleryForm", "TMessageView",
                                     "TMessagesFindForm", "TMessagesForm", "TPhonebookForm", "TProfilesForm",
                                     "TSMSEditForm", "TSMSEditForm view", "TToDoListForm"}));
-    EXPECT_EQ(std::size(LinkedTables), 11u);
+    // Each table named to keep it linked is one a window registers, once.
+    const QList<TRegisteredActionTable> registered = RegisteredActionTables();
+    for (const auto rows : LinkedTables) {
+        EXPECT_EQ(std::count_if(registered.cbegin(), registered.cend(),
+                                [rows](const TRegisteredActionTable &table) { return table.Rows == rows; }),
+                  1);
+    }
 }
 
 // A row a window's rules enable is a command the user can run: one without

@@ -10,6 +10,7 @@
 #include "link/media/BitmapImage.h"
 #include "link/media/PictureFitting.h"
 #include "link/phone/Phone.h"
+#include "shell/controls/MoveDrops.h"
 #include "shell/PhoneTree.h"
 #include "shell/ShellHost.h"
 #include "windows/phonebook/PhonebookContext.h"
@@ -21,8 +22,6 @@
 
 #include <QApplication>
 #include <QDrag>
-#include <QDragMoveEvent>
-#include <QDropEvent>
 #include <QFrame>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -186,7 +185,11 @@ public:
     // events here after the pane's form is gone, so the filter keeps its
     // own pointers to them.
     TEvents(TSpeedDialsPane &pane, QTableWidget *cells)
-        : QObject(cells), pane_(pane), cells_(cells), viewport_(cells->viewport())
+        : QObject(cells), pane_(pane), cells_(cells), viewport_(cells->viewport()),
+          drops_({.Over = [&pane](const QObject *source, const QMimeData *data,
+                                  const QPoint &at) { return pane.DragOver(source, data, at); },
+                  .Drop = [&pane](const QObject *source, const QMimeData *data,
+                                  const QPoint &at) { return pane.DragDrop(source, data, at); }})
     {
     }
 
@@ -230,35 +233,15 @@ private:
             drag->exec(Qt::MoveAction, Qt::MoveAction);
             return true;
         }
-        case QEvent::DragEnter:
-        case QEvent::DragMove: {
-            auto *drag = static_cast<QDragMoveEvent *>(event);
-            if (pane_.DragOver(drag->source(), drag->mimeData(), drag->position().toPoint())) {
-                drag->setDropAction(Qt::MoveAction);
-                drag->accept();
-            } else {
-                drag->ignore();
-            }
-            return true;
-        }
-        case QEvent::Drop: {
-            auto *drop = static_cast<QDropEvent *>(event);
-            if (pane_.DragDrop(drop->source(), drop->mimeData(), drop->position().toPoint())) {
-                drop->setDropAction(Qt::MoveAction);
-                drop->accept();
-            } else {
-                drop->ignore();
-            }
-            return true;
-        }
         default:
-            return false;
+            return drops_.Handle(event);
         }
     }
 
     TSpeedDialsPane &pane_;
     QTableWidget *const cells_;
     QObject *const viewport_;
+    const TMoveDrops drops_;
     bool armed_ = false;
     QPoint start_;
 };
