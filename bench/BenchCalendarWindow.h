@@ -11,9 +11,7 @@
 #include "windows/calendar/Calendar.h"
 #include "windows/calendar/CalendarEventsModel.h"
 
-#include <QCoreApplication>
 #include <QDate>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QTime>
 
@@ -69,11 +67,9 @@ public:
             return;
         // A big calendar lists its entries in a pass after the window's
         // first frame.
-        const QDeadlineTimer deadline(30000);
-        while (CalendarForm && CalendarForm->EventsModel()->rowCount() != calendar_->GetCount()
-               && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        ok_ = CalendarForm && CalendarForm->EventsModel()->rowCount() == calendar_->GetCount();
+        ok_ = BenchShell::ServeUntil([this] {
+            return !CalendarForm || CalendarForm->EventsModel()->rowCount() == calendar_->GetCount();
+        }) && CalendarForm;
     }
     ~TCalendarWindowRig()
     {

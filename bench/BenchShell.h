@@ -39,6 +39,17 @@ inline bool ShowSection(TMainForm &form, TTreeNode *node)
     return true;
 }
 
+// Serves the event loop until `done` holds or `ms` have passed; whether it
+// holds. A big list fills in the passes after its window's first frame.
+inline bool ServeUntil(const std::function<bool()> &done, int ms = 60000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
 // The real main window over the stored phones, at a desktop size, with every
 // message box answered "OK" so that no benchmark waits on a dialog.
 class TBenchMainWindow

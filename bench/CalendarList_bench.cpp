@@ -14,6 +14,7 @@
 // the window has settled (50 ms).
 
 #include "BenchCalendarWindow.h"
+#include "BenchSmoke.h"
 #include "BenchContacts.h"
 #include "PairedRatio.h"
 
@@ -110,7 +111,7 @@ BENCHMARK(BM_CalendarPlannerMonthFill)->Arg(2000)->Arg(4000)->Iterations(10)->Us
 // at the most). The other counters are of the planner's blocks alone.
 void BM_CalendarAddToShownList(benchmark::State &state)
 {
-    constexpr int kAdds = 2000;
+    const int adds = BenchSize(2000, 100);
     constexpr int kBlockAdds = 50;
     TCalendarWindowRig rig(kListBenchIMEI, int(state.range(0)), true);
     if (!rig.Ok()) {
@@ -158,11 +159,11 @@ void BM_CalendarAddToShownList(benchmark::State &state)
     for (auto _ : state) {
         double timedMs = 0;
         if (!planner) {
-            timedMs = addBlock(kAdds, true);
+            timedMs = addBlock(adds, true);
         } else {
             // Which page goes first turns with each pair: the calendar grows
             // under both alike.
-            for (int pair = 0; pair < kAdds / kBlockAdds; ++pair) {
+            for (int pair = 0; pair < adds / kBlockAdds; ++pair) {
                 double with = 0;
                 double without = 0;
                 for (int half = 0; half < 2; ++half) {

@@ -71,6 +71,9 @@ public:
         window_ = std::make_unique<BenchShell::TBenchMainWindow>(phones_);
         if (!window_->ShowNode(phone_->Nodes().CalendarNode) || !CalendarForm)
             return;
+        if (!BenchShell::ServeUntil([] { return !CalendarForm || CalendarForm->ListedEntries().size() > 9000; })
+            || !CalendarForm)
+            return;
         rows_.setRowCount(int(CalendarForm->ListedEntries().size()));
         rows_.setColumnCount(1);
         FormControl<QTreeView>(*CalendarForm, "TreeEvents")->setModel(&rows_);

@@ -6,6 +6,8 @@
 // finder's reports included), "wakeups_per_s" its voluntary context switches
 // a second. The program folder comes from $ZANDREL_HOME, as in the program.
 
+#include "BenchSmoke.h"
+
 #include "link/transport/PhoneFind.h"
 #include "link/transport/PhoneFinderSwitches.h"
 #include "platform/ProgramDir.h"
@@ -71,7 +73,7 @@ void BM_FinderAtRest(benchmark::State &state)
         const long switchesBefore = VoluntarySwitches();
         QElapsedTimer clock;
         clock.start();
-        ServeEvents(RestSeconds * 1000);
+        ServeEvents(BenchSize(RestSeconds * 1000, 500));
         const double wall = double(clock.nsecsElapsed()) / 1e9;
         const double cpu = ProcessCpuSeconds() - cpuBefore;
         const long switches = VoluntarySwitches() - switchesBefore;

@@ -596,7 +596,7 @@ void TPhonebookForm::GridProgressed()
 
 bool TPhonebookForm::GridFilling() const
 {
-    return filler_->Running();
+    return updatePending_ || filler_->Running();
 }
 
 void TPhonebookForm::CompleteGrid()

@@ -327,6 +327,8 @@ public:
     // pass (the window opening on a phone): the grid is complete once
     // GridFilling turns false.
     void StartGridRebuild();
+    // True from the moment a big book's window is shown (its rows start
+    // after the first frame) until its last row is in.
     bool GridFilling() const;
     // The rows still to come at once: commands that work on the grid's
     // rows run on all of them.
