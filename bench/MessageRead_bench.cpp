@@ -11,6 +11,7 @@
 //   which shows it below the list; each should take well under a frame
 //   (16 ms).
 
+#include "BenchSmoke.h"
 #include "BenchMessagesWindow.h"
 #include "LoopGapMeter.h"
 
@@ -74,7 +75,9 @@ PhoneDescription ReadPhone()
 
 void BM_ReadMessages(benchmark::State &state)
 {
-    const int kReadMessages = int(state.range(0));
+    // Each message's parts cross a paced line: a run that only proves the
+    // benchmark works reads two.
+    const int kReadMessages = BenchSize(int(state.range(0)), 2);
     BenchMessages::TSimLink<> simLink(ReadPhone());
     if (!simLink.Open()) {
         state.SkipWithError("no link to the simulator");
