@@ -13,12 +13,20 @@
 // The section windows' shared tool bar, by its objectName.
 inline constexpr const char AppManToolBarName[] = "MainToolBar";
 
-// The rules of the rows (their EnabledRule): Export, "Export selected" and
-// Print offer what the report module put into their menus.
+// The rules of the rows (their EnabledRule and VisibleRule): Export,
+// "Export selected" and Print offer what the report module put into their
+// menus; reading needs the phone, running an application the focused one
+// on a phone that starts applications on request, installing a phone that
+// takes packages; the reads of icons or titles alone are shown for phones
+// that give them apart from a full read.
 enum TAppManRule : int {
     amrExports = 1,
     amrExportsSelected,
     amrPrints,
+    amrRead,
+    amrRun,
+    amrInstall,
+    amrPartReads,
 };
 
 const QList<TActionRow> &AppManActionRows();

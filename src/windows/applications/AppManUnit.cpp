@@ -571,13 +571,22 @@ void TAppManForm::UpdateActions()
     // Symbian 9 phones give neither icons nor titles apart from a full read,
     // and start no application on request.
     const bool symbian9 = Phone() && IsSymbian9Model(Phone()->GetModelNumber());
-    btnread->setEnabled(connected);
-    btnRun->setEnabled(AppsList->currentIndex().isValid() && connected && !symbian9);
-    PopupRun->setEnabled(btnRun->isEnabled());
-    MenuItemListRun->setEnabled(btnRun->isEnabled());
-    BtnInstall->setEnabled(connected && !(Phone() && IsUIQ3Model(Phone()->GetModelNumber())));
-    MenuItemReadIcons->setVisible(!symbian9);
-    MenuItemReadTitles->setVisible(!symbian9);
+    const bool run = current.isValid() && connected && !symbian9;
+    const bool install = connected && !(Phone() && IsUIQ3Model(Phone()->GetModelNumber()));
+    ActionsTable->FollowRules(
+        [connected, run, install](int rule) -> std::optional<bool> {
+            switch (rule) {
+            case amrRead: return connected;
+            case amrRun: return run;
+            case amrInstall: return install;
+            default: return std::nullopt;
+            }
+        },
+        [symbian9](int rule) -> std::optional<bool> {
+            if (rule == amrPartReads)
+                return !symbian9;
+            return std::nullopt;
+        });
 }
 
 void TAppManForm::ReadNewEngine(int mode)

@@ -422,6 +422,7 @@ TCalendarSnapshot TCalendarForm::Snapshot() const
     s.ShowPhotos = ShowPhotosOn;
     s.ShowAdvancedSubject = ShowAdvancedSubjectOn;
     s.PlannerScale = CalendarOptions.PlannerScale;
+    s.PrintOffered = !ActionsTable->Menu("PrintPopup")->isEmpty();
     return s;
 }
 
@@ -446,8 +447,6 @@ void TCalendarForm::UpdateActions()
         const TCalendarActionState state = states.State(row.Name);
         return TActionTable::TRowRule{.Enabled = state.Enabled, .Visible = state.Visible, .Checked = state.Checked};
     });
-    // Print has nothing to offer until the report module fills its menu.
-    ActionsTable->SetEnabled("BtnPrint", !ActionsTable->Menu("PrintPopup")->isEmpty());
     ui_->LabelSwitchTo->setText(states.SwitchCaption);
     ui_->LabelSwitchTo->setAccessibleName(states.SwitchCaption);
     UpdateCalendarMenu();

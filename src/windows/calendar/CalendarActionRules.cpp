@@ -148,6 +148,8 @@ TCalendarActionStates CalendarActionStates(const TCalendarSnapshot &s)
     // The views and scales are the planner's.
     enable("BtnView", !listPage);
     enable("BtnScale", !listPage);
+    // Print has nothing to offer until the report module fills its menu.
+    enable("BtnPrint", s.PrintOffered);
 
     enable("ActionAddEvent", true);
     for (const char *name : {Meeting.Action, Memo.Action, Anniversary.Action, Appointment.Action, Reminder.Action,

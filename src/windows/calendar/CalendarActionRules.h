@@ -75,6 +75,8 @@ struct TCalendarSnapshot
     bool ShowPhotos = false;
     bool ShowAdvancedSubject = false;
     int PlannerScale = 30;
+    // The report module has filled the Print menu.
+    bool PrintOffered = false;
 };
 
 // What the rules say of one command; what they leave unsaid stays as it is.

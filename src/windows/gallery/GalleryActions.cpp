@@ -171,3 +171,13 @@ namespace {
 [[maybe_unused]] const bool GalleryTableRegistered = RegisterActionTable({.Window = "TGalleryForm", .Rows = &GalleryActionRows, .ToolBars = {"MainToolBar"}});
 
 } // namespace
+
+void FollowEnabled(TActionTable &table, const QHash<QByteArray, bool> &enabled)
+{
+    table.FollowRules([&enabled](const TActionRow &row) {
+        TActionTable::TRowRule rule;
+        if (const auto on = enabled.constFind(row.Name); on != enabled.cend())
+            rule.Enabled = *on;
+        return rule;
+    });
+}

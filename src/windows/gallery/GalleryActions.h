@@ -7,8 +7,16 @@
 
 #include "shell/ActionTable.h"
 
+#include <QByteArray>
+#include <QHash>
+
 // The tool bar in order, then the file list's menu, then the folder tree's.
 const QList<TActionRow> &GalleryActionRows();
 
 // How the table is built: its texts' context.
 TActionTableStyle GalleryActionStyle();
+
+// The named rows follow `enabled`; the others keep their state. For the
+// rows that follow the moment rather than the window's snapshot: what the
+// report module offers, whether the preview pane is shown.
+void FollowEnabled(TActionTable &table, const QHash<QByteArray, bool> &enabled);

@@ -24,6 +24,7 @@
 
 #include <QAction>
 #include <QFileInfo>
+#include <QHash>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
@@ -49,14 +50,22 @@ bool LocalCopyOnDisk(const TMobileFile *file)
     return file && !file->LocalPath.isEmpty() && QFileInfo::exists(file->LocalPath);
 }
 
-void ApplyItemState(TActionTable &table, const char *name, const TGalleryMenuItemState &state)
+// The menu's items follow their states; a state without a caption keeps
+// the item's.
+void ApplyItemStates(TActionTable &table, const QHash<QByteArray, const TGalleryMenuItemState *> &states)
 {
-    table.SetEnabled(name, state.Enabled);
-    QAction *action = table.Action(name);
-    if (!state.Caption.isEmpty())
-        action->setText(state.Caption);
-    if (state.Image >= 0)
-        action->setIcon(GalleryImage(state.Image));
+    table.FollowRules([&states](const TActionRow &row) {
+        TActionTable::TRowRule rule;
+        if (const TGalleryMenuItemState *state = states.value(row.Name)) {
+            rule.Enabled = state->Enabled;
+            if (!state->Caption.isEmpty())
+                rule.Caption = state->Caption;
+        }
+        return rule;
+    });
+    for (auto it = states.cbegin(); it != states.cend(); ++it)
+        if (it.value()->Image >= 0)
+            table.Action(it.key())->setIcon(GalleryImage(it.value()->Image));
 }
 
 } // namespace
@@ -121,14 +130,14 @@ void TGalleryForm::HoldTreePainting(bool hold)
 void TGalleryForm::FoldersPopupMenuPopup()
 {
     const TGalleryFolderMenuStates states = GalleryFolderMenuStates(FolderMenuSnapshot());
-    ApplyItemState(*ActionsTable, "ReadFolderInfoItem", states.ReadFolderInfo);
-    ApplyItemState(*ActionsTable, "ReadFolderFilesItem", states.ReadFolderFiles);
-    ApplyItemState(*ActionsTable, "AddFilesItem", states.AddFiles);
-    ApplyItemState(*ActionsTable, "OpenFolderItem", states.OpenFolder);
-    ApplyItemState(*ActionsTable, "NewFolderItem", states.NewFolder);
-    ApplyItemState(*ActionsTable, "RenameItem", states.Rename);
-    ApplyItemState(*ActionsTable, "DeleteItem", states.Delete);
-    ApplyItemState(*ActionsTable, "PropertiesFolderItem", states.Properties);
+    ApplyItemStates(*ActionsTable, {{"ReadFolderInfoItem", &states.ReadFolderInfo},
+                                    {"ReadFolderFilesItem", &states.ReadFolderFiles},
+                                    {"AddFilesItem", &states.AddFiles},
+                                    {"OpenFolderItem", &states.OpenFolder},
+                                    {"NewFolderItem", &states.NewFolder},
+                                    {"RenameItem", &states.Rename},
+                                    {"DeleteItem", &states.Delete},
+                                    {"PropertiesFolderItem", &states.Properties}});
 }
 
 bool TGalleryForm::FoldersTreeKeyDown(QKeyEvent *event)

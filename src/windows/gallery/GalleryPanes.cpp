@@ -14,6 +14,7 @@
 #include "shell/PhoneTree.h"
 #include "shell/ShellHost.h"
 #include "shell/controls/HTMLStatusBar.h"
+#include "windows/gallery/GalleryActions.h"
 #include "windows/gallery/GalleryFolders.h"
 #include "windows/gallery/GalleryTreeEdit.h"
 #include "windows/gallery/panes/GalleryFilesGrid.h"
@@ -110,7 +111,7 @@ void TGalleryForm::ConnectFilePanes()
                     schedule(current);
             });
     connect(preview, &TGalleryPreviewPane::ShownChanged, this,
-            [this](bool shown) { ActionsTable->SetEnabled("ShowPreviewButton", !shown); });
+            [this](bool shown) { FollowEnabled(*ActionsTable, {{"ShowPreviewButton", !shown}}); });
     connect(preview, &TGalleryPreviewPane::Settled, this, &TGalleryForm::UpdateStatusBar);
     // A double click on either viewer opens what it shows.
     connect(preview, &TGalleryPreviewPane::OpenRequested, this, [this] {

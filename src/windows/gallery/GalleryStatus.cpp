@@ -13,6 +13,7 @@
 #include "link/phone/n7650sys.h"
 #include "services/files/n7650files.h"
 #include "shell/controls/HTMLStatusBar.h"
+#include "windows/gallery/GalleryActions.h"
 #include "windows/gallery/GalleryIcons.h"
 #include "windows/gallery/GalleryPie.h"
 #include "windows/gallery/GalleryTexts.h"
@@ -278,8 +279,8 @@ void TGalleryForm::BuildReportMenus()
         if (self)
             self->ReportCallback(report, section, source);
     };
-    ActionsTable->SetEnabled("BtnExport", BuildExportMenu(PopupExport, {rsFiles}, 3, ExportMenuModes, all));
-    ActionsTable->SetEnabled("BtnPrint", BuildExportMenu(PopupPrint, {rsFiles}, 3, PrintMenuModes, all));
+    const bool exports = BuildExportMenu(PopupExport, {rsFiles}, 3, ExportMenuModes, all);
+    const bool prints = BuildExportMenu(PopupPrint, {rsFiles}, 3, PrintMenuModes, all);
     const ::ReportCallback selected = [self](const void *, ReportSectionId, TReportSource &source) {
         if (!self)
             return;
@@ -289,7 +290,9 @@ void TGalleryForm::BuildReportMenus()
             return self && self->ExportRowFilter(static_cast<const TFileTreeItem *>(item), true);
         };
     };
-    ActionsTable->SetEnabled("MiExpSel", BuildExportMenu(MiExpSel->menu(), {rsFiles}, 3, ExportMenuModes, selected));
+    const bool exportsSelected = BuildExportMenu(MiExpSel->menu(), {rsFiles}, 3, ExportMenuModes, selected);
+    // Export and Print offer what the report module put into their menus.
+    FollowEnabled(*ActionsTable, {{"BtnExport", exports}, {"BtnPrint", prints}, {"MiExpSel", exportsSelected}});
 }
 
 void TGalleryForm::ReportCallback(const void *, ReportSectionId, TReportSource &source) const

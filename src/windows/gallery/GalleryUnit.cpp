@@ -169,7 +169,7 @@ void TGalleryForm::CreateActions()
     BtnExport = ActionsTable->DropDownEntry("BtnExport");
     BtnPrint = ActionsTable->DropDownEntry("BtnPrint");
     MiExpSel = ActionsTable->Action("MiExpSel");
-    ActionsTable->SetEnabled("MiExpSel", false);
+    FollowEnabled(*ActionsTable, {{"MiExpSel", false}});
     connect(ImagesPopupMenu, &QMenu::aboutToShow, this, &TGalleryForm::UpdateActionTexts);
     AddPopupMenu = ActionsTable->Menu("AddPopupMenu");
     // The drop-down items carry their location.

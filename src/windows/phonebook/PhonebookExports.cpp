@@ -14,7 +14,8 @@
 #include "windows/phonebook/PhonebookGrid.h"
 #include "windows/phonebook/PhonebookTableExport.h"
 
-#include <QAction>
+#include <QByteArray>
+#include <QHash>
 
 TPhonebookTableExport &TPhonebookForm::TableExport()
 {
@@ -58,20 +59,25 @@ void TPhonebookForm::ApplyExchangeAvailability(const TDesktopExchangeAvailabilit
 {
     // On this system the address book is the desktop's vCard store: its
     // items follow whether it opens, not the system's version.
-    for (const char *name : {"ImportWABItem", "ImportWABFileItem", "ExportWABDefaultItem", "ExportWABFileItem"}) {
-        if (QAction *item = Actions().Action(name))
-            item->setEnabled(availability.AddressBook);
-    }
-    const auto enable = [this](const char *name, bool enabled) {
-        if (QAction *item = Actions().Action(name))
-            item->setEnabled(enabled);
-    };
-    enable("ImportOutlookDefaultItem", availability.OutlookVersion > 0);
-    enable("ImportOutlookSelectedItem", availability.OutlookVersion > 8);
-    enable("ImportOutlookAnotherItem", availability.OutlookVersion > 8);
-    enable("ExportOutlookDefaultItem", availability.OutlookVersion > 0);
-    enable("ExportOutlookAnotherItem", availability.OutlookVersion > 0);
-    enable("ImportLotusItem", availability.LotusNotes);
+    const bool addressBook = availability.AddressBook;
+    const bool outlook = availability.OutlookVersion > 0;
+    const bool outlookFolders = availability.OutlookVersion > 8;
+    const QHash<QByteArray, bool> served{{"ImportWABItem", addressBook},
+                                         {"ImportWABFileItem", addressBook},
+                                         {"ExportWABDefaultItem", addressBook},
+                                         {"ExportWABFileItem", addressBook},
+                                         {"ImportOutlookDefaultItem", outlook},
+                                         {"ImportOutlookSelectedItem", outlookFolders},
+                                         {"ImportOutlookAnotherItem", outlookFolders},
+                                         {"ExportOutlookDefaultItem", outlook},
+                                         {"ExportOutlookAnotherItem", outlook},
+                                         {"ImportLotusItem", availability.LotusNotes}};
+    Actions().FollowRules([&served](const TActionRow &row) {
+        TActionTable::TRowRule rule;
+        if (const auto on = served.constFind(row.Name); on != served.cend())
+            rule.Enabled = *on;
+        return rule;
+    });
     // The Import button opens its menu only while it offers something.
     Actions().FollowRules([this](const TActionRow &row) {
         return qstrcmp(row.Name, "ImportButton") == 0 ? PhonebookEmptyMenuRule(Actions(), row)

@@ -245,10 +245,14 @@ void TPhonebookForm::ConnectFileCommands()
 
 void TPhonebookForm::LoadPopupMenuPopup()
 {
-    QAction *item = Actions().Action("LoadCallerGroupsItem");
-    if (!item)
-        return;
-    item->setEnabled(Phone && host_.Tree().FocusedNode() == Phone->Nodes().PhonebookNode);
+    // The caller groups load into the phone's own phonebook only.
+    const bool groups = Phone && host_.Tree().FocusedNode() == Phone->Nodes().PhonebookNode;
+    Actions().FollowRules([groups](const TActionRow &row) {
+        TActionTable::TRowRule rule;
+        if (qstrcmp(row.Name, "LoadCallerGroupsItem") == 0)
+            rule.Enabled = groups;
+        return rule;
+    });
 }
 
 void TPhonebookForm::LoadButtonClick()

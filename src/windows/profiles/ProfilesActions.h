@@ -11,10 +11,16 @@
 inline constexpr const char ProfilesToolBarName[] = "MainToolBar";
 
 // The rules of the rows (their EnabledRule): Export and Print offer what
-// the report module put into their menus.
+// the report module put into their menus; reading and writing all need the
+// phone's profiles and the phone, writing the changes also a change; the
+// files need the phone's profiles; copying needs another phone to copy to.
 enum TProfilesRule : int {
     prExports = 1,
     prPrints,
+    prRead,
+    prWriteChanged,
+    prFiles,
+    prCopyToPhone,
 };
 
 const QList<TActionRow> &ProfilesActionRows();

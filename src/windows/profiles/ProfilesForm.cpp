@@ -322,13 +322,18 @@ TProfile *TProfilesForm::CurrentProfile() const
 void TProfilesForm::UpdateButtons()
 {
     const bool canRead = profiles_ && IsPhoneConnected();
-    ReadButton->setEnabled(canRead);
-    WriteButton->setEnabled(canRead && profiles_->IsChanged());
-    aWriteChanged->setEnabled(WriteButton->isEnabled());
-    aWriteAll->setEnabled(canRead);
-    LoadButton->setEnabled(profiles_ != nullptr);
-    CopyToPhoneButton->setEnabled(profiles_ && !CopyToPhoneMenu->isEmpty());
-    SaveButton->setEnabled(profiles_ != nullptr);
+    const bool changed = canRead && profiles_->IsChanged();
+    const bool files = profiles_ != nullptr;
+    const bool copy = profiles_ && !CopyToPhoneMenu->isEmpty();
+    ActionsTable->FollowRules([canRead, changed, files, copy](int rule) -> std::optional<bool> {
+        switch (rule) {
+        case prRead: return canRead;
+        case prWriteChanged: return changed;
+        case prFiles: return files;
+        case prCopyToPhone: return copy;
+        default: return std::nullopt;
+        }
+    });
 }
 
 // ---- registration ----

@@ -247,8 +247,6 @@ void TToDoListForm::UpdateForm()
     DeletedView = TargetNode && TargetNode == Phone->Nodes().ToDoDeletedNode;
     Guarded("ToDoListForm.BuildPhoneMenus", [this] { BuildPhoneMenus(); });
     ApplyFont();
-    ActionsTable->SetEnabled("AddButton", !DeletedView);
-    ActionsTable->SetEnabled("ImportButton", !DeletedView);
     // The report module's entries first, so that the commands' states
     // below know whether Print has any. The table exports of the old export
     // style stay hidden: the report module offers its own.
@@ -428,8 +426,15 @@ void TToDoListForm::ClipboardChanged()
         marked = false;
     }
     ClipboardHasToDos = marked;
-    ActionsTable->SetEnabled("PasteButton", marked);
-    ActionsTable->SetEnabled("PasteItem", marked);
+    // Only the commands that read the clipboard follow the change; the
+    // others keep what the last update said.
+    const TToDoActionStates states = ToDoActionStates(Snapshot());
+    ActionsTable->FollowRules([&states](const TActionRow &row) {
+        TActionTable::TRowRule rule;
+        if (qstrcmp(row.Name, "PasteButton") == 0 || qstrcmp(row.Name, "PasteItem") == 0)
+            rule.Enabled = states.IsEnabled(row.Name);
+        return rule;
+    });
 }
 
 // ---- the window's own commands ------------------------------------------------------------

@@ -137,6 +137,8 @@ TEST(CalendarActionRules, TheEdgeCasesOfTheRules)
          "ActionDeleteEvents", false, true, false},
         {"views on the planner", [](TCalendarSnapshot &s) { s.Page = 1; }, "BtnView", true, true, false},
         {"no views on the list", [](TCalendarSnapshot &) {}, "BtnScale", false, true, false},
+        {"nothing to print yet", [](TCalendarSnapshot &) {}, "BtnPrint", false, true, false},
+        {"reports to print", [](TCalendarSnapshot &s) { s.PrintOffered = true; }, "BtnPrint", true, true, false},
         {"filter 6", [](TCalendarSnapshot &s) { s.Filter = cekTask; }, "ActionShowPhotos", false, true, false},
         {"photos shown", [](TCalendarSnapshot &s) { s.ShowPhotos = true; }, "ActionShowPhotos", true, true, true},
         {"restore with the deleted", [](TCalendarSnapshot &s) { s.Filter = cefDeletedEntries; },
