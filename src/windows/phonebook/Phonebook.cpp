@@ -582,7 +582,7 @@ void TPhonebookForm::StartGridRebuild()
     fillInSlices_ = false;
     // A book of one slice is complete here, GridFilled has run.
     filler_->Run();
-    fillInSlices_ = GridFilling();
+    fillInSlices_ = filler_->Running();
 }
 
 void TPhonebookForm::GridProgressed()
