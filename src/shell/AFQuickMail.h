@@ -8,14 +8,13 @@
 
 #include "platform/MailAccounts.h"
 
+#include <QComboBox>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
-
-class QComboBox;
 
 class TAFQuickMail : public QObject
 {

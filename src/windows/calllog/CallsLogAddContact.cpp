@@ -7,8 +7,8 @@
 #include "link/phone/Phone.h"
 #include "services/log/n7650log.h"
 #include "windows/calllog/CallLogFilter.h"
-#include "windows/phonebook/ContactNumberList.h"
-#include "windows/phonebook/VCardEdit.h"
+#include "windows/phonebook/editor/ContactNumberList.h"
+#include "windows/phonebook/editor/VCardEdit.h"
 
 #include <QLineEdit>
 #include <QTabWidget>

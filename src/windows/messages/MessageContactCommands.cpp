@@ -9,7 +9,7 @@
 #include "services/messages/n7650msg.h"
 #include "windows/messages/MessageOpenContext.h"
 #include "windows/phonebook/UpdateSelect.h"
-#include "windows/phonebook/ContactEditorDialog.h"
+#include "windows/phonebook/editor/ContactEditorDialog.h"
 
 #include <QDialog>
 

@@ -21,8 +21,8 @@
 #include "windows/calllog/CallLogFilter.h"
 #include "windows/calllog/CallsLogGrid.h"
 #include "windows/calllog/CallsLogUnit.h"
-#include "windows/phonebook/ContactNumberList.h"
-#include "windows/phonebook/VCardEdit.h"
+#include "windows/phonebook/editor/ContactNumberList.h"
+#include "windows/phonebook/editor/VCardEdit.h"
 
 #include <QAction>
 #include <QApplication>

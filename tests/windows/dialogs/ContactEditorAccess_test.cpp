@@ -6,7 +6,7 @@
 #include "TranslatedIn.h"
 #include "contacts/n7650pbk.h"
 #include "support/shell/FakeShellHost.h"
-#include "windows/phonebook/VCardEdit.h"
+#include "windows/phonebook/editor/VCardEdit.h"
 
 #include <QAccessible>
 #include <QApplication>

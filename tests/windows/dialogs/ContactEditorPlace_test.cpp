@@ -5,7 +5,7 @@
 
 #include "contacts/n7650pbk.h"
 #include "support/shell/FakeShellHost.h"
-#include "windows/phonebook/VCardEdit.h"
+#include "windows/phonebook/editor/VCardEdit.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -49,7 +49,6 @@
 #include "windows/messages/SMSEditUnit.h"
 #include "windows/messages/SelectContactUnit.h"
 #include "windows/phonebook/CGParams.h"
-#include "windows/phonebook/EditNote.h"
 #include "windows/phonebook/LotusBook.h"
 #include "windows/phonebook/PBDuplicateNumbers.h"
 #include "windows/phonebook/PBImportCSV.h"
@@ -59,7 +58,8 @@
 #include "windows/phonebook/PhonebookReplaceForm.h"
 #include "windows/phonebook/ReplacePrefix.h"
 #include "windows/phonebook/UpdateSelect.h"
-#include "windows/phonebook/VCardEdit.h"
+#include "windows/phonebook/editor/EditNote.h"
+#include "windows/phonebook/editor/VCardEdit.h"
 #include "windows/profiles/ProfileCopy.h"
 
 #include <QAccessible>

@@ -24,7 +24,7 @@
 #include "windows/phonebook/PBImportCSV.h"
 #include "windows/phonebook/Phonebook.h"
 #include "windows/phonebook/PhonebookFindForm.h"
-#include "windows/phonebook/VCardEdit.h"
+#include "windows/phonebook/editor/VCardEdit.h"
 #include "windows/profiles/ProfilesForm.h"
 #include "windows/todo/ToDoUnit.h"
 

@@ -40,7 +40,7 @@ namespace {
 
 using namespace GridTest;
 
-constexpr int FriendsId = 5;
+constexpr int FileFriendsId = 5;
 
 // Contacts in a file made outside the window, with the group "Friends".
 class TOutsideBook
@@ -48,9 +48,9 @@ class TOutsideBook
 public:
     TOutsideBook()
     {
-        groups.NewGroup(FriendsId, QStringLiteral("Friends"), true);
+        groups.NewGroup(FileFriendsId, QStringLiteral("Friends"), true);
         book.SetCallerGroups(&groups);
-        AddContacts(book, {{.First = "Zoe", .Last = "Quinn", .Groups = {FriendsId}}});
+        AddContacts(book, {{.First = "Zoe", .Last = "Quinn", .Groups = {FileFriendsId}}});
     }
     // Written in the form the extension names; `key` locks it.
     void Write(const QString &path, const QByteArray &key = QByteArray())
@@ -103,7 +103,7 @@ protected:
 
     void PrepareBook(T7650Phonebook &contacts) override
     {
-        contacts.CallerGroupList().NewGroup(FriendsId, QStringLiteral("Friends"), true);
+        contacts.CallerGroupList().NewGroup(FileFriendsId, QStringLiteral("Friends"), true);
     }
 
     QString Path(const char *name) const { return folder.filePath(QString::fromUtf8(name)); }
@@ -297,7 +297,7 @@ TEST_F(PhonebookFilesTest, SavingWritesTheFormTheExtensionNamesInAnyCase)
     } rows[] = {{"Book.PBC", true}, {"Book.pbc", true}, {"Book.spb", false}, {"Book", false}};
     for (const Row &row : rows) {
         SCOPED_TRACE(row.file);
-        Open({{.First = "Anna", .Last = "Berg", .Groups = {FriendsId}}, {.First = "Boris", .Last = "Kern"}});
+        Open({{.First = "Anna", .Last = "Berg", .Groups = {FileFriendsId}}, {.First = "Boris", .Last = "Kern"}});
         answers = {{Path(row.file)}};
         asked.clear();
 
@@ -376,7 +376,7 @@ TEST_F(PhonebookFilesTest, CallerGroupsGoToAFileAndComeBackMerged)
     // Back into a phone that has lost "Work" and kept "Friends".
     auto &groups = book->CallerGroupList();
     groups.Clear();
-    groups.NewGroup(FriendsId, QStringLiteral("Friends"), true);
+    groups.NewGroup(FileFriendsId, QStringLiteral("Friends"), true);
     window->RebuildCallerGroupMenu();
     answers = {{Path("groups.scg")}};
     window->Actions().Menu("LoadPopupMenu")->aboutToShow();

@@ -4,7 +4,7 @@
 #include "OnePhoneWindow.h"
 
 #include "windows/phonebook/CGParams.h"
-#include "windows/phonebook/EditNote.h"
+#include "windows/phonebook/editor/EditNote.h"
 #include "windows/phonebook/LotusBook.h"
 #include "windows/phonebook/UpdateSelect.h"
 #include "support/widgets/FormControl.h"

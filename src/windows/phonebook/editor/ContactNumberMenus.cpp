@@ -1,4 +1,4 @@
-#include "windows/phonebook/ContactNumberMenus.h"
+#include "windows/phonebook/editor/ContactNumberMenus.h"
 
 #include "contacts/PhoneNumber.h"
 #include "link/core/ModelTables.h"

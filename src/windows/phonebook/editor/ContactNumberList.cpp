@@ -1,4 +1,4 @@
-#include "windows/phonebook/ContactNumberList.h"
+#include "windows/phonebook/editor/ContactNumberList.h"
 
 #include "contacts/PhoneNumber.h"
 #include "link/core/ModelTables.h"

@@ -1,6 +1,6 @@
 // The contact editor's view of the phone's sound and image files.
 
-#include "windows/phonebook/ContactMediaFiles.h"
+#include "windows/phonebook/editor/ContactMediaFiles.h"
 
 #include "link/phone/FileManager.h"
 #include "link/phone/Phone.h"

@@ -1,6 +1,6 @@
 // The contact editor's notes list: its rows and how a note is drawn.
 
-#include "windows/phonebook/NotesListModel.h"
+#include "windows/phonebook/editor/NotesListModel.h"
 
 #include <QAbstractItemView>
 #include <QFontMetrics>

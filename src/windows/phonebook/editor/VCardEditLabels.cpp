@@ -1,7 +1,7 @@
 // The contact editor's field labels: the default label of each label
 // control and list row, and the label menu.
 
-#include "windows/phonebook/VCardEdit.h"
+#include "windows/phonebook/editor/VCardEdit.h"
 
 #include "ui_VCardEdit.h"
 
@@ -14,7 +14,7 @@
 #include "shell/controls/OptionalDateEdit.h"
 #include "shell/ShellHost.h"
 #include "shell/SharedDialogs.h"
-#include "windows/phonebook/EditorFieldLabels.h"
+#include "windows/phonebook/editor/EditorFieldLabels.h"
 #include "windows/phonebook/PhonebookFieldCommands.h"
 
 #include <QAction>

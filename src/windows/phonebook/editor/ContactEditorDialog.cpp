@@ -1,6 +1,6 @@
-#include "windows/phonebook/ContactEditorDialog.h"
+#include "windows/phonebook/editor/ContactEditorDialog.h"
 
-#include "windows/phonebook/VCardEdit.h"
+#include "windows/phonebook/editor/VCardEdit.h"
 
 bool ExecuteContactEditor(IShellHost &host, IPhone *phone, IContactsService *contacts,
                           TSymbianPhonebookEntry *contact)

@@ -13,8 +13,8 @@
 #include "shell/FileDialogs.h"
 #include "shell/Main.h"
 #include "support/shell/ShellFakes.h"
-#include "windows/phonebook/ContactMediaFiles.h"
-#include "windows/phonebook/VCardEdit.h"
+#include "windows/phonebook/editor/ContactMediaFiles.h"
+#include "windows/phonebook/editor/VCardEdit.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "windows/phonebook/ContactNumberList.h"
+#include "windows/phonebook/editor/ContactNumberList.h"
 
 #include "contacts/FieldKinds.h"
 #include "contacts/PhoneNumber.h"
@@ -58,7 +58,7 @@ bool WaitFor(const std::function<bool()> &done)
     return ServeEventsUntil(done, 2000);
 }
 
-TNumberData RowOf(const char *label, const char *value, TSymbianPhoneNumber *field = nullptr)
+TNumberData ListRow(const char *label, const char *value, TSymbianPhoneNumber *field = nullptr)
 {
     TNumberData data;
     data.Number = field;
@@ -67,7 +67,7 @@ TNumberData RowOf(const char *label, const char *value, TSymbianPhoneNumber *fie
     return data;
 }
 
-std::unique_ptr<TSymbianPhoneNumber> FieldOf(TFieldKind kind)
+std::unique_ptr<TSymbianPhoneNumber> NewField(TFieldKind kind)
 {
     auto field = std::make_unique<TSymbianPhoneNumber>();
     field->SetKind(kind);
@@ -141,7 +141,7 @@ protected:
 
 TEST_F(ContactNumberListTest, InsertThenEscapeTakesTheNewRowAwayAgain)
 {
-    List->AddRow(RowOf("Mobile", "0401"));
+    List->AddRow(ListRow("Mobile", "0401"));
     List->SetFocusedRow(0);
 
     QTest::keyClick(List, Qt::Key_Insert);
@@ -268,7 +268,7 @@ TEST_P(ContactNumberListStoredText, EditedTextIsCleanedAndCut)
     const TStoredTextCase &c = GetParam();
     Host.Model = c.Model;
     List->SetLengthKind(c.LengthKind);
-    List->AddRow(RowOf("Mobile", "1"));
+    List->AddRow(ListRow("Mobile", "1"));
 
     QLineEdit *editor = EditCell(0, c.Column);
     ASSERT_NE(editor, nullptr);
@@ -303,7 +303,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ContactNumberListTest, UnchangedTextDoesNotMarkTheContact)
 {
-    List->AddRow(RowOf("Mobile", "0401"));
+    List->AddRow(ListRow("Mobile", "0401"));
     QLineEdit *editor = EditCell(0, TContactNumberList::TextColumn);
     ASSERT_NE(editor, nullptr);
     Submit(editor);
@@ -314,14 +314,14 @@ TEST_F(ContactNumberListTest, UnchangedTextDoesNotMarkTheContact)
 TEST_F(ContactNumberListTest, TheLocationColumnIsNeverEdited)
 {
     UseKind(FieldKind::Email, true);
-    List->AddRow(RowOf("E-mail", "a@b.example"));
+    List->AddRow(ListRow("E-mail", "a@b.example"));
     EXPECT_EQ(EditCell(0, TContactNumberList::LocationColumn), nullptr);
     EXPECT_EQ(List->NumberEditState(), TContactNumberList::NoEdit);
 }
 
 TEST_F(ContactNumberListTest, LosingTheFocusEndsTheEditKeepingItsText)
 {
-    List->AddRow(RowOf("Mobile", "0401"));
+    List->AddRow(ListRow("Mobile", "0401"));
     EXPECT_TRUE(List->ShowsFocusBorder());
     QLineEdit *editor = EditCell(0, TContactNumberList::TextColumn);
     ASSERT_NE(editor, nullptr);
@@ -354,14 +354,14 @@ TEST_F(ContactNumberListTest, EndEditKeepsTheTextOfANewRow)
 
 TEST_F(ContactNumberListTest, MovedRowsTakeTheirMarksAlong)
 {
-    auto first = FieldOf(FieldKind::Mobile);
-    auto second = FieldOf(FieldKind::Mobile);
-    TNumberData callDefault = RowOf("Mobile", "111", first.get());
+    auto first = NewField(FieldKind::Mobile);
+    auto second = NewField(FieldKind::Mobile);
+    TNumberData callDefault = ListRow("Mobile", "111", first.get());
     callDefault.DefaultCall = true;
     callDefault.Location = FieldLocation::Home;
     List->AddRow(callDefault);
-    List->AddRow(RowOf("Work", "222", second.get()));
-    List->AddRow(RowOf("Other", "333"));
+    List->AddRow(ListRow("Work", "222", second.get()));
+    List->AddRow(ListRow("Other", "333"));
     List->SetFocusedRow(0);
 
     QTest::keyClick(List, Qt::Key_Down, Qt::ControlModifier);
@@ -411,10 +411,10 @@ TEST_F(ContactNumberListTest, DeleteOnAnEmptyListAsksNothing)
 
 TEST_F(ContactNumberListTest, DeleteQueuesTheFieldAndFocusesTheNextRow)
 {
-    auto field = FieldOf(FieldKind::Mobile);
-    List->AddRow(RowOf("A", "1"));
-    List->AddRow(RowOf("B", "2", field.get()));
-    List->AddRow(RowOf("C", "3"));
+    auto field = NewField(FieldKind::Mobile);
+    List->AddRow(ListRow("A", "1"));
+    List->AddRow(ListRow("B", "2", field.get()));
+    List->AddRow(ListRow("C", "3"));
     List->SetFocusedRow(1);
 
     Host.Answer = false;
@@ -460,8 +460,8 @@ TEST_P(ContactNumberListPainting, TooLongTextsAreDrawnInTheIllegalColour)
 {
     const TPaintCase &c = GetParam();
     Host.Model = c.Model;
-    auto field = FieldOf(FieldKind::Telephone);
-    List->AddRow(RowOf("", "", c.WithField ? field.get() : nullptr));
+    auto field = NewField(FieldKind::Telephone);
+    List->AddRow(ListRow("", "", c.WithField ? field.get() : nullptr));
     List->Row(0).Value = QString(c.ValueLength, QLatin1Char('1'));
     List->Row(0).Label = QString(c.LabelLength, QLatin1Char('L'));
     List->RepaintRows();
@@ -489,13 +489,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ContactNumberListTest, DefaultNumbersAreUnderlinedAndBold)
 {
-    TNumberData call = RowOf("A", "1");
+    TNumberData call = ListRow("A", "1");
     call.DefaultCall = true;
-    TNumberData sms = RowOf("B", "2");
+    TNumberData sms = ListRow("B", "2");
     sms.DefaultSMS = true;
     List->AddRow(call);
     List->AddRow(sms);
-    List->AddRow(RowOf("C", "3"));
+    List->AddRow(ListRow("C", "3"));
 
     const auto font = [&](int row) { return CellData(row, TContactNumberList::TextColumn, Qt::FontRole).value<QFont>(); };
     EXPECT_TRUE(font(0).underline());

@@ -28,7 +28,7 @@
 
 #include "contacts/FieldKinds.h"
 #include "shell/FileDialogs.h"
-#include "windows/phonebook/ContactNumberList.h"
+#include "windows/phonebook/editor/ContactNumberList.h"
 
 #include <QDialog>
 #include <QHash>

@@ -1,7 +1,7 @@
 // The contact editor's window: its control tables, life cycle, buttons,
 // keys and remembered position.
 
-#include "windows/phonebook/VCardEdit.h"
+#include "windows/phonebook/editor/VCardEdit.h"
 
 #include "ui_VCardEdit.h"
 

@@ -1,6 +1,6 @@
 // The contact editor's default labels and the label a caption stands for.
 
-#include "windows/phonebook/EditorFieldLabels.h"
+#include "windows/phonebook/editor/EditorFieldLabels.h"
 
 #include "contacts/FieldLabels.h"
 #include "contacts/n7650pbk.h"

@@ -2,7 +2,7 @@
 // for adding and editing, deleting and reordering, the list's menu, the
 // label menu for a note's label, and writing the notes back.
 
-#include "windows/phonebook/VCardEdit.h"
+#include "windows/phonebook/editor/VCardEdit.h"
 
 #include "ui_VCardEdit.h"
 
@@ -16,10 +16,10 @@
 #include "shell/controls/HoverLabel.h"
 #include "shell/ShellHost.h"
 #include "shell/SharedDialogs.h"
-#include "windows/phonebook/ContactNumberMenus.h"
-#include "windows/phonebook/EditNote.h"
-#include "windows/phonebook/EditorFieldLabels.h"
-#include "windows/phonebook/NotesListModel.h"
+#include "windows/phonebook/editor/ContactNumberMenus.h"
+#include "windows/phonebook/editor/EditNote.h"
+#include "windows/phonebook/editor/EditorFieldLabels.h"
+#include "windows/phonebook/editor/NotesListModel.h"
 #include "windows/phonebook/PhonebookFieldCommands.h"
 
 #include <QAction>

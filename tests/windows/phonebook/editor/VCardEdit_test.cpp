@@ -3,7 +3,7 @@
 // through the contacts grid, the remembered position, and how the contacts
 // window opens it.
 
-#include "windows/phonebook/VCardEdit.h"
+#include "windows/phonebook/editor/VCardEdit.h"
 
 #include "link/core/DateTimeValue.h"
 #include "OnePhoneWindow.h"

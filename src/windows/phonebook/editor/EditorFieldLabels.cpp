@@ -1,6 +1,6 @@
 // The contact editor's default labels and the cleaning of label texts.
 
-#include "windows/phonebook/EditorFieldLabels.h"
+#include "windows/phonebook/editor/EditorFieldLabels.h"
 
 #include "contacts/ContactsService.h"
 #include "contacts/FieldLabels.h"

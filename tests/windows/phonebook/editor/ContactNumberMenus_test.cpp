@@ -1,4 +1,4 @@
-#include "windows/phonebook/ContactNumberMenus.h"
+#include "windows/phonebook/editor/ContactNumberMenus.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // memory, the address rule, refreshing on the page and after an apply, and
 // the full-name format chosen from the name.
 
-#include "windows/phonebook/VCardEdit.h"
+#include "windows/phonebook/editor/VCardEdit.h"
 
 #include "contacts/n7650pbk.h"
 #include "contacts/PhonebookEntry.h"
@@ -12,7 +12,7 @@
 #include "shell/Main.h"
 #include "support/shell/InputAnswers.h"
 #include "support/shell/ShellFakes.h"
-#include "windows/phonebook/ContactNumberList.h"
+#include "windows/phonebook/editor/ContactNumberList.h"
 
 #include <QAction>
 #include <QLabel>

@@ -12,8 +12,8 @@
 #include "shell/Main.h"
 #include "support/shell/InputAnswers.h"
 #include "support/shell/ShellFakes.h"
-#include "windows/phonebook/ContactNumberList.h"
-#include "windows/phonebook/VCardEdit.h"
+#include "windows/phonebook/editor/ContactNumberList.h"
+#include "windows/phonebook/editor/VCardEdit.h"
 
 #include <QAction>
 #include <QApplication>

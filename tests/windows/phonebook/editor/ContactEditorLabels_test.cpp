@@ -8,10 +8,10 @@
 #include "contacts/PhoneNumber.h"
 #include "contacts/PhoneNumberList.h"
 #include "phonesim/SimBytes.h"
-#include "windows/phonebook/ContactNumberList.h"
-#include "windows/phonebook/EditorFieldLabels.h"
+#include "windows/phonebook/editor/ContactNumberList.h"
+#include "windows/phonebook/editor/EditorFieldLabels.h"
 #include "shell/controls/HoverLabel.h"
-#include "windows/phonebook/VCardEdit.h"
+#include "windows/phonebook/editor/VCardEdit.h"
 #include "PhonebookSimRig.h"
 
 #include <QAction>

@@ -2,7 +2,7 @@
 // and moving notes, the list menu, a note's label menu, and the notes as
 // they are written back into the contact.
 
-#include "windows/phonebook/VCardEdit.h"
+#include "windows/phonebook/editor/VCardEdit.h"
 
 #include "contacts/n7650pbk.h"
 #include "contacts/PhonebookEntry.h"
@@ -15,8 +15,8 @@
 #include "support/ServePosted.h"
 #include "support/shell/ShellFakes.h"
 #include "support/widgets/FormControl.h"
-#include "windows/phonebook/EditNote.h"
-#include "windows/phonebook/NotesListModel.h"
+#include "windows/phonebook/editor/EditNote.h"
+#include "windows/phonebook/editor/NotesListModel.h"
 
 #include <QAction>
 #include <QApplication>

@@ -4,8 +4,8 @@
 
 #include "shell/controls/HoverLabel.h"
 #include "support/shell/FakeShellHost.h"
-#include "windows/phonebook/ContactNumberList.h"
-#include "windows/phonebook/VCardEdit.h"
+#include "windows/phonebook/editor/ContactNumberList.h"
+#include "windows/phonebook/editor/VCardEdit.h"
 
 #include <QSet>
 

@@ -2,7 +2,7 @@
 // shows, what ApplyChanges writes back (and what it leaves alone), a new
 // contact joining the contacts window, and the model's limits on the edits.
 
-#include "windows/phonebook/VCardEdit.h"
+#include "windows/phonebook/editor/VCardEdit.h"
 
 #include "contacts/CallerGroups.h"
 #include "contacts/n7650pbk.h"

@@ -2,15 +2,15 @@
 // a contact and written back, the default-for marks, the location menu and
 // the list menu.
 
-#include "windows/phonebook/VCardEdit.h"
+#include "windows/phonebook/editor/VCardEdit.h"
 
 #include "contacts/PhonebookEntry.h"
 #include "contacts/PhoneNumber.h"
 #include "contacts/PhoneNumberList.h"
 #include "OnePhoneWindow.h"
 #include "options/OptionsModel.h"
-#include "windows/phonebook/ContactNumberList.h"
-#include "windows/phonebook/ContactNumberMenus.h"
+#include "windows/phonebook/editor/ContactNumberList.h"
+#include "windows/phonebook/editor/ContactNumberMenus.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,7 +1,7 @@
 // The contact editor's number lists: filling them from the contact and
 // writing them back, the default-for marks, and the lists' menus.
 
-#include "windows/phonebook/VCardEdit.h"
+#include "windows/phonebook/editor/VCardEdit.h"
 
 #include "ui_VCardEdit.h"
 
@@ -11,8 +11,8 @@
 #include "options/OptionsModel.h"
 #include "shell/controls/HoverLabel.h"
 #include "shell/ShellHost.h"
-#include "windows/phonebook/ContactNumberMenus.h"
-#include "windows/phonebook/EditorFieldLabels.h"
+#include "windows/phonebook/editor/ContactNumberMenus.h"
+#include "windows/phonebook/editor/EditorFieldLabels.h"
 #include "windows/phonebook/PhonebookGridDelegate.h"
 #include "windows/phonebook/PhonebookImages.h"
 

@@ -1,7 +1,7 @@
 // The contact editor's filling and applying: the contact spread over the
 // controls and the changed controls written back, and the model's limits.
 
-#include "windows/phonebook/VCardEdit.h"
+#include "windows/phonebook/editor/VCardEdit.h"
 
 #include "link/core/Guarded.h"
 #include "ui_VCardEdit.h"
@@ -22,8 +22,8 @@
 #include "shell/controls/ExImage.h"
 #include "shell/controls/HoverLabel.h"
 #include "shell/controls/OptionalDateEdit.h"
-#include "windows/phonebook/ContactMediaFiles.h"
-#include "windows/phonebook/EditorFieldLabels.h"
+#include "windows/phonebook/editor/ContactMediaFiles.h"
+#include "windows/phonebook/editor/EditorFieldLabels.h"
 #include "windows/phonebook/Phonebook.h"
 #include "windows/phonebook/PhonebookGrid.h"
 #include "windows/phonebook/PhonebookGridModel.h"

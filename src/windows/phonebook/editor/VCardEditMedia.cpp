@@ -1,6 +1,6 @@
 // The contact editor's ringing tone, picture path and photo.
 
-#include "windows/phonebook/VCardEdit.h"
+#include "windows/phonebook/editor/VCardEdit.h"
 
 #include "ui_VCardEdit.h"
 
@@ -18,7 +18,7 @@
 #include "shell/DesktopHandoff.h"
 #include "shell/MainIntf.h"
 #include "shell/ShellHost.h"
-#include "windows/phonebook/ContactMediaFiles.h"
+#include "windows/phonebook/editor/ContactMediaFiles.h"
 
 #include <QApplication>
 #include <QClipboard>

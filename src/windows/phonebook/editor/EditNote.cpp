@@ -1,6 +1,6 @@
 // A contact's note.
 
-#include "windows/phonebook/EditNote.h"
+#include "windows/phonebook/editor/EditNote.h"
 
 #include "link/core/StrF.h"
 #include <QFont>

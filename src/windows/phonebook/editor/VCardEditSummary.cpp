@@ -2,7 +2,7 @@
 // and the name on it, which chooses how the contact's display name is built
 // from its name parts.
 
-#include "windows/phonebook/VCardEdit.h"
+#include "windows/phonebook/editor/VCardEdit.h"
 #include "windows/phonebook/PhonebookRows.h"
 
 #include "ui_VCardEdit.h"
