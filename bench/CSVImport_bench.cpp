@@ -10,7 +10,7 @@
 #include "contacts/Phonebook.h"
 #include "support/shell/FakeShellHost.h"
 #include "support/widgets/FormControl.h"
-#include "windows/phonebook/PBImportCSV.h"
+#include "windows/phonebook/dialogs/PBImportCSV.h"
 
 #include <QApplication>
 #include <QCheckBox>

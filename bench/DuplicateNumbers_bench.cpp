@@ -6,7 +6,7 @@
 #include "contacts/PhonebookEntry.h"
 #include "contacts/PhoneNumber.h"
 #include "contacts/DuplicateNumbers.h"
-#include "windows/phonebook/PBDuplicateNumbers.h"
+#include "windows/phonebook/dialogs/PBDuplicateNumbers.h"
 
 #include <QRandomGenerator>
 

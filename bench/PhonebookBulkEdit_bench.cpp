@@ -23,11 +23,11 @@
 #include "support/shell/FakeShellHost.h"
 #include "support/shell/ModalDialogs.h"
 #include "support/widgets/FormControl.h"
-#include "windows/phonebook/PBPrefix.h"
+#include "windows/phonebook/dialogs/PBPrefix.h"
 #include "windows/phonebook/Phonebook.h"
 #include "windows/phonebook/PhonebookGridModel.h"
-#include "windows/phonebook/PhonebookReplaceForm.h"
-#include "windows/phonebook/ReplacePrefix.h"
+#include "windows/phonebook/dialogs/PhonebookReplaceForm.h"
+#include "windows/phonebook/dialogs/ReplacePrefix.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

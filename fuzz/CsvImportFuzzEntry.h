@@ -15,7 +15,7 @@
 #include "contacts/CSVContactImport.h"
 #include "contacts/Phonebook.h"
 #include "contacts/PhonebookEntry.h"
-#include "windows/phonebook/CSVImportColumns.h"
+#include "windows/phonebook/dialogs/CSVImportColumns.h"
 
 #include <memory>
 

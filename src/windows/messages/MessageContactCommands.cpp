@@ -8,7 +8,7 @@
 #include "link/phone/Phone.h"
 #include "services/messages/n7650msg.h"
 #include "windows/messages/MessageOpenContext.h"
-#include "windows/phonebook/UpdateSelect.h"
+#include "windows/phonebook/dialogs/UpdateSelect.h"
 #include "windows/phonebook/editor/ContactEditorDialog.h"
 
 #include <QDialog>

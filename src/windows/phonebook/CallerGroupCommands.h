@@ -8,7 +8,7 @@
 // through IPhonebookContext alone, so the window only forwards its menu
 // items and toolbar buttons here.
 
-#include "windows/phonebook/CGParams.h"
+#include "windows/phonebook/dialogs/CGParams.h"
 
 #include <QString>
 

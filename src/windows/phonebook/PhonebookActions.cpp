@@ -4,7 +4,7 @@
 #include "contacts/n7650pbkExchange.h"
 #include "platform/Exception.h"
 #include "windows/phonebook/CallerGroupCommands.h"
-#include "windows/phonebook/PBDuplicateNumbers.h"
+#include "windows/phonebook/dialogs/PBDuplicateNumbers.h"
 #include "windows/phonebook/Phonebook.h"
 #include "windows/phonebook/PhonebookFailures.h"
 #include "windows/phonebook/PhonebookGridModel.h"

@@ -2,7 +2,7 @@
 
 #include "windows/phonebook/Phonebook.h"
 
-#include "windows/phonebook/LotusBook.h"
+#include "windows/phonebook/dialogs/LotusBook.h"
 
 #include <QListWidget>
 

@@ -8,7 +8,7 @@
 #include "windows/phonebook/Phonebook.h"
 #include "ui_Phonebook.h"
 #include "windows/phonebook/CallerGroupCommands.h"
-#include "windows/phonebook/PBImportCSV.h"
+#include "windows/phonebook/dialogs/PBImportCSV.h"
 #include "windows/phonebook/PhonebookActions.h"
 #include "windows/phonebook/PhonebookExchange.h"
 #include "windows/phonebook/PhonebookGrid.h"

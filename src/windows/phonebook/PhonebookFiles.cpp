@@ -28,7 +28,7 @@
 #include "shell/ShellHost.h"
 #include "shell/PasswordDlg.h"
 #include "shell/PhoneTree.h"
-#include "windows/phonebook/PBLoadFormat.h"
+#include "windows/phonebook/dialogs/PBLoadFormat.h"
 #include "windows/phonebook/PhonebookActions.h"
 #include "windows/phonebook/PhonebookGrid.h"
 #include "windows/phonebook/PhonebookGridModel.h"

@@ -10,7 +10,7 @@
 #include "contacts/PhonebookEntry.h"
 #include "windows/messages/MessageListView.h"
 #include "windows/messages/Messages.h"
-#include "windows/phonebook/UpdateSelect.h"
+#include "windows/phonebook/dialogs/UpdateSelect.h"
 #include "support/widgets/FormControl.h"
 
 #include <QAction>

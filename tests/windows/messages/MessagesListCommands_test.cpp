@@ -16,7 +16,7 @@
 #include "windows/messages/MessageContactCommands.h"
 #include "windows/messages/MessageListModel.h"
 #include "windows/messages/MessageListView.h"
-#include "windows/phonebook/UpdateSelect.h"
+#include "windows/phonebook/dialogs/UpdateSelect.h"
 
 #include <QAction>
 #include <QApplication>

@@ -15,7 +15,7 @@
 #include "support/shell/ShellFakes.h"
 #include "support/widgets/FormControl.h"
 #include "windows/phonebook/CallerGroupCommands.h"
-#include "windows/phonebook/CGParams.h"
+#include "windows/phonebook/dialogs/CGParams.h"
 #include "windows/phonebook/Phonebook.h"
 #include "windows/phonebook/PhonebookActions.h"
 #include "windows/phonebook/PhonebookGrid.h"

@@ -50,7 +50,7 @@ QString Text(const char *text)
     return QCoreApplication::translate("TPhonebookForm", text);
 }
 
-QStringList Names(const QList<QAction *> &actions)
+QStringList ActionNames(const QList<QAction *> &actions)
 {
     QStringList names;
     for (const QAction *action : actions) {
@@ -89,7 +89,7 @@ TEST_F(PhonebookActionsFormTest, TheToolbarHasItsButtonsInTableOrderWithTheirHin
         if (IsButton(entry))
             expected.append(QString::fromLatin1(entry.Name));
     }
-    const QStringList shown = Names(FormControl<QToolBar>(*form, "PBToolBar")->actions());
+    const QStringList shown = ActionNames(FormControl<QToolBar>(*form, "PBToolBar")->actions());
     EXPECT_EQ(shown, expected);
     ASSERT_EQ(shown.size(), 24);
     EXPECT_EQ(shown.front(), QStringLiteral("ReadButton"));
@@ -162,8 +162,8 @@ TEST_F(PhonebookActionsFormTest, OnlyCommandsWithAHandlerAreEnabled)
         EXPECT_FALSE(action->isEnabled());
     }
     EXPECT_TRUE(Action("ImportCSVItem")->isEnabled());
-    EXPECT_EQ(Names(Menu("ImportMenu")->actions()).size(), 7);
-    EXPECT_EQ(Names(Menu("ExportMenu")->actions()).size(), 16);
+    EXPECT_EQ(ActionNames(Menu("ImportMenu")->actions()).size(), 7);
+    EXPECT_EQ(ActionNames(Menu("ExportMenu")->actions()).size(), 16);
     EXPECT_TRUE(Menu("ExportMenu")->actions().contains(Action("SaveVCardItem")));
     EXPECT_TRUE(Menu("LoadPopupMenu")->actions().contains(Action("LoadVCardItem")));
 
@@ -225,7 +225,7 @@ TEST_F(PhonebookActionsFormTest, TheFormsCommandsAreTheTablesObjects)
 
     // The grid's context menu, with the menus the form fills at run time
     // inside "Copy".
-    const QStringList top = Names(form->PBPopupMenu->actions());
+    const QStringList top = ActionNames(form->PBPopupMenu->actions());
     ASSERT_GE(top.size(), 6);
     EXPECT_EQ(top.mid(0, 6), (QStringList{QStringLiteral("ContactMenu"), QStringLiteral("NumberMenu"),
                                           QStringLiteral("MarkChangedMenu"), QStringLiteral("CopyMenu"),

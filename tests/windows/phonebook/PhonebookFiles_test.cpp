@@ -17,7 +17,7 @@
 #include "support/widgets/FormControl.h"
 #include "support/shell/ModalDialogs.h"
 #include "support/TestFiles.h"
-#include "windows/phonebook/PBLoadFormat.h"
+#include "windows/phonebook/dialogs/PBLoadFormat.h"
 #include "windows/phonebook/Phonebook.h"
 #include "windows/phonebook/PhonebookActions.h"
 #include "windows/phonebook/PhonebookColumns.h"

@@ -42,7 +42,7 @@ TPhonebookKeyState AllAvailable(int tag = Tag::Mobile)
     return s;
 }
 
-TPhonebookKeyState With(TPhonebookKeyState s, const std::function<void(TPhonebookKeyState &)> &change)
+TPhonebookKeyState WithChange(TPhonebookKeyState s, const std::function<void(TPhonebookKeyState &)> &change)
 {
     change(s);
     return s;
@@ -63,7 +63,7 @@ TEST(PhonebookKeyCommands, KeyTable)
     const TPhonebookKeyState all = AllAvailable();
     auto in = [](int tag) { return AllAvailable(tag); };
     auto noRow = [](int tag) {
-        return With(AllAvailable(tag), [](TPhonebookKeyState &s) { s.HasFocusedRow = false; });
+        return WithChange(AllAvailable(tag), [](TPhonebookKeyState &s) { s.HasFocusedRow = false; });
     };
 
     const TKeyRow rows[] = {
@@ -92,27 +92,27 @@ TEST(PhonebookKeyCommands, KeyTable)
         {"Delete, name", Qt::Key_Delete, None, in(Tag::Name), C::DeleteSelected, false},
 
         // A disabled command leaves the key taken but does nothing.
-        {"Ctrl+C, disabled", Qt::Key_C, Ctrl, With(all, [](auto &s) { s.CopyCellItemEnabled = false; }), C::None, true},
-        {"Ctrl+V, disabled", Qt::Key_V, Ctrl, With(all, [](auto &s) { s.PasteCellItemEnabled = false; }), C::None,
+        {"Ctrl+C, disabled", Qt::Key_C, Ctrl, WithChange(all, [](auto &s) { s.CopyCellItemEnabled = false; }), C::None, true},
+        {"Ctrl+V, disabled", Qt::Key_V, Ctrl, WithChange(all, [](auto &s) { s.PasteCellItemEnabled = false; }), C::None,
          true},
-        {"Ctrl+F, disabled", Qt::Key_F, Ctrl, With(all, [](auto &s) { s.FindItemEnabled = false; }), C::None, true},
-        {"F3, disabled", Qt::Key_F3, None, With(all, [](auto &s) { s.FindNextItemEnabled = false; }), C::None, true},
-        {"Ctrl+R, disabled", Qt::Key_R, Ctrl, With(all, [](auto &s) { s.ReplaceItemEnabled = false; }), C::None, true},
-        {"Ctrl+M, menu hidden", Qt::Key_M, Ctrl, With(all, [](auto &s) { s.MarkChangedMenuVisible = false; }), C::None,
+        {"Ctrl+F, disabled", Qt::Key_F, Ctrl, WithChange(all, [](auto &s) { s.FindItemEnabled = false; }), C::None, true},
+        {"F3, disabled", Qt::Key_F3, None, WithChange(all, [](auto &s) { s.FindNextItemEnabled = false; }), C::None, true},
+        {"Ctrl+R, disabled", Qt::Key_R, Ctrl, WithChange(all, [](auto &s) { s.ReplaceItemEnabled = false; }), C::None, true},
+        {"Ctrl+M, menu hidden", Qt::Key_M, Ctrl, WithChange(all, [](auto &s) { s.MarkChangedMenuVisible = false; }), C::None,
          true},
         {"Ctrl+M, nothing selected", Qt::Key_M, Ctrl,
-         With(all, [](auto &s) { s.MarkChangedSelectedItemEnabled = false; }), C::None, true},
-        {"Ctrl+O, disabled", Qt::Key_O, Ctrl, With(all, [](auto &s) { s.LoadButtonEnabled = false; }), C::None, true},
-        {"Ctrl+S, disabled", Qt::Key_S, Ctrl, With(all, [](auto &s) { s.SaveButtonEnabled = false; }), C::None, true},
-        {"Ctrl+U, not deleted", Qt::Key_U, Ctrl, With(all, [](auto &s) { s.RestoreFromDeletedButtonVisible = false; }),
+         WithChange(all, [](auto &s) { s.MarkChangedSelectedItemEnabled = false; }), C::None, true},
+        {"Ctrl+O, disabled", Qt::Key_O, Ctrl, WithChange(all, [](auto &s) { s.LoadButtonEnabled = false; }), C::None, true},
+        {"Ctrl+S, disabled", Qt::Key_S, Ctrl, WithChange(all, [](auto &s) { s.SaveButtonEnabled = false; }), C::None, true},
+        {"Ctrl+U, not deleted", Qt::Key_U, Ctrl, WithChange(all, [](auto &s) { s.RestoreFromDeletedButtonVisible = false; }),
          C::None, true},
-        {"Ctrl+W, disabled", Qt::Key_W, Ctrl, With(all, [](auto &s) { s.WriteChangedItemEnabled = false; }), C::None,
+        {"Ctrl+W, disabled", Qt::Key_W, Ctrl, WithChange(all, [](auto &s) { s.WriteChangedItemEnabled = false; }), C::None,
          true},
         // The contact commands fall back to the cell.
         {"Ctrl+Shift+C, no contact copy", Qt::Key_C, CtrlShift,
-         With(all, [](auto &s) { s.CopyContactItemEnabled = false; }), C::CopyCell, true},
+         WithChange(all, [](auto &s) { s.CopyContactItemEnabled = false; }), C::CopyCell, true},
         {"Ctrl+Shift+V, no contacts", Qt::Key_V, CtrlShift,
-         With(all, [](auto &s) { s.PasteContactItemEnabled = false; }), C::PasteCell, true},
+         WithChange(all, [](auto &s) { s.PasteContactItemEnabled = false; }), C::PasteCell, true},
 
         // Insert adds to the column's fields, or a contact where the column
         // stands for the contact.
@@ -122,7 +122,7 @@ TEST(PhonebookKeyCommands, KeyTable)
         {"Insert, e-mail", Qt::Key_Insert, None, in(Tag::Email), C::AddItem, false},
         {"Insert, note", Qt::Key_Insert, None, in(Tag::Note), C::AddItem, false},
         {"Insert, mobile, disabled", Qt::Key_Insert, None,
-         With(all, [](auto &s) { s.AddItemButtonEnabled = false; }), C::None, false},
+         WithChange(all, [](auto &s) { s.AddItemButtonEnabled = false; }), C::None, false},
         {"Insert, picture", Qt::Key_Insert, None, in(Tag::Picture), C::AddContact, false},
         {"Insert, occupation", Qt::Key_Insert, None, in(Tag::Occupation), C::AddContact, false},
         {"Insert, no row", Qt::Key_Insert, None, noRow(Tag::Mobile), C::AddContact, false},

@@ -1,6 +1,6 @@
 // The choice of a Lotus Notes address book.
 
-#include "windows/phonebook/LotusBook.h"
+#include "windows/phonebook/dialogs/LotusBook.h"
 
 #include "ui_LotusBook.h"
 

@@ -1,8 +1,8 @@
-#include "windows/phonebook/PBLoadFormat.h"
-#include "windows/phonebook/PBPrefix.h"
-#include "windows/phonebook/PhonebookFindForm.h"
-#include "windows/phonebook/PhonebookReplaceForm.h"
-#include "windows/phonebook/ReplacePrefix.h"
+#include "windows/phonebook/dialogs/PBLoadFormat.h"
+#include "windows/phonebook/dialogs/PBPrefix.h"
+#include "windows/phonebook/dialogs/PhonebookFindForm.h"
+#include "windows/phonebook/dialogs/PhonebookReplaceForm.h"
+#include "windows/phonebook/dialogs/ReplacePrefix.h"
 
 #include "platform/Registry.h"
 #include "shell/MainIntf.h"

@@ -11,7 +11,7 @@
 #include "support/TestText.h"
 #include "support/shell/ModalDialogs.h"
 #include "support/widgets/FormControl.h"
-#include "windows/phonebook/PBImportCSV.h"
+#include "windows/phonebook/dialogs/PBImportCSV.h"
 #include "windows/phonebook/Phonebook.h"
 #include "windows/phonebook/PhonebookActions.h"
 #include "PhonebookSimRig.h"

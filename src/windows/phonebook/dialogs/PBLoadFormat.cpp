@@ -1,6 +1,6 @@
 // The names-format question of a ".pb2" contact file.
 
-#include "windows/phonebook/PBLoadFormat.h"
+#include "windows/phonebook/dialogs/PBLoadFormat.h"
 
 #include "ui_PBLoadFormat.h"
 

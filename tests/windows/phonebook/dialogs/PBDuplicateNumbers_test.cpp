@@ -3,7 +3,7 @@
 // focus into the contacts window, deleting through the contacts window's
 // own command, and the settings.
 
-#include "windows/phonebook/PBDuplicateNumbers.h"
+#include "windows/phonebook/dialogs/PBDuplicateNumbers.h"
 
 #include "contacts/PhonebookEntry.h"
 #include "GridTestContacts.h"

@@ -1,4 +1,4 @@
-#include "windows/phonebook/PBImportCSVModel.h"
+#include "windows/phonebook/dialogs/PBImportCSVModel.h"
 
 void TCSVPreviewModel::Fill(const TCSVTable *table, int firstRecord, int columns)
 {

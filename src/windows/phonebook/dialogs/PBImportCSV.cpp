@@ -1,4 +1,4 @@
-#include "windows/phonebook/PBImportCSV.h"
+#include "windows/phonebook/dialogs/PBImportCSV.h"
 #include "ui_PBImportCSV.h"
 
 #include "contacts/FieldLabels.h"
@@ -13,8 +13,8 @@
 #include "shell/ShellHost.h"
 #include "shell/controls/HelpContext.h"
 #include "shell/controls/Wait2.h"
-#include "windows/phonebook/PBImportCSVModel.h"
 #include "windows/phonebook/PhonebookImages.h"
+#include "windows/phonebook/dialogs/PBImportCSVModel.h"
 
 #include <QActionGroup>
 #include <QElapsedTimer>

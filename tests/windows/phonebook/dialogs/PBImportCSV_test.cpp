@@ -15,8 +15,8 @@
 #include "support/widgets/FormControl.h"
 #include "shell/SharedDialogs.h"
 #include "shell/controls/Wait2.h"
-#include "windows/phonebook/PBImportCSV.h"
-#include "windows/phonebook/PBImportCSVModel.h"
+#include "windows/phonebook/dialogs/PBImportCSV.h"
+#include "windows/phonebook/dialogs/PBImportCSVModel.h"
 #include "windows/phonebook/PhonebookActions.h"
 
 #include <QAbstractItemModel>

@@ -1,6 +1,6 @@
 // The add/remove-prefix dialog.
 
-#include "windows/phonebook/PBPrefix.h"
+#include "windows/phonebook/dialogs/PBPrefix.h"
 
 #include "link/core/TraceLog.h"
 #include "platform/Registry.h"

@@ -1,6 +1,6 @@
 // The replace-prefix dialog.
 
-#include "windows/phonebook/ReplacePrefix.h"
+#include "windows/phonebook/dialogs/ReplacePrefix.h"
 
 #include "ui_ReplacePrefix.h"
 

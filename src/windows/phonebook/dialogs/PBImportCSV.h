@@ -9,7 +9,7 @@
 // the fields a column can be given CSVImportColumns'.
 
 #include "contacts/CSVContactImport.h"
-#include "windows/phonebook/CSVImportColumns.h"
+#include "windows/phonebook/dialogs/CSVImportColumns.h"
 #include "shell/FileDialogs.h"
 
 #include <QDialog>

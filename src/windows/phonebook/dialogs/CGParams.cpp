@@ -1,6 +1,6 @@
 // The caller group's name and ringing tone.
 
-#include "windows/phonebook/CGParams.h"
+#include "windows/phonebook/dialogs/CGParams.h"
 
 #include "contacts/CallerGroups.h"
 #include "contacts/ContactsService.h"

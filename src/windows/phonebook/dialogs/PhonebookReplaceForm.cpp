@@ -1,8 +1,8 @@
 // The contacts window's find-and-replace dialog.
 
-#include "windows/phonebook/PhonebookReplaceForm.h"
+#include "windows/phonebook/dialogs/PhonebookReplaceForm.h"
 
-#include "windows/phonebook/PhonebookFindForm.h"
+#include "windows/phonebook/dialogs/PhonebookFindForm.h"
 
 #include "ui_PhonebookReplaceForm.h"
 

@@ -1,4 +1,4 @@
-#include "windows/phonebook/PBDuplicateNumbers.h"
+#include "windows/phonebook/dialogs/PBDuplicateNumbers.h"
 #include "ui_PBDuplicateNumbers.h"
 
 #include "contacts/PhonebookEntry.h"

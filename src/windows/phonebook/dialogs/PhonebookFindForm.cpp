@@ -1,6 +1,6 @@
 // The contacts window's find dialog.
 
-#include "windows/phonebook/PhonebookFindForm.h"
+#include "windows/phonebook/dialogs/PhonebookFindForm.h"
 
 #include "shell/SharedDialogs.h"
 #include "shell/controls/HelpContext.h"

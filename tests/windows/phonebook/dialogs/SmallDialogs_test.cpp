@@ -3,10 +3,10 @@
 
 #include "OnePhoneWindow.h"
 
-#include "windows/phonebook/CGParams.h"
+#include "windows/phonebook/dialogs/CGParams.h"
 #include "windows/phonebook/editor/EditNote.h"
-#include "windows/phonebook/LotusBook.h"
-#include "windows/phonebook/UpdateSelect.h"
+#include "windows/phonebook/dialogs/LotusBook.h"
+#include "windows/phonebook/dialogs/UpdateSelect.h"
 #include "support/widgets/FormControl.h"
 
 #include <QComboBox>

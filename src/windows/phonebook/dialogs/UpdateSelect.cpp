@@ -1,6 +1,6 @@
 // The contact a message's number is added to.
 
-#include "windows/phonebook/UpdateSelect.h"
+#include "windows/phonebook/dialogs/UpdateSelect.h"
 
 #include "contacts/ContactsService.h"
 #include "contacts/Phonebook.h"

@@ -1,4 +1,4 @@
-#include "windows/phonebook/CSVImportColumns.h"
+#include "windows/phonebook/dialogs/CSVImportColumns.h"
 
 #include <QCoreApplication>
 
