@@ -1,14 +1,8 @@
-// The contacts window's search over field values: finding text, replacing
-// it match by match, and adding or removing a prefix of numbers, with the
-// dialogs that ask for the texts. Everything runs over the rows the grid
-// shows, in their order, and changes the contacts in memory only.
-//
-// Searches compare wide text (case-folded unless the user wants the case
-// kept), so names in any script are found; a replacement folds case as the
-// search that found its text did.
+// The search's commands (TPhonebookSearch). Searches compare wide text
+// (case-folded unless the user wants the case kept), so names in any script
+// are found; a replacement folds case as the search that found its text did.
 
-#include "windows/phonebook/Phonebook.h"
-#include "ui_Phonebook.h"
+#include "windows/phonebook/commands/PhonebookSearch.h"
 
 #include "contacts/ContactsService.h"
 #include "contacts/Phonebook.h"
@@ -21,31 +15,35 @@
 #include "windows/phonebook/PhonebookFindForm.h"
 #include "windows/phonebook/PhonebookReplaceForm.h"
 #include "windows/phonebook/ReplacePrefix.h"
-#include "windows/phonebook/PhonebookColumns.h"
-#include "windows/phonebook/PhonebookGrid.h"
+#include "windows/phonebook/PhonebookContext.h"
 #include "windows/phonebook/PhonebookGridModel.h"
-#include "windows/phonebook/PhonebookReplaceRun.h"
+#include "windows/phonebook/PhonebookProgress.h"
+#include "windows/phonebook/PhonebookTr.h"
+#include "windows/phonebook/commands/PhonebookReplaceRun.h"
 #include "windows/phonebook/PhonebookRows.h"
 #include "shell/controls/Wait2.h"
 #include "shell/ShellHost.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QCoreApplication>
-#include <QGroupBox>
-#include <QLineEdit>
+#include <QFont>
 #include <QScopeGuard>
-#include <QTableWidget>
-#include <QItemSelectionModel>
 #include <QMessageBox>
 #include <QPointer>
+#include <QWidget>
 
 namespace {
 
-TSymbianPhonebookEntry *ContactOfRow(const TPhonebookForm &form, int row)
+TSymbianPhonebookEntry *ContactOfRow(const TPhonebookGridModel &rows, int row)
 {
-    const TPhonebookRow *shown = form.GridModel()->RowAt(row);
+    const TPhonebookRow *shown = rows.RowAt(row);
     return shown ? shown->Entry : nullptr;
+}
+
+int ShowMessage(IPhonebookContext &context, QMessageBox::Icon icon, const QString &text,
+                QMessageBox::StandardButtons buttons)
+{
+    return context.Shell().ShowMessageBox(icon, text, int(buttons));
 }
 
 // The prefix goes in front of, or comes off, every text value of the kinds.
@@ -53,7 +51,7 @@ class TPrefixRun : public TPhonebookRowRun
 {
 public:
     TPrefixRun(TPhonebookGridModel &model, bool add, const QString &prefix,
-               const TPhonebookForm::TFieldKindSet &kinds)
+               const TPhonebookSearch::TFieldKindSet &kinds)
         : TPhonebookRowRun(model, 0), add_(add), prefix_(prefix), kinds_(kinds)
     {
     }
@@ -85,7 +83,7 @@ protected:
 private:
     const bool add_;
     const QString prefix_;
-    const TPhonebookForm::TFieldKindSet kinds_;
+    const TPhonebookSearch::TFieldKindSet kinds_;
 };
 
 // The old prefix of numbers gives way to the new one in every contact of
@@ -118,17 +116,22 @@ private:
 
 } // namespace
 
-bool TPhonebookForm::FindNext(int startRow, int &fieldIndex, TSymbianPhoneNumber **found)
+TPhonebookSearch::TPhonebookSearch(IPhonebookContext &context, TPhonebookProgress &progress)
+    : context_(context), progress_(progress)
+{
+}
+
+bool TPhonebookSearch::FindNext(int startRow, int &fieldIndex, TSymbianPhoneNumber **found)
 {
     if (found)
         *found = nullptr;
     if (FindText.isEmpty())
         return false;
-    TPhonebookGridModel *model = GridModel();
-    const int rows = model->rowCount();
+    const TPhonebookGridModel &model = context_.GridRows();
+    const int rows = model.rowCount();
     int matchRow = -1;
     for (int row = std::max(startRow, 0); row < rows; ++row) {
-        const TSymbianPhonebookEntry *contact = ContactOfRow(*this, row);
+        const TSymbianPhonebookEntry *contact = ContactOfRow(model, row);
         fieldIndex = contact ? contact->Fields().FindNumber(FindText, FindCaseSensitive, fieldIndex) : -1;
         if (fieldIndex >= 0) {
             matchRow = row;
@@ -136,7 +139,8 @@ bool TPhonebookForm::FindNext(int startRow, int &fieldIndex, TSymbianPhoneNumber
         }
     }
     if (matchRow < 0) {
-        ShowMessage(QMessageBox::Information, tr("Finished searching the phonebook"), QMessageBox::Ok);
+        ShowMessage(context_, QMessageBox::Information, PhonebookTexts::tr("Finished searching the phonebook"),
+                    QMessageBox::Ok);
         return false;
     }
 
@@ -146,61 +150,47 @@ bool TPhonebookForm::FindNext(int startRow, int &fieldIndex, TSymbianPhoneNumber
     return true;
 }
 
-TSymbianPhoneNumber *TPhonebookForm::ShowMatch(int row, int fieldIndex)
+TSymbianPhoneNumber *TPhonebookSearch::ShowMatch(int row, int fieldIndex)
 {
-    TPhonebookGridModel *model = GridModel();
-    TSymbianPhonebookEntry *contact = ContactOfRow(*this, row);
+    TSymbianPhonebookEntry *contact = ContactOfRow(context_.GridRows(), row);
     TSymbianPhoneNumber *field = contact ? contact->Fields().GetField(fieldIndex) : nullptr;
     if (!field)
         return nullptr;
-    const TFieldPlace place = PlaceOfField(contact, field);
-    QItemSelectionModel *selection = ui_->PBGrid->selectionModel();
-    // One selected row is only where the user stood; several are a choice
-    // the search does not throw away.
-    if (ui_->PBGrid->SelectedRowCount() == 1)
-        selection->clearSelection();
-    ui_->PBGrid->SetFocusedLine(place.Line);
-    ui_->PBGrid->SetEditLine(place.Line);
-    const int column = ColumnIndexOfTag(place.Tag);
-    const QModelIndex index = model->index(row, column >= 0 ? column : ColumnIndexOfTag(PhonebookColumnTag::Name));
-    selection->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
-    selection->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    ui_->PBGrid->scrollTo(index);
-    // The current cell may not have moved: the line and field follow anyway.
-    ui_->PBGrid->FocusChanged();
-    UpdateActions();
+    context_.FocusGridField(row, *field);
+    context_.UpdateCommands();
     return field;
 }
 
-void TPhonebookForm::FindNextItemClick()
+void TPhonebookSearch::FindNextItemClick()
 {
-    const QModelIndex current = ui_->PBGrid->currentIndex();
-    if (!current.isValid() || current.row() != FindRow)
+    const int focused = context_.FocusedRowIndex();
+    if (focused < 0 || focused != FindRow)
         FindIndex = -1;
     if (FindNext(FindRow, FindIndex))
-        FindRow = ui_->PBGrid->currentIndex().row();
+        FindRow = context_.FocusedRowIndex();
 }
 
-bool TPhonebookForm::ReplaceNext(int startRow, bool replaceAll, int fieldIndex)
+bool TPhonebookSearch::ReplaceNext(int startRow, bool replaceAll, int fieldIndex)
 {
-    const QPointer<TPhonebookForm> self(this);
+    const QPointer<QWidget> window(context_.DialogParent());
     bool replaced = false;
     while (!replaceAll) {
         if (!FindNext(startRow, fieldIndex))
             return replaced;
-        const int row = ui_->PBGrid->currentIndex().row();
-        const int answer = ShowMessage(QMessageBox::Question,
-                                       tr("Do you want to replace \"%1\" to \"%2\"?").arg(FindText, ReplaceText),
-                                       QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel | QMessageBox::YesToAll);
+        const int row = context_.FocusedRowIndex();
+        const int answer = ShowMessage(
+            context_, QMessageBox::Question,
+            PhonebookTexts::tr("Do you want to replace \"%1\" to \"%2\"?").arg(FindText, ReplaceText),
+            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel | QMessageBox::YesToAll);
         // The box ran the event loop: the window or its rows may be gone.
-        if (!self || answer == QMessageBox::Cancel || answer == QMessageBox::NoButton)
+        if (!window || answer == QMessageBox::Cancel || answer == QMessageBox::NoButton)
             return replaced;
         if (answer != QMessageBox::No) {
-            TSymbianPhonebookEntry *contact = ContactOfRow(*this, row);
+            TSymbianPhonebookEntry *contact = ContactOfRow(context_.GridRows(), row);
             TSymbianPhoneNumber *field = contact ? contact->Fields().GetField(fieldIndex) : nullptr;
             if (field && ReplaceInFieldText(*field, FindText, ReplaceText, FindCaseSensitive)) {
                 contact->ResetCache();
-                GridModel()->EntryChanged(contact);
+                context_.GridRows().EntryChanged(contact);
                 replaced = true;
             }
         }
@@ -210,108 +200,114 @@ bool TPhonebookForm::ReplaceNext(int startRow, bool replaceAll, int fieldIndex)
     return ReplaceAllFrom(startRow, fieldIndex) || replaced;
 }
 
-bool TPhonebookForm::ReplaceAllFrom(int startRow, int fieldIndex)
+bool TPhonebookSearch::ReplaceAllFrom(int startRow, int fieldIndex)
 {
     // No row is selected or scrolled to on the way: only the last match is
     // shown at the end.
-    const QPointer<TPhonebookForm> self(this);
-    TPhonebookReplaceRun run(*GridModel(), FindText, ReplaceText, FindCaseSensitive, startRow, fieldIndex);
-    const bool finished = RunInSlices(run, tr("Replacing text..."));
-    if (!self)
+    const QPointer<QWidget> window(context_.DialogParent());
+    TPhonebookReplaceRun run(context_.GridRows(), FindText, ReplaceText, FindCaseSensitive, startRow, fieldIndex);
+    const bool finished = RunInSlices(run, PhonebookTexts::tr("Replacing text..."));
+    if (!window)
         return run.Changed() > 0;
     if (run.LastRow() >= 0)
         ShowMatch(run.LastRow(), run.LastField());
-    ui_->PBGrid->viewport()->update();
+    context_.RepaintRows();
     if (finished)
-        ShowMessage(QMessageBox::Information, tr("Finished searching the phonebook"), QMessageBox::Ok);
+        ShowMessage(context_, QMessageBox::Information, PhonebookTexts::tr("Finished searching the phonebook"),
+                    QMessageBox::Ok);
     return run.Changed() > 0;
 }
 
-bool TPhonebookForm::RunInSlices(TPhonebookRowRun &run, const QString &heading)
+bool TPhonebookSearch::RunInSlices(TPhonebookRowRun &run, const QString &heading)
 {
     // A run of one slice shows no window at all.
     if (!run.Step(RowSliceMs) || run.Done())
         return true;
     // The progress window's coming costs about a slice of its own: the loop
     // turns between the two (the user's input waits for the window).
-    const QPointer<TPhonebookForm> self(this);
+    const QPointer<QWidget> window(context_.DialogParent());
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    if (!self)
+    if (!window)
         return false;
-    const TShellRef shell(host_);
+    const TShellRef shell(context_.Shell());
     shell->BeginBusy(true);
-    setEnabled(false);
+    window->setEnabled(false);
     if (WaitForm2 || CreateWaitForm()) {
         WaitForm2->SetFullRange(0, std::max(run.Total(), 1));
         WaitForm2->SetFullPosition(0);
         WaitForm2->OperationText = heading;
         ShowWaitFormEx(false, false);
     }
-    const auto end = qScopeGuard([self, shell] {
+    // The context is the window: it stands exactly while `window` does.
+    IPhonebookContext &context = context_;
+    const auto end = qScopeGuard([window, shell, &context] {
         HideWaitForm();
-        if (self) {
-            self->setEnabled(true);
-            self->ui_->PBGrid->setFocus();
+        if (window) {
+            window->setEnabled(true);
+            context.FocusGridControl();
         }
         if (shell)
             shell->EndBusy();
     });
+    // Read before the loop: this object goes with the window.
+    const int sliceMs = RowSliceMs;
+    TPhonebookProgress &progress = progress_;
     bool stopped = false;
     do {
         // The progress window lets the event loop run: the window may go.
-        Progress.RowRunProgress(heading, run.Total(), run.Position(), stopped, run.Changed());
-    } while (self && !stopped && run.Step(RowSliceMs));
-    return self && !stopped;
+        progress.RowRunProgress(heading, run.Total(), run.Position(), stopped, run.Changed());
+    } while (window && !stopped && run.Step(sliceMs));
+    return window && !stopped;
 }
 
-int TPhonebookForm::AddOrRemovePrefix(bool add, const QString &prefix, const TFieldKindSet &kinds)
+int TPhonebookSearch::AddOrRemovePrefix(bool add, const QString &prefix, const TFieldKindSet &kinds)
 {
     // An empty prefix changes no value, and no value is to be counted.
     if (prefix.isEmpty())
         return 0;
-    const QPointer<TPhonebookForm> self(this);
-    TPrefixRun run(*GridModel(), add, prefix, kinds);
-    RunInSlices(run, tr("Changing phone numbers..."));
-    if (!self)
+    const QPointer<QWidget> window(context_.DialogParent());
+    TPrefixRun run(context_.GridRows(), add, prefix, kinds);
+    RunInSlices(run, PhonebookTexts::tr("Changing phone numbers..."));
+    if (!window)
         return run.Changed();
-    ui_->PBGrid->viewport()->update();
-    if (Phone)
-        Phone->UpdatePhoneTree(TTreeChange::Nothing());
+    context_.RepaintRows();
+    if (IPhone *phone = context_.ShownPhone())
+        phone->UpdatePhoneTree(TTreeChange::Nothing());
     return run.Changed();
 }
 
 // ---- the dialogs ------------------------------------------------------------------------
 
-void TPhonebookForm::FindItemClick()
+void TPhonebookSearch::FindItemClick()
 {
     FindRow = -1;
     FindIndex = -1;
-    const QPointer<TPhonebookForm> self(this);
+    const QPointer<QWidget> window(context_.DialogParent());
     {
-        TPhonebookFindForm dialog(this);
+        TPhonebookFindForm dialog(window);
         dialog.SetQuery(FindText, FindCaseSensitive);
         const bool ok = dialog.exec() == QDialog::Accepted;
         // The dialog's loop may have outlived the window.
-        if (!self || !ok)
+        if (!window || !ok)
             return;
         FindText = dialog.FindText().trimmed();
         if (!FindText.isEmpty())
             FindCaseSensitive = dialog.CaseSensitive();
     }
     if (FindNext(-1, FindIndex))
-        FindRow = ui_->PBGrid->currentIndex().row();
+        FindRow = context_.FocusedRowIndex();
 }
 
-void TPhonebookForm::ReplaceItemClick()
+void TPhonebookSearch::ReplaceItemClick()
 {
     FindRow = -1;
     FindIndex = -1;
-    const QPointer<TPhonebookForm> self(this);
+    const QPointer<QWidget> window(context_.DialogParent());
     {
-        TPhonebookReplaceForm dialog(this);
+        TPhonebookReplaceForm dialog(window);
         dialog.SetQuery(FindText, ReplaceText, FindCaseSensitive);
         const bool ok = dialog.exec() == QDialog::Accepted;
-        if (!self || !ok)
+        if (!window || !ok)
             return;
         // Spaces count here: a replacement may well add or take them.
         FindText = dialog.FindText();
@@ -322,27 +318,28 @@ void TPhonebookForm::ReplaceItemClick()
     if (FindText == ReplaceText)
         return;
     ReplaceNext(-1, false, -1);
-    if (!self)
+    if (!window)
         return;
-    UpdateActions();
-    ui_->SpeedDialsPanel->Repaint();
-    if (Phone)
-        Phone->UpdatePhoneTree(TTreeChange::Nothing());
+    context_.UpdateCommands();
+    context_.RepaintSpeedDials();
+    if (IPhone *phone = context_.ShownPhone())
+        phone->UpdatePhoneTree(TTreeChange::Nothing());
 }
 
-void TPhonebookForm::AddRemovePrefixItemClick()
+void TPhonebookSearch::AddRemovePrefixItemClick()
 {
-    if (!PhonebookForm || !Phonebook || Phonebook->Contacts().Count() == 0 || !isVisible())
+    const QPointer<QWidget> window(context_.DialogParent());
+    IContactsService *contacts = context_.ShownContacts();
+    if (!contacts || contacts->Contacts().Count() == 0 || !window || !window->isVisible())
         return;
-    const QPointer<TPhonebookForm> self(this);
     bool add = true;
     QString prefix;
     TFieldKindSet kinds;
     {
-        TPBPrefixForm dialog(this);
-        dialog.SetPrefixFontFamily(ui_->PBGrid->font().family());
+        TPBPrefixForm dialog(window);
+        dialog.SetPrefixFontFamily(context_.GridFont().family());
         const bool ok = dialog.exec() == QDialog::Accepted;
-        if (!self || !ok)
+        if (!window || !ok)
             return;
         add = dialog.AddRemoveIndex() == TPBPrefixForm::AddPrefix;
         prefix = dialog.Prefix();
@@ -352,25 +349,27 @@ void TPhonebookForm::AddRemovePrefixItemClick()
     try {
         count = AddOrRemovePrefix(add, prefix, kinds);
     } catch (...) {
-        ShowMessage(QMessageBox::Information, tr("Error changing phone numbers: ") + Zandrel::CurrentExceptionMessage(),
+        ShowMessage(context_, QMessageBox::Information,
+                    PhonebookTexts::tr("Error changing phone numbers: ") + Zandrel::CurrentExceptionMessage(),
                     QMessageBox::Ok);
         return;
     }
-    ShowMessage(QMessageBox::Information, tr("%1 phone number(s) are changed successfully").arg(count),
-                QMessageBox::Ok);
+    ShowMessage(context_, QMessageBox::Information,
+                PhonebookTexts::tr("%1 phone number(s) are changed successfully").arg(count), QMessageBox::Ok);
 }
 
-void TPhonebookForm::ReplacePrefixItemClick()
+void TPhonebookSearch::ReplacePrefixItemClick()
 {
-    if (!PhonebookForm || !Phonebook || Phonebook->Contacts().Count() == 0 || !isVisible())
+    const QPointer<QWidget> window(context_.DialogParent());
+    IContactsService *contacts = context_.ShownContacts();
+    if (!contacts || contacts->Contacts().Count() == 0 || !window || !window->isVisible())
         return;
-    const QPointer<TPhonebookForm> self(this);
     bool ok = false;
     {
-        TReplacePrefixForm dialog(this);
+        TReplacePrefixForm dialog(window);
         dialog.SetPrefixes(ReplacePrefixOld, ReplacePrefixNew);
         ok = dialog.exec() == QDialog::Accepted;
-        if (!self)
+        if (!window)
             return;
         if (ok) {
             ReplacePrefixOld = dialog.OldPrefix();
@@ -378,25 +377,27 @@ void TPhonebookForm::ReplacePrefixItemClick()
         }
     }
     const int count = ok ? ReplacePrefix(ReplacePrefixOld, ReplacePrefixNew) : 0;
-    if (!self)
+    if (!window)
         return;
-    ui_->PBGrid->viewport()->update();
-    if (Phone)
-        Phone->UpdatePhoneTree(TTreeChange::Nothing());
-    ShowMessage(QMessageBox::Information, tr("Phone numbers updated: %1").arg(count), QMessageBox::Ok);
+    context_.RepaintRows();
+    if (IPhone *phone = context_.ShownPhone())
+        phone->UpdatePhoneTree(TTreeChange::Nothing());
+    ShowMessage(context_, QMessageBox::Information, PhonebookTexts::tr("Phone numbers updated: %1").arg(count),
+                QMessageBox::Ok);
 }
 
-int TPhonebookForm::ReplacePrefix(const QString &oldPrefix, const QString &newPrefix)
+int TPhonebookSearch::ReplacePrefix(const QString &oldPrefix, const QString &newPrefix)
 {
-    if (!Phonebook)
+    IContactsService *contacts = context_.ShownContacts();
+    if (!contacts)
         return 0;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
-    TPrefixReplaceRun run(*GridModel(), Phonebook->Contacts(), oldPrefix, newPrefix);
+    TPrefixReplaceRun run(context_.GridRows(), contacts->Contacts(), oldPrefix, newPrefix);
     try {
-        RunInSlices(run, tr("Changing phone numbers..."));
+        RunInSlices(run, PhonebookTexts::tr("Changing phone numbers..."));
     } catch (...) {
-        CallLogger.Log(QStringLiteral("TPhonebookForm.ReplacePrefix - %1").arg(Zandrel::CurrentExceptionMessage()));
+        CallLogger.Log(QStringLiteral("TPhonebookSearch.ReplacePrefix - %1").arg(Zandrel::CurrentExceptionMessage()));
     }
     return run.Changed();
 }
