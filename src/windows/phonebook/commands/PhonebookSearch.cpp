@@ -1,20 +1,16 @@
-// The search's commands (TPhonebookSearch). Searches compare wide text
-// (case-folded unless the user wants the case kept), so names in any script
-// are found; a replacement folds case as the search that found its text did.
+// The search's find and replace, their dialogs and the slices of a long run
+// (TPhonebookSearch; its prefix commands are in PhonebookPrefixes.cpp).
+// Searches compare wide text (case-folded unless the user wants the case
+// kept), so names in any script are found; a replacement folds case as the
+// search that found its text did.
 
 #include "windows/phonebook/commands/PhonebookSearch.h"
 
-#include "contacts/ContactsService.h"
-#include "contacts/Phonebook.h"
 #include "contacts/PhonebookEntry.h"
 #include "contacts/PhoneNumber.h"
 #include "link/phone/Phone.h"
-#include "link/core/TraceLog.h"
-#include "platform/Exception.h"
-#include "windows/phonebook/PBPrefix.h"
 #include "windows/phonebook/PhonebookFindForm.h"
 #include "windows/phonebook/PhonebookReplaceForm.h"
-#include "windows/phonebook/ReplacePrefix.h"
 #include "windows/phonebook/PhonebookContext.h"
 #include "windows/phonebook/PhonebookGridModel.h"
 #include "windows/phonebook/PhonebookProgress.h"
@@ -24,9 +20,7 @@
 #include "shell/controls/Wait2.h"
 #include "shell/ShellHost.h"
 
-#include <QApplication>
 #include <QCoreApplication>
-#include <QFont>
 #include <QScopeGuard>
 #include <QMessageBox>
 #include <QPointer>
@@ -40,85 +34,16 @@ TSymbianPhonebookEntry *ContactOfRow(const TPhonebookGridModel &rows, int row)
     return shown ? shown->Entry : nullptr;
 }
 
-int ShowMessage(IPhonebookContext &context, QMessageBox::Icon icon, const QString &text,
-                QMessageBox::StandardButtons buttons)
-{
-    return context.Shell().ShowMessageBox(icon, text, int(buttons));
-}
-
-// The prefix goes in front of, or comes off, every text value of the kinds.
-class TPrefixRun : public TPhonebookRowRun
-{
-public:
-    TPrefixRun(TPhonebookGridModel &model, bool add, const QString &prefix,
-               const TPhonebookSearch::TFieldKindSet &kinds)
-        : TPhonebookRowRun(model, 0), add_(add), prefix_(prefix), kinds_(kinds)
-    {
-    }
-
-protected:
-    int ChangeContact(int, TSymbianPhonebookEntry &contact) override
-    {
-        int changed = 0;
-        TSymbianPhoneNumberList &fields = contact.Fields();
-        for (int i = 0; i < fields.Count(); ++i) {
-            TSymbianPhoneNumber *field = fields.GetField(i);
-            const int kind = field->GetKind();
-            if (kind < 0 || size_t(kind) >= kinds_.size() || !kinds_.test(size_t(kind))
-                || field->ValueType() != TSymbianPhoneNumber::TextValue)
-                continue;
-            const QString &value = field->ValueText();
-            if (add_) {
-                field->SetValueText(prefix_ + value);
-            } else if (value.startsWith(prefix_)) {
-                field->SetValueText(value.mid(prefix_.size()));
-            } else {
-                continue;
-            }
-            ++changed;
-        }
-        return changed;
-    }
-
-private:
-    const bool add_;
-    const QString prefix_;
-    const TPhonebookSearch::TFieldKindSet kinds_;
-};
-
-// The old prefix of numbers gives way to the new one in every contact of
-// the book, shown or not, in the book's order.
-class TPrefixReplaceRun : public TPhonebookRowRun
-{
-public:
-    TPrefixReplaceRun(TPhonebookGridModel &model, TSymbianPhonebook &book, const QString &oldPrefix,
-                      const QString &newPrefix)
-        : TPhonebookRowRun(model, 0), book_(book), old_(oldPrefix), new_(newPrefix)
-    {
-    }
-
-protected:
-    int Count() const override { return book_.Count(); }
-    TSymbianPhonebookEntry *ContactAt(int place) const override
-    {
-        return place < book_.Count() ? book_.GetEntry(place) : nullptr;
-    }
-    int ChangeContact(int, TSymbianPhonebookEntry &contact) override
-    {
-        return TSymbianPhonebook::ReplacePrefix(contact, old_, new_);
-    }
-
-private:
-    TSymbianPhonebook &book_;
-    const QString old_;
-    const QString new_;
-};
-
 } // namespace
 
 TPhonebookSearch::TPhonebookSearch(IPhonebookContext &context, TPhonebookProgress &progress)
     : context_(context), progress_(progress)
 {
+}
+
+int TPhonebookSearch::ShowMessage(int icon, const QString &text, int buttons) const
+{
+    return context_.Shell().ShowMessageBox(icon, text, buttons);
 }
 
 bool TPhonebookSearch::FindNext(int startRow, int &fieldIndex, TSymbianPhoneNumber **found)
@@ -139,8 +64,7 @@ bool TPhonebookSearch::FindNext(int startRow, int &fieldIndex, TSymbianPhoneNumb
         }
     }
     if (matchRow < 0) {
-        ShowMessage(context_, QMessageBox::Information, PhonebookTexts::tr("Finished searching the phonebook"),
-                    QMessageBox::Ok);
+        ShowMessage(QMessageBox::Information, PhonebookTexts::tr("Finished searching the phonebook"), QMessageBox::Ok);
         return false;
     }
 
@@ -179,9 +103,8 @@ bool TPhonebookSearch::ReplaceNext(int startRow, bool replaceAll, int fieldIndex
             return replaced;
         const int row = context_.FocusedRowIndex();
         const int answer = ShowMessage(
-            context_, QMessageBox::Question,
-            PhonebookTexts::tr("Do you want to replace \"%1\" to \"%2\"?").arg(FindText, ReplaceText),
-            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel | QMessageBox::YesToAll);
+            QMessageBox::Question, PhonebookTexts::tr("Do you want to replace \"%1\" to \"%2\"?").arg(FindText, ReplaceText),
+            int(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel | QMessageBox::YesToAll));
         // The box ran the event loop: the window or its rows may be gone.
         if (!window || answer == QMessageBox::Cancel || answer == QMessageBox::NoButton)
             return replaced;
@@ -213,8 +136,7 @@ bool TPhonebookSearch::ReplaceAllFrom(int startRow, int fieldIndex)
         ShowMatch(run.LastRow(), run.LastField());
     context_.RepaintRows();
     if (finished)
-        ShowMessage(context_, QMessageBox::Information, PhonebookTexts::tr("Finished searching the phonebook"),
-                    QMessageBox::Ok);
+        ShowMessage(QMessageBox::Information, PhonebookTexts::tr("Finished searching the phonebook"), QMessageBox::Ok);
     return run.Changed() > 0;
 }
 
@@ -258,22 +180,6 @@ bool TPhonebookSearch::RunInSlices(TPhonebookRowRun &run, const QString &heading
         progress.RowRunProgress(heading, run.Total(), run.Position(), stopped, run.Changed());
     } while (window && !stopped && run.Step(sliceMs));
     return window && !stopped;
-}
-
-int TPhonebookSearch::AddOrRemovePrefix(bool add, const QString &prefix, const TFieldKindSet &kinds)
-{
-    // An empty prefix changes no value, and no value is to be counted.
-    if (prefix.isEmpty())
-        return 0;
-    const QPointer<QWidget> window(context_.DialogParent());
-    TPrefixRun run(context_.GridRows(), add, prefix, kinds);
-    RunInSlices(run, PhonebookTexts::tr("Changing phone numbers..."));
-    if (!window)
-        return run.Changed();
-    context_.RepaintRows();
-    if (IPhone *phone = context_.ShownPhone())
-        phone->UpdatePhoneTree(TTreeChange::Nothing());
-    return run.Changed();
 }
 
 // ---- the dialogs ------------------------------------------------------------------------
@@ -324,80 +230,4 @@ void TPhonebookSearch::ReplaceItemClick()
     context_.RepaintSpeedDials();
     if (IPhone *phone = context_.ShownPhone())
         phone->UpdatePhoneTree(TTreeChange::Nothing());
-}
-
-void TPhonebookSearch::AddRemovePrefixItemClick()
-{
-    const QPointer<QWidget> window(context_.DialogParent());
-    IContactsService *contacts = context_.ShownContacts();
-    if (!contacts || contacts->Contacts().Count() == 0 || !window || !window->isVisible())
-        return;
-    bool add = true;
-    QString prefix;
-    TFieldKindSet kinds;
-    {
-        TPBPrefixForm dialog(window);
-        dialog.SetPrefixFontFamily(context_.GridFont().family());
-        const bool ok = dialog.exec() == QDialog::Accepted;
-        if (!window || !ok)
-            return;
-        add = dialog.AddRemoveIndex() == TPBPrefixForm::AddPrefix;
-        prefix = dialog.Prefix();
-        kinds = dialog.SelectedKinds;
-    }
-    int count = 0;
-    try {
-        count = AddOrRemovePrefix(add, prefix, kinds);
-    } catch (...) {
-        ShowMessage(context_, QMessageBox::Information,
-                    PhonebookTexts::tr("Error changing phone numbers: ") + Zandrel::CurrentExceptionMessage(),
-                    QMessageBox::Ok);
-        return;
-    }
-    ShowMessage(context_, QMessageBox::Information,
-                PhonebookTexts::tr("%1 phone number(s) are changed successfully").arg(count), QMessageBox::Ok);
-}
-
-void TPhonebookSearch::ReplacePrefixItemClick()
-{
-    const QPointer<QWidget> window(context_.DialogParent());
-    IContactsService *contacts = context_.ShownContacts();
-    if (!contacts || contacts->Contacts().Count() == 0 || !window || !window->isVisible())
-        return;
-    bool ok = false;
-    {
-        TReplacePrefixForm dialog(window);
-        dialog.SetPrefixes(ReplacePrefixOld, ReplacePrefixNew);
-        ok = dialog.exec() == QDialog::Accepted;
-        if (!window)
-            return;
-        if (ok) {
-            ReplacePrefixOld = dialog.OldPrefix();
-            ReplacePrefixNew = dialog.NewPrefix();
-        }
-    }
-    const int count = ok ? ReplacePrefix(ReplacePrefixOld, ReplacePrefixNew) : 0;
-    if (!window)
-        return;
-    context_.RepaintRows();
-    if (IPhone *phone = context_.ShownPhone())
-        phone->UpdatePhoneTree(TTreeChange::Nothing());
-    ShowMessage(context_, QMessageBox::Information, PhonebookTexts::tr("Phone numbers updated: %1").arg(count),
-                QMessageBox::Ok);
-}
-
-int TPhonebookSearch::ReplacePrefix(const QString &oldPrefix, const QString &newPrefix)
-{
-    IContactsService *contacts = context_.ShownContacts();
-    if (!contacts)
-        return 0;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
-    TPrefixReplaceRun run(context_.GridRows(), contacts->Contacts(), oldPrefix, newPrefix);
-    try {
-        RunInSlices(run, PhonebookTexts::tr("Changing phone numbers..."));
-    } catch (...) {
-        CallLogger.Log(QStringLiteral("TPhonebookSearch.ReplacePrefix - %1").arg(Zandrel::CurrentExceptionMessage()));
-    }
-    return run.Changed();
 }

@@ -89,6 +89,9 @@ private:
     // The run's slices until it is done (true) or stopped (false); the
     // progress window shows from the second slice on.
     bool RunInSlices(TPhonebookRowRun &run, const QString &heading);
+    // The window's message box (QMessageBox's icon and buttons); the button
+    // pressed.
+    int ShowMessage(int icon, const QString &text, int buttons) const;
 
     IPhonebookContext &context_;
     TPhonebookProgress &progress_;

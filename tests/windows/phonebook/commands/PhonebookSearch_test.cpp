@@ -61,7 +61,13 @@ protected:
         search.ReplaceText = QStringLiteral("0");
     }
 
-    void TearDown() override { delete context.Closable; }
+    void TearDown() override
+    {
+        delete context.Closable;
+        // The progress window goes with its stop request: the next test's
+        // operation must not find it pressed.
+        FreeWaitForm();
+    }
 
     // Every number as it was, the contacts unchanged, a new window shown,
     // and nothing asked of the window or the shell yet.
