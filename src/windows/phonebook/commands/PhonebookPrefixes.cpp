@@ -95,6 +95,14 @@ private:
     const QString new_;
 };
 
+// The prefix commands want the window on screen, with contacts to change.
+bool ShowsContacts(IPhonebookContext &context)
+{
+    const QWidget *window = context.DialogParent();
+    const IContactsService *contacts = context.ShownContacts();
+    return contacts && contacts->Contacts().Count() > 0 && window && window->isVisible();
+}
+
 } // namespace
 
 int TPhonebookSearch::AddOrRemovePrefix(bool add, const QString &prefix, const TFieldKindSet &kinds)
@@ -115,10 +123,9 @@ int TPhonebookSearch::AddOrRemovePrefix(bool add, const QString &prefix, const T
 
 void TPhonebookSearch::AddRemovePrefixItemClick()
 {
-    const QPointer<QWidget> window(context_.DialogParent());
-    IContactsService *contacts = context_.ShownContacts();
-    if (!contacts || contacts->Contacts().Count() == 0 || !window || !window->isVisible())
+    if (!ShowsContacts(context_))
         return;
+    const QPointer<QWidget> window(context_.DialogParent());
     bool add = true;
     QString prefix;
     TFieldKindSet kinds;
@@ -147,10 +154,9 @@ void TPhonebookSearch::AddRemovePrefixItemClick()
 
 void TPhonebookSearch::ReplacePrefixItemClick()
 {
-    const QPointer<QWidget> window(context_.DialogParent());
-    IContactsService *contacts = context_.ShownContacts();
-    if (!contacts || contacts->Contacts().Count() == 0 || !window || !window->isVisible())
+    if (!ShowsContacts(context_))
         return;
+    const QPointer<QWidget> window(context_.DialogParent());
     bool ok = false;
     {
         TReplacePrefixForm dialog(window);
