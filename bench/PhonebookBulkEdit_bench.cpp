@@ -25,6 +25,7 @@
 #include "support/widgets/FormControl.h"
 #include "windows/phonebook/dialogs/PBPrefix.h"
 #include "windows/phonebook/Phonebook.h"
+#include "windows/phonebook/commands/PhonebookSearch.h"
 #include "windows/phonebook/PhonebookGridModel.h"
 #include "windows/phonebook/dialogs/PhonebookReplaceForm.h"
 #include "windows/phonebook/dialogs/ReplacePrefix.h"
@@ -146,12 +147,12 @@ void BulkEditBench(benchmark::State &state, const std::function<void(TPhonebookF
 void BM_PhonebookReplaceAll(benchmark::State &state)
 {
     BulkEditBench(state, [](TPhonebookForm &form) {
-        form.FindText = QStringLiteral("load01");
-        form.ReplaceText = QStringLiteral("load02");
-        form.FindCaseSensitive = false;
+        form.Search().FindText = QStringLiteral("load01");
+        form.Search().ReplaceText = QStringLiteral("load02");
+        form.Search().FindCaseSensitive = false;
         // The question's answer; the closing box takes it as its OK.
         Bench().shell.BoxAnswer = QMessageBox::YesToAll;
-        form.ReplaceNext(-1, false, -1);
+        form.Search().ReplaceNext(-1, false, -1);
         Bench().shell.BoxAnswer = QMessageBox::NoButton;
     });
 }
@@ -165,7 +166,7 @@ void BM_PhonebookReplacePrefix(benchmark::State &state)
             FormControl<QLineEdit>(dialog, "NewPrefixEdit")->setText(QStringLiteral("0049"));
             static_cast<TReplacePrefixForm &>(dialog).OkButtonClick();
         });
-        form.ReplacePrefixItemClick();
+        form.Search().ReplacePrefixItemClick();
     });
 }
 BENCHMARK(BM_PhonebookReplacePrefix)->Iterations(3)->Unit(benchmark::kMillisecond);
@@ -180,7 +181,7 @@ void BM_PhonebookAddRemovePrefix(benchmark::State &state)
                 types->item(i)->setCheckState(Qt::Checked);
             static_cast<TPBPrefixForm &>(dialog).OkButtonClick();
         });
-        form.AddRemovePrefixItemClick();
+        form.Search().AddRemovePrefixItemClick();
     });
 }
 BENCHMARK(BM_PhonebookAddRemovePrefix)->Iterations(3)->Unit(benchmark::kMillisecond);

@@ -12,6 +12,7 @@
 #include "support/shell/FakeShellHost.h"
 #include "support/widgets/FormControl.h"
 #include "windows/phonebook/Phonebook.h"
+#include "windows/phonebook/commands/PhonebookSearch.h"
 #include "windows/phonebook/PhonebookGrid.h"
 #include "windows/phonebook/PhonebookGridModel.h"
 
@@ -117,10 +118,10 @@ void BM_PhonebookFindNextWithoutMatch(benchmark::State &state)
 {
     TClipboardBench &bench = Bench();
     bench.Prepare();
-    bench.form->FindText = QStringLiteral("no such text anywhere");
+    bench.form->Search().FindText = QStringLiteral("no such text anywhere");
     for (auto _ : state) {
         int index = -1;
-        if (bench.form->FindNext(-1, index)) {
+        if (bench.form->Search().FindNext(-1, index)) {
             state.SkipWithError("found a match");
             break;
         }

@@ -42,6 +42,7 @@
 #include "windows/phonebook/PhonebookModelLayout.h"
 #include "windows/phonebook/PhonebookStatusTexts.h"
 #include "windows/phonebook/PhonebookFailures.h"
+#include "windows/phonebook/commands/PhonebookSearch.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -80,6 +81,7 @@ constexpr int TextPanelWidths[] = {200, 130, 140, 80, 110, 130, 35, 35, 50};
 TPhonebookForm::TPhonebookForm(IShellHost &host, QWidget *parent)
     : QWidget(parent), Progress(this), ui_(std::make_unique<Ui::TPhonebookForm>()), host_(host)
 {
+    search_ = std::make_unique<TPhonebookSearch>(*this, Progress);
     ui_->setupUi(this);
     SetHelpContext(this, PhonebookHelpContext);
     ui_->CaptionPanel->setBackgroundRole(QPalette::Mid);
@@ -192,8 +194,8 @@ void TPhonebookForm::FormCreate()
     idle_ = true;
     SetPhone(nullptr);
     Phonebook = nullptr;
-    ReplacePrefixOld.clear();
-    ReplacePrefixNew.clear();
+    search_->ReplacePrefixOld.clear();
+    search_->ReplacePrefixNew.clear();
     AssortedView = false;
 
     RebuildingTabs = false;
@@ -329,8 +331,8 @@ void TPhonebookForm::ResetForm()
     ui_->PBGrid->SetLastVerticalKey(0);
 
     ShowDeleted = false;
-    FindText.clear();
-    FindCaseSensitive = false;
+    search_->FindText.clear();
+    search_->FindCaseSensitive = false;
     ExportCount = 0;
     GroupFilter = nullptr;
     LastVisibleCount = -1;
@@ -761,8 +763,8 @@ TPhonebookLayout TPhonebookForm::CurrentLayout() const
     layout.SortDirection = model_->SortOrder() == Qt::DescendingOrder ? 1 : 0;
     layout.BirthdayDateColumnWidth = ui_->BirthdayPanel->DateColumnWidth();
     layout.SpeedDialsCollapsed = ui_->SpeedDialsPanel->CollapsedChoice();
-    layout.ReplacePrefixOld = ReplacePrefixOld;
-    layout.ReplacePrefixNew = ReplacePrefixNew;
+    layout.ReplacePrefixOld = search_->ReplacePrefixOld;
+    layout.ReplacePrefixNew = search_->ReplacePrefixNew;
     return layout;
 }
 
@@ -808,8 +810,8 @@ void TPhonebookForm::LoadSettings()
     if (layout.BirthdayDateColumnWidth > 0)
         ui_->BirthdayPanel->SetDateColumnWidth(layout.BirthdayDateColumnWidth);
     ui_->SpeedDialsPanel->SetCollapsedChoice(layout.SpeedDialsCollapsed);
-    ReplacePrefixOld = layout.ReplacePrefixOld;
-    ReplacePrefixNew = layout.ReplacePrefixNew;
+    search_->ReplacePrefixOld = layout.ReplacePrefixOld;
+    search_->ReplacePrefixNew = layout.ReplacePrefixNew;
 }
 
 void TPhonebookForm::SaveSettings()

@@ -32,11 +32,9 @@
 #include <QPointer>
 #include <QWidget>
 
-#include <bitset>
 #include <functional>
 #include <memory>
 
-class TPhonebookRowRun;
 class IContactsService;
 class IPhone;
 class IShellHost;
@@ -46,6 +44,7 @@ class QMenu;
 class QMimeData;
 class QToolButton;
 class TPhonebookGridFiller;
+class TPhonebookSearch;
 struct TPhonebookCounts;
 class TPhonebookGridModel;
 class TActionTable;
@@ -143,6 +142,9 @@ public:
     void FocusGridRow(const TPhonebookRow *row) override;
     void ClearSelection() override;
     void FocusGridControl() override;
+    int FocusedRowIndex() const override;
+    void FocusGridField(int row, const TSymbianPhoneNumber &field) override;
+    QFont GridFont() const override;
     void RepaintRows() override;
     void RepaintSpeedDials() override;
     void UpdateCommands() override;
@@ -150,8 +152,8 @@ public:
     void CallerGroupsChanged() override;
     // ---- end of IPhonebookContext ----
 
-    // ---- moving contact data without the phone (PhonebookTransfer.cpp,
-    // PhonebookFind.cpp); the changes reach a phone with its next write ----
+    // ---- moving contact data without the phone (PhonebookTransfer.cpp);
+    // the changes reach a phone with its next write ----
     // The tree's drop onto another phone: its caller group when the node
     // shows one.
     // Copies to another phone are TPhonebookPhoneTransfer's.
@@ -172,43 +174,9 @@ public:
     // The drag a drag start hands Qt: the focused field, as the grid's own.
     QMimeData *FieldDragData() const;
 
-    // Find and replace over the shown rows' field values, from `startRow`
-    // (-1: the first row) after the field at `fieldIndex` (-1: before the
-    // first); case-insensitive unless FindCaseSensitive. A match is focused
-    // in its column and line and `fieldIndex` follows it; none ends with
-    // "Finished searching the phonebook".
-    bool FindNext(int startRow, int &fieldIndex, TSymbianPhoneNumber **found = nullptr);
-    void FindNextItemClick();
-    // Asks before each replacement (Yes, No, Cancel, All) unless
-    // `replaceAll`; true when some value changed. The replacement ignores
-    // case when the search did. From "All" on the rest goes without
-    // questions, in slices (RowSliceMs).
-    bool ReplaceNext(int startRow, bool replaceAll, int fieldIndex);
-    // The commands that change many rows (the rest of a replacement, the
-    // prefix added or taken off) change this long's worth of rows per
-    // event-loop pass, under the progress window, whose stop keeps what was
-    // changed so far.
-    int RowSliceMs = 12;
-    // Focuses a match as a search step does; its field (null: none).
-    TSymbianPhoneNumber *ShowMatch(int row, int fieldIndex);
-    // Field kinds 0 to 55.
-    using TFieldKindSet = std::bitset<56>;
-    // The prefix goes in front of, or comes off, every text value of the
-    // kinds in the shown contacts; the number of values changed.
-    int AddOrRemovePrefix(bool add, const QString &prefix, const TFieldKindSet &kinds);
-    // The old prefix of numbers (kinds 1 to 4, 33, 34) gives way to the new
-    // one in every contact of the book, shown or not, in slices as above;
-    // the number of values changed, up to a stop.
-    int ReplacePrefix(const QString &oldPrefix, const QString &newPrefix);
-    QString ReplaceText;
-    // The grid row of the last match (-1: none) and the matched field's
-    // index in that row's contact.
-    int FindRow = -1;
-    int FindIndex = -1;
     // ---- end of moving contact data ----
 
-    // ---- the clipboard and the find dialogs (PhonebookClipboard.cpp,
-    // PhonebookFind.cpp) ----
+    // ---- the clipboard (PhonebookClipboard.cpp) ----
     // Whole contacts.
     TPhonebookContactClipboard &ContactClipboard() { return contactClipboard_; }
     // The focused cell's value as text (the picture cell's as a picture).
@@ -222,13 +190,11 @@ public:
     void ConnectClipboardCommands();
     // A pasted picture larger than this as JPEG is not taken.
     static constexpr qsizetype MaxPastedPictureBytes = 0x18000;
-    // The dialogs in front of FindNext, ReplaceNext, AddOrRemovePrefix and
-    // ReplacePrefix; each reports its outcome in a box.
-    void FindItemClick();
-    void ReplaceItemClick();
-    void AddRemovePrefixItemClick();
-    void ReplacePrefixItemClick();
-    // ---- end of the clipboard and the find dialogs ----
+    // ---- end of the clipboard ----
+
+    // Find and replace, and the prefix commands, with their dialogs and
+    // their last texts (commands/PhonebookSearch).
+    TPhonebookSearch &Search() const { return *search_; }
 
     // The birthday centre beside the grid.
     TBirthdayCentre &BirthdayCentre() const;
@@ -511,11 +477,7 @@ public:
     bool PackRunning = false;
     int LastVisibleCount = -1;
     bool RebuildingTabs = false;
-    QString FindText;
-    bool FindCaseSensitive = false;
     int ExportCount = 0;
-    QString ReplacePrefixOld;
-    QString ReplacePrefixNew;
 
     // Writes the progress callbacks' lines; tests answer its stop question.
     TPhonebookProgress Progress;
@@ -561,11 +523,6 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    // The rest of ReplaceNext once the user said "All".
-    bool ReplaceAllFrom(int startRow, int fieldIndex);
-    // The run's slices until it is done (true) or stopped (false); the
-    // progress window shows from the second slice on.
-    bool RunInSlices(TPhonebookRowRun &run, const QString &heading);
     void PlaceNameInfoLabel();
     void FixedColumnColours();
     // Widths, visibility and places of the grid's columns from the layout.
@@ -614,6 +571,7 @@ private:
     bool fitPending_ = false;
     IShellHost &host_;
     std::unique_ptr<TContactActions> contactActions_;
+    std::unique_ptr<TPhonebookSearch> search_;
 };
 
 // The help topic of the contacts window.

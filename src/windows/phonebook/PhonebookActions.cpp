@@ -12,6 +12,7 @@
 #include "windows/phonebook/PhonebookModelLayout.h"
 #include "windows/phonebook/PhonebookExchange.h"
 #include "windows/phonebook/PhonebookTableExport.h"
+#include "windows/phonebook/commands/PhonebookSearch.h"
 
 #include <QAction>
 #include <QCursor>
@@ -172,10 +173,10 @@ const QList<TActionRow> &PhonebookActionRows()
     static const THandler copyContact = [](TPhonebookForm &form, int) { form.ContactClipboard().CopyContactItemClick(); };
     static const THandler pasteCell = [](TPhonebookForm &form, int) { form.PasteCellItemClick(); };
     static const THandler pasteContact = [](TPhonebookForm &form, int) { form.ContactClipboard().PasteContactItemClick(); };
-    static const THandler find = [](TPhonebookForm &form, int) { form.FindItemClick(); };
-    static const THandler replace = [](TPhonebookForm &form, int) { form.ReplaceItemClick(); };
-    static const THandler addRemovePrefix = [](TPhonebookForm &form, int) { form.AddRemovePrefixItemClick(); };
-    static const THandler replacePrefix = [](TPhonebookForm &form, int) { form.ReplacePrefixItemClick(); };
+    static const THandler find = [](TPhonebookForm &form, int) { form.Search().FindItemClick(); };
+    static const THandler replace = [](TPhonebookForm &form, int) { form.Search().ReplaceItemClick(); };
+    static const THandler addRemovePrefix = [](TPhonebookForm &form, int) { form.Search().AddRemovePrefixItemClick(); };
+    static const THandler replacePrefix = [](TPhonebookForm &form, int) { form.Search().ReplacePrefixItemClick(); };
     static const THandler clearVoiceTags = [](TPhonebookForm &form, int) { form.ClearVoiceTagsItemClick(); };
 
     // The caller-group commands; the items name themselves as the sender.
@@ -387,7 +388,7 @@ const QList<TActionRow> &PhonebookActionRows()
         {.Placement = E::Menu, .Name = "MIExportSel", .Parent = "PBPopupMenu", .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Export selected")},
         {.Placement = E::Separator, .Parent = "PBPopupMenu"},
         {.Name = "FindItem", .Parent = "PBPopupMenu", .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Find..."), .Handler = find},
-        {.Name = "FindNextItem", .Parent = "PBPopupMenu", .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Find next"), .Handler = [](TPhonebookForm &form, int) { form.FindNextItemClick(); }},
+        {.Name = "FindNextItem", .Parent = "PBPopupMenu", .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Find next"), .Handler = [](TPhonebookForm &form, int) { form.Search().FindNextItemClick(); }},
         {.Name = "ReplaceItem", .Parent = "PBPopupMenu", .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Find and Replace..."), .Handler = replace},
         {.Placement = E::Separator, .Parent = "PBPopupMenu"},
         {.Name = "CheckDuplicatesItem", .Parent = "PBPopupMenu", .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Check for duplicate numbers"), .Handler = [](TPhonebookForm &form, int) { CheckDuplicateNumbers(form); }},

@@ -11,6 +11,7 @@
 #include "windows/phonebook/PhonebookColumns.h"
 #include "windows/phonebook/PhonebookGrid.h"
 #include "windows/phonebook/PhonebookGridModel.h"
+#include "windows/phonebook/PhonebookRows.h"
 
 #include <QAction>
 #include <QItemSelection>
@@ -81,6 +82,39 @@ void TPhonebookForm::ClearSelection()
 void TPhonebookForm::FocusGridControl()
 {
     ui_->PBGrid->setFocus();
+}
+
+int TPhonebookForm::FocusedRowIndex() const
+{
+    const QModelIndex current = ui_->PBGrid->currentIndex();
+    return current.isValid() ? current.row() : -1;
+}
+
+void TPhonebookForm::FocusGridField(int row, const TSymbianPhoneNumber &field)
+{
+    const TPhonebookRow *shown = model_->RowAt(row);
+    if (!shown || !shown->Entry)
+        return;
+    const TFieldPlace place = PlaceOfField(shown->Entry, &field);
+    QItemSelectionModel *selection = ui_->PBGrid->selectionModel();
+    // One selected row is only where the user stood; several are a choice
+    // the search does not throw away.
+    if (ui_->PBGrid->SelectedRowCount() == 1)
+        selection->clearSelection();
+    ui_->PBGrid->SetFocusedLine(place.Line);
+    ui_->PBGrid->SetEditLine(place.Line);
+    const int column = ColumnIndexOfTag(place.Tag);
+    const QModelIndex index = model_->index(row, column >= 0 ? column : ColumnIndexOfTag(PhonebookColumnTag::Name));
+    selection->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    selection->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    ui_->PBGrid->scrollTo(index);
+    // The current cell may not have moved: the line and field follow anyway.
+    ui_->PBGrid->FocusChanged();
+}
+
+QFont TPhonebookForm::GridFont() const
+{
+    return ui_->PBGrid->font();
 }
 
 void TPhonebookForm::RepaintRows()

@@ -18,6 +18,7 @@
 #include "link/phone/Phone.h"
 #include "shell/controls/HTMLStatusBar.h"
 #include "shell/ZDLSClipboards.h"
+#include "windows/phonebook/commands/PhonebookSearch.h"
 #include "shell/DesktopHandoff.h"
 #include "shell/ShellHost.h"
 #include "shell/PhoneTree.h"
@@ -108,7 +109,7 @@ TPhonebookCommandState TPhonebookForm::CommandState() const
 
     s.DeletedView = DeletedView;
     s.GroupShown = GroupFilter != nullptr;
-    s.FindText = FindText;
+    s.FindText = search_->FindText;
     s.FieldLabelsShown = ShowFieldLabels;
     s.CopyToPhoneHasItems = !CopyToPhoneMenu->isEmpty();
     if (const QMenu *groups = Actions().Menu("ChangeCallerGroupMenu"))

@@ -11,9 +11,11 @@
 class IContactsService;
 class IPhone;
 class IShellHost;
+class QFont;
 class QWidget;
 class TPhonebookGridModel;
 class TSymbianCallerGroup;
+class TSymbianPhoneNumber;
 struct TPhonebookRow;
 
 class IPhonebookContext
@@ -58,6 +60,14 @@ public:
     virtual void ClearSelection() = 0;
     // The grid takes the keyboard focus.
     virtual void FocusGridControl() = 0;
+    // The grid's focused row as the model numbers it; -1 without one.
+    virtual int FocusedRowIndex() const = 0;
+    // The field of the row's contact becomes the focused cell and line,
+    // scrolled into view, and its row is selected too. A single selected
+    // row gives way (it was only where the user stood); several stay.
+    virtual void FocusGridField(int row, const TSymbianPhoneNumber &field) = 0;
+    // The font the grid draws its values in.
+    virtual QFont GridFont() const = 0;
 
     // The selected contacts are deleted; `force` takes them out of the
     // local contacts at once.

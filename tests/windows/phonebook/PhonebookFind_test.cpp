@@ -13,6 +13,7 @@
 #include "windows/phonebook/dialogs/PhonebookReplaceForm.h"
 #include "windows/phonebook/dialogs/ReplacePrefix.h"
 #include "windows/phonebook/Phonebook.h"
+#include "windows/phonebook/commands/PhonebookSearch.h"
 #include "windows/phonebook/PhonebookColumns.h"
 #include "windows/phonebook/PhonebookGrid.h"
 #include "windows/phonebook/PhonebookGridModel.h"
@@ -105,7 +106,7 @@ protected:
     // how often the stop was asked.
     int StoppedAtOnce(const std::function<void()> &command)
     {
-        window->RowSliceMs = 0;
+        window->Search().RowSliceMs = 0;
         int asked = 0;
         window->Progress.AskStop = [&asked] {
             ++asked;
@@ -155,14 +156,14 @@ TEST_F(PhonebookFindTest, FindWalksTheShownRowsMatchByMatchIgnoringCaseUnlessAsk
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        window->FindText = S(c.text);
-        window->FindCaseSensitive = c.caseSensitive;
-        window->FindRow = -1;
-        window->FindIndex = -1;
+        window->Search().FindText = S(c.text);
+        window->Search().FindCaseSensitive = c.caseSensitive;
+        window->Search().FindRow = -1;
+        window->Search().FindIndex = -1;
         boxes.clear();
         for (const TStop &stop : c.stops) {
             SCOPED_TRACE(stop.value);
-            window->FindNextItemClick();
+            window->Search().FindNextItemClick();
             EXPECT_EQ(FocusedFirstName(), S(stop.first));
             EXPECT_EQ(FocusedTag(), stop.tag);
             EXPECT_EQ(Grid()->FocusedLine(), stop.line);
@@ -171,7 +172,7 @@ TEST_F(PhonebookFindTest, FindWalksTheShownRowsMatchByMatchIgnoringCaseUnlessAsk
             EXPECT_EQ(Grid()->SelectedRowCount(), 1);
         }
         EXPECT_TRUE(boxes.isEmpty());
-        window->FindNextItemClick();
+        window->Search().FindNextItemClick();
         EXPECT_EQ(boxes, QStringList{kFinished});
     }
 }
@@ -179,20 +180,20 @@ TEST_F(PhonebookFindTest, FindWalksTheShownRowsMatchByMatchIgnoringCaseUnlessAsk
 TEST_F(PhonebookFindTest, AFindFromAnotherRowStartsThereAndAnEmptyTextDoesNothing)
 {
     OpenContacts();
-    window->FindText = QStringLiteral("+49");
+    window->Search().FindText = QStringLiteral("+49");
     TSymbianPhoneNumber *found = nullptr;
     // From Clara's row, before her first field.
     const int clara = window->GridModel()->VisibleRowOfEntry(Contact("Clara"));
     int index = -1;
-    ASSERT_TRUE(window->FindNext(clara, index, &found));
+    ASSERT_TRUE(window->Search().FindNext(clara, index, &found));
     EXPECT_EQ(found->ValueText(), QStringLiteral("+49 30 555"));
     EXPECT_EQ(Contact("Clara")->Fields().GetField(index), found);
     EXPECT_EQ(FocusedTag(), Tag::Fax);
 
-    window->FindText.clear();
+    window->Search().FindText.clear();
     index = 0;
     boxes.clear();
-    EXPECT_FALSE(window->FindNext(-1, index, &found));
+    EXPECT_FALSE(window->Search().FindNext(-1, index, &found));
     EXPECT_EQ(found, nullptr);
     EXPECT_TRUE(boxes.isEmpty());
     EXPECT_EQ(FocusedFirstName(), QStringLiteral("Clara"));
@@ -201,8 +202,8 @@ TEST_F(PhonebookFindTest, AFindFromAnotherRowStartsThereAndAnEmptyTextDoesNothin
 TEST_F(PhonebookFindTest, ReplaceAsksForEachMatchAndFoldsCaseAsTheSearchDid)
 {
     OpenContacts();
-    window->FindText = QStringLiteral("example");
-    window->ReplaceText = QStringLiteral("sample");
+    window->Search().FindText = QStringLiteral("example");
+    window->Search().ReplaceText = QStringLiteral("sample");
     const QString question = Question("example", "sample");
     const struct
     {
@@ -239,10 +240,10 @@ TEST_F(PhonebookFindTest, ReplaceAsksForEachMatchAndFoldsCaseAsTheSearchDid)
         Contact("Boris")->Fields().FindKind(FieldKind::Note, L::Any)->SetValueText(QStringLiteral("see example.org"));
         Contact("Anna")->Changed = false;
         Contact("Boris")->Changed = false;
-        window->FindCaseSensitive = c.caseSensitive;
+        window->Search().FindCaseSensitive = c.caseSensitive;
         answers = c.answers;
         boxes.clear();
-        EXPECT_EQ(window->ReplaceNext(-1, c.all, -1), c.result);
+        EXPECT_EQ(window->Search().ReplaceNext(-1, c.all, -1), c.result);
         EXPECT_EQ(boxes, c.boxes);
         EXPECT_EQ(ValueOf("Anna", FieldKind::Email), S(c.anna));
         EXPECT_EQ(ValueOf("Boris", FieldKind::Note), S(c.boris));
@@ -273,9 +274,9 @@ protected:
                                             values[size_t(i)].constData()}}});
         Open(contacts);
         ASSERT_EQ(window->GridModel()->rowCount(), kContacts);
-        window->FindText = QStringLiteral("load01");
-        window->ReplaceText = QStringLiteral("load02");
-        window->FindCaseSensitive = false;
+        window->Search().FindText = QStringLiteral("load01");
+        window->Search().ReplaceText = QStringLiteral("load02");
+        window->Search().FindCaseSensitive = false;
     }
 
     static TSymbianPhoneNumber *ValueField(const TSymbianPhonebookEntry *contact)
@@ -310,16 +311,16 @@ TEST_F(PhonebookReplaceAllTest, YesToAllInSlicesGivesWhatYesToEachGives)
 {
     OpenMany();
     answers = {QMessageBox::Yes};
-    EXPECT_TRUE(window->ReplaceNext(-1, false, -1));
+    EXPECT_TRUE(window->Search().ReplaceNext(-1, false, -1));
     const QStringList eachAsked = Values();
     EXPECT_EQ(boxes.size(), kContacts + 1);
 
     Restore();
     // One row a slice: the rows change over many passes of the event loop.
-    window->RowSliceMs = 0;
+    window->Search().RowSliceMs = 0;
     answers = {QMessageBox::YesToAll};
     boxes.clear();
-    EXPECT_TRUE(window->ReplaceNext(-1, false, -1));
+    EXPECT_TRUE(window->Search().ReplaceNext(-1, false, -1));
     EXPECT_EQ(boxes, (QStringList{Question("load01", "load02"), kFinished}));
     EXPECT_EQ(Values(), eachAsked);
     // Every case the search found is replaced, each occurrence in a value.
@@ -338,7 +339,7 @@ TEST_F(PhonebookReplaceAllTest, YesToAllInSlicesGivesWhatYesToEachGives)
 TEST_F(PhonebookReplaceAllTest, AStopKeepsWhatWasReplacedAndLeavesTheRest)
 {
     OpenMany();
-    EXPECT_EQ(StoppedAtOnce([this] { EXPECT_TRUE(window->ReplaceNext(-1, true, -1)); }), 1);
+    EXPECT_EQ(StoppedAtOnce([this] { EXPECT_TRUE(window->Search().ReplaceNext(-1, true, -1)); }), 1);
     // No "finished" box after a stop.
     EXPECT_TRUE(boxes.isEmpty());
     const QStringList after = Values();
@@ -360,9 +361,9 @@ TEST_F(PhonebookReplaceAllTest, AStopKeepsWhatWasReplacedAndLeavesTheRest)
 TEST_F(PhonebookFindTest, AReplacementThatKeepsTheTextGoesOnBehindTheMatchedField)
 {
     Open({{.First = "Anna", .Fields = {{FieldKind::Note, L::General, "x"}, {FieldKind::Email, L::General, "x@x"}}}});
-    window->FindText = QStringLiteral("x");
-    window->ReplaceText = QStringLiteral("xx");
-    EXPECT_TRUE(window->ReplaceNext(-1, true, -1));
+    window->Search().FindText = QStringLiteral("x");
+    window->Search().ReplaceText = QStringLiteral("xx");
+    EXPECT_TRUE(window->Search().ReplaceNext(-1, true, -1));
     // Each field once, however often the replacement holds the text again.
     EXPECT_EQ(ValuesOf("Anna"), (QStringList{QStringLiteral("xx"), QStringLiteral("xx@xx")}));
     EXPECT_EQ(boxes, QStringList{kFinished});
@@ -372,7 +373,7 @@ TEST_F(PhonebookFindTest, APrefixComesOffOnlyWhereItStandsAndGoesOnEveryChosenNu
 {
     OpenContacts();
     const auto kinds = [](std::initializer_list<int> list) {
-        TPhonebookForm::TFieldKindSet set;
+        TPhonebookSearch::TFieldKindSet set;
         for (int kind : list)
             set.set(size_t(kind));
         return set;
@@ -382,7 +383,7 @@ TEST_F(PhonebookFindTest, APrefixComesOffOnlyWhereItStandsAndGoesOnEveryChosenNu
         const char *name;
         bool add;
         const char *prefix;
-        TPhonebookForm::TFieldKindSet kinds;
+        TPhonebookSearch::TFieldKindSet kinds;
         int count;
         QStringList anna;
         QStringList boris;
@@ -403,7 +404,7 @@ TEST_F(PhonebookFindTest, APrefixComesOffOnlyWhereItStandsAndGoesOnEveryChosenNu
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(window->AddOrRemovePrefix(c.add, S(c.prefix), c.kinds), c.count);
+        EXPECT_EQ(window->Search().AddOrRemovePrefix(c.add, S(c.prefix), c.kinds), c.count);
         EXPECT_EQ(ValuesOf("Anna"), c.anna);
         EXPECT_EQ(ValuesOf("Boris"), c.boris);
         EXPECT_EQ(ValuesOf("Clara"), c.clara);
@@ -448,20 +449,20 @@ TEST_F(PhonebookFindTest, TheFindDialogFindsInAnotherCaseUnlessCaseSensitive)
             else
                 find.reject();
         });
-        const QString before = window->FindText;
-        const bool caseBefore = window->FindCaseSensitive;
-        window->FindItemClick();
+        const QString before = window->Search().FindText;
+        const bool caseBefore = window->Search().FindCaseSensitive;
+        window->Search().FindItemClick();
         // The dialog shows the last search.
         EXPECT_EQ(shownText, before);
         EXPECT_EQ(shownCase, caseBefore);
-        EXPECT_EQ(window->FindText, S(c.findText));
+        EXPECT_EQ(window->Search().FindText, S(c.findText));
         EXPECT_EQ(boxes, c.boxes);
         if (c.found) {
             EXPECT_EQ(FocusedFirstName(), S(c.found));
             EXPECT_EQ(FocusedTag(), Tag::Email);
-            EXPECT_EQ(window->FindRow, Grid()->currentIndex().row());
+            EXPECT_EQ(window->Search().FindRow, Grid()->currentIndex().row());
         } else {
-            EXPECT_EQ(window->FindRow, -1);
+            EXPECT_EQ(window->Search().FindRow, -1);
         }
     }
 }
@@ -469,8 +470,8 @@ TEST_F(PhonebookFindTest, TheFindDialogFindsInAnotherCaseUnlessCaseSensitive)
 TEST_F(PhonebookFindTest, ReplacingAPrefixReportsTheCountAndACancelReportsNone)
 {
     OpenContacts();
-    window->ReplacePrefixOld = QStringLiteral("+49 ");
-    window->ReplacePrefixNew = QStringLiteral("0");
+    window->Search().ReplacePrefixOld = QStringLiteral("+49 ");
+    window->Search().ReplacePrefixNew = QStringLiteral("0");
     const struct
     {
         const char *name;
@@ -501,9 +502,9 @@ TEST_F(PhonebookFindTest, ReplacingAPrefixReportsTheCountAndACancelReportsNone)
             else
                 replace.reject();
         });
-        const QString oldBefore = window->ReplacePrefixOld;
-        const QString newBefore = window->ReplacePrefixNew;
-        window->ReplacePrefixItemClick();
+        const QString oldBefore = window->Search().ReplacePrefixOld;
+        const QString newBefore = window->Search().ReplacePrefixNew;
+        window->Search().ReplacePrefixItemClick();
         EXPECT_EQ(shownOld, oldBefore);
         EXPECT_EQ(shownNew, newBefore);
         EXPECT_EQ(boxes, QStringList{S(c.box)});
@@ -513,8 +514,8 @@ TEST_F(PhonebookFindTest, ReplacingAPrefixReportsTheCountAndACancelReportsNone)
             window->GridModel()->VisibleRowOfEntry(Contact("Anna")), ColumnIndexOfTag(Tag::Mobile));
         EXPECT_EQ(cell.data(TPhonebookGridModel::LinesRole).toStringList(), QStringList{S(c.annaMobile)});
         if (c.ok) {
-            EXPECT_EQ(window->ReplacePrefixOld, S(c.oldPrefix));
-            EXPECT_EQ(window->ReplacePrefixNew, S(c.newPrefix));
+            EXPECT_EQ(window->Search().ReplacePrefixOld, S(c.oldPrefix));
+            EXPECT_EQ(window->Search().ReplacePrefixNew, S(c.newPrefix));
         }
     }
 }
@@ -597,8 +598,8 @@ TEST_F(PhonebookPrefixRunTest, ReplacingAPrefixInSlicesGivesWhatTheWholeBookGive
         const std::vector<QStringList> whole = BookValues();
         Restore(before);
         // One contact a slice: the book changes over many passes.
-        window->RowSliceMs = 0;
-        EXPECT_EQ(window->ReplacePrefix(S(c.oldPrefix), S(c.newPrefix)), wholeCount);
+        window->Search().RowSliceMs = 0;
+        EXPECT_EQ(window->Search().ReplacePrefix(S(c.oldPrefix), S(c.newPrefix)), wholeCount);
         EXPECT_EQ(BookValues(), whole);
         // The grid shows the new numbers.
         const TSymbianPhonebookEntry *first = window->GridModel()->RowAt(0)->Entry;
@@ -617,7 +618,7 @@ TEST_F(PhonebookPrefixRunTest, AStopInAPrefixReplacementKeepsWhatWasChangedAndLe
 {
     OpenMany();
     int count = 0;
-    EXPECT_EQ(StoppedAtOnce([this, &count] { count = window->ReplacePrefix(S("+49 "), S("0")); }), 1);
+    EXPECT_EQ(StoppedAtOnce([this, &count] { count = window->Search().ReplacePrefix(S("+49 "), S("0")); }), 1);
     // The contacts in the book's order: those changed first, the rest as
     // they were, and the count is that of the changed numbers.
     int changed = 0;
@@ -651,7 +652,7 @@ TEST_F(PhonebookFindTest, ThePrefixDialogAddsToTheCheckedTypesAndReportsTheCount
             types->item(i)->setCheckState(i == 0 ? Qt::Checked : Qt::Unchecked);
         prefix.OkButtonClick();
     });
-    window->AddRemovePrefixItemClick();
+    window->Search().AddRemovePrefixItemClick();
     EXPECT_EQ(boxes, QStringList{QStringLiteral("1 phone number(s) are changed successfully")});
     EXPECT_EQ(ValueOf("Clara", FieldKind::Telephone), QStringLiteral("0030 444"));
     EXPECT_EQ(ValueOf("Clara", FieldKind::Fax), QStringLiteral("+49 30 555"));

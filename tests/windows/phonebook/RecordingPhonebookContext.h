@@ -10,6 +10,7 @@
 #include "windows/phonebook/PhonebookGridModel.h"
 #include "windows/phonebook/PhonebookRows.h"
 
+#include <QFont>
 #include <QList>
 #include <QStringList>
 #include <QWidget>
@@ -43,6 +44,13 @@ public:
     void FocusGridRow(const TPhonebookRow *row) override { Focused = row ? row->Entry->GetFirstName() : QString(); }
     void ClearSelection() override {}
     void FocusGridControl() override {}
+    int FocusedRowIndex() const override { return FocusedRow; }
+    void FocusGridField(int row, const TSymbianPhoneNumber &field) override
+    {
+        FocusedRow = row;
+        FocusedValue = field.ValueText();
+    }
+    QFont GridFont() const override { return Window.font(); }
     void DeleteSelectedContacts(bool force) override { Deletes << force; }
     void RepaintRows() override { ++Repaints; }
     void RepaintSpeedDials() override {}
@@ -61,6 +69,9 @@ public:
     int RowChangesOpen = 0;
     QStringList Unselected;
     std::optional<QString> Focused;
+    // The grid's focused row and the value of the field focused last.
+    int FocusedRow = -1;
+    QString FocusedValue;
     QList<bool> Deletes;
     int Repaints = 0;
     int CommandUpdates = 0;

@@ -1,4 +1,4 @@
-#include "windows/phonebook/PhonebookReplaceRun.h"
+#include "windows/phonebook/commands/PhonebookReplaceRun.h"
 
 #include "contacts/PhonebookEntry.h"
 #include "contacts/PhoneNumber.h"

@@ -1,4 +1,4 @@
-#include "windows/phonebook/PhonebookRowRun.h"
+#include "windows/phonebook/commands/PhonebookRowRun.h"
 
 #include "contacts/PhonebookEntry.h"
 #include "windows/phonebook/PhonebookGridModel.h"

@@ -2,7 +2,7 @@
 // TPhonebookReplaceRun: the rest of a find and replace once the user said
 // "Yes to All", a slice of rows at a time (see TPhonebookRowRun).
 
-#include "windows/phonebook/PhonebookRowRun.h"
+#include "windows/phonebook/commands/PhonebookRowRun.h"
 
 #include <QString>
 
