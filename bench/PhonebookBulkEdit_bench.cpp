@@ -25,7 +25,7 @@
 #include "support/widgets/FormControl.h"
 #include "windows/phonebook/PBPrefix.h"
 #include "windows/phonebook/Phonebook.h"
-#include "windows/phonebook/PhonebookGridModel.h"
+#include "windows/phonebook/grid/PhonebookGridModel.h"
 #include "windows/phonebook/PhonebookReplaceForm.h"
 #include "windows/phonebook/ReplacePrefix.h"
 

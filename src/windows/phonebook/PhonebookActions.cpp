@@ -7,9 +7,9 @@
 #include "windows/phonebook/PBDuplicateNumbers.h"
 #include "windows/phonebook/Phonebook.h"
 #include "windows/phonebook/PhonebookFailures.h"
-#include "windows/phonebook/PhonebookGridModel.h"
+#include "windows/phonebook/grid/PhonebookGridModel.h"
 #include "windows/phonebook/PhonebookImages.h"
-#include "windows/phonebook/PhonebookModelLayout.h"
+#include "windows/phonebook/grid/PhonebookModelLayout.h"
 #include "windows/phonebook/PhonebookExchange.h"
 #include "windows/phonebook/PhonebookTableExport.h"
 

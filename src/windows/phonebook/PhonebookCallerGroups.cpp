@@ -8,9 +8,9 @@
 #include "link/core/TraceLog.h"
 #include "windows/phonebook/CallerGroupCommands.h"
 #include "windows/phonebook/PhonebookActions.h"
-#include "windows/phonebook/PhonebookColumns.h"
-#include "windows/phonebook/PhonebookGrid.h"
-#include "windows/phonebook/PhonebookGridModel.h"
+#include "windows/phonebook/grid/PhonebookColumns.h"
+#include "windows/phonebook/grid/PhonebookGrid.h"
+#include "windows/phonebook/grid/PhonebookGridModel.h"
 
 #include <QAction>
 #include <QItemSelection>

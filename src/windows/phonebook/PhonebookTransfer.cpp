@@ -20,11 +20,11 @@
 #include "shell/controls/MoveDrops.h"
 #include "shell/ShellHost.h"
 #include "shell/PhoneTree.h"
-#include "windows/phonebook/PhonebookColumns.h"
+#include "windows/phonebook/grid/PhonebookColumns.h"
 #include "windows/phonebook/PhonebookDelete.h"
-#include "windows/phonebook/PhonebookGrid.h"
-#include "windows/phonebook/PhonebookGridModel.h"
-#include "windows/phonebook/PhonebookRows.h"
+#include "windows/phonebook/grid/PhonebookGrid.h"
+#include "windows/phonebook/grid/PhonebookGridModel.h"
+#include "windows/phonebook/grid/PhonebookRows.h"
 #include "windows/phonebook/PhonebookFailures.h"
 
 #include <QAction>

@@ -3,8 +3,8 @@
 // grid's in-place editor what the focused cell takes (editor, characters,
 // length) and stores the typed value straight into the contact in memory,
 // adding a field when the focused line is a new, empty one. The window's
-// handlers (PBGridEditing and the rest, "Add item") live beside it in
-// PhonebookCellEdit.cpp.
+// handlers (PBGridEditing and the rest, "Add item") live in the window's
+// PhonebookCellEditing.cpp.
 
 #include "contacts/FieldKinds.h"
 #include "shell/controls/TreeEdit.h"
