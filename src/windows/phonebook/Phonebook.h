@@ -23,12 +23,9 @@
 #include "windows/phonebook/panes/BirthdayPane.h"
 #include "windows/phonebook/panes/SpeedDialsPane.h"
 
-#include <QColor>
 #include <QDate>
 #include <QFont>
-#include <QHash>
 #include <QMessageBox>
-#include <QPersistentModelIndex>
 #include <QPointer>
 #include <QWidget>
 
@@ -45,7 +42,7 @@ class QAction;
 class QMenu;
 class QMimeData;
 class QToolButton;
-class TPhonebookGridFiller;
+class TPhonebookGridPane;
 struct TPhonebookCounts;
 class TPhonebookGridModel;
 class TActionTable;
@@ -310,8 +307,6 @@ public:
     void LocateContact(const TSymbianPhonebookEntry *entry, const TSymbianPhoneNumber *field);
 
     void ApplyPhoneModel();
-    // Fits the columns still at their design width once the contacts show.
-    void FitUnsizedColumns();
     void ApplyFont();
     void UpdateColumnCaptions();
     void BuildPhoneMenus();
@@ -335,7 +330,6 @@ public:
     void CompleteGrid();
     void ApplyFilter();
     void BuildBookmarkTabs();
-    void BookmarkTabsChange(int index);
     void CaptionPanelResize();
     void RebuildCallerGroupMenu();
     void HelpButtonClick();
@@ -459,7 +453,6 @@ public:
     void LoadColumnLayout();
     // The grid's columns, sort order and the panels as they stand now.
     TPhonebookLayout CurrentLayout() const;
-    void ApplyLayout(const TPhonebookLayout &layout);
 
     // ---- window messages ----
     void WMUpdatePhoneStatus();
@@ -510,7 +503,6 @@ public:
     bool ShowBirthdayCenter = false;
     bool PackRunning = false;
     int LastVisibleCount = -1;
-    bool RebuildingTabs = false;
     QString FindText;
     bool FindCaseSensitive = false;
     int ExportCount = 0;
@@ -523,9 +515,6 @@ public:
     // The option model's phonebook values as last taken (ResetForm and
     // WMOptionsChanged take them anew).
     TPhonebookWindowOptions Options;
-    // The background of the marks, picture and name columns.
-    QColor FixedColumnsBackground;
-
     // The location filter's button in the status bar's first panel; the
     // bar makes its panels at run time, so the form has no place for it.
     QToolButton *LocationFilterButton = nullptr;
@@ -547,6 +536,8 @@ public:
     void PBGridContextPopup(const QPoint &pos);
 
     TPhonebookGridModel *GridModel() const { return model_; }
+    // The contacts grid with its rows, fill, filter, tabs and columns.
+    TPhonebookGridPane &GridPane() const;
 
     // Shows a message box through the shell, the window's one way to one;
     // gives the button pressed.
@@ -567,10 +558,6 @@ private:
     // progress window shows from the second slice on.
     bool RunInSlices(TPhonebookRowRun &run, const QString &heading);
     void PlaceNameInfoLabel();
-    void FixedColumnColours();
-    // Widths, visibility and places of the grid's columns from the layout.
-    void ApplyColumns(const TPhonebookLayout &layout);
-    void ApplyNumbersColumn();
     void PlaceLocationFilterButton();
     QFont MainFont() const;
     void SetNameInfo(const QString &text);
@@ -582,36 +569,22 @@ private:
     void ShowError(const QString &text);
     // The speed dials and the phone's nodes after the editor closed.
     void RepaintAfterContactEditor();
-    // After a slice of a rebuild's rows, and after its last one.
-    void GridProgressed();
-    void GridFilled();
 
     std::unique_ptr<Ui::TPhonebookForm> ui_;
     std::unique_ptr<TActionTable> actions_;
     std::unique_ptr<TPhonebookTableExport> tableExport_;
     std::unique_ptr<TPhonebookExchange> exchange_;
+    // The grid pane's rows (GridPane().Model()), which most commands
+    // work on.
     TPhonebookGridModel *model_ = nullptr;
     // Made with the window's controls; children of the window.
     TPhonebookContactClipboard contactClipboard_{*this};
     TPhonebookPhoneTransfer phoneTransfer_{*this};
-    TPhonebookGridFiller *filler_ = nullptr;
-    // The row a rebuild focused by itself: the focus goes to the first row
-    // at the end unless the user moved it meanwhile.
-    QPersistentModelIndex autoFocus_;
-    // The rebuild went on after StartGridRebuild returned.
-    bool fillInSlices_ = false;
     bool idle_ = true;
     bool destroyed_ = false;
     bool shownOnce_ = false;
     // The first showing's update waits for the window's first frame.
     bool updatePending_ = false;
-    // Each column's last width while shown: a hidden column reads as 0 wide
-    // but keeps its width for when it shows again.
-    QHash<int, int> shownWidths_;
-    // The columns at their design width, fitted once the next fill with
-    // rows has ended (FitUnsizedColumns).
-    QList<int> unsizedColumns_;
-    bool fitPending_ = false;
     IShellHost &host_;
     std::unique_ptr<TContactActions> contactActions_;
 };

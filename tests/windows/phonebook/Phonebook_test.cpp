@@ -29,6 +29,7 @@
 #include "windows/phonebook/grid/PhonebookColumns.h"
 #include "windows/phonebook/grid/PhonebookGrid.h"
 #include "windows/phonebook/grid/PhonebookGridDelegate.h"
+#include "windows/phonebook/grid/PhonebookGridPane.h"
 #include "windows/phonebook/grid/PhonebookGridModel.h"
 #include "windows/phonebook/grid/PhonebookModelLayout.h"
 #include "windows/phonebook/PhonebookSettings.h"
@@ -397,7 +398,7 @@ TEST_F(PhonebookWindowTest, TheCellPainterFollowsTheOptionModel)
         ASSERT_TRUE(SendWindowMessage(PhonebookForm, WM_OPTIONS_CHANGED));
         EXPECT_EQ(grid->Painter()->BoldDefaultNumbers, c.bold);
         EXPECT_EQ(grid->Painter()->HighlightIncorrect, c.incorrect);
-        EXPECT_EQ(PhonebookForm->FixedColumnsBackground, c.fixedExpected);
+        EXPECT_EQ(PhonebookForm->GridPane().FixedColumnsBackground(), c.fixedExpected);
         for (int tag : {Tag::Marks, Tag::Picture, Tag::Name})
             EXPECT_EQ(backgroundOf(tag), c.fixedExpected) << tag;
         EXPECT_EQ(backgroundOf(Tag::Mobile), base);

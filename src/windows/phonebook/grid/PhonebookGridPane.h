@@ -1,0 +1,118 @@
+#pragma once
+// TPhonebookGridPane: the frame of the phonebook window that holds the
+// contacts grid and its initial-letter tabs. It owns the grid's rows (the
+// model and the filler that brings them a slice per event-loop pass), the
+// focus a fill gives the first row, the filter, the tabs, and the columns'
+// widths, visibility and places. It needs no phone session: the window
+// hands it the contacts to show and answers the node's part of the filter
+// through ViewFilter; the pane tells the window by signals when a fill has
+// counted its contacts and when its last row is in.
+
+#include "windows/phonebook/PhonebookSettings.h"
+
+#include <QColor>
+#include <QFrame>
+#include <QHash>
+#include <QList>
+#include <QPersistentModelIndex>
+
+#include <functional>
+
+class QTabBar;
+class TPhonebookGrid;
+class TPhonebookGridFiller;
+class TPhonebookGridModel;
+class TSymbianPhonebook;
+struct TPhonebookCounts;
+struct TPhonebookFilter;
+struct TPhonebookWindowOptions;
+
+class TPhonebookGridPane : public QFrame
+{
+    Q_OBJECT
+public:
+    explicit TPhonebookGridPane(QWidget *parent = nullptr);
+    ~TPhonebookGridPane() override;
+
+    // The grid and the tabs the window's form made inside the pane; set
+    // once, before anything else. The pane makes the rows' model here.
+    void Attach(TPhonebookGrid *grid, QTabBar *tabs);
+    TPhonebookGrid *Grid() const { return grid_; }
+    TPhonebookGridModel *Model() const { return model_; }
+
+    // ---- the rows ----
+    // Every contact's row of `book` (none: an empty grid) made anew, the
+    // first rows now and the rest a slice per event-loop pass: the grid is
+    // complete once Filling turns false (at once for a book of one slice).
+    void StartRebuild(TSymbianPhonebook *book);
+    // True while a rebuild's rows are still coming.
+    bool Filling() const;
+    // The rows still to come at once: commands that work on the grid's
+    // rows run on all of them.
+    void Complete();
+    // The rows the filter lets through, the tabs of their initials, and the
+    // focus on the first row when no row has it.
+    void ApplyFilter();
+
+    // ---- the initial-letter tabs ----
+    void BuildBookmarkTabs();
+    // A tab chosen: the grid jumps to the first row of its initial.
+    void BookmarkTabsChange(int index);
+
+    // ---- the columns ----
+    // Widths, visibility and places of the columns from the layout.
+    void ApplyColumns(const TPhonebookLayout &layout);
+    // The columns and the sort order as they stand into `layout`; a
+    // hidden column keeps the width it will show at.
+    void StoreColumns(TPhonebookLayout &layout) const;
+    void Sort(int column, Qt::SortOrder order);
+    // Fits the columns still at their design width once the next fill
+    // with rows has ended.
+    void FitUnsizedColumns();
+    // The entry-number column and the painter's number marks as the
+    // options say.
+    void ApplyNumbersColumn(const TPhonebookWindowOptions &options);
+    // The background of the marks, picture and name columns.
+    void ApplyFixedColumnColours(const TPhonebookWindowOptions &options);
+    QColor FixedColumnsBackground() const { return fixedColumnsBackground_; }
+
+    // ---- what the window answers ----
+    // Sets the node's part of the filter (the view shown, its caller group,
+    // whether deleted contacts show); the rest of the filter is the
+    // pane's.
+    std::function<void(TPhonebookFilter &filter)> ViewFilter;
+
+Q_SIGNALS:
+    // A rebuild's last row is in: first its counts of the contacts
+    // passed, then, once the tabs are built and the first row focused,
+    // the end itself; `inSlices` when the fill went on after
+    // StartRebuild returned.
+    void Counted(const TPhonebookCounts &counts);
+    void Filled(bool inSlices);
+
+private:
+    void FocusFirstRow();
+    void FillProgressed();
+    void FillEnded();
+    TPhonebookFilter CurrentFilter() const;
+
+    TPhonebookGrid *grid_ = nullptr;
+    QTabBar *tabs_ = nullptr;
+    TPhonebookGridModel *model_ = nullptr;
+    TPhonebookGridFiller *filler_ = nullptr;
+    // The row a rebuild focused by itself: the focus goes to the first row
+    // at the end unless the user moved it meanwhile.
+    QPersistentModelIndex autoFocus_;
+    // The rebuild went on after StartRebuild returned.
+    bool fillInSlices_ = false;
+    // The tabs are being made: their current-tab changes are no choice.
+    bool rebuildingTabs_ = false;
+    // Each column's last width while shown: a hidden column reads as 0 wide
+    // but keeps its width for when it shows again.
+    QHash<int, int> shownWidths_;
+    // The columns at their design width, fitted once the next fill with
+    // rows has ended (FitUnsizedColumns).
+    QList<int> unsizedColumns_;
+    bool fitPending_ = false;
+    QColor fixedColumnsBackground_;
+};
