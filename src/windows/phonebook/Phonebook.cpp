@@ -107,6 +107,27 @@ TPhonebookForm::TPhonebookForm(IShellHost &host, QWidget *parent)
         if (inSlices)
             UpdateActions();
     });
+    ui_->PBGridPanel->MayEdit = [this] { return IsCurrentSection(); };
+    ui_->PBGridPanel->FieldLabels = [this] { return Phonebook ? &Phonebook->FieldLabelList() : nullptr; };
+    connect(ui_->PBGridPanel, &TPhonebookGridPane::ValueStored, this, [this] { RepaintSpeedDials(); });
+    connect(ui_->PBGridPanel, &TPhonebookGridPane::ValueRefused, this,
+            [this](const QString &text) { ShowMessage(QMessageBox::Warning, text, QMessageBox::Ok); });
+    connect(ui_->PBGridPanel, &TPhonebookGridPane::Edited, this, [this](int column) {
+        if (ColumnTagOfIndex(column) == Tag::Birthday)
+            RefreshBirthdays();
+        else
+            ui_->BirthdayPanel->RepaintList();
+        UpdateActions();
+        UpdateStatusBar(true);
+        // The speed dials' and the phone node's marks follow the field.
+        RepaintSpeedDials();
+        if (Phone)
+            Phone->UpdatePhoneTree(TTreeChange::Nothing());
+    });
+    connect(ui_->PBGridPanel, &TPhonebookGridPane::EditCancelled, this, [this] {
+        UpdateActions();
+        UpdateStatusBar(true);
+    });
     connect(ui_->PBGrid, &TPhonebookGrid::NameInfoChanged, this, [this](const QString &text) { SetNameInfo(text); });
     // Every change of the focused cell or line brings the commands up to
     // date; while the window is not the section shown, only the status bar.
@@ -161,7 +182,6 @@ TPhonebookForm::TPhonebookForm(IShellHost &host, QWidget *parent)
             [this](const QPoint &pos) { PBGridContextPopup(pos); });
     connect(PBPopupMenu, &QMenu::aboutToShow, this, [this] { PBPopupMenuPopup(); });
     ui_->PBGrid->installEventFilter(this);
-    ConnectCellEditing();
     ConnectContactEditor();
     ConnectTransferCommands();
     ConnectFileCommands();
@@ -551,6 +571,16 @@ void TPhonebookForm::ApplyFilter()
 void TPhonebookForm::BuildBookmarkTabs()
 {
     ui_->PBGridPanel->BuildBookmarkTabs();
+}
+
+void TPhonebookForm::EditFocusedCell()
+{
+    ui_->PBGridPanel->EditFocusedCell();
+}
+
+void TPhonebookForm::AddItemButtonClick()
+{
+    ui_->PBGridPanel->AddItem();
 }
 
 // ---- caption and status bar ----------------------------------------------------------

@@ -37,7 +37,6 @@ class TPhonebookRowRun;
 class IContactsService;
 class IPhone;
 class IShellHost;
-class ITreeEdit;
 class QAction;
 class QMenu;
 class QMimeData;
@@ -345,21 +344,8 @@ public:
     void LocationFilterButtonClick();
     void ShowAllContactsBItemClick(TLocationFilter location);
 
-    // ---- in-place editing of one field value (PhonebookCellEdit.cpp) ----
-    // The grid edits the focused line of a number, birthday, e-mail, web,
-    // note or web-call cell; the value goes straight into the contact in
-    // memory. An edit starts only for the one selected row, on the line
-    // focused before, of a contact not marked deleted.
-    void ConnectCellEditing();
+    // ---- in-place editing of one field value: the grid pane's ----
     void EditFocusedCell();
-    void PBGridEditing(int row, int column, bool &allowed);
-    std::unique_ptr<ITreeEdit> PBGridCreateEditor(int row, int column);
-    void PBGridEdited(int row, int column);
-    // Also takes back the empty line "Add item" opened.
-    void PBGridEditCancelled(int column);
-    // An empty line below the focused cell's values, edited at once; its
-    // value becomes a new field (a birthday only where there is none, a
-    // note on UIQ phones only where there is none).
     void AddItemButtonClick();
 
     // ---- the contact editor (PhonebookEditor.cpp) ----

@@ -49,6 +49,7 @@ void TPhonebookGridPane::Attach(TPhonebookGrid *grid, QTabBar *tabs)
     tabs_->setShape(QTabBar::RoundedEast);
     tabs_->setExpanding(false);
     connect(tabs_, &QTabBar::currentChanged, this, [this](int index) { BookmarkTabsChange(index); });
+    ConnectCellEditing();
 }
 
 // ---- the rows ------------------------------------------------------------------------

@@ -22,6 +22,7 @@ class QTabBar;
 class TPhonebookGrid;
 class TPhonebookGridFiller;
 class TPhonebookGridModel;
+class TFieldLabelList;
 class TSymbianPhonebook;
 struct TPhonebookCounts;
 struct TPhonebookFilter;
@@ -76,11 +77,27 @@ public:
     void ApplyFixedColumnColours(const TPhonebookWindowOptions &options);
     QColor FixedColumnsBackground() const { return fixedColumnsBackground_; }
 
+    // ---- editing one field value in place (PhonebookCellEdit.cpp) ----
+    // The grid edits the focused line of a number, birthday, e-mail, web,
+    // note or web-call cell; the value goes straight into the contact in
+    // memory. An edit starts only for the one selected row, on the line
+    // focused before, of a contact not marked deleted, while MayEdit says
+    // so.
+    void EditFocusedCell();
+    // An empty line below the focused cell's values, edited at once; its
+    // value becomes a new field (a birthday only where there is none, a
+    // note on UIQ phones only where there is none).
+    void AddItem();
+
     // ---- what the window answers ----
     // Sets the node's part of the filter (the view shown, its caller group,
     // whether deleted contacts show); the rest of the filter is the
     // pane's.
     std::function<void(TPhonebookFilter &filter)> ViewFilter;
+    // Whether an edit may start now (the window is the section shown).
+    std::function<bool()> MayEdit;
+    // The labels a new field takes, null when there are none.
+    std::function<const TFieldLabelList *()> FieldLabels;
 
 Q_SIGNALS:
     // A rebuild's last row is in: first its counts of the contacts
@@ -89,12 +106,23 @@ Q_SIGNALS:
     // StartRebuild returned.
     void Counted(const TPhonebookCounts &counts);
     void Filled(bool inSlices);
+    // An edit stored its value into the contact; once the edit is over, it
+    // ended with the rows brought up to date (Edited), or it was cancelled.
+    void ValueStored();
+    void Edited(int column);
+    void EditCancelled();
+    // A typed value was refused (not a date), told once the edit is over.
+    void ValueRefused(const QString &text);
 
 private:
     void FocusFirstRow();
     void FillProgressed();
     void FillEnded();
     TPhonebookFilter CurrentFilter() const;
+    void ConnectCellEditing();
+    void CellEditing(int row, int column, bool &allowed);
+    void CellEdited(int row, int column);
+    void CellEditCancelled(int column);
 
     TPhonebookGrid *grid_ = nullptr;
     QTabBar *tabs_ = nullptr;
