@@ -128,6 +128,23 @@ TPhonebookForm::TPhonebookForm(IShellHost &host, QWidget *parent)
         UpdateActions();
         UpdateStatusBar(true);
     });
+    ui_->PBGridPanel->WithTreeEventsOff = [this](const std::function<void()> &move) {
+        const TShellRef shell(host_);
+        shell->DisableTreeEvents();
+        const auto finish = qScopeGuard([shell] {
+            if (shell)
+                shell->EnableTreeEvents();
+        });
+        move();
+    };
+    connect(ui_->PBGridPanel, &TPhonebookGridPane::FieldKindDropped, this, &TPhonebookForm::ChangeFieldKind);
+    connect(ui_->PBGridPanel, &TPhonebookGridPane::FieldDropped, this, [this](int kind) {
+        UpdateActions();
+        if (kind == FieldKind::Birthday)
+            RefreshBirthdays();
+        if (Phone)
+            Phone->UpdatePhoneTree(TTreeChange::Nothing());
+    });
     connect(ui_->PBGrid, &TPhonebookGrid::NameInfoChanged, this, [this](const QString &text) { SetNameInfo(text); });
     // Every change of the focused cell or line brings the commands up to
     // date; while the window is not the section shown, only the status bar.
@@ -581,6 +598,21 @@ void TPhonebookForm::EditFocusedCell()
 void TPhonebookForm::AddItemButtonClick()
 {
     ui_->PBGridPanel->AddItem();
+}
+
+bool TPhonebookForm::PBGridDragOver(const QObject *source, const QPoint &pos) const
+{
+    return ui_->PBGridPanel->DragOver(source, pos);
+}
+
+bool TPhonebookForm::PBGridDragDrop(const QObject *source, const QPoint &pos)
+{
+    return ui_->PBGridPanel->DragDrop(source, pos);
+}
+
+QMimeData *TPhonebookForm::FieldDragData() const
+{
+    return ui_->PBGridPanel->FieldDragData();
 }
 
 // ---- caption and status bar ----------------------------------------------------------

@@ -20,6 +20,7 @@
 #include "windows/phonebook/PhonebookSettings.h"
 #include "windows/phonebook/PhonebookTreeDrops.h"
 #include "windows/phonebook/PhonebookWindowOptions.h"
+#include "windows/phonebook/grid/PhonebookGridPane.h"
 #include "windows/phonebook/panes/BirthdayPane.h"
 #include "windows/phonebook/panes/SpeedDialsPane.h"
 
@@ -41,7 +42,6 @@ class QAction;
 class QMenu;
 class QMimeData;
 class QToolButton;
-class TPhonebookGridPane;
 struct TPhonebookCounts;
 class TPhonebookGridModel;
 class TActionTable;
@@ -155,17 +155,13 @@ public:
     {
         return phoneTransfer_.CopySelectedToPhone(target, targetData);
     }
-    // Connects the other-phone menus to the transfer and the grid's field
-    // drops.
+    // Connects the other-phone menus to the transfer.
     void ConnectTransferCommands();
 
-    // A field dragged from its cell onto another cell of the grid moves
-    // there (to that column's kind, to that row's contact). `source` is the
-    // drag's source, `pos` the pointer in the grid's viewport.
-    static const QString FieldDragMimeType;
+    // A field dragged between the grid's cells: the grid pane's.
+    static inline const QString &FieldDragMimeType = TPhonebookGridPane::FieldDragMimeType;
     bool PBGridDragOver(const QObject *source, const QPoint &pos) const;
     bool PBGridDragDrop(const QObject *source, const QPoint &pos);
-    // The drag a drag start hands Qt: the focused field, as the grid's own.
     QMimeData *FieldDragData() const;
 
     // Find and replace over the shown rows' field values, from `startRow`

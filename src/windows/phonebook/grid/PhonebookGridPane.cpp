@@ -50,6 +50,7 @@ void TPhonebookGridPane::Attach(TPhonebookGrid *grid, QTabBar *tabs)
     tabs_->setExpanding(false);
     connect(tabs_, &QTabBar::currentChanged, this, [this](int index) { BookmarkTabsChange(index); });
     ConnectCellEditing();
+    ConnectFieldDrags();
 }
 
 // ---- the rows ------------------------------------------------------------------------

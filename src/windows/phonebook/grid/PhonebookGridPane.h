@@ -18,6 +18,7 @@
 
 #include <functional>
 
+class QMimeData;
 class QTabBar;
 class TPhonebookGrid;
 class TPhonebookGridFiller;
@@ -89,6 +90,16 @@ public:
     // note on UIQ phones only where there is none).
     void AddItem();
 
+    // ---- dragging a field to another cell (PhonebookFieldDrag.cpp) ----
+    // A field dragged from its cell onto another cell of the grid moves
+    // there (to that column's kind, to that row's contact). `source` is the
+    // drag's source, `pos` the pointer in the grid's viewport.
+    static const QString FieldDragMimeType;
+    bool DragOver(const QObject *source, const QPoint &pos) const;
+    bool DragDrop(const QObject *source, const QPoint &pos);
+    // The drag a drag start hands Qt: the focused field, as the grid's own.
+    QMimeData *FieldDragData() const;
+
     // ---- what the window answers ----
     // Sets the node's part of the filter (the view shown, its caller group,
     // whether deleted contacts show); the rest of the filter is the
@@ -98,6 +109,9 @@ public:
     std::function<bool()> MayEdit;
     // The labels a new field takes, null when there are none.
     std::function<const TFieldLabelList *()> FieldLabels;
+    // Runs a field's move to another contact with the phone tree's events
+    // held, so that the tree follows once, after it.
+    std::function<void(const std::function<void()> &move)> WithTreeEventsOff;
 
 Q_SIGNALS:
     // A rebuild's last row is in: first its counts of the contacts
@@ -113,6 +127,11 @@ Q_SIGNALS:
     void EditCancelled();
     // A typed value was refused (not a date), told once the edit is over.
     void ValueRefused(const QString &text);
+    // A field dropped on another column of its own row: the window changes
+    // its kind as "Change type to" does.
+    void FieldKindDropped(int kind);
+    // A field was dropped onto another cell, whose column's kind it takes.
+    void FieldDropped(int kind);
 
 private:
     void FocusFirstRow();
@@ -123,6 +142,7 @@ private:
     void CellEditing(int row, int column, bool &allowed);
     void CellEdited(int row, int column);
     void CellEditCancelled(int column);
+    void ConnectFieldDrags();
 
     TPhonebookGrid *grid_ = nullptr;
     QTabBar *tabs_ = nullptr;
