@@ -83,68 +83,7 @@ TPhonebookForm::TPhonebookForm(IShellHost &host, QWidget *parent)
     ui_->CaptionPanel->setBackgroundRole(QPalette::Mid);
     ui_->PBToolBar->setIconSize(BarPictureSize);
 
-    ui_->PBGridPanel->Attach(ui_->PBGrid, ui_->BookmarkTabs);
-    model_ = ui_->PBGridPanel->Model();
-    ui_->PBGridPanel->ViewFilter = [this](TPhonebookFilter &filter) {
-        filter.DeletedView = DeletedView;
-        filter.AssortedView = AssortedView;
-        filter.GroupFilter = GroupFilter ? std::optional<int>(GroupFilter->ID()) : std::nullopt;
-        // ShowDeleted is only the copy a later options change is compared
-        // with (ResetForm clears it); the filter follows the option itself.
-        filter.ShowDeleted = Options.ShowDeletedContacts;
-    };
-    // The counts come first, so that the focus the pane then gives the
-    // first row finds them made.
-    connect(ui_->PBGridPanel, &TPhonebookGridPane::Counted, this, [this](const TPhonebookCounts &counts) {
-        if (Phone && Phonebook)
-            ShowCounts(counts);
-    });
-    connect(ui_->PBGridPanel, &TPhonebookGridPane::Filled, this, [this](bool inSlices) {
-        UpdateStatusBar(false);
-        RefreshBirthdays();
-        // Filled after the window's own update: its commands see every row
-        // now.
-        if (inSlices)
-            UpdateActions();
-    });
-    ui_->PBGridPanel->MayEdit = [this] { return IsCurrentSection(); };
-    ui_->PBGridPanel->FieldLabels = [this] { return Phonebook ? &Phonebook->FieldLabelList() : nullptr; };
-    connect(ui_->PBGridPanel, &TPhonebookGridPane::ValueStored, this, [this] { RepaintSpeedDials(); });
-    connect(ui_->PBGridPanel, &TPhonebookGridPane::ValueRefused, this,
-            [this](const QString &text) { ShowMessage(QMessageBox::Warning, text, QMessageBox::Ok); });
-    connect(ui_->PBGridPanel, &TPhonebookGridPane::Edited, this, [this](int column) {
-        if (ColumnTagOfIndex(column) == Tag::Birthday)
-            RefreshBirthdays();
-        else
-            ui_->BirthdayPanel->RepaintList();
-        UpdateActions();
-        UpdateStatusBar(true);
-        // The speed dials' and the phone node's marks follow the field.
-        RepaintSpeedDials();
-        if (Phone)
-            Phone->UpdatePhoneTree(TTreeChange::Nothing());
-    });
-    connect(ui_->PBGridPanel, &TPhonebookGridPane::EditCancelled, this, [this] {
-        UpdateActions();
-        UpdateStatusBar(true);
-    });
-    ui_->PBGridPanel->WithTreeEventsOff = [this](const std::function<void()> &move) {
-        const TShellRef shell(host_);
-        shell->DisableTreeEvents();
-        const auto finish = qScopeGuard([shell] {
-            if (shell)
-                shell->EnableTreeEvents();
-        });
-        move();
-    };
-    connect(ui_->PBGridPanel, &TPhonebookGridPane::FieldKindDropped, this, &TPhonebookForm::ChangeFieldKind);
-    connect(ui_->PBGridPanel, &TPhonebookGridPane::FieldDropped, this, [this](int kind) {
-        UpdateActions();
-        if (kind == FieldKind::Birthday)
-            RefreshBirthdays();
-        if (Phone)
-            Phone->UpdatePhoneTree(TTreeChange::Nothing());
-    });
+    ConnectGridPane();
     connect(ui_->PBGrid, &TPhonebookGrid::NameInfoChanged, this, [this](const QString &text) { SetNameInfo(text); });
     // Every change of the focused cell or line brings the commands up to
     // date; while the window is not the section shown, only the status bar.
@@ -548,6 +487,73 @@ void TPhonebookForm::BuildPhoneMenus()
 }
 
 // ---- the grid ------------------------------------------------------------------------
+
+void TPhonebookForm::ConnectGridPane()
+{
+    TPhonebookGridPane *pane = ui_->PBGridPanel;
+    pane->Attach(ui_->PBGrid, ui_->BookmarkTabs);
+    model_ = pane->Model();
+    pane->ViewFilter = [this](TPhonebookFilter &filter) {
+        filter.DeletedView = DeletedView;
+        filter.AssortedView = AssortedView;
+        filter.GroupFilter = GroupFilter ? std::optional<int>(GroupFilter->ID()) : std::nullopt;
+        // ShowDeleted is only the copy a later options change is compared
+        // with (ResetForm clears it); the filter follows the option itself.
+        filter.ShowDeleted = Options.ShowDeletedContacts;
+    };
+    // The counts come first, so that the focus the pane then gives the
+    // first row finds them made.
+    connect(pane, &TPhonebookGridPane::Counted, this, [this](const TPhonebookCounts &counts) {
+        if (Phone && Phonebook)
+            ShowCounts(counts);
+    });
+    connect(pane, &TPhonebookGridPane::Filled, this, [this](bool inSlices) {
+        UpdateStatusBar(false);
+        RefreshBirthdays();
+        // Filled after the window's own update: its commands see every row
+        // now.
+        if (inSlices)
+            UpdateActions();
+    });
+    pane->MayEdit = [this] { return IsCurrentSection(); };
+    pane->FieldLabels = [this] { return Phonebook ? &Phonebook->FieldLabelList() : nullptr; };
+    connect(pane, &TPhonebookGridPane::ValueStored, this, [this] { RepaintSpeedDials(); });
+    connect(pane, &TPhonebookGridPane::ValueRefused, this,
+            [this](const QString &text) { ShowMessage(QMessageBox::Warning, text, QMessageBox::Ok); });
+    connect(pane, &TPhonebookGridPane::Edited, this, [this](int column) {
+        if (ColumnTagOfIndex(column) == Tag::Birthday)
+            RefreshBirthdays();
+        else
+            ui_->BirthdayPanel->RepaintList();
+        UpdateActions();
+        UpdateStatusBar(true);
+        // The speed dials' and the phone node's marks follow the field.
+        RepaintSpeedDials();
+        if (Phone)
+            Phone->UpdatePhoneTree(TTreeChange::Nothing());
+    });
+    connect(pane, &TPhonebookGridPane::EditCancelled, this, [this] {
+        UpdateActions();
+        UpdateStatusBar(true);
+    });
+    pane->WithTreeEventsOff = [this](const std::function<void()> &move) {
+        const TShellRef shell(host_);
+        shell->DisableTreeEvents();
+        const auto finish = qScopeGuard([shell] {
+            if (shell)
+                shell->EnableTreeEvents();
+        });
+        move();
+    };
+    connect(pane, &TPhonebookGridPane::FieldKindDropped, this, &TPhonebookForm::ChangeFieldKind);
+    connect(pane, &TPhonebookGridPane::FieldDropped, this, [this](int kind) {
+        UpdateActions();
+        if (kind == FieldKind::Birthday)
+            RefreshBirthdays();
+        if (Phone)
+            Phone->UpdatePhoneTree(TTreeChange::Nothing());
+    });
+}
 
 TPhonebookGridPane &TPhonebookForm::GridPane() const
 {

@@ -520,6 +520,9 @@ public:
     TPhonebookGridModel *GridModel() const { return model_; }
     // The contacts grid with its rows, fill, filter, tabs and columns.
     TPhonebookGridPane &GridPane() const;
+    // Hands the grid pane what only the window knows and follows its
+    // fills and edits.
+    void ConnectGridPane();
 
     // Shows a message box through the shell, the window's one way to one;
     // gives the button pressed.
