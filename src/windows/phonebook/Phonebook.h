@@ -520,9 +520,6 @@ public:
     TPhonebookGridModel *GridModel() const { return model_; }
     // The contacts grid with its rows, fill, filter, tabs and columns.
     TPhonebookGridPane &GridPane() const;
-    // Hands the grid pane what only the window knows and follows its
-    // fills and edits.
-    void ConnectGridPane();
 
     // Shows a message box through the shell, the window's one way to one;
     // gives the button pressed.
@@ -554,6 +551,9 @@ private:
     void ShowError(const QString &text);
     // The speed dials and the phone's nodes after the editor closed.
     void RepaintAfterContactEditor();
+    // Hands the grid pane what only the window knows and follows its
+    // fills and edits.
+    void ConnectGridPane();
 
     std::unique_ptr<Ui::TPhonebookForm> ui_;
     std::unique_ptr<TActionTable> actions_;
