@@ -26,7 +26,7 @@
 #include "windows/phonebook/dialogs/PBPrefix.h"
 #include "windows/phonebook/Phonebook.h"
 #include "windows/phonebook/commands/PhonebookSearch.h"
-#include "windows/phonebook/PhonebookGridModel.h"
+#include "windows/phonebook/grid/PhonebookGridModel.h"
 #include "windows/phonebook/dialogs/PhonebookReplaceForm.h"
 #include "windows/phonebook/dialogs/ReplacePrefix.h"
 

@@ -13,8 +13,8 @@
 #include "support/widgets/FormControl.h"
 #include "windows/phonebook/Phonebook.h"
 #include "windows/phonebook/commands/PhonebookSearch.h"
-#include "windows/phonebook/PhonebookGrid.h"
-#include "windows/phonebook/PhonebookGridModel.h"
+#include "windows/phonebook/grid/PhonebookGrid.h"
+#include "windows/phonebook/grid/PhonebookGridModel.h"
 
 #include <QApplication>
 #include <QImage>

@@ -15,7 +15,7 @@
 #include "contacts/ContactsRegistration.h"
 #include "contacts/n7650pbk.h"
 #include "windows/phonebook/Phonebook.h"
-#include "windows/phonebook/PhonebookGridModel.h"
+#include "windows/phonebook/grid/PhonebookGridModel.h"
 #include "windows/phonebook/PhonebookTableExport.h"
 
 #include <QApplication>

@@ -10,9 +10,9 @@
 #include "contacts/Phonebook.h"
 #include "link/media/Bitmap.h"
 #include "link/media/BitmapImage.h"
-#include "windows/phonebook/PhonebookColumns.h"
-#include "windows/phonebook/PhonebookGrid.h"
-#include "windows/phonebook/PhonebookGridModel.h"
+#include "windows/phonebook/grid/PhonebookColumns.h"
+#include "windows/phonebook/grid/PhonebookGrid.h"
+#include "windows/phonebook/grid/PhonebookGridModel.h"
 
 #include <QApplication>
 #include <QImage>

@@ -10,7 +10,7 @@
 #include "shell/PhoneTree.h"
 #include "shell/ShellHost.h"
 #include "windows/phonebook/PhonebookContext.h"
-#include "windows/phonebook/PhonebookGridModel.h"
+#include "windows/phonebook/grid/PhonebookGridModel.h"
 
 #include <QScopeGuard>
 

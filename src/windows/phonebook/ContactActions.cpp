@@ -14,7 +14,7 @@
 #include "shell/SharedDialogs.h"
 #include "shell/ShellHost.h"
 #include "shell/ShortMessageEditor.h"
-#include "windows/phonebook/PhonebookColumns.h"
+#include "windows/phonebook/grid/PhonebookColumns.h"
 #include "windows/phonebook/PhonebookTr.h"
 
 #include <memory>

@@ -17,7 +17,6 @@
 #include "options/OptionsModel.h"
 #include "platform/Exception.h"
 #include "shell/controls/BarControls.h"
-#include "shell/controls/ColumnFitting.h"
 #include "shell/controls/HTMLCellRenderer.h"
 #include "shell/controls/HTMLStatusBar.h"
 #include "shell/DesktopHandoff.h"
@@ -33,13 +32,14 @@
 #include "windows/phonebook/PhonebookActions.h"
 #include "windows/phonebook/PhonebookExchange.h"
 #include "windows/phonebook/PhonebookTableExport.h"
-#include "windows/phonebook/PhonebookColumns.h"
-#include "windows/phonebook/PhonebookGrid.h"
-#include "windows/phonebook/PhonebookGridDelegate.h"
-#include "windows/phonebook/PhonebookGridFiller.h"
-#include "windows/phonebook/PhonebookGridModel.h"
+#include "windows/phonebook/grid/PhonebookColumns.h"
+#include "windows/phonebook/grid/PhonebookGrid.h"
+#include "windows/phonebook/grid/PhonebookGridDelegate.h"
+#include "windows/phonebook/grid/PhonebookGridFiller.h"
+#include "windows/phonebook/grid/PhonebookGridModel.h"
+#include "windows/phonebook/grid/PhonebookGridPane.h"
 #include "windows/phonebook/PhonebookImages.h"
-#include "windows/phonebook/PhonebookModelLayout.h"
+#include "windows/phonebook/grid/PhonebookModelLayout.h"
 #include "windows/phonebook/PhonebookStatusTexts.h"
 #include "windows/phonebook/PhonebookFailures.h"
 #include "windows/phonebook/commands/PhonebookSearch.h"
@@ -56,13 +56,11 @@
 #include <QMessageBox>
 #include <QScopeGuard>
 #include <QShowEvent>
-#include <QTabBar>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTimer>
 
 #include <algorithm>
-#include <utility>
 
 QPointer<TPhonebookForm> PhonebookForm;
 
@@ -87,21 +85,7 @@ TPhonebookForm::TPhonebookForm(IShellHost &host, QWidget *parent)
     ui_->CaptionPanel->setBackgroundRole(QPalette::Mid);
     ui_->PBToolBar->setIconSize(BarPictureSize);
 
-    model_ = new TPhonebookGridModel(this);
-    ui_->PBGrid->SetGridModel(model_);
-    filler_ = new TPhonebookGridFiller(*model_, this);
-    connect(filler_, &TPhonebookGridFiller::Progressed, this, &TPhonebookForm::GridProgressed);
-    connect(filler_, &TPhonebookGridFiller::Filled, this, &TPhonebookForm::GridFilled);
-    connect(ui_->PBGrid, &TPhonebookGrid::EveryRowNeeded, this, &TPhonebookForm::CompleteGrid);
-    ui_->PBGrid->header()->setSectionsMovable(true);
-    ui_->PBGrid->header()->setSortIndicatorShown(true);
-    for (int index = 0; index < PhonebookColumnCount; ++index)
-        shownWidths_[index] = ui_->PBGrid->columnWidth(index);
-    connect(ui_->PBGrid->header(), &QHeaderView::sectionResized, this, [this](int index, int, int size) {
-        if (size > 0)
-            shownWidths_[index] = size;
-    });
-    ui_->PBGrid->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    ConnectGridPane();
     connect(ui_->PBGrid, &TPhonebookGrid::NameInfoChanged, this, [this](const QString &text) { SetNameInfo(text); });
     // Every change of the focused cell or line brings the commands up to
     // date; while the window is not the section shown, only the status bar.
@@ -113,10 +97,6 @@ TPhonebookForm::TPhonebookForm(IShellHost &host, QWidget *parent)
             UpdateStatusBar(false);
         }
     });
-
-    ui_->BookmarkTabs->setShape(QTabBar::RoundedEast);
-    ui_->BookmarkTabs->setExpanding(false);
-    connect(ui_->BookmarkTabs, &QTabBar::currentChanged, this, [this](int index) { BookmarkTabsChange(index); });
 
     ui_->CaptionPanel->installEventFilter(this);
 
@@ -160,7 +140,6 @@ TPhonebookForm::TPhonebookForm(IShellHost &host, QWidget *parent)
             [this](const QPoint &pos) { PBGridContextPopup(pos); });
     connect(PBPopupMenu, &QMenu::aboutToShow, this, [this] { PBPopupMenuPopup(); });
     ui_->PBGrid->installEventFilter(this);
-    ConnectCellEditing();
     ConnectContactEditor();
     ConnectTransferCommands();
     ConnectFileCommands();
@@ -198,13 +177,10 @@ void TPhonebookForm::FormCreate()
     search_->ReplacePrefixNew.clear();
     AssortedView = false;
 
-    RebuildingTabs = false;
-
     ShowFieldLabels = false;
     ShowBirthdayCenter = false;
     ui_->BirthdayPanel->setVisible(false);
-    model_->sort(ColumnIndexOfTag(Tag::Name), Qt::AscendingOrder);
-    ui_->PBGrid->header()->setSortIndicator(model_->SortColumn(), model_->SortOrder());
+    ui_->PBGridPanel->Sort(ColumnIndexOfTag(Tag::Name), Qt::AscendingOrder);
 
     try {
         LoadSettings();
@@ -214,7 +190,7 @@ void TPhonebookForm::FormCreate()
     UpdateColumnCaptions();
     ApplyExchangeAvailability(TDesktopExchangeAvailability::Probe());
     Options = CurrentPhonebookWindowOptions();
-    ApplyNumbersColumn();
+    ui_->PBGridPanel->ApplyNumbersColumn(Options);
     ResetForm();
 }
 
@@ -340,8 +316,8 @@ void TPhonebookForm::ResetForm()
     ApplyFont();
     PackRunning = false;
     Options = CurrentPhonebookWindowOptions();
-    ApplyNumbersColumn();
-    FixedColumnColours();
+    ui_->PBGridPanel->ApplyNumbersColumn(Options);
+    ui_->PBGridPanel->ApplyFixedColumnColours(Options);
 }
 
 void TPhonebookForm::UpdateForm()
@@ -447,26 +423,8 @@ void TPhonebookForm::ApplyPhoneModel()
     if (!layout.WebCallColumnVisible)
         ui_->PBGrid->setColumnHidden(ColumnIndexOfTag(Tag::WebCall), true);
     // The stored layout does not overrule the numbers-column option.
-    ApplyNumbersColumn();
-    FitUnsizedColumns();
-}
-
-void TPhonebookForm::FitUnsizedColumns()
-{
-    // The design's widths cut numbers, names and addresses in the desktop's
-    // font: a column still at its design width shows what it holds when
-    // the contacts first show. A width the user stored stays; the picture
-    // column keeps its width, which sets the rows' heights, and the note
-    // column its own, a note being free text of any length.
-    unsizedColumns_.clear();
-    for (const TPhonebookColumn &column : PhonebookColumns()) {
-        if (column.Resizable && column.Tag != Tag::Picture && column.Tag != Tag::Note
-            && ui_->PBGrid->columnWidth(column.Index) == column.Width)
-            unsizedColumns_.append(column.Index);
-    }
-    // Measured once the fill has ended (GridFilled): not between its
-    // slices, whose passes stay short.
-    fitPending_ = true;
+    ui_->PBGridPanel->ApplyNumbersColumn(Options);
+    ui_->PBGridPanel->FitUnsizedColumns();
 }
 
 TSpeedDialsPane &TPhonebookForm::SpeedDials() const
@@ -530,35 +488,78 @@ void TPhonebookForm::BuildPhoneMenus()
     }
 }
 
-void TPhonebookForm::FixedColumnColours()
-{
-    FixedColumnsBackground =
-        Options.HighlightFixedColumns ? Options.FixedColumnsColor : ui_->PBGrid->palette().color(QPalette::Base);
-    // An invalid colour leaves the fixed columns in the grid's own base.
-    ui_->PBGrid->Painter()->FixedColumnsBackground =
-        Options.HighlightFixedColumns ? Options.FixedColumnsColor : QColor();
-    ui_->PBGrid->viewport()->update();
-}
-
-void TPhonebookForm::ApplyNumbersColumn()
-{
-    ui_->PBGrid->setColumnHidden(ColumnIndexOfTag(Tag::EntryNumber), !Options.NumbersColumn);
-    ui_->PBGrid->Painter()->BoldDefaultNumbers = Options.BoldDefaultNumbers;
-    ui_->PBGrid->Painter()->HighlightIncorrect = Options.HighlightIncorrect;
-}
-
 // ---- the grid ------------------------------------------------------------------------
 
-static TPhonebookFilter MakeFilter(const TPhonebookForm &form)
+void TPhonebookForm::ConnectGridPane()
 {
-    TPhonebookFilter filter = form.GridModel()->Filter();
-    filter.DeletedView = form.DeletedView;
-    filter.AssortedView = form.AssortedView;
-    filter.GroupFilter = form.GroupFilter ? std::optional<int>(form.GroupFilter->ID()) : std::nullopt;
-    // ShowDeleted is only the copy a later options change is compared with
-    // (ResetForm clears it); the filter follows the option itself.
-    filter.ShowDeleted = form.Options.ShowDeletedContacts;
-    return filter;
+    TPhonebookGridPane *pane = ui_->PBGridPanel;
+    pane->Attach(ui_->PBGrid, ui_->BookmarkTabs);
+    model_ = pane->Model();
+    pane->ViewFilter = [this](TPhonebookFilter &filter) {
+        filter.DeletedView = DeletedView;
+        filter.AssortedView = AssortedView;
+        filter.GroupFilter = GroupFilter ? std::optional<int>(GroupFilter->ID()) : std::nullopt;
+        // ShowDeleted is only the copy a later options change is compared
+        // with (ResetForm clears it); the filter follows the option itself.
+        filter.ShowDeleted = Options.ShowDeletedContacts;
+    };
+    // The counts come first, so that the focus the pane then gives the
+    // first row finds them made.
+    connect(pane, &TPhonebookGridPane::Counted, this, [this](const TPhonebookCounts &counts) {
+        if (Phone && Phonebook)
+            ShowCounts(counts);
+    });
+    connect(pane, &TPhonebookGridPane::Filled, this, [this](bool inSlices) {
+        UpdateStatusBar(false);
+        RefreshBirthdays();
+        // Filled after the window's own update: its commands see every row
+        // now.
+        if (inSlices)
+            UpdateActions();
+    });
+    pane->MayEdit = [this] { return IsCurrentSection(); };
+    pane->FieldLabels = [this] { return Phonebook ? &Phonebook->FieldLabelList() : nullptr; };
+    connect(pane, &TPhonebookGridPane::ValueStored, this, [this] { RepaintSpeedDials(); });
+    connect(pane, &TPhonebookGridPane::ValueRefused, this,
+            [this](const QString &text) { ShowMessage(QMessageBox::Warning, text, QMessageBox::Ok); });
+    connect(pane, &TPhonebookGridPane::Edited, this, [this](int column) {
+        if (ColumnTagOfIndex(column) == Tag::Birthday)
+            RefreshBirthdays();
+        else
+            ui_->BirthdayPanel->RepaintList();
+        UpdateActions();
+        UpdateStatusBar(true);
+        // The speed dials' and the phone node's marks follow the field.
+        RepaintSpeedDials();
+        if (Phone)
+            Phone->UpdatePhoneTree(TTreeChange::Nothing());
+    });
+    connect(pane, &TPhonebookGridPane::EditCancelled, this, [this] {
+        UpdateActions();
+        UpdateStatusBar(true);
+    });
+    pane->WithTreeEventsOff = [this](const std::function<void()> &move) {
+        const TShellRef shell(host_);
+        shell->DisableTreeEvents();
+        const auto finish = qScopeGuard([shell] {
+            if (shell)
+                shell->EnableTreeEvents();
+        });
+        move();
+    };
+    connect(pane, &TPhonebookGridPane::FieldKindDropped, this, &TPhonebookForm::ChangeFieldKind);
+    connect(pane, &TPhonebookGridPane::FieldDropped, this, [this](int kind) {
+        UpdateActions();
+        if (kind == FieldKind::Birthday)
+            RefreshBirthdays();
+        if (Phone)
+            Phone->UpdatePhoneTree(TTreeChange::Nothing());
+    });
+}
+
+TPhonebookGridPane &TPhonebookForm::GridPane() const
+{
+    return *ui_->PBGridPanel;
 }
 
 void TPhonebookForm::RebuildGrid()
@@ -573,91 +574,53 @@ void TPhonebookForm::StartGridRebuild()
     // when the last row is in.
     LastVisibleCount = -1;
     ShowDeleted = Options.ShowDeletedContacts;
-    ui_->PBGrid->CancelEdit();
-    ui_->PBGrid->SetFocusedField(nullptr);
-    model_->SetPhonebook(Phonebook ? &Phonebook->Contacts() : nullptr);
-    model_->SetFilter(MakeFilter(*this));
-    model_->BeginFill();
-    // The rows are measured as they are made: the metrics come first.
-    ui_->PBGrid->UpdateRowMetrics();
-    autoFocus_ = QPersistentModelIndex();
-    fillInSlices_ = false;
-    // A book of one slice is complete here, GridFilled has run.
-    filler_->Run();
-    fillInSlices_ = filler_->Running();
-}
-
-void TPhonebookForm::GridProgressed()
-{
-    // The first rows in get the focus, as a whole grid's first row would.
-    if (ui_->PBGrid->currentIndex().isValid() || model_->rowCount() == 0)
-        return;
-    ui_->PBGrid->setCurrentIndex(model_->index(0, ColumnIndexOfTag(Tag::Name)));
-    autoFocus_ = ui_->PBGrid->currentIndex();
+    ui_->PBGridPanel->StartRebuild(Phonebook ? &Phonebook->Contacts() : nullptr);
 }
 
 bool TPhonebookForm::GridFilling() const
 {
-    return updatePending_ || filler_->Running();
+    return updatePending_ || ui_->PBGridPanel->Filling();
 }
 
 void TPhonebookForm::CompleteGrid()
 {
-    filler_->Finish();
-}
-
-void TPhonebookForm::GridFilled()
-{
-    // First, so that the focus below finds the counts made.
-    if (Phone && Phonebook)
-        ShowCounts(filler_->Counts());
-    BuildBookmarkTabs();
-    // The first row, unless the user has moved the focus meanwhile.
-    const QModelIndex current = ui_->PBGrid->currentIndex();
-    if (model_->rowCount() > 0 && (!current.isValid() || current == autoFocus_))
-        ui_->PBGrid->setCurrentIndex(model_->index(0, ColumnIndexOfTag(Tag::Name)));
-    const bool inSlices = std::exchange(fillInSlices_, false);
-    autoFocus_ = QPersistentModelIndex();
-    UpdateStatusBar(false);
-    RefreshBirthdays();
-    // Filled after the window's own update: its commands see every row now.
-    if (inSlices)
-        UpdateActions();
-    if (fitPending_ && model_->rowCount() > 0) {
-        fitPending_ = false;
-        FitColumnsWhenShown(ui_->PBGrid, unsizedColumns_);
-    }
+    ui_->PBGridPanel->Complete();
 }
 
 void TPhonebookForm::ApplyFilter()
 {
-    model_->SetFilter(MakeFilter(*this));
-    model_->ApplyFilter();
-    BuildBookmarkTabs();
-    if (!ui_->PBGrid->currentIndex().isValid() && model_->rowCount() > 0)
-        ui_->PBGrid->setCurrentIndex(model_->index(0, ColumnIndexOfTag(Tag::Name)));
+    ui_->PBGridPanel->ApplyFilter();
     UpdateStatusBar(true);
 }
 
 void TPhonebookForm::BuildBookmarkTabs()
 {
-    RebuildingTabs = true;
-    const auto done = qScopeGuard([this] { RebuildingTabs = false; });
-    while (ui_->BookmarkTabs->count() > 0)
-        ui_->BookmarkTabs->removeTab(0);
-    for (const QString &key : model_->BookmarkKeys())
-        ui_->BookmarkTabs->addTab(key);
+    ui_->PBGridPanel->BuildBookmarkTabs();
 }
 
-void TPhonebookForm::BookmarkTabsChange(int index)
+void TPhonebookForm::EditFocusedCell()
 {
-    if (RebuildingTabs || index < 0)
-        return;
-    const QString key = ui_->BookmarkTabs->tabText(index);
-    if (key.isEmpty())
-        return;
-    const char32_t initial = key.toUcs4().value(0);
-    ui_->PBGrid->JumpToInitial(initial);
+    ui_->PBGridPanel->EditFocusedCell();
+}
+
+void TPhonebookForm::AddItemButtonClick()
+{
+    ui_->PBGridPanel->AddItem();
+}
+
+bool TPhonebookForm::PBGridDragOver(const QObject *source, const QPoint &pos) const
+{
+    return ui_->PBGridPanel->DragOver(source, pos);
+}
+
+bool TPhonebookForm::PBGridDragDrop(const QObject *source, const QPoint &pos)
+{
+    return ui_->PBGridPanel->DragDrop(source, pos);
+}
+
+QMimeData *TPhonebookForm::FieldDragData() const
+{
+    return ui_->PBGridPanel->FieldDragData();
 }
 
 // ---- caption and status bar ----------------------------------------------------------
@@ -744,23 +707,9 @@ void TPhonebookForm::ShowFieldLabelsButtonClick()
 TPhonebookLayout TPhonebookForm::CurrentLayout() const
 {
     TPhonebookLayout layout = DesignPhonebookLayout();
-    const QHeaderView *head = ui_->PBGrid->header();
-    for (int index = 0; index < PhonebookColumnCount; ++index) {
-        TPhonebookColumnLayout &column = layout.Columns[index];
-        column.Tag = ColumnTagOfIndex(index);
-        column.Width = head->sectionSize(index);
-        column.Visible = !ui_->PBGrid->isColumnHidden(index);
-        column.Position = head->visualIndex(index);
-    }
-    // A hidden column's size reads 0; it keeps the width it will show at.
-    for (int index = 0; index < PhonebookColumnCount; ++index) {
-        if (ui_->PBGrid->isColumnHidden(index))
-            layout.Columns[index].Width = shownWidths_.value(index, layout.Columns[index].Width);
-    }
+    ui_->PBGridPanel->StoreColumns(layout);
     layout.ShowFieldLabels = ShowFieldLabels;
     layout.ShowBirthdayCenter = ShowBirthdayCenter;
-    layout.SortColumn = model_->SortColumn();
-    layout.SortDirection = model_->SortOrder() == Qt::DescendingOrder ? 1 : 0;
     layout.BirthdayDateColumnWidth = ui_->BirthdayPanel->DateColumnWidth();
     layout.SpeedDialsCollapsed = ui_->SpeedDialsPanel->CollapsedChoice();
     layout.ReplacePrefixOld = search_->ReplacePrefixOld;
@@ -768,45 +717,21 @@ TPhonebookLayout TPhonebookForm::CurrentLayout() const
     return layout;
 }
 
-void TPhonebookForm::ApplyColumns(const TPhonebookLayout &layout)
-{
-    QHeaderView *head = ui_->PBGrid->header();
-    for (int index = 0; index < PhonebookColumnCount; ++index) {
-        const TPhonebookColumnLayout &column = layout.Columns[index];
-        if (column.Width > 0) {
-            shownWidths_[index] = column.Width;
-            ui_->PBGrid->setColumnWidth(index, column.Width);
-        }
-        ui_->PBGrid->setColumnHidden(index, !column.Visible);
-    }
-    // Place by place from the left: the column wanted at each position is
-    // moved there, which never disturbs the places already set.
-    for (int position = 0; position < PhonebookColumnCount; ++position) {
-        const int index = layout.ColumnAtPosition(position);
-        if (index < 0)
-            continue;
-        const int visual = head->visualIndex(index);
-        if (visual != position)
-            head->moveSection(visual, position);
-    }
-}
-
 void TPhonebookForm::LoadColumnLayout()
 {
-    ApplyColumns(::LoadColumnLayout(CurrentLayout(), ReadPhonebookValues()));
+    ui_->PBGridPanel->ApplyColumns(::LoadColumnLayout(CurrentLayout(), ReadPhonebookValues()));
 }
 
 void TPhonebookForm::LoadSettings()
 {
     const TPhonebookLayout layout = LoadPhonebookSettings(CurrentLayout());
-    ApplyColumns(layout);
+    ui_->PBGridPanel->ApplyColumns(layout);
     ShowFieldLabels = !layout.ShowFieldLabels;
     ShowFieldLabelsButtonClick();
     ShowBirthdayCenter = !layout.ShowBirthdayCenter;
     ShowBirthdayCenterButtonClick();
     const Qt::SortOrder order = layout.SortDirection == 1 ? Qt::DescendingOrder : Qt::AscendingOrder;
-    model_->sort(layout.SortColumn, order);
-    ui_->PBGrid->header()->setSortIndicator(model_->SortColumn(), model_->SortOrder());
+    ui_->PBGridPanel->Sort(layout.SortColumn, order);
     if (layout.BirthdayDateColumnWidth > 0)
         ui_->BirthdayPanel->SetDateColumnWidth(layout.BirthdayDateColumnWidth);
     ui_->SpeedDialsPanel->SetCollapsedChoice(layout.SpeedDialsCollapsed);
@@ -874,14 +799,14 @@ void TPhonebookForm::WMNewPhoneConnected()
 void TPhonebookForm::WMOptionsChanged()
 {
     Options = CurrentPhonebookWindowOptions();
-    ApplyNumbersColumn();
+    ui_->PBGridPanel->ApplyNumbersColumn(Options);
     UpdateStatusBar(true);
     // The deleted-items node shows deleted contacts whatever the option says.
     const bool deletedNodeShown = Phone && host_.Tree().FocusedNode() == Phone->Nodes().ContactsDeletedNode;
     if (Options.ShowDeletedContacts != ShowDeleted && Phone && !deletedNodeShown)
         RebuildGrid();
     ui_->BirthdayPanel->ApplyWeekStart();
-    FixedColumnColours();
+    ui_->PBGridPanel->ApplyFixedColumnColours(Options);
 }
 
 void TPhonebookForm::WMHintShown(THintInfo &hint)

@@ -20,15 +20,13 @@
 #include "windows/phonebook/PhonebookSettings.h"
 #include "windows/phonebook/PhonebookTreeDrops.h"
 #include "windows/phonebook/PhonebookWindowOptions.h"
+#include "windows/phonebook/grid/PhonebookGridPane.h"
 #include "windows/phonebook/panes/BirthdayPane.h"
 #include "windows/phonebook/panes/SpeedDialsPane.h"
 
-#include <QColor>
 #include <QDate>
 #include <QFont>
-#include <QHash>
 #include <QMessageBox>
-#include <QPersistentModelIndex>
 #include <QPointer>
 #include <QWidget>
 
@@ -38,12 +36,10 @@
 class IContactsService;
 class IPhone;
 class IShellHost;
-class ITreeEdit;
 class QAction;
 class QMenu;
 class QMimeData;
 class QToolButton;
-class TPhonebookGridFiller;
 class TPhonebookSearch;
 struct TPhonebookCounts;
 class TPhonebookGridModel;
@@ -161,17 +157,13 @@ public:
     {
         return phoneTransfer_.CopySelectedToPhone(target, targetData);
     }
-    // Connects the other-phone menus to the transfer and the grid's field
-    // drops.
+    // Connects the other-phone menus to the transfer.
     void ConnectTransferCommands();
 
-    // A field dragged from its cell onto another cell of the grid moves
-    // there (to that column's kind, to that row's contact). `source` is the
-    // drag's source, `pos` the pointer in the grid's viewport.
-    static const QString FieldDragMimeType;
+    // A field dragged between the grid's cells: the grid pane's.
+    static inline const QString &FieldDragMimeType = TPhonebookGridPane::FieldDragMimeType;
     bool PBGridDragOver(const QObject *source, const QPoint &pos) const;
     bool PBGridDragDrop(const QObject *source, const QPoint &pos);
-    // The drag a drag start hands Qt: the focused field, as the grid's own.
     QMimeData *FieldDragData() const;
 
     // ---- end of moving contact data ----
@@ -276,8 +268,6 @@ public:
     void LocateContact(const TSymbianPhonebookEntry *entry, const TSymbianPhoneNumber *field);
 
     void ApplyPhoneModel();
-    // Fits the columns still at their design width once the contacts show.
-    void FitUnsizedColumns();
     void ApplyFont();
     void UpdateColumnCaptions();
     void BuildPhoneMenus();
@@ -301,7 +291,6 @@ public:
     void CompleteGrid();
     void ApplyFilter();
     void BuildBookmarkTabs();
-    void BookmarkTabsChange(int index);
     void CaptionPanelResize();
     void RebuildCallerGroupMenu();
     void HelpButtonClick();
@@ -317,21 +306,8 @@ public:
     void LocationFilterButtonClick();
     void ShowAllContactsBItemClick(TLocationFilter location);
 
-    // ---- in-place editing of one field value (PhonebookCellEdit.cpp) ----
-    // The grid edits the focused line of a number, birthday, e-mail, web,
-    // note or web-call cell; the value goes straight into the contact in
-    // memory. An edit starts only for the one selected row, on the line
-    // focused before, of a contact not marked deleted.
-    void ConnectCellEditing();
+    // ---- in-place editing of one field value: the grid pane's ----
     void EditFocusedCell();
-    void PBGridEditing(int row, int column, bool &allowed);
-    std::unique_ptr<ITreeEdit> PBGridCreateEditor(int row, int column);
-    void PBGridEdited(int row, int column);
-    // Also takes back the empty line "Add item" opened.
-    void PBGridEditCancelled(int column);
-    // An empty line below the focused cell's values, edited at once; its
-    // value becomes a new field (a birthday only where there is none, a
-    // note on UIQ phones only where there is none).
     void AddItemButtonClick();
 
     // ---- the contact editor (PhonebookEditor.cpp) ----
@@ -425,7 +401,6 @@ public:
     void LoadColumnLayout();
     // The grid's columns, sort order and the panels as they stand now.
     TPhonebookLayout CurrentLayout() const;
-    void ApplyLayout(const TPhonebookLayout &layout);
 
     // ---- window messages ----
     void WMUpdatePhoneStatus();
@@ -476,7 +451,6 @@ public:
     bool ShowBirthdayCenter = false;
     bool PackRunning = false;
     int LastVisibleCount = -1;
-    bool RebuildingTabs = false;
     int ExportCount = 0;
 
     // Writes the progress callbacks' lines; tests answer its stop question.
@@ -485,9 +459,6 @@ public:
     // The option model's phonebook values as last taken (ResetForm and
     // WMOptionsChanged take them anew).
     TPhonebookWindowOptions Options;
-    // The background of the marks, picture and name columns.
-    QColor FixedColumnsBackground;
-
     // The location filter's button in the status bar's first panel; the
     // bar makes its panels at run time, so the form has no place for it.
     QToolButton *LocationFilterButton = nullptr;
@@ -509,6 +480,8 @@ public:
     void PBGridContextPopup(const QPoint &pos);
 
     TPhonebookGridModel *GridModel() const { return model_; }
+    // The contacts grid with its rows, fill, filter, tabs and columns.
+    TPhonebookGridPane &GridPane() const;
 
     // Shows a message box through the shell, the window's one way to one;
     // gives the button pressed.
@@ -524,10 +497,6 @@ protected:
 
 private:
     void PlaceNameInfoLabel();
-    void FixedColumnColours();
-    // Widths, visibility and places of the grid's columns from the layout.
-    void ApplyColumns(const TPhonebookLayout &layout);
-    void ApplyNumbersColumn();
     void PlaceLocationFilterButton();
     QFont MainFont() const;
     void SetNameInfo(const QString &text);
@@ -539,36 +508,25 @@ private:
     void ShowError(const QString &text);
     // The speed dials and the phone's nodes after the editor closed.
     void RepaintAfterContactEditor();
-    // After a slice of a rebuild's rows, and after its last one.
-    void GridProgressed();
-    void GridFilled();
+    // Hands the grid pane what only the window knows and follows its
+    // fills and edits.
+    void ConnectGridPane();
 
     std::unique_ptr<Ui::TPhonebookForm> ui_;
     std::unique_ptr<TActionTable> actions_;
     std::unique_ptr<TPhonebookTableExport> tableExport_;
     std::unique_ptr<TPhonebookExchange> exchange_;
+    // The grid pane's rows (GridPane().Model()), which most commands
+    // work on.
     TPhonebookGridModel *model_ = nullptr;
     // Made with the window's controls; children of the window.
     TPhonebookContactClipboard contactClipboard_{*this};
     TPhonebookPhoneTransfer phoneTransfer_{*this};
-    TPhonebookGridFiller *filler_ = nullptr;
-    // The row a rebuild focused by itself: the focus goes to the first row
-    // at the end unless the user moved it meanwhile.
-    QPersistentModelIndex autoFocus_;
-    // The rebuild went on after StartGridRebuild returned.
-    bool fillInSlices_ = false;
     bool idle_ = true;
     bool destroyed_ = false;
     bool shownOnce_ = false;
     // The first showing's update waits for the window's first frame.
     bool updatePending_ = false;
-    // Each column's last width while shown: a hidden column reads as 0 wide
-    // but keeps its width for when it shows again.
-    QHash<int, int> shownWidths_;
-    // The columns at their design width, fitted once the next fill with
-    // rows has ended (FitUnsizedColumns).
-    QList<int> unsizedColumns_;
-    bool fitPending_ = false;
     IShellHost &host_;
     std::unique_ptr<TContactActions> contactActions_;
     std::unique_ptr<TPhonebookSearch> search_;

@@ -3,7 +3,7 @@
 #include "contacts/PhoneNumber.h"
 #include "link/core/ModelTables.h"
 #include "windows/phonebook/CallerGroupMenu.h"
-#include "windows/phonebook/PhonebookColumns.h"
+#include "windows/phonebook/grid/PhonebookColumns.h"
 #include "windows/phonebook/PhonebookTr.h"
 
 #include <QCoreApplication>

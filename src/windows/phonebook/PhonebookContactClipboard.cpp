@@ -11,8 +11,8 @@
 #include "shell/ZDLSClipboards.h"
 #include "windows/phonebook/PhonebookContext.h"
 #include "windows/phonebook/PhonebookFailures.h"
-#include "windows/phonebook/PhonebookGridModel.h"
-#include "windows/phonebook/PhonebookRows.h"
+#include "windows/phonebook/grid/PhonebookGridModel.h"
+#include "windows/phonebook/grid/PhonebookRows.h"
 #include "windows/phonebook/PhonebookTr.h"
 
 #include <QApplication>

@@ -8,7 +8,7 @@
 #include "shell/ShellHost.h"
 #include "shell/controls/Wait2.h"
 #include "windows/phonebook/PhonebookContext.h"
-#include "windows/phonebook/PhonebookGridModel.h"
+#include "windows/phonebook/grid/PhonebookGridModel.h"
 
 #include <QCoreApplication>
 #include <QMessageBox>

@@ -11,7 +11,7 @@
 #include "windows/phonebook/dialogs/PBImportCSV.h"
 #include "windows/phonebook/PhonebookActions.h"
 #include "windows/phonebook/PhonebookExchange.h"
-#include "windows/phonebook/PhonebookGrid.h"
+#include "windows/phonebook/grid/PhonebookGrid.h"
 #include "windows/phonebook/PhonebookTableExport.h"
 
 #include <QByteArray>

@@ -30,9 +30,9 @@
 #include "shell/PhoneTree.h"
 #include "windows/phonebook/dialogs/PBLoadFormat.h"
 #include "windows/phonebook/PhonebookActions.h"
-#include "windows/phonebook/PhonebookGrid.h"
-#include "windows/phonebook/PhonebookGridModel.h"
-#include "windows/phonebook/PhonebookRows.h"
+#include "windows/phonebook/grid/PhonebookGrid.h"
+#include "windows/phonebook/grid/PhonebookGridModel.h"
+#include "windows/phonebook/grid/PhonebookRows.h"
 #include "windows/phonebook/PhonebookTr.h"
 #include "windows/phonebook/PhonebookFailures.h"
 

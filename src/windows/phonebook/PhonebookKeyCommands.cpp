@@ -2,7 +2,7 @@
 
 #include "link/core/ShiftState.h"
 #include "windows/phonebook/PhonebookActionRules.h"
-#include "windows/phonebook/PhonebookColumns.h"
+#include "windows/phonebook/grid/PhonebookColumns.h"
 
 namespace {
 

@@ -28,8 +28,8 @@
 #include "shell/controls/WaitAnim.h"
 #include "shell/ShellHost.h"
 #include "shell/PhoneTree.h"
-#include "windows/phonebook/PhonebookGrid.h"
-#include "windows/phonebook/PhonebookGridModel.h"
+#include "windows/phonebook/grid/PhonebookGrid.h"
+#include "windows/phonebook/grid/PhonebookGridModel.h"
 #include "windows/phonebook/PhonebookTr.h"
 #include "windows/phonebook/PhonebookFailures.h"
 

@@ -4,7 +4,7 @@
 #include "contacts/PhoneNumber.h"
 #include "platform/Registry.h"
 #include "shell/MainIntf.h"
-#include "windows/phonebook/PhonebookModelLayout.h"
+#include "windows/phonebook/grid/PhonebookModelLayout.h"
 
 #include <algorithm>
 #include <limits>

@@ -8,7 +8,7 @@
 // checked on their own: ReadPhonebookValues takes the section as it is
 // stored, the Load functions turn it into a layout.
 
-#include "windows/phonebook/PhonebookColumns.h"
+#include "windows/phonebook/grid/PhonebookColumns.h"
 
 #include <QHash>
 #include <QList>

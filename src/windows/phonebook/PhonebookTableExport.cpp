@@ -5,8 +5,8 @@
 #include "shell/ShellHost.h"
 #include "shell/TableExportStyle.h"
 #include "windows/phonebook/PhonebookContext.h"
-#include "windows/phonebook/PhonebookGridModel.h"
-#include "windows/phonebook/PhonebookRows.h"
+#include "windows/phonebook/grid/PhonebookGridModel.h"
+#include "windows/phonebook/grid/PhonebookRows.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -18,7 +18,7 @@
 #include "support/shell/ShellFakes.h"
 #include "windows/phonebook/CallerGroupCommands.h"
 #include "windows/phonebook/PhonebookContext.h"
-#include "windows/phonebook/PhonebookGridModel.h"
+#include "windows/phonebook/grid/PhonebookGridModel.h"
 #include "windows/phonebook/PhonebookMainMenu.h"
 
 #include <QMessageBox>

@@ -16,8 +16,8 @@
 #include "support/TestText.h"
 #include "support/widgets/FormControl.h"
 #include "windows/phonebook/Phonebook.h"
-#include "windows/phonebook/PhonebookGrid.h"
-#include "windows/phonebook/PhonebookGridModel.h"
+#include "windows/phonebook/grid/PhonebookGrid.h"
+#include "windows/phonebook/grid/PhonebookGridModel.h"
 #include "windows/phonebook/PhonebookStatusTexts.h"
 
 #include <QApplication>

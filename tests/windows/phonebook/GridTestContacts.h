@@ -9,7 +9,7 @@
 #include "contacts/PhonebookEntry.h"
 #include "link/core/DateTimeValue.h"
 #include "link/media/BitmapImage.h"
-#include "windows/phonebook/PhonebookGridModel.h"
+#include "windows/phonebook/grid/PhonebookGridModel.h"
 
 #include <QColor>
 #include <QDate>

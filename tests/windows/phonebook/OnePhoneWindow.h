@@ -19,7 +19,7 @@
 #include "support/shell/FakeShellHost.h"
 #include "support/widgets/FormControl.h"
 #include "windows/phonebook/Phonebook.h"
-#include "windows/phonebook/PhonebookGrid.h"
+#include "windows/phonebook/grid/PhonebookGrid.h"
 
 #include <QApplication>
 #include <QDir>

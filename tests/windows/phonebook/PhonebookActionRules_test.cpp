@@ -1,6 +1,6 @@
 #include "windows/phonebook/PhonebookActionRules.h"
 
-#include "windows/phonebook/PhonebookColumns.h"
+#include "windows/phonebook/grid/PhonebookColumns.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "support/widgets/FormControl.h"
 #include "windows/phonebook/Phonebook.h"
 #include "windows/phonebook/PhonebookExchange.h"
-#include "windows/phonebook/PhonebookGrid.h"
+#include "windows/phonebook/grid/PhonebookGrid.h"
 #include "windows/phonebook/PhonebookImages.h"
 
 #include <QAccessible>

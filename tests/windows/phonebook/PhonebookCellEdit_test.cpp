@@ -1,4 +1,4 @@
-#include "windows/phonebook/PhonebookCellEdit.h"
+#include "windows/phonebook/grid/PhonebookCellEdit.h"
 
 #include "contacts/ContactsRegistration.h"
 #include "contacts/n7650pbk.h"
@@ -18,9 +18,9 @@
 #include "support/ServePosted.h"
 #include "support/widgets/ServeEvents.h"
 #include "windows/phonebook/Phonebook.h"
-#include "windows/phonebook/PhonebookColumns.h"
-#include "windows/phonebook/PhonebookGrid.h"
-#include "windows/phonebook/PhonebookGridModel.h"
+#include "windows/phonebook/grid/PhonebookColumns.h"
+#include "windows/phonebook/grid/PhonebookGrid.h"
+#include "windows/phonebook/grid/PhonebookGridModel.h"
 
 #include <QApplication>
 #include <QDateEdit>

@@ -3,10 +3,10 @@
 // stored stays.
 
 #include "OnePhoneWindow.h"
-#include "windows/phonebook/PhonebookColumns.h"
-#include "windows/phonebook/PhonebookGrid.h"
+#include "windows/phonebook/grid/PhonebookColumns.h"
+#include "windows/phonebook/grid/PhonebookGrid.h"
 #include "windows/phonebook/PhonebookImages.h"
-#include "windows/phonebook/PhonebookRows.h"
+#include "windows/phonebook/grid/PhonebookRows.h"
 #include "windows/phonebook/PhonebookSettings.h"
 
 #include <QFontMetrics>

@@ -12,7 +12,7 @@
 #include "support/TestText.h"
 #include "windows/phonebook/PhonebookActions.h"
 #include "windows/phonebook/PhonebookExchange.h"
-#include "windows/phonebook/PhonebookGrid.h"
+#include "windows/phonebook/grid/PhonebookGrid.h"
 
 #include <QAction>
 #include <QItemSelectionModel>

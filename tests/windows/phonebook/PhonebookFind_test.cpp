@@ -14,9 +14,9 @@
 #include "windows/phonebook/dialogs/ReplacePrefix.h"
 #include "windows/phonebook/Phonebook.h"
 #include "windows/phonebook/commands/PhonebookSearch.h"
-#include "windows/phonebook/PhonebookColumns.h"
-#include "windows/phonebook/PhonebookGrid.h"
-#include "windows/phonebook/PhonebookGridModel.h"
+#include "windows/phonebook/grid/PhonebookColumns.h"
+#include "windows/phonebook/grid/PhonebookGrid.h"
+#include "windows/phonebook/grid/PhonebookGridModel.h"
 #include "shell/controls/Wait2.h"
 
 #include <QApplication>

@@ -7,10 +7,10 @@
 #include "shell/controls/HTMLStatusBar.h"
 #include "support/widgets/FirstFrameProbe.h"
 #include "support/widgets/FormControl.h"
-#include "windows/phonebook/PhonebookColumns.h"
-#include "windows/phonebook/PhonebookGrid.h"
-#include "windows/phonebook/PhonebookGridFiller.h"
-#include "windows/phonebook/PhonebookGridModel.h"
+#include "windows/phonebook/grid/PhonebookColumns.h"
+#include "windows/phonebook/grid/PhonebookGrid.h"
+#include "windows/phonebook/grid/PhonebookGridFiller.h"
+#include "windows/phonebook/grid/PhonebookGridModel.h"
 #include "windows/phonebook/PhonebookStatusTexts.h"
 
 #include <QAction>

@@ -1,8 +1,8 @@
-#include "windows/phonebook/PhonebookGridModel.h"
+#include "windows/phonebook/grid/PhonebookGridModel.h"
 
 #include "GridTestContacts.h"
 #include "link/core/DisplayTexts.h"
-#include "windows/phonebook/PhonebookColumns.h"
+#include "windows/phonebook/grid/PhonebookColumns.h"
 
 #include <QItemSelectionModel>
 #include <QPersistentModelIndex>

@@ -1,10 +1,10 @@
-#include "windows/phonebook/PhonebookGrid.h"
+#include "windows/phonebook/grid/PhonebookGrid.h"
 
 #include "contacts/PhoneNumber.h"
 #include "GridTestContacts.h"
 #include "shell/HintHook.h"
-#include "windows/phonebook/PhonebookColumns.h"
-#include "windows/phonebook/PhonebookGridDelegate.h"
+#include "windows/phonebook/grid/PhonebookColumns.h"
+#include "windows/phonebook/grid/PhonebookGridDelegate.h"
 #include "windows/phonebook/PhonebookImages.h"
 
 #include <QApplication>

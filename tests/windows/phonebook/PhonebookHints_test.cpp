@@ -5,8 +5,8 @@
 #include "shell/WindowMessages.h"
 #include "support/shell/FakeShellHost.h"
 #include "support/widgets/FormControl.h"
-#include "windows/phonebook/PhonebookGrid.h"
-#include "windows/phonebook/PhonebookColumns.h"
+#include "windows/phonebook/grid/PhonebookGrid.h"
+#include "windows/phonebook/grid/PhonebookColumns.h"
 
 #include <QHeaderView>
 #include <QTreeWidget>

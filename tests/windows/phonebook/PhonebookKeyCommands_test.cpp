@@ -1,7 +1,7 @@
 #include "windows/phonebook/PhonebookKeyCommands.h"
 
 #include "windows/phonebook/PhonebookActionRules.h"
-#include "windows/phonebook/PhonebookColumns.h"
+#include "windows/phonebook/grid/PhonebookColumns.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "OnePhoneWindow.h"
 #include "windows/phonebook/PhonebookActions.h"
 #include "windows/phonebook/PhonebookExchange.h"
-#include "windows/phonebook/PhonebookGrid.h"
+#include "windows/phonebook/grid/PhonebookGrid.h"
 
 #include <QAction>
 #include <QMenu>

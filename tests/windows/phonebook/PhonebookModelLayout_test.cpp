@@ -1,6 +1,6 @@
-#include "windows/phonebook/PhonebookModelLayout.h"
+#include "windows/phonebook/grid/PhonebookModelLayout.h"
 
-#include "windows/phonebook/PhonebookColumns.h"
+#include "windows/phonebook/grid/PhonebookColumns.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "windows/phonebook/PhonebookRows.h"
+#include "windows/phonebook/grid/PhonebookRows.h"
 
 #include "contacts/PhoneNumber.h"
 #include "GridTestContacts.h"
-#include "windows/phonebook/PhonebookColumns.h"
+#include "windows/phonebook/grid/PhonebookColumns.h"
 
 #include <QFont>
 #include <QLocale>

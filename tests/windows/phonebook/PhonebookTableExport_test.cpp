@@ -9,7 +9,7 @@
 #include "support/TestText.h"
 #include "shell/controls/Wait2.h"
 #include "windows/phonebook/PhonebookActions.h"
-#include "windows/phonebook/PhonebookGrid.h"
+#include "windows/phonebook/grid/PhonebookGrid.h"
 #include "windows/phonebook/PhonebookTableExport.h"
 
 #include <QItemSelectionModel>

@@ -26,11 +26,12 @@
 #include "support/widgets/FormControl.h"
 #include "windows/phonebook/PhonebookActionRules.h"
 #include "windows/phonebook/PhonebookActions.h"
-#include "windows/phonebook/PhonebookColumns.h"
-#include "windows/phonebook/PhonebookGrid.h"
-#include "windows/phonebook/PhonebookGridDelegate.h"
-#include "windows/phonebook/PhonebookGridModel.h"
-#include "windows/phonebook/PhonebookModelLayout.h"
+#include "windows/phonebook/grid/PhonebookColumns.h"
+#include "windows/phonebook/grid/PhonebookGrid.h"
+#include "windows/phonebook/grid/PhonebookGridDelegate.h"
+#include "windows/phonebook/grid/PhonebookGridPane.h"
+#include "windows/phonebook/grid/PhonebookGridModel.h"
+#include "windows/phonebook/grid/PhonebookModelLayout.h"
 #include "windows/phonebook/PhonebookSettings.h"
 #include "windows/phonebook/PhonebookStatusTexts.h"
 
@@ -397,7 +398,7 @@ TEST_F(PhonebookWindowTest, TheCellPainterFollowsTheOptionModel)
         ASSERT_TRUE(SendWindowMessage(PhonebookForm, WM_OPTIONS_CHANGED));
         EXPECT_EQ(grid->Painter()->BoldDefaultNumbers, c.bold);
         EXPECT_EQ(grid->Painter()->HighlightIncorrect, c.incorrect);
-        EXPECT_EQ(PhonebookForm->FixedColumnsBackground, c.fixedExpected);
+        EXPECT_EQ(PhonebookForm->GridPane().FixedColumnsBackground(), c.fixedExpected);
         for (int tag : {Tag::Marks, Tag::Picture, Tag::Name})
             EXPECT_EQ(backgroundOf(tag), c.fixedExpected) << tag;
         EXPECT_EQ(backgroundOf(Tag::Mobile), base);

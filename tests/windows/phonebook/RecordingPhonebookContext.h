@@ -7,8 +7,8 @@
 #include "contacts/PhonebookEntry.h"
 #include "shell/ShellHost.h"
 #include "windows/phonebook/PhonebookContext.h"
-#include "windows/phonebook/PhonebookGridModel.h"
-#include "windows/phonebook/PhonebookRows.h"
+#include "windows/phonebook/grid/PhonebookGridModel.h"
+#include "windows/phonebook/grid/PhonebookRows.h"
 
 #include <QFont>
 #include <QList>

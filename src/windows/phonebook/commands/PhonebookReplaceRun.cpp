@@ -2,7 +2,7 @@
 
 #include "contacts/PhonebookEntry.h"
 #include "contacts/PhoneNumber.h"
-#include "windows/phonebook/PhonebookGridModel.h"
+#include "windows/phonebook/grid/PhonebookGridModel.h"
 
 bool ReplaceInFieldText(TSymbianPhoneNumber &field, const QString &find, const QString &replace, bool caseSensitive)
 {

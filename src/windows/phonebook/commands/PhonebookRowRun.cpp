@@ -1,7 +1,7 @@
 #include "windows/phonebook/commands/PhonebookRowRun.h"
 
 #include "contacts/PhonebookEntry.h"
-#include "windows/phonebook/PhonebookGridModel.h"
+#include "windows/phonebook/grid/PhonebookGridModel.h"
 
 #include <QElapsedTimer>
 

@@ -12,11 +12,11 @@
 #include "windows/phonebook/dialogs/PhonebookFindForm.h"
 #include "windows/phonebook/dialogs/PhonebookReplaceForm.h"
 #include "windows/phonebook/PhonebookContext.h"
-#include "windows/phonebook/PhonebookGridModel.h"
+#include "windows/phonebook/grid/PhonebookGridModel.h"
 #include "windows/phonebook/PhonebookProgress.h"
 #include "windows/phonebook/PhonebookTr.h"
 #include "windows/phonebook/commands/PhonebookReplaceRun.h"
-#include "windows/phonebook/PhonebookRows.h"
+#include "windows/phonebook/grid/PhonebookRows.h"
 #include "shell/controls/Wait2.h"
 #include "shell/ShellHost.h"
 

@@ -20,9 +20,9 @@
 #include "shell/MainIntf.h"
 #include "shell/SharedDialogs.h"
 #include "windows/phonebook/Phonebook.h"
-#include "windows/phonebook/PhonebookGrid.h"
-#include "windows/phonebook/PhonebookGridModel.h"
-#include "windows/phonebook/PhonebookRows.h"
+#include "windows/phonebook/grid/PhonebookGrid.h"
+#include "windows/phonebook/grid/PhonebookGridModel.h"
+#include "windows/phonebook/grid/PhonebookRows.h"
 
 #include <QHeaderView>
 #include <QItemSelectionModel>

@@ -25,9 +25,9 @@
 #include "windows/phonebook/editor/ContactMediaFiles.h"
 #include "windows/phonebook/editor/EditorFieldLabels.h"
 #include "windows/phonebook/Phonebook.h"
-#include "windows/phonebook/PhonebookGrid.h"
-#include "windows/phonebook/PhonebookGridModel.h"
-#include "windows/phonebook/PhonebookRows.h"
+#include "windows/phonebook/grid/PhonebookGrid.h"
+#include "windows/phonebook/grid/PhonebookGridModel.h"
+#include "windows/phonebook/grid/PhonebookRows.h"
 
 #include <QApplication>
 #include <QComboBox>

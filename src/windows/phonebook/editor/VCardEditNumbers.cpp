@@ -13,7 +13,7 @@
 #include "shell/ShellHost.h"
 #include "windows/phonebook/editor/ContactNumberMenus.h"
 #include "windows/phonebook/editor/EditorFieldLabels.h"
-#include "windows/phonebook/PhonebookGridDelegate.h"
+#include "windows/phonebook/grid/PhonebookGridDelegate.h"
 #include "windows/phonebook/PhonebookImages.h"
 
 #include <QAction>

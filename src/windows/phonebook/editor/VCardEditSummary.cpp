@@ -3,7 +3,7 @@
 // from its name parts.
 
 #include "windows/phonebook/editor/VCardEdit.h"
-#include "windows/phonebook/PhonebookRows.h"
+#include "windows/phonebook/grid/PhonebookRows.h"
 
 #include "ui_VCardEdit.h"
 

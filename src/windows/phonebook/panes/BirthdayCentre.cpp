@@ -7,7 +7,7 @@
 #include "link/core/DisplayTexts.h"
 #include "link/core/TraceLog.h"
 #include "windows/phonebook/PhonebookContext.h"
-#include "windows/phonebook/PhonebookRows.h"
+#include "windows/phonebook/grid/PhonebookRows.h"
 #include "windows/phonebook/panes/BirthdayList.h"
 
 #include <QCalendarWidget>

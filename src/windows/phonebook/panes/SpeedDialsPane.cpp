@@ -14,10 +14,10 @@
 #include "shell/PhoneTree.h"
 #include "shell/ShellHost.h"
 #include "windows/phonebook/PhonebookContext.h"
-#include "windows/phonebook/PhonebookGrid.h"
+#include "windows/phonebook/grid/PhonebookGrid.h"
 #include "windows/phonebook/PhonebookImages.h"
-#include "windows/phonebook/PhonebookModelLayout.h"
-#include "windows/phonebook/PhonebookRows.h"
+#include "windows/phonebook/grid/PhonebookModelLayout.h"
+#include "windows/phonebook/grid/PhonebookRows.h"
 #include "windows/phonebook/panes/SpeedDials.h"
 
 #include <QApplication>

@@ -10,7 +10,7 @@
 #include "RecordingPhonebookContext.h"
 #include "shell/controls/Wait2.h"
 #include "support/shell/FakeShellHost.h"
-#include "windows/phonebook/PhonebookGridModel.h"
+#include "windows/phonebook/grid/PhonebookGridModel.h"
 #include "windows/phonebook/PhonebookProgress.h"
 #include "windows/phonebook/commands/PhonebookSearch.h"
 

@@ -12,8 +12,8 @@
 #include "shell/controls/HoverLabel.h"
 #include "shell/controls/OptionalDateEdit.h"
 #include "support/shell/ShellFakes.h"
-#include "windows/phonebook/PhonebookGrid.h"
-#include "windows/phonebook/PhonebookGridModel.h"
+#include "windows/phonebook/grid/PhonebookGrid.h"
+#include "windows/phonebook/grid/PhonebookGridModel.h"
 
 #include <QComboBox>
 #include <QLineEdit>

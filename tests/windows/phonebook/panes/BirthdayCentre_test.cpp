@@ -6,8 +6,8 @@
 #include "OnePhoneWindow.h"
 #include "support/widgets/FormControl.h"
 #include "windows/phonebook/Phonebook.h"
-#include "windows/phonebook/PhonebookGrid.h"
-#include "windows/phonebook/PhonebookGridModel.h"
+#include "windows/phonebook/grid/PhonebookGrid.h"
+#include "windows/phonebook/grid/PhonebookGridModel.h"
 
 #include <QCalendarWidget>
 #include <QHeaderView>

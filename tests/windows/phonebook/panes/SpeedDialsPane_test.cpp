@@ -7,8 +7,8 @@
 
 #include "contacts/PhoneNumber.h"
 #include "support/shell/FakeShellHost.h"
-#include "windows/phonebook/PhonebookGrid.h"
-#include "windows/phonebook/PhonebookModelLayout.h"
+#include "windows/phonebook/grid/PhonebookGrid.h"
+#include "windows/phonebook/grid/PhonebookModelLayout.h"
 #include "windows/phonebook/panes/SpeedDialsPane.h"
 
 #include <QMessageBox>

@@ -10,7 +10,7 @@
 #include "support/widgets/FormControl.h"
 #include "windows/phonebook/Phonebook.h"
 #include "windows/phonebook/PhonebookActions.h"
-#include "windows/phonebook/PhonebookGrid.h"
+#include "windows/phonebook/grid/PhonebookGrid.h"
 #include "windows/phonebook/panes/SpeedDials.h"
 
 #include <QAction>

@@ -1,4 +1,4 @@
-#include "windows/phonebook/PhonebookModelLayout.h"
+#include "windows/phonebook/grid/PhonebookModelLayout.h"
 
 #include "contacts/FieldKinds.h"
 #include "contacts/PhoneNumber.h"

@@ -1,14 +1,14 @@
-#include "windows/phonebook/PhonebookGrid.h"
+#include "windows/phonebook/grid/PhonebookGrid.h"
 
 #include "contacts/PhonebookEntry.h"
 #include "contacts/PhoneNumber.h"
 #include "link/core/TraceLog.h"
 #include "link/media/BitmapImage.h"
-#include "windows/phonebook/PhonebookColumns.h"
-#include "windows/phonebook/PhonebookGridDelegate.h"
-#include "windows/phonebook/PhonebookGridModel.h"
+#include "windows/phonebook/grid/PhonebookColumns.h"
+#include "windows/phonebook/grid/PhonebookGridDelegate.h"
+#include "windows/phonebook/grid/PhonebookGridModel.h"
 #include "windows/phonebook/PhonebookImages.h"
-#include "windows/phonebook/PhonebookRows.h"
+#include "windows/phonebook/grid/PhonebookRows.h"
 
 #include <QApplication>
 #include <QDateTime>

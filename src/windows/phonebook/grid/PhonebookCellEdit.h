@@ -2,16 +2,16 @@
 // Editing one field value in the contacts grid itself: TTreeEdit tells the
 // grid's in-place editor what the focused cell takes (editor, characters,
 // length) and stores the typed value straight into the contact in memory,
-// adding a field when the focused line is a new, empty one. The window's
-// handlers (PBGridEditing and the rest, "Add item") live beside it in
-// PhonebookCellEdit.cpp.
+// adding a field when the focused line is a new, empty one. The grid pane's
+// handlers of the grid's edit events (when an edit may start, what follows
+// it, "Add item") live beside it in PhonebookCellEdit.cpp.
 
 #include "contacts/FieldKinds.h"
 #include "shell/controls/TreeEdit.h"
 
 #include <QPointer>
 
-class TPhonebookForm;
+class TPhonebookGridPane;
 class TPhonebookGrid;
 class TSymbianPhoneNumber;
 struct TPhonebookRow;
@@ -44,7 +44,7 @@ int NewFieldLocation(TFieldKind kind, int modelNumber);
 class TTreeEdit : public ITreeEdit
 {
 public:
-    TTreeEdit(TPhonebookForm *form, TPhonebookGrid *grid, TSymbianPhoneNumber *field);
+    TTreeEdit(TPhonebookGridPane *pane, TPhonebookGrid *grid, TSymbianPhoneNumber *field);
 
     TEditorClass GetEditorClass() override;
     QByteArray GetEditMask() override;
@@ -58,7 +58,7 @@ public:
     QString GetValidChars() override;
     int GetMaxLength() override;
 
-    QPointer<TPhonebookForm> Form;
+    QPointer<TPhonebookGridPane> Pane;
     QPointer<TPhonebookGrid> Grid;
     TSymbianPhoneNumber *Field = nullptr;
 

@@ -1,8 +1,5 @@
-#include "windows/phonebook/PhonebookCellEdit.h"
+#include "windows/phonebook/grid/PhonebookCellEdit.h"
 
-#include "ui_Phonebook.h"
-
-#include "contacts/ContactsService.h"
 #include "contacts/FieldLabels.h"
 #include "contacts/PhonebookEntry.h"
 #include "contacts/PhoneNumber.h"
@@ -10,26 +7,21 @@
 #include "link/core/DateTimeValue.h"
 #include "link/core/ModelTables.h"
 #include "link/core/TraceLog.h"
-#include "link/phone/Phone.h"
 #include "platform/AnsiCodec.h"
 #include "shell/controls/TypedDateEdit.h"
-#include "shell/ShellHost.h"
-#include "windows/phonebook/Phonebook.h"
-#include "windows/phonebook/PhonebookColumns.h"
-#include "windows/phonebook/PhonebookGrid.h"
-#include "windows/phonebook/PhonebookGridDelegate.h"
-#include "windows/phonebook/PhonebookGridModel.h"
+#include "windows/phonebook/grid/PhonebookColumns.h"
+#include "windows/phonebook/grid/PhonebookGrid.h"
+#include "windows/phonebook/grid/PhonebookGridDelegate.h"
+#include "windows/phonebook/grid/PhonebookGridModel.h"
+#include "windows/phonebook/grid/PhonebookGridPane.h"
 #include "windows/phonebook/PhonebookImages.h"
-#include "windows/phonebook/PhonebookRows.h"
+#include "windows/phonebook/grid/PhonebookRows.h"
 
 #include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
 #include <QHeaderView>
 #include <QItemSelectionModel>
-#include <QMessageBox>
-#include <QTableWidget>
-#include <QTreeWidget>
 
 namespace {
 
@@ -38,14 +30,6 @@ namespace Tag = PhonebookColumnTag;
 int CountFields(const TSymbianPhonebookEntry *entry, TFieldKind kind)
 {
     return int(entry->Fields().ListKind(kind, FieldLocation::Any).size());
-}
-
-// The grid's commands and marks are up to date with a field that changed.
-void RepaintSpeedDialsAndTree(TPhonebookForm &form)
-{
-    form.RepaintSpeedDials();
-    if (form.Phone)
-        form.Phone->UpdatePhoneTree(TTreeChange::Nothing());
 }
 
 // An order by the focused column (or by name, the order the grid starts
@@ -102,14 +86,14 @@ int NewFieldLocation(TFieldKind kind, int modelNumber)
 
 // ---- TTreeEdit ------------------------------------------------------------------------
 
-TTreeEdit::TTreeEdit(TPhonebookForm *form, TPhonebookGrid *grid, TSymbianPhoneNumber *field)
-    : Form(form), Grid(grid), Field(field)
+TTreeEdit::TTreeEdit(TPhonebookGridPane *pane, TPhonebookGrid *grid, TSymbianPhoneNumber *field)
+    : Pane(pane), Grid(grid), Field(field)
 {
 }
 
 int TTreeEdit::FocusedTag() const
 {
-    if (!Form || !Grid)
+    if (!Pane || !Grid)
         return -1;
     const QModelIndex current = Grid->currentIndex();
     return current.isValid() ? FocusedColumnTag(current.column()) : -1;
@@ -117,15 +101,15 @@ int TTreeEdit::FocusedTag() const
 
 TPhonebookRow *TTreeEdit::FocusedRow() const
 {
-    if (!Form || !Grid)
+    if (!Pane || !Grid)
         return nullptr;
     const QModelIndex current = Grid->currentIndex();
-    return current.isValid() ? Form->GridModel()->RowAt(current.row()) : nullptr;
+    return current.isValid() ? Pane->Model()->RowAt(current.row()) : nullptr;
 }
 
 TCellEditRule TTreeEdit::Rule() const
 {
-    return Form ? CellEditRule(FocusedTag(), Form->ModelNumber) : TCellEditRule{};
+    return Pane && Grid ? CellEditRule(FocusedTag(), Grid->ModelNumber()) : TCellEditRule{};
 }
 
 TEditorClass TTreeEdit::GetEditorClass()
@@ -159,7 +143,7 @@ void TTreeEdit::SetValue(const QVariant &value)
     try {
         StoreValue(value);
     } catch (...) {
-        CallLogger.Log("Exception - PhonebookForm.TTreeEdit.SetValue");
+        CallLogger.Log("Exception - PhonebookGridPane.TTreeEdit.SetValue");
     }
 }
 
@@ -169,17 +153,16 @@ void TTreeEdit::RefuseValue(const QString &typed)
                              .arg(typed, TypedDateExamples(QDate::currentDate()));
     // Once the edit is over: a box now would take the focus from the
     // editor while it closes.
-    if (!Form)
+    if (!Pane)
         return;
     QMetaObject::invokeMethod(
-        Form.data(), [form = Form.data(), text] { form->ShowMessage(QMessageBox::Warning, text, QMessageBox::Ok); },
-        Qt::QueuedConnection);
+        Pane.data(), [pane = Pane.data(), text] { Q_EMIT pane->ValueRefused(text); }, Qt::QueuedConnection);
 }
 
 void TTreeEdit::StoreValue(const QVariant &value)
 {
     TPhonebookRow *row = FocusedRow();
-    if (!Form || !row || !row->Entry)
+    if (!Pane || !Grid || !row || !row->Entry)
         return;
     const bool isDate = value.typeId() == QMetaType::QDate || value.typeId() == QMetaType::QDateTime;
     TDateTime date = 0;
@@ -208,7 +191,7 @@ void TTreeEdit::StoreValue(const QVariant &value)
         const TFieldKind kind = Rule().NewKind;
         if (kind == FieldKind::Unknown)
             return;
-        const TFieldLabelList *labels = Form->Phonebook ? &Form->Phonebook->FieldLabelList() : nullptr;
+        const TFieldLabelList *labels = Pane->FieldLabels ? Pane->FieldLabels() : nullptr;
         TSymbianPhoneNumber *added = nullptr;
         if (kind == FieldKind::Birthday) {
             if (!isDate)
@@ -221,7 +204,7 @@ void TTreeEdit::StoreValue(const QVariant &value)
                 added->SetValueDateTime(date);
         } else {
             // A model that keeps the kind nowhere gets no field.
-            const int location = NewFieldLocation(kind, Form->ModelNumber);
+            const int location = NewFieldLocation(kind, Grid->ModelNumber());
             if (location < 0)
                 return;
             const QString label = labels ? labels->GetFieldLabel(kind, location) : QString();
@@ -233,7 +216,7 @@ void TTreeEdit::StoreValue(const QVariant &value)
         Grid->SetFocusedField(added);
         Field = added;
     }
-    Form->RepaintSpeedDials();
+    Q_EMIT Pane->ValueStored();
 }
 
 QStringList TTreeEdit::GetPickList()
@@ -244,7 +227,7 @@ QStringList TTreeEdit::GetPickList()
 QRect TTreeEdit::AdjustEditBounds(const QRect &proposed)
 {
     QRect bounds = proposed;
-    if (!Form || !Grid)
+    if (!Pane || !Grid)
         return bounds;
     const TPhonebookGrid *grid = Grid;
     const int lineHeight = grid->DefaultRowHeight();
@@ -275,110 +258,97 @@ int TTreeEdit::GetMaxLength()
     return FocusedRow() ? Rule().MaxLength : 0;
 }
 
-// ---- the window's editing events --------------------------------------------------------
+// ---- the pane's editing events --------------------------------------------------------
 
-void TPhonebookForm::ConnectCellEditing()
+void TPhonebookGridPane::ConnectCellEditing()
 {
-    ui_->PBGrid->Painter()->SetTreeEditFactory(
-        [this](const QModelIndex &index) { return PBGridCreateEditor(index.row(), index.column()); });
-    connect(ui_->PBGrid, &TPhonebookGrid::Editing, this,
-            [this](int row, int column, bool &allowed) { PBGridEditing(row, column, allowed); });
-    connect(ui_->PBGrid, &TPhonebookGrid::Edited, this, [this](int row, int column) { PBGridEdited(row, column); });
-    connect(ui_->PBGrid, &TPhonebookGrid::EditCancelled, this, [this](int column) { PBGridEditCancelled(column); });
-    connect(ui_->PBGrid, &TPhonebookGrid::CellEditRequested, this, [this] { EditFocusedCell(); });
+    grid_->Painter()->SetTreeEditFactory(
+        [this](const QModelIndex &) { return std::make_unique<TTreeEdit>(this, grid_, grid_->FocusedField()); });
+    connect(grid_, &TPhonebookGrid::Editing, this, &TPhonebookGridPane::CellEditing);
+    connect(grid_, &TPhonebookGrid::Edited, this, &TPhonebookGridPane::CellEdited);
+    connect(grid_, &TPhonebookGrid::EditCancelled, this, &TPhonebookGridPane::CellEditCancelled);
+    connect(grid_, &TPhonebookGrid::CellEditRequested, this, &TPhonebookGridPane::EditFocusedCell);
 }
 
-void TPhonebookForm::EditFocusedCell()
+void TPhonebookGridPane::EditFocusedCell()
 {
-    const QModelIndex current = ui_->PBGrid->currentIndex();
-    if (current.isValid() && !ui_->PBGrid->IsEditing())
-        ui_->PBGrid->edit(current);
+    const QModelIndex current = grid_->currentIndex();
+    if (current.isValid() && !grid_->IsEditing())
+        grid_->edit(current);
 }
 
-void TPhonebookForm::PBGridEditing(int row, int column, bool &allowed)
+void TPhonebookGridPane::CellEditing(int row, int column, bool &allowed)
 {
     allowed = false;
-    if (!IsCurrentSection() || column <= 0 || row < 0 || ui_->PBGrid->SelectedRowCount() != 1)
+    if (!(MayEdit && MayEdit()) || column <= 0 || row < 0 || grid_->SelectedRowCount() != 1)
         return;
     if (!InPlaceEditable(ColumnTagOfIndex(column)))
         return;
     // The line to edit is the one the earlier click or key focused.
-    if (ui_->PBGrid->EditLine() != ui_->PBGrid->FocusedLine())
+    if (grid_->EditLine() != grid_->FocusedLine())
         return;
     const TPhonebookRow *data = model_->RowAt(row);
     if (!data || !data->Entry || data->Entry->Deleted)
         return;
     allowed = true;
     // The editor is not drawn over the row's highlight.
-    ui_->PBGrid->selectionModel()->select(model_->index(row, column),
-                                          QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+    grid_->selectionModel()->select(model_->index(row, column),
+                                    QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
 }
 
-std::unique_ptr<ITreeEdit> TPhonebookForm::PBGridCreateEditor(int, int)
+void TPhonebookGridPane::CellEdited(int row, int column)
 {
-    return std::make_unique<TTreeEdit>(this, ui_->PBGrid, ui_->PBGrid->FocusedField());
-}
-
-void TPhonebookForm::PBGridEdited(int row, int column)
-{
-    CallLogger.Log("PhonebookForm.PBGridEdited");
+    CallLogger.Log("PhonebookGridPane.CellEdited");
     try {
         if (TPhonebookRow *data = model_->RowAt(row)) {
             model_->EntryChanged(data->Entry);
             model_->UpdateRowHeight(data);
         }
         const QModelIndex index = model_->index(row, column);
-        ui_->PBGrid->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
-        ui_->PBGrid->selectionModel()->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
-        ui_->PBGrid->viewport()->update();
+        grid_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+        grid_->selectionModel()->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        grid_->viewport()->update();
     } catch (...) {
-        CallLogger.Log("Exception - PhonebookForm.PBGridEdited");
+        CallLogger.Log("Exception - PhonebookGridPane.CellEdited");
     }
-    if (ColumnTagOfIndex(column) == Tag::Birthday)
-        RefreshBirthdays();
-    else
-        ui_->BirthdayPanel->RepaintList();
-    CallLogger.Log("PhonebookForm.PBGridEdited - 1");
-    if (SortedByFocusedColumn(*ui_->PBGrid, false)) {
-        CallLogger.Log("PhonebookForm.PBGridEdited - PBGrid.Sort");
+    CallLogger.Log("PhonebookGridPane.CellEdited - 1");
+    if (SortedByFocusedColumn(*grid_, false)) {
+        CallLogger.Log("PhonebookGridPane.CellEdited - Resort");
         model_->Resort();
     }
-    if (ui_->PBGrid->currentIndex().isValid())
-        ui_->PBGrid->scrollTo(ui_->PBGrid->currentIndex());
-    UpdateActions();
-    UpdateStatusBar(true);
-    RepaintSpeedDialsAndTree(*this);
-    CallLogger.Log("Exit - PhonebookForm.PBGridEdited");
+    if (grid_->currentIndex().isValid())
+        grid_->scrollTo(grid_->currentIndex());
+    Q_EMIT Edited(column);
+    CallLogger.Log("Exit - PhonebookGridPane.CellEdited");
 }
 
-void TPhonebookForm::PBGridEditCancelled(int)
+void TPhonebookGridPane::CellEditCancelled(int)
 {
-    const QModelIndex current = ui_->PBGrid->currentIndex();
+    const QModelIndex current = grid_->currentIndex();
     if (!current.isValid())
         return;
-    CallLogger.Log("PhonebookForm.PBGridEditCancelled");
+    CallLogger.Log("PhonebookGridPane.CellEditCancelled");
     if (TPhonebookRow *data = model_->RowAt(current.row()))
         model_->UpdateRowHeight(data);
     // Takes back the empty line "Add item" opened.
-    ui_->PBGrid->SetFocusedLine(ui_->PBGrid->FocusedLine() - 1);
-    ui_->PBGrid->SetEditLine(ui_->PBGrid->FocusedLine());
-    ui_->PBGrid->FocusChanged();
-    if (SortedByFocusedColumn(*ui_->PBGrid, true))
+    grid_->SetFocusedLine(grid_->FocusedLine() - 1);
+    grid_->SetEditLine(grid_->FocusedLine());
+    grid_->FocusChanged();
+    if (SortedByFocusedColumn(*grid_, true))
         model_->Resort();
-    UpdateActions();
-    UpdateStatusBar(true);
-    const QModelIndex focused = ui_->PBGrid->currentIndex();
+    Q_EMIT EditCancelled();
+    const QModelIndex focused = grid_->currentIndex();
     if (focused.isValid())
-        ui_->PBGrid->selectionModel()->select(focused, QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    ui_->PBGrid->viewport()->update();
-    CallLogger.Log("Exit - PhonebookForm.PBGridEditCancelled");
+        grid_->selectionModel()->select(focused, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    grid_->viewport()->update();
+    CallLogger.Log("Exit - PhonebookGridPane.CellEditCancelled");
 }
 
-void TPhonebookForm::AddItemButtonClick()
+void TPhonebookGridPane::AddItem()
 {
-    if (ui_->PBGrid->IsEditing())
+    if (grid_->IsEditing())
         return;
-    const QModelIndex current = ui_->PBGrid->currentIndex();
+    const QModelIndex current = grid_->currentIndex();
     TPhonebookRow *row = current.isValid() ? model_->RowAt(current.row()) : nullptr;
     if (!row || !row->Entry || current.column() <= 1)
         return;
@@ -386,24 +356,24 @@ void TPhonebookForm::AddItemButtonClick()
     if (!InPlaceEditable(tag))
         return;
     // A contact has one birthday.
-    if (tag == Tag::Birthday && (ui_->PBGrid->FocusedField() || row->Entry->GetBirthday() != 0))
+    if (tag == Tag::Birthday && (grid_->FocusedField() || row->Entry->GetBirthday() != 0))
         return;
-    const TFieldKind kind = CellEditRule(tag, ModelNumber).NewKind;
+    const TFieldKind kind = CellEditRule(tag, grid_->ModelNumber()).NewKind;
     int count = CountFields(row->Entry, kind);
     if (tag == Tag::Mobile)
         count += CountFields(row->Entry, FieldKind::Pager);
     // UIQ phones keep one note per contact.
-    if (tag == Tag::Note && count >= 1 && IsUIQModel(ModelNumber))
+    if (tag == Tag::Note && count >= 1 && IsUIQModel(grid_->ModelNumber()))
         return;
     if (count > 0) {
         if (count >= row->LineCount)
             model_->SetRowLines(row, count + 1);
-        ui_->PBGrid->SetFocusedLine(count + 1);
+        grid_->SetFocusedLine(count + 1);
         // The new line has no field yet.
-        ui_->PBGrid->FocusChanged();
+        grid_->FocusChanged();
     } else {
-        ui_->PBGrid->SetFocusedField(nullptr);
+        grid_->SetFocusedField(nullptr);
     }
-    ui_->PBGrid->SetEditLine(ui_->PBGrid->FocusedLine());
-    ui_->PBGrid->edit(ui_->PBGrid->currentIndex());
+    grid_->SetEditLine(grid_->FocusedLine());
+    grid_->edit(grid_->currentIndex());
 }

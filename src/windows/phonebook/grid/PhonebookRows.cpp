@@ -1,4 +1,4 @@
-#include "windows/phonebook/PhonebookRows.h"
+#include "windows/phonebook/grid/PhonebookRows.h"
 
 #include "contacts/PhonebookEntry.h"
 #include "contacts/PhoneNumber.h"
@@ -8,7 +8,7 @@
 #include "link/media/BitmapImage.h"
 #include "link/media/PictureFiles.h"
 #include "link/media/PictureFitting.h"
-#include "windows/phonebook/PhonebookColumns.h"
+#include "windows/phonebook/grid/PhonebookColumns.h"
 
 #include <QFontMetrics>
 #include <QLocale>

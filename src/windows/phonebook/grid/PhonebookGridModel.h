@@ -11,7 +11,7 @@
 // sort and filter in a few milliseconds. A sort or a filter is a layout
 // change: the view keeps its selection and focus on the rows that stay.
 
-#include "windows/phonebook/PhonebookRows.h"
+#include "windows/phonebook/grid/PhonebookRows.h"
 
 #include <QAbstractTableModel>
 #include <QCollator>

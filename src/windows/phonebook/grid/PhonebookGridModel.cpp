@@ -1,4 +1,4 @@
-#include "windows/phonebook/PhonebookGridModel.h"
+#include "windows/phonebook/grid/PhonebookGridModel.h"
 
 #include "contacts/FieldLabels.h"
 #include "contacts/Phonebook.h"
@@ -7,9 +7,9 @@
 #include "link/core/Locales.h"
 #include "link/media/BitmapImage.h"
 #include "link/phone/NodeTree.h"
-#include "windows/phonebook/PhonebookColumns.h"
+#include "windows/phonebook/grid/PhonebookColumns.h"
 #include "windows/phonebook/PhonebookImages.h"
-#include "windows/phonebook/PhonebookRows.h"
+#include "windows/phonebook/grid/PhonebookRows.h"
 
 #include <QCoreApplication>
 #include <QSize>

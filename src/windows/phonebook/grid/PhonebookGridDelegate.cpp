@@ -1,4 +1,4 @@
-#include "windows/phonebook/PhonebookGridDelegate.h"
+#include "windows/phonebook/grid/PhonebookGridDelegate.h"
 
 #include "contacts/FieldLabels.h"
 #include "contacts/Phonebook.h"
@@ -8,11 +8,11 @@
 #include "link/media/BitmapImage.h"
 #include "link/media/PictureFitting.h"
 #include "options/OptionsModel.h"
-#include "windows/phonebook/PhonebookColumns.h"
-#include "windows/phonebook/PhonebookGrid.h"
-#include "windows/phonebook/PhonebookGridModel.h"
+#include "windows/phonebook/grid/PhonebookColumns.h"
+#include "windows/phonebook/grid/PhonebookGrid.h"
+#include "windows/phonebook/grid/PhonebookGridModel.h"
 #include "windows/phonebook/PhonebookImages.h"
-#include "windows/phonebook/PhonebookRows.h"
+#include "windows/phonebook/grid/PhonebookRows.h"
 
 #include <QCoreApplication>
 #include <QPainter>

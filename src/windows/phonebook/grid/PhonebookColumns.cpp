@@ -1,4 +1,4 @@
-#include "windows/phonebook/PhonebookColumns.h"
+#include "windows/phonebook/grid/PhonebookColumns.h"
 
 #include "contacts/PhoneNumber.h"
 

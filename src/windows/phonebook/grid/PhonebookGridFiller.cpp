@@ -1,7 +1,7 @@
-#include "windows/phonebook/PhonebookGridFiller.h"
+#include "windows/phonebook/grid/PhonebookGridFiller.h"
 
 #include "contacts/Phonebook.h"
-#include "windows/phonebook/PhonebookGridModel.h"
+#include "windows/phonebook/grid/PhonebookGridModel.h"
 
 #include <QElapsedTimer>
 
