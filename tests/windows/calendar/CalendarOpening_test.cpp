@@ -61,15 +61,7 @@ TEST_F(CalendarOpeningTest, ABigCalendarListsItsEntriesInThePassAfterTheWindowsF
     const int count = TCalendarForm::DeferredUpdateEntries + 50;
     for (int i = 0; i < count; ++i)
         AddEntry(cekMeeting, QStringLiteral("Meeting %1").arg(i), 0, i % 60);
-    phones.phone_->SetDataLoaded();
-    form = std::make_unique<TMainForm>(services);
-    form->resize(1200, 800);
-    form->show();
-    QApplication::processEvents();
-    ASSERT_TRUE(form->PhoneTree->FocusNode(Nodes().CalendarNode));
-    form->SectionSwitcher->ChangeNodeTimerTimer();
-    ASSERT_NE(CalendarForm, nullptr);
-    window = CalendarForm;
+    Click();
     const TFirstFrameProbe<int> firstFrame(window, [&] { return window->EventsModel()->rowCount(); });
 
     ASSERT_TRUE(WaitFor([&] { return window->EventsModel()->rowCount() == count; }, 30000));

@@ -118,6 +118,19 @@ protected:
         return form->findChild<TMessagesForm *>();
     }
 
+    // A click on the inbox's node; its window, shown, with its message
+    // list. Nothing that comes after the window's first frame is waited for.
+    std::pair<TMessagesForm *, QTreeView *> ClickInbox()
+    {
+        TTreeNode *inbox = InboxNode();
+        EXPECT_NE(inbox, nullptr);
+        if (!inbox || !form->PhoneTree->FocusNode(inbox))
+            return {};
+        form->SectionSwitcher->ChangeNodeTimerTimer();
+        auto *window = form->findChild<TMessagesForm *>();
+        return {window, window ? window->findChild<QTreeView *>(QStringLiteral("MsgFilesGrid")) : nullptr};
+    }
+
     TTreeNode *InboxNode() const
     {
         TTreeNode *messaging = phones.phone->Nodes().MessagingNode;
@@ -268,13 +281,8 @@ TEST_F(MessagesInMainWindowTest, ABigInboxListsEveryMessageInThePassAfterItsFirs
 {
     const int count = TMessagesForm::DeferredFillEntries + 200;
     Open(count);
-    TTreeNode *inbox = InboxNode();
-    ASSERT_NE(inbox, nullptr);
-    ASSERT_TRUE(form->PhoneTree->FocusNode(inbox));
-    form->SectionSwitcher->ChangeNodeTimerTimer();
-    auto *window = form->findChild<TMessagesForm *>();
+    const auto [window, list] = ClickInbox();
     ASSERT_NE(window, nullptr);
-    auto *list = window->findChild<QTreeView *>(QStringLiteral("MsgFilesGrid"));
     ASSERT_NE(list, nullptr);
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(list->model()->rowCount(), 0);
@@ -337,13 +345,8 @@ TEST_F(MessagesInMainWindowTest, TheMessageViewComesAfterTheFirstFrameShowingThe
         TearDown();
         SetUp();
         Open(count);
-        TTreeNode *inbox = InboxNode();
-        ASSERT_NE(inbox, nullptr);
-        ASSERT_TRUE(form->PhoneTree->FocusNode(inbox));
-        form->SectionSwitcher->ChangeNodeTimerTimer();
-        auto *window = form->findChild<TMessagesForm *>();
+        const auto [window, list] = ClickInbox();
         ASSERT_NE(window, nullptr);
-        auto *list = window->findChild<QTreeView *>(QStringLiteral("MsgFilesGrid"));
         ASSERT_NE(list, nullptr);
         const TFirstFrameProbe<bool> firstFrame(list->viewport(),
                                                 [&] { return window->findChild<TMessageView *>() != nullptr; });
