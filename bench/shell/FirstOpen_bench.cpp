@@ -12,6 +12,7 @@
 // - "<section>_max_gap_ms": the longest the event loop waited from the click
 //   until the window shows all its rows and has settled (its slices and
 //   deferred work done), median of the iterations; the limit is 50 ms.
+//   "<section>_worst_gap_ms": the longest of those gaps over the iterations.
 // - "<section>_filled_ms": from the click until the window's list holds
 //   every row, median of the iterations.
 //
@@ -263,7 +264,10 @@ void FirstOpen(benchmark::State &state, bool withBridge)
         }
     }
     for (const auto &[name, values] : gaps)
+    {
         state.counters[name + "_max_gap_ms"] = BenchPairs::Median(values);
+        state.counters[name + "_worst_gap_ms"] = *std::max_element(values.begin(), values.end());
+    }
     for (const auto &[name, values] : filled)
         state.counters[name + "_filled_ms"] = BenchPairs::Median(values);
 }

@@ -2498,34 +2498,6 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
         <translation>Terminplanung</translation>
     </message>
     <message>
-        <source>Month calendar</source>
-        <translation>Monatskalender</translation>
-    </message>
-    <message>
-        <source>To-do list</source>
-        <translation>Aufgabenliste</translation>
-    </message>
-    <message>
-        <source>Contact photo</source>
-        <translation>Kontaktfoto</translation>
-    </message>
-    <message>
-        <source>Event details</source>
-        <translation>Termindetails</translation>
-    </message>
-    <message>
-        <source>Event type picture</source>
-        <translation>Bild der Terminart</translation>
-    </message>
-    <message>
-        <source>Event type</source>
-        <translation>Terminart</translation>
-    </message>
-    <message>
-        <source>Date and time</source>
-        <translation>Datum und Uhrzeit</translation>
-    </message>
-    <message>
         <source>Alarm:</source>
         <translation>Erinnerung:</translation>
     </message>
@@ -2536,10 +2508,6 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
     <message>
         <source>Location:</source>
         <translation>Ort:</translation>
-    </message>
-    <message>
-        <source>Text:</source>
-        <translation>Text:</translation>
     </message>
     <message>
         <source>Recurrence:</source>
@@ -10894,6 +10862,61 @@ Das Telefon hat sie vielleicht unter neuen Nummern; wenn Sie zuerst das Telefon 
     <message>
         <source>Cancel</source>
         <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>TPlannerPane</name>
+    <message>
+        <source>Month calendar</source>
+        <translation>Monatskalender</translation>
+    </message>
+    <message>
+        <source>To-do list</source>
+        <translation>Aufgabenliste</translation>
+    </message>
+    <message>
+        <source>Planner</source>
+        <translation>Terminplanung</translation>
+    </message>
+    <message>
+        <source>Contact photo</source>
+        <translation>Kontaktfoto</translation>
+    </message>
+    <message>
+        <source>Event details</source>
+        <translation>Termindetails</translation>
+    </message>
+    <message>
+        <source>Event type picture</source>
+        <translation>Bild der Terminart</translation>
+    </message>
+    <message>
+        <source>Event type</source>
+        <translation>Terminart</translation>
+    </message>
+    <message>
+        <source>Date and time</source>
+        <translation>Datum und Uhrzeit</translation>
+    </message>
+    <message>
+        <source>Alarm:</source>
+        <translation>Erinnerung:</translation>
+    </message>
+    <message>
+        <source>Subject:</source>
+        <translation>Betreff:</translation>
+    </message>
+    <message>
+        <source>Location:</source>
+        <translation>Ort:</translation>
+    </message>
+    <message>
+        <source>Text:</source>
+        <translation>Text:</translation>
+    </message>
+    <message>
+        <source>Recurrence:</source>
+        <translation>Wiederholung:</translation>
     </message>
 </context>
 <context>

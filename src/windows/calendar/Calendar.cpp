@@ -1,6 +1,7 @@
 #include "windows/calendar/Calendar.h"
 
 #include "ui_Calendar.h"
+#include "ui_PlannerPane.h"
 
 #include "contacts/ImportOptions.h"
 #include "exchange/reports/FastExportFunctions.h"
@@ -32,6 +33,7 @@
 #include "windows/calendar/CalendarReportSide.h"
 #include "windows/calendar/CalendarTransfer.h"
 #include "windows/calendar/DayPlanner.h"
+#include "windows/calendar/PlannerPane.h"
 
 #include <QAction>
 #include <QCalendarWidget>
@@ -104,6 +106,16 @@ QColor SwitchBackground(const QPalette &palette)
     return back;
 }
 
+// A list takes the main window's font family and size; its own style stays.
+void TakeMainFontFamilyAndSize(QWidget *tree, const QFont &main)
+{
+    QFont font = tree->font();
+    font.setFamily(main.family());
+    if (main.pointSize() > 0)
+        font.setPointSize(main.pointSize());
+    tree->setFont(font);
+}
+
 // Minutes per planner row of the scale commands' tags 1-5.
 constexpr int ScaleMinutes[] = {5, 10, 15, 30, 60};
 
@@ -137,7 +149,15 @@ TCalendarForm::TCalendarForm(IShellHost &host, QWidget *parent)
     // The inspector lines up its values in columns.
     ui_->M->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     SetupEventList();
-    SetupPlanner();
+    // The planner page's controls come when it first shows, if they have
+    // not come after the window's first frame (showEvent).
+    connect(ui_->PagesShowMode, &QStackedWidget::currentChanged, this, [this] {
+        if (!PlannerShown())
+            return;
+        PlannerPage();
+        if (PlannerStale)
+            Guarded("CalendarForm.RefreshPlanner", [this] { RefreshPlanner(); });
+    });
 
     // Panel 0 holds the location filter's button, 1 and 2 the texts.
     auto *filterButton = new QToolButton(ui_->StatusCalendar);
@@ -155,15 +175,10 @@ TCalendarForm::TCalendarForm(IShellHost &host, QWidget *parent)
     TimerSplitter->setObjectName(QStringLiteral("TimerSplitter"));
     TimerSplitter->setSingleShot(true);
     TimerSplitter->setInterval(300);
-    // The month calendar marks no days while the splitter moves: marking
-    // them on every step made the drag stutter.
-    connect(ui_->Splitter2, &QSplitter::splitterMoved, this, [this] {
-        PlannerPaintOn = false;
-        TimerSplitter->start();
-    });
     connect(TimerSplitter, &QTimer::timeout, this, [this] {
         PlannerPaintOn = true;
-        ui_->CalendarGroup->update();
+        if (PlannerPaneWidget)
+            PlannerPage().CalendarGroup->update();
     });
 
     {
@@ -218,8 +233,6 @@ void TCalendarForm::FormCreate()
     EntryFilterValue = cefAllEntries;
     TakePhone(host_.Phone());
 
-    Guarded("CalendarForm.CreateForm date", [this] { ui_->CalendarGroup->setSelectedDate(QDate::currentDate()); });
-    Guarded("CalendarForm.CreateForm names", [this] { ui_->CalendarGroup->setLocale(QLocale()); });
     Guarded("CalendarForm.CreateForm view", [this] { ViewExecute(1); });
     Guarded("CalendarForm.CreateForm settings", [this] { LoadSettings(); });
     // The contact index is built when the window shows (UpdateForm).
@@ -260,10 +273,8 @@ void TCalendarForm::LoadSettings()
     ShowAdvancedSubjectOn = Settings.ShowAdvancedSubject;
     PutIntoCalendarOptions(Settings);
     ApplyNoteInfo(Settings.PlannerViewNote);
-    // The planner page is not laid out yet: the month calendar gets its
-    // width once the page shows, and the planner the rest.
-    PlaceSplitter(ui_->Splitter2, SplitterFirstPane(Settings.CalGroupWidth, 0.5));
-    ui_->TreeToDo->resize(ui_->TreeToDo->width(), Settings.ToDoHeight);
+    // The planner page's splitter and to-do list take theirs as the page's
+    // controls are made (MakePlannerPane).
     SetButtonGlyph("BtnScale", "PopupScale");
     ApplyListSettings();
 }
@@ -279,11 +290,14 @@ void TCalendarForm::SaveSettings()
     Settings.ShowAdvancedSubject = ShowAdvancedSubjectOn;
     Settings.CalendarSummaryDayCount = CalendarOptions.CalendarSummaryDayCount;
     KeepListSettings();
-    // A panel never laid out has no width of its own to keep.
-    if (ui_->PanelCalGroup->isVisible() && ui_->PanelCalGroup->width() > 0)
-        Settings.CalGroupWidth = ui_->PanelCalGroup->width();
-    if (ui_->TreeToDo->isVisible() && ui_->TreeToDo->height() > 0)
-        Settings.ToDoHeight = ui_->TreeToDo->height();
+    // A panel never laid out (or never made) has no width of its own to keep.
+    if (const TPlannerPane *pane = PlannerPaneWidget) {
+        const Ui::TPlannerPane &page = pane->Controls();
+        if (page.PanelCalGroup->isVisible() && page.PanelCalGroup->width() > 0)
+            Settings.CalGroupWidth = page.PanelCalGroup->width();
+        if (page.TreeToDo->isVisible() && page.TreeToDo->height() > 0)
+            Settings.ToDoHeight = page.TreeToDo->height();
+    }
     QString error;
     if (!SaveCalendarWindowSettings(Settings, &error))
         CallLogger.Log(QStringLiteral("CalendarForm.SaveSettings - ") + error);
@@ -406,7 +420,7 @@ TCalendarSnapshot TCalendarForm::Snapshot() const
     s.ListRows = Events->rowCount();
     s.ListHasFocusedRow = ui_->TreeEvents->currentIndex().isValid();
     ListSelection(&s.ListSelected);
-    s.PlannerSelected = int(ui_->PlannerEvents->SelectedItems().size());
+    s.PlannerSelected = PlannerPaneWidget ? int(PlannerPaneWidget->Controls().PlannerEvents->SelectedItems().size()) : 0;
     const IPhoneList *phones = host_.Services().Phones;
     s.KnownPhones = phones ? phones->Count() : 0;
     s.OutlookVersion = GetOutlookVersion();
@@ -610,7 +624,8 @@ void TCalendarForm::ApplyNoteInfo(bool shown)
 {
     CalendarOptions.PlannerViewNote = shown;
     ActionsTable->Action("ActionViewNoteInfo")->setChecked(shown);
-    ui_->PanelViewNote->setVisible(shown);
+    if (PlannerPaneWidget)
+        PlannerPage().PanelViewNote->setVisible(shown);
 }
 
 void TCalendarForm::ShowPhotosExecute()
@@ -669,30 +684,34 @@ void TCalendarForm::SetButtonGlyph(const char *button, const char *menu)
 
 void TCalendarForm::ApplyInfoColors()
 {
-    for (QWidget *panel : {static_cast<QWidget *>(ui_->PanelViewNote), static_cast<QWidget *>(ui_->PanelViewNotePhoto),
-                           static_cast<QWidget *>(ui_->PanelViewNoteInfo)}) {
+    if (!PlannerPaneWidget)
+        return;
+    Ui::TPlannerPane &page = PlannerPage();
+    for (QWidget *panel : {static_cast<QWidget *>(page.PanelViewNote), static_cast<QWidget *>(page.PanelViewNotePhoto),
+                           static_cast<QWidget *>(page.PanelViewNoteInfo)}) {
         QPalette palette = panel->palette();
         palette.setColor(QPalette::Window, CalendarColor(CalendarOptions.InfoColor, palette));
         panel->setPalette(palette);
     }
-    ui_->PanelViewNotePhoto->setVisible(ShowPhotosOn);
+    page.PanelViewNotePhoto->setVisible(ShowPhotosOn);
 }
 
 void TCalendarForm::ApplyFont()
 {
     Guarded("CalendarForm.ApplyFont", [this] {
-        const QFont main = host_.MainFont();
-        for (QWidget *tree : {static_cast<QWidget *>(ui_->TreeEvents), static_cast<QWidget *>(ui_->TreeToDo)}) {
-            QFont font = tree->font();
-            font.setFamily(main.family());
-            if (main.pointSize() > 0)
-                font.setPointSize(main.pointSize());
-            tree->setFont(font);
-        }
-        QFont planner = ui_->PlannerEvents->font();
-        planner.setFamily(main.family());
-        ui_->PlannerEvents->setFont(planner);
+        TakeMainFontFamilyAndSize(ui_->TreeEvents, host_.MainFont());
+        if (PlannerPaneWidget)
+            ApplyPlannerFont();
     });
+}
+
+void TCalendarForm::ApplyPlannerFont()
+{
+    const QFont main = host_.MainFont();
+    TakeMainFontFamilyAndSize(PlannerPage().TreeToDo, main);
+    QFont planner = PlannerPage().PlannerEvents->font();
+    planner.setFamily(main.family());
+    PlannerPage().PlannerEvents->setFont(planner);
 }
 
 void TCalendarForm::SetLabelSwitchColor(bool hover)
@@ -784,18 +803,32 @@ void TCalendarForm::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (event->spontaneous())
         return;
+    // The planner page's controls, when no one has needed them yet, come
+    // in a pass of their own after the first frame (and after the list).
+    const auto makePlannerPaneAfter = [this] {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (!PlannerPaneWidget && !Destroyed)
+                    MakePlannerPane();
+            },
+            Qt::QueuedConnection);
+    };
     if (!ShownOnce && Calendar && Calendar->GetCount() > DeferredUpdateEntries) {
         // The first frame shows the window as made; its list and planner
         // come in the pass after that frame, so that neither pass is long.
         // A section update meanwhile does the update itself.
         ShownOnce = true;
         UpdatePending = true;
-        AfterNextFrame(this, [this] {
+        AfterNextFrame(this, [this, makePlannerPaneAfter] {
             if (UpdatePending && !Destroyed)
                 UpdateForm();
+            makePlannerPaneAfter();
         });
         return;
     }
+    if (!ShownOnce)
+        AfterNextFrame(this, makePlannerPaneAfter);
     ShownOnce = true;
     UpdateForm();
 }

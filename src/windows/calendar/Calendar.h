@@ -35,10 +35,12 @@ class T7650CalendarBasicEntry;
 class TCalendarEventsDelegate;
 class TCalendarEventsModel;
 class TCalendarTransfer;
+class TPlannerPane;
 class TSymbianCalendar;
 
 namespace Ui {
 class TCalendarForm;
+class TPlannerPane;
 }
 
 // The calendar window's help topic (F1 and its Help button).
@@ -192,6 +194,10 @@ public:
     // when its page is shown.
     void RefreshPlanner();
     bool PlannerShown() const;
+    // The page's controls when they have been made; null before. The
+    // window's first frame goes without them: they come in a pass after
+    // that frame, or as soon as something needs them.
+    TPlannerPane *MadePlannerPane() const { return PlannerPaneWidget; }
     bool PlannerIsStale() const { return PlannerStale; }
     void ApplyPlannerOptions();
     void SetPlannerView(int view);
@@ -277,7 +283,14 @@ private:
     void SaveSettings();
     void TakePhone(IPhone *phone);
     void ClearDetails() { ClearEntryDetails(); }
+    // The planner page's controls, made here when they are not yet.
+    Ui::TPlannerPane &PlannerPage();
+    // The controls in their page, wired, with the window's layout, view,
+    // day, options and font put onto them.
+    void MakePlannerPane();
     void SetupPlanner();
+    // The planner's and the to-do list's font, from the main window's.
+    void ApplyPlannerFont();
     // One slice of the contact index; the row heights when it is whole.
     void ContinueContactIndex();
     // States and status now, or once the last refresh is 250 ms old.
@@ -338,6 +351,8 @@ private:
     QTimer *ContactIndexTimer = nullptr;
     // The planner missed a refresh while its page was hidden.
     bool PlannerStale = false;
+    // Made with MakePlannerPane; a child of the planner page.
+    TPlannerPane *PlannerPaneWidget = nullptr;
     TPlannerColumns Columns;
 };
 

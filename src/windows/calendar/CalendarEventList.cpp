@@ -4,6 +4,7 @@
 
 #include "windows/calendar/Calendar.h"
 #include "ui_Calendar.h"
+#include "ui_PlannerPane.h"
 
 #include "contacts/ContactsService.h"
 #include "link/core/Colors.h"
@@ -232,9 +233,13 @@ void TCalendarForm::SetCurrentDate(const QDate &day)
     Events->Look.CurrentDay = day;
     ui_->TreeEvents->viewport()->update();
     // The month calendar shows the planner's day wherever it was moved from
-    // (a list row, Find, Today); days picked one by one stay as picked.
-    if (day.isValid() && day != ui_->CalendarGroup->selectedDate() && ui_->CalendarGroup->SelectedDays().size() < 2)
-        ui_->CalendarGroup->setSelectedDate(day);
+    // (a list row, Find, Today); days picked one by one stay as picked. A
+    // month calendar not made yet takes the day when it is made.
+    if (!PlannerPaneWidget)
+        return;
+    TMonthCalendar *month = PlannerPage().CalendarGroup;
+    if (day.isValid() && day != month->selectedDate() && month->SelectedDays().size() < 2)
+        month->setSelectedDate(day);
 }
 
 void TCalendarForm::FillEventList()
@@ -596,7 +601,8 @@ void TCalendarForm::ListEntryRemoved(T7650CalendarBasicEntry *entry)
     if (!Guarded("CalendarForm.EntryRemoved", [&] { Events->Remove(entry); }))
         entry->ListNode = nullptr;
     // No planner item may outlive its entry until the next refresh.
-    ui_->PlannerEvents->RemoveItemsOf(entry);
+    if (PlannerPaneWidget)
+        PlannerPage().PlannerEvents->RemoveItemsOf(entry);
 }
 
 void TCalendarForm::ListEntriesRemoved(const std::vector<T7650CalendarBasicEntry *> &entries)
@@ -651,7 +657,8 @@ void TCalendarForm::ListEntriesRemoved(const std::vector<T7650CalendarBasicEntry
     // A list that could not let them go keeps no row of theirs.
     if (!removed)
         Guarded("CalendarForm.EntriesRemoved clear", [this] { Events->Clear(); });
-    ui_->PlannerEvents->RemoveItemsOf(leaving);
+    if (PlannerPaneWidget)
+        PlannerPage().PlannerEvents->RemoveItemsOf(leaving);
     if (!focusLeft)
         return;
     // The focus moves on as the list's handlers see it move.

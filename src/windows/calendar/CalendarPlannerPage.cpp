@@ -11,19 +11,24 @@
 #include "services/calendar/CalendarIndex.h"
 #include "shell/PhoneTree.h"
 #include "shell/controls/ColorButton.h"
+#include "shell/controls/SplitterPlacement.h"
 #include "ui_Calendar.h"
+#include "ui_PlannerPane.h"
 #include "windows/calendar/Calendar.h"
 #include "windows/calendar/CalendarEventTexts.h"
 #include "windows/calendar/CalendarFilters.h"
 #include "windows/calendar/CalendarPlanner.h"
 #include "windows/calendar/DayPlanner.h"
 #include "windows/calendar/MonthCalendar.h"
+#include "windows/calendar/PlannerPane.h"
 #include "windows/calendaredit/EntryDispatch.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScopeGuard>
+#include <QSplitter>
 #include <QStackedWidget>
+#include <QTimer>
 
 namespace {
 
@@ -53,43 +58,74 @@ int DetailsPictureOf(int kind)
 
 } // namespace
 
+Ui::TPlannerPane &TCalendarForm::PlannerPage()
+{
+    if (!PlannerPaneWidget)
+        MakePlannerPane();
+    return PlannerPaneWidget->Controls();
+}
+
+void TCalendarForm::MakePlannerPane()
+{
+    PlannerPaneWidget = new TPlannerPane(ui_->PagePlanner);
+    ui_->PagePlannerLayout->addWidget(PlannerPaneWidget);
+    // Shown now, not in a later pass as a layout shows what it is given.
+    PlannerPaneWidget->show();
+    Ui::TPlannerPane &page = PlannerPaneWidget->Controls();
+    SetupPlanner();
+    Guarded("CalendarForm.MakePlannerPane date", [&] { page.CalendarGroup->setSelectedDate(CurrentDay); });
+    Guarded("CalendarForm.MakePlannerPane names", [&] { page.CalendarGroup->setLocale(QLocale()); });
+    page.CalendarGroup->SetMultiSelect(PlannerViewIndex == 0);
+    // The page may not be laid out yet: the month calendar gets its width
+    // once the page shows, and the planner the rest.
+    PlaceSplitter(page.Splitter2, SplitterFirstPane(Settings.CalGroupWidth, 0.5));
+    page.TreeToDo->resize(page.TreeToDo->width(), Settings.ToDoHeight);
+    page.PanelViewNote->setVisible(CalendarOptions.PlannerViewNote);
+    ApplyPlannerOptions();
+    ApplyPlannerFont();
+    ClearEntryDetails();
+}
+
 void TCalendarForm::SetupPlanner()
 {
-    ui_->CalendarGroup->MarkedDaysOf = [this](int year, int month) {
+    Ui::TPlannerPane &page = PlannerPaneWidget->Controls();
+    page.CalendarGroup->MarkedDaysOf = [this](int year, int month) {
         TDatesIndex index(Calendar);
         QSet<QDate> days;
         Guarded("CalendarForm.CalendarGroupPaintDate",
                 [&] { days = MarkedDaysOfMonth(Calendar, EntryFilterValue, year, month, &index); });
         return days;
     };
-    ui_->CalendarGroup->PaintEnabled = [this] { return PlannerPaintOn && Columns.Count() > 0; };
-    connect(ui_->CalendarGroup, &QCalendarWidget::clicked, this, [this](QDate day) { CalendarGroupDaySelect(day); });
-    connect(ui_->CalendarGroup, &QCalendarWidget::selectionChanged, this, [this] {
+    page.CalendarGroup->PaintEnabled = [this] { return PlannerPaintOn && Columns.Count() > 0; };
+    connect(page.CalendarGroup, &QCalendarWidget::clicked, this, [this](QDate day) { CalendarGroupDaySelect(day); });
+    connect(page.CalendarGroup, &QCalendarWidget::selectionChanged, this, [this] {
         ClearEntryDetails();
-        CalendarGroupDaySelect(ui_->CalendarGroup->selectedDate());
+        CalendarGroupDaySelect(PlannerPage().CalendarGroup->selectedDate());
     });
-    ui_->PlannerEvents->ItemHint = [this](int item) {
+    page.PlannerEvents->ItemHint = [this](int item) {
         QString hint;
-        if (T7650CalendarBasicEntry *entry = ui_->PlannerEvents->Item(item).Entry)
+        if (T7650CalendarBasicEntry *entry = PlannerPage().PlannerEvents->Item(item).Entry)
             Guarded("CalendarForm.PlannerItemHint", [&] { hint = PlannerItemHint(*entry); });
         return hint;
     };
-    connect(ui_->PagesShowMode, &QStackedWidget::currentChanged, this, [this] {
-        if (PlannerShown() && PlannerStale)
-            Guarded("CalendarForm.RefreshPlanner", [this] { RefreshPlanner(); });
+    // The month calendar marks no days while the splitter moves: marking
+    // them on every step made the drag stutter.
+    connect(page.Splitter2, &QSplitter::splitterMoved, this, [this] {
+        PlannerPaintOn = false;
+        TimerSplitter->start();
     });
-    connect(ui_->PlannerEvents, &TDayPlanner::CellSelected, this, [this] { ClearEntryDetails(); });
-    connect(ui_->PlannerEvents, &TDayPlanner::ItemSelected, this, [this](int item) {
-        if (T7650CalendarBasicEntry *entry = ui_->PlannerEvents->Item(item).Entry)
+    connect(page.PlannerEvents, &TDayPlanner::CellSelected, this, [this] { ClearEntryDetails(); });
+    connect(page.PlannerEvents, &TDayPlanner::ItemSelected, this, [this](int item) {
+        if (T7650CalendarBasicEntry *entry = PlannerPage().PlannerEvents->Item(item).Entry)
             Guarded("CalendarForm.PlannerItemSelect", [&] { ShowEntryDetails(*entry); });
     });
-    connect(ui_->PlannerEvents, &TDayPlanner::PlannerMouseDown, this, [this] { RefreshStates(); });
-    connect(ui_->PlannerEvents, &TDayPlanner::PlannerMouseUp, this, [this] { RefreshStates(); });
-    connect(ui_->PlannerEvents, &TDayPlanner::HeaderClicked, this, [this] { RefreshStates(); });
-    connect(ui_->PlannerEvents, &TDayPlanner::ItemDoubleClicked, this, [this](int item) { PlannerItemDblClick(item); });
-    connect(ui_->PlannerEvents, &TDayPlanner::CellDoubleClicked, this,
+    connect(page.PlannerEvents, &TDayPlanner::PlannerMouseDown, this, [this] { RefreshStates(); });
+    connect(page.PlannerEvents, &TDayPlanner::PlannerMouseUp, this, [this] { RefreshStates(); });
+    connect(page.PlannerEvents, &TDayPlanner::HeaderClicked, this, [this] { RefreshStates(); });
+    connect(page.PlannerEvents, &TDayPlanner::ItemDoubleClicked, this, [this](int item) { PlannerItemDblClick(item); });
+    connect(page.PlannerEvents, &TDayPlanner::CellDoubleClicked, this,
             [this](int column, int row) { PlannerCellDblClick(column, row); });
-    connect(ui_->PlannerEvents, &TDayPlanner::HeaderDoubleClicked, this,
+    connect(page.PlannerEvents, &TDayPlanner::HeaderDoubleClicked, this,
             [this](int section) { PlannerHeaderDblClick(section); });
 }
 
@@ -97,7 +133,8 @@ void TCalendarForm::SetPlannerView(int view)
 {
     Guarded("CalendarForm.SetPlannerView", [&] {
         PlannerViewIndex = view;
-        ui_->CalendarGroup->SetMultiSelect(view == 0);
+        if (PlannerPaneWidget)
+            PlannerPage().CalendarGroup->SetMultiSelect(view == 0);
         const char *views[] = {"ActionViewDay", "ActionViewWorkWeek", "ActionViewWeek", "ActionViewMonth"};
         if (view >= 0 && view <= 3)
             ActionsTable->Action(views[view])->setChecked(true);
@@ -121,21 +158,23 @@ void TCalendarForm::RefreshPlanner()
     if (!PlannerShown()) {
         if (!PlannerStale) {
             PlannerStale = true;
-            ui_->PlannerEvents->ClearItems();
+            if (PlannerPaneWidget)
+                PlannerPage().PlannerEvents->ClearItems();
         }
         return;
     }
+    Ui::TPlannerPane &page = PlannerPage();
     PlannerStale = false;
     PlannerPaintOn = false;
-    ui_->PlannerEvents->BeginUpdate();
+    page.PlannerEvents->BeginUpdate();
     setUpdatesEnabled(false);
-    const auto restore = qScopeGuard([this] {
+    const auto restore = qScopeGuard([this, &page] {
         setUpdatesEnabled(true);
-        ui_->PlannerEvents->EndUpdate();
+        page.PlannerEvents->EndUpdate();
         PlannerPaintOn = true;
-        ui_->CalendarGroup->Remark();
+        page.CalendarGroup->Remark();
     });
-    ui_->CalendarGroup->SetWeekStart(CalendarOptions.WeekStart);
+    page.CalendarGroup->SetWeekStart(CalendarOptions.WeekStart);
     Columns.WeekStart = CalendarOptions.WeekStart;
     const QDateTime current(CurrentDay, QTime::currentTime());
     switch (PlannerViewIndex) {
@@ -149,7 +188,7 @@ void TCalendarForm::RefreshPlanner()
         Columns.SetMonth(current);
         break;
     default: {
-        const QList<QDate> picked = ui_->CalendarGroup->SelectedDays();
+        const QList<QDate> picked = page.CalendarGroup->SelectedDays();
         if (picked.size() < 2) {
             Columns.SetDay(current);
         } else {
@@ -164,28 +203,30 @@ void TCalendarForm::RefreshPlanner()
     QList<QDate> days;
     for (int i = 0; i < Columns.Count(); ++i)
         days.append(Columns.Items(i)->Day());
-    ui_->CalendarGroup->SetPlannerDays(days);
-    ui_->PlannerEvents->SetHeaderCaptions(Columns.HeaderCaptions());
-    ui_->PlannerEvents->SetColumnDays(days, CurrentDay);
+    page.CalendarGroup->SetPlannerDays(days);
+    page.PlannerEvents->SetHeaderCaptions(Columns.HeaderCaptions());
+    page.PlannerEvents->SetColumnDays(days, CurrentDay);
     TPlannerFillSettings settings;
     settings.EntryFilter = EntryFilterValue;
     settings.FilterLocation = FilterLocationBits;
     settings.OutdatedColor = QColorOfTColor(CalendarOptions.HighlightOutdatedColor, palette());
-    FillPlanner(*ui_->PlannerEvents, Columns, Calendar, settings);
+    FillPlanner(*page.PlannerEvents, Columns, Calendar, settings);
 }
 
 void TCalendarForm::ApplyPlannerOptions()
 {
     Guarded("CalendarForm.ApplyPlannerOptions", [this] {
-        ui_->TreeToDo->setVisible(false);
-        ui_->PlannerEvents->SetRanges(PlannerRangesOf(CalendarOptions, CalendarOptions.PlannerScale));
+        if (PlannerPaneWidget) {
+            PlannerPage().TreeToDo->setVisible(false);
+            PlannerPage().PlannerEvents->SetRanges(PlannerRangesOf(CalendarOptions, CalendarOptions.PlannerScale));
+        }
         ApplyInfoColors();
     });
 }
 
 void TCalendarForm::CalendarGroupDaySelect(const QDate &day)
 {
-    if (!day.isValid() || (day == CurrentDay && ui_->CalendarGroup->SelectedDays().size() < 2))
+    if (!day.isValid() || (day == CurrentDay && PlannerPage().CalendarGroup->SelectedDays().size() < 2))
         return;
     Guarded("CalendarForm.CalendarGroupDaySelect", [&] {
         SetCurrentDate(day);
@@ -199,14 +240,14 @@ void TCalendarForm::ShowPlannerAt(const QDateTime &at)
 {
     SetCurrentDate(at.date());
     RefreshPlanner();
-    ui_->PlannerEvents->ScrollToRow(ui_->PlannerEvents->CellIndexOf(at.time()));
+    PlannerPage().PlannerEvents->ScrollToRow(PlannerPage().PlannerEvents->CellIndexOf(at.time()));
 }
 
 void TCalendarForm::PlannerTodayExecute()
 {
     Guarded("CalendarForm.PlannerToday", [this] {
-        ui_->CalendarGroup->ClearSelectedDays();
-        ui_->CalendarGroup->setSelectedDate(QDate::currentDate());
+        PlannerPage().CalendarGroup->ClearSelectedDays();
+        PlannerPage().CalendarGroup->setSelectedDate(QDate::currentDate());
         SetCurrentDate(QDate::currentDate());
         RefreshPlanner();
         UpdateActions();
@@ -219,58 +260,64 @@ void TCalendarForm::ShowEntryDetails(T7650CalendarBasicEntry &entry)
     const int kind = entry.GetEntryKind();
     if (kind > 6)
         return;
+    Ui::TPlannerPane &page = PlannerPage();
     if (!Guarded("CalendarForm.ShowEntryDetails", [&] {
             QImage photo;
             if (ShowPhotosOn)
                 photo = Photos.Picture(entry);
-            ui_->PanelViewNotePhoto->setVisible(ShowPhotosOn && !photo.isNull());
+            page.PanelViewNotePhoto->setVisible(ShowPhotosOn && !photo.isNull());
             if (photo.isNull()) {
-                ui_->PhotoViewer->clear();
+                page.PhotoViewer->clear();
             } else {
-                const QSize box = ui_->PhotoViewer->minimumSize();
-                ui_->PhotoViewer->setPixmap(QPixmap::fromImage(
+                const QSize box = page.PhotoViewer->minimumSize();
+                page.PhotoViewer->setPixmap(QPixmap::fromImage(
                     photo.scaled(FitPictureSize(photo.width(), photo.height(), box.width(), box.height()))));
             }
             for (QWidget *shown : std::initializer_list<QWidget *>{
-                     ui_->lblDateTime, ui_->ImageEventType, ui_->lblEventType, ui_->LabelSubject, ui_->EditSubject,
-                     ui_->LabelLocation, ui_->EditLocation, ui_->LabelText, ui_->EditText})
+                     page.lblDateTime, page.ImageEventType, page.lblEventType, page.LabelSubject, page.EditSubject,
+                     page.LabelLocation, page.EditLocation, page.LabelText, page.EditText})
                 shown->setVisible(true);
-            ui_->lblDateTime->setText(QStringLiteral("  ") + PlannerDateTimeText(entry) + QStringLiteral("  "));
-            ui_->ImageEventType->setPixmap(StandardTreeImage(DetailsPictureOf(kind)).pixmap(16, 16));
-            ui_->lblEventType->setText(QStringLiteral("  ") + EventKindName(kind) + QStringLiteral("   "));
+            page.lblDateTime->setText(QStringLiteral("  ") + PlannerDateTimeText(entry) + QStringLiteral("  "));
+            page.ImageEventType->setPixmap(StandardTreeImage(DetailsPictureOf(kind)).pixmap(16, 16));
+            page.lblEventType->setText(QStringLiteral("  ") + EventKindName(kind) + QStringLiteral("   "));
             const QString alarm = PlannerAlarmText(entry);
-            ui_->LabelAlarm->setVisible(!alarm.isEmpty());
-            ui_->lblAlarm->setVisible(!alarm.isEmpty());
-            ui_->lblAlarm->setText(QStringLiteral("  ") + alarm);
-            ui_->EditSubject->setPlainText(PlannerText(entry.GetText()));
-            ui_->EditText->setPlainText(PlannerText(entry.NotesText));
-            ui_->EditLocation->setText(entry.Location);
+            page.LabelAlarm->setVisible(!alarm.isEmpty());
+            page.lblAlarm->setVisible(!alarm.isEmpty());
+            page.lblAlarm->setText(QStringLiteral("  ") + alarm);
+            page.EditSubject->setPlainText(PlannerText(entry.GetText()));
+            page.EditText->setPlainText(PlannerText(entry.NotesText));
+            page.EditLocation->setText(entry.Location);
             const bool repeats = entry.GetRepeating();
-            ui_->LabelRecurrence->setVisible(repeats);
-            ui_->lblRecurrence->setVisible(repeats);
-            ui_->lblRecurrence->setText(repeats ? EventCellText(entry, eclRecurrence, false) : QString());
+            page.LabelRecurrence->setVisible(repeats);
+            page.lblRecurrence->setVisible(repeats);
+            page.lblRecurrence->setText(repeats ? EventCellText(entry, eclRecurrence, false) : QString());
         }))
         ClearEntryDetails();
 }
 
 void TCalendarForm::ClearEntryDetails()
 {
-    Guarded("CalendarForm.ClearEntryDetails", [this] {
-        ui_->PhotoViewer->clear();
+    // A pane not made yet comes cleared.
+    if (!PlannerPaneWidget)
+        return;
+    Ui::TPlannerPane &page = PlannerPage();
+    Guarded("CalendarForm.ClearEntryDetails", [&page] {
+        page.PhotoViewer->clear();
         for (QWidget *hidden : std::initializer_list<QWidget *>{
-                 ui_->lblDateTime, ui_->ImageEventType, ui_->lblEventType, ui_->LabelSubject, ui_->EditSubject,
-                 ui_->LabelLocation, ui_->EditLocation, ui_->LabelText, ui_->EditText, ui_->LabelRecurrence,
-                 ui_->lblRecurrence, ui_->LabelAlarm, ui_->lblAlarm})
+                 page.lblDateTime, page.ImageEventType, page.lblEventType, page.LabelSubject, page.EditSubject,
+                 page.LabelLocation, page.EditLocation, page.LabelText, page.EditText, page.LabelRecurrence,
+                 page.lblRecurrence, page.LabelAlarm, page.lblAlarm})
             hidden->setVisible(false);
-        ui_->lblRecurrence->clear();
+        page.lblRecurrence->clear();
     });
 }
 
 void TCalendarForm::PlannerItemDblClick(int item)
 {
-    if (item < 0 || item >= ui_->PlannerEvents->ItemCount() || !ui_->PlannerEvents->Item(item).Entry)
+    Ui::TPlannerPane &page = PlannerPage();
+    if (item < 0 || item >= page.PlannerEvents->ItemCount() || !page.PlannerEvents->Item(item).Entry)
         return;
-    EditCalendarEntry(Phone, ui_->PlannerEvents->Item(item).Entry);
+    EditCalendarEntry(Phone, page.PlannerEvents->Item(item).Entry);
     RefreshPlanner();
     RefreshStates();
 }
@@ -282,7 +329,7 @@ void TCalendarForm::PlannerCellDblClick(int column, int row)
         return;
     // Rows count from midnight whatever is shown, so the first shown row of
     // the active hours is already the active start.
-    const TDateTime at = EncodeDateTime(shown->Day(), ui_->PlannerEvents->CellTime(row));
+    const TDateTime at = EncodeDateTime(shown->Day(), PlannerPage().PlannerEvents->CellTime(row));
     const int kind = EntryFilterValue >= 0 && EntryFilterValue <= 5
                          ? EntryFilterValue
                          : NewEntryKind(NewEventTag, cefAllEntries, PlannerModelOf(Phone));
@@ -306,19 +353,23 @@ void TCalendarForm::PlannerHeaderDblClick(int section)
 std::vector<T7650CalendarBasicEntry *> TCalendarForm::PlannerEntries(bool selectedOnly) const
 {
     std::vector<T7650CalendarBasicEntry *> entries;
+    // A planner not made yet holds no items.
+    if (!PlannerPaneWidget)
+        return entries;
+    const TDayPlanner *planner = PlannerPaneWidget->Controls().PlannerEvents;
     QSet<const T7650CalendarBasicEntry *> seen;
     const auto take = [&](int item) {
-        T7650CalendarBasicEntry *entry = ui_->PlannerEvents->Item(item).Entry;
+        T7650CalendarBasicEntry *entry = planner->Item(item).Entry;
         if (entry && !seen.contains(entry)) {
             seen.insert(entry);
             entries.push_back(entry);
         }
     };
     if (selectedOnly) {
-        for (int item : ui_->PlannerEvents->SelectedItems())
+        for (int item : planner->SelectedItems())
             take(item);
     } else {
-        for (int item = 0; item < ui_->PlannerEvents->ItemCount(); ++item)
+        for (int item = 0; item < planner->ItemCount(); ++item)
             take(item);
     }
     return entries;

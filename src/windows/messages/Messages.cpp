@@ -136,8 +136,14 @@ void TMessagesForm::FormCreate()
     splitter->setChildrenCollapsible(false);
     ui->FilesLayout->removeWidget(ui->MsgFilesGrid);
     splitter->addWidget(ui->MsgFilesGrid);
-    view_ = new TMessageView(IconCache, *readCommands_, splitter);
-    splitter->addWidget(view_);
+    // The message view is many controls, which a screen reader's bridge
+    // learns of one by one: its place is kept, and it comes after the
+    // window's first frame (MakeView).
+    viewPlace_ = new QWidget(splitter);
+    viewPlace_->setObjectName(QStringLiteral("MessageViewPlace"));
+    auto *viewLayout = new QVBoxLayout(viewPlace_);
+    viewLayout->setContentsMargins(0, 0, 0, 0);
+    splitter->addWidget(viewPlace_);
     // The list keeps the larger share as the window grows or shrinks.
     splitter->setStretchFactor(0, 3);
     splitter->setStretchFactor(1, 2);
@@ -146,12 +152,6 @@ void TMessagesForm::FormCreate()
     // list gets its two fifths.
     PlaceSplitter(splitter, SplitterShares({3, 2}));
     ui->FilesLayout->insertWidget(0, splitter);
-    view_->Warn = [this](const QString &text) { host_.ShowMessageBox(QMessageBox::Warning, text, QMessageBox::Ok); };
-    partCommands_ = std::make_unique<TMessagePartCommands>(*context_, *view_);
-    connect(view_, &TMessageView::DeleteContentRequested, this,
-            [this] { partCommands_->btnDeleteContentItemClick(true); });
-    connect(view_, &TMessageView::RestoreContentRequested, this,
-            [this] { partCommands_->btnRestoreContentItemClick(); });
     ConnectSaveCommands();
     ConnectListCommands();
     connect(ui->MsgFilesGrid, &QTreeView::doubleClicked, openCommands_, &TMessageOpenCommands::MsgFilesGridDblClick);
@@ -204,7 +204,7 @@ void TMessagesForm::FormCreate()
         Menu("FoldersPopupMenu")->popup(folders->viewport()->mapToGlobal(at));
     });
 
-    new TMessagesKeys(*this);
+    keys_ = new TMessagesKeys(*this);
 
     ReadMsgTimer->setInterval(5000);
     NewMessageTimer->setInterval(20000);
@@ -224,6 +224,50 @@ void TMessagesForm::FormCreate()
     ShowDeletedDialog = true;
     LoadSettings();
     InitForm();
+}
+
+void TMessagesForm::MakeView()
+{
+    view_ = new TMessageView(IconCache, *readCommands_, viewPlace_);
+    viewPlace_->layout()->addWidget(view_);
+    // Shown now, not in a later pass as a layout shows what it is given.
+    view_->show();
+    view_->Warn = [this](const QString &text) { host_.ShowMessageBox(QMessageBox::Warning, text, QMessageBox::Ok); };
+    view_->ApplyLayout(layout_);
+    view_->ApplyFont(host_.MainFont());
+    partCommands_ = std::make_unique<TMessagePartCommands>(*context_, *view_);
+    connect(view_, &TMessageView::DeleteContentRequested, this,
+            [this] { partCommands_->btnDeleteContentItemClick(true); });
+    connect(view_, &TMessageView::RestoreContentRequested, this,
+            [this] { partCommands_->btnRestoreContentItemClick(); });
+    connect(view_, &TMessageView::SaveContentRequested, this, [this] { saveCommands_->BtnSaveContentItemClick(); });
+    view_->PartsGrid()->installEventFilter(this);
+    keys_->WatchPartsGrid(view_->PartsGrid());
+    view_->SetSource(Phone, Messages);
+    view_->ShowMessage(FocusedListMessage(), VisibleMessageCount() > 0);
+}
+
+TMessageView *TMessagesForm::View()
+{
+    // A window on its way out makes nothing.
+    if (!view_ && !destroyed_)
+        MakeView();
+    return view_;
+}
+
+TMessagePartCommands &TMessagesForm::PartCommands()
+{
+    View();
+    return *partCommands_;
+}
+
+void TMessagesForm::MakeViewAfterFirstFrame()
+{
+    viewWaitsForFrame_ = false;
+    if (view_ || destroyed_)
+        return;
+    MakeView();
+    UpdateActions();
 }
 
 void TMessagesForm::FormDestroy()
@@ -267,7 +311,8 @@ void TMessagesForm::LoadSettings()
     if (layout_.FilesColumns[TMessageListModel::ColumnDescription] ==
         TMessagesLayout().FilesColumns[TMessageListModel::ColumnDescription])
         FillViewWithColumn(ui->MsgFilesGrid, TMessageListModel::ColumnDescription);
-    view_->ApplyLayout(layout_);
+    if (view_)
+        view_->ApplyLayout(layout_);
     SortColumn = layout_.SortColumn;
     SortDirection = layout_.SortDirection;
     ShowDeletedDialog = layout_.ShowDeletedDialog;
@@ -296,7 +341,9 @@ void TMessagesForm::SaveSettings()
             TMessagesLayout().FilesColumns[TMessageListModel::ColumnDescription];
     for (int column = 3; column <= 6; ++column)
         layout_.ShowFilesColumns[column] = !header->isSectionHidden(column);
-    view_->StoreLayout(layout_);
+    // A view never made keeps the layout it was given.
+    if (view_)
+        view_->StoreLayout(layout_);
     layout_.SortColumn = SortColumn;
     layout_.SortDirection = SortDirection;
     layout_.ShowDeletedDialog = ShowDeletedDialog;
@@ -313,7 +360,8 @@ void TMessagesForm::InitForm()
 {
     FolderFilter = NoFolderFilter;
     listModel_->Clear();
-    view_->ShowMessage(nullptr, false);
+    if (view_)
+        view_->ShowMessage(nullptr, false);
     ShowSortOrder();
     UpdateActions();
     ApplyFont();
@@ -443,29 +491,40 @@ void TMessagesForm::showEvent(QShowEvent *event)
             fillPending_ = true;
             UpdateActions();
             AfterNextFrame(this, [this] {
-                if (!fillPending_)
-                    return;
-                // The message below the list lays out its text and header
-                // panel: that waits for the pass after the filled list's.
-                focusedShowingWaits_ = true;
-                UpdateForm();
-                RealignPanels();
-                focusedShowingWaits_ = false;
-                if (focusedShowingWaiting_) {
-                    focusedShowingWaiting_ = false;
+                // The message view (made then) lays out the focused
+                // message's text and header panel: that waits for the
+                // pass after the filled list's.
+                const auto showFocusedAfter = [this] {
                     QMetaObject::invokeMethod(
                         this,
                         [this] {
+                            if (!view_) {
+                                MakeViewAfterFirstFrame();
+                                return;
+                            }
                             ShowFocusedMessage();
                             UpdateActions();
                         },
                         Qt::QueuedConnection);
+                };
+                if (!fillPending_) {
+                    showFocusedAfter();
+                    return;
+                }
+                focusedShowingWaits_ = true;
+                UpdateForm();
+                RealignPanels();
+                focusedShowingWaits_ = false;
+                if (focusedShowingWaiting_ || !view_) {
+                    focusedShowingWaiting_ = false;
+                    showFocusedAfter();
                 }
             });
             return;
         }
         UpdateForm();
         RealignPanels();
+        AfterNextFrame(this, [this] { MakeViewAfterFirstFrame(); });
     }
 }
 
@@ -617,7 +676,7 @@ TMessageListView *TMessagesForm::MessageList() const
 
 void TMessagesForm::ShowFocusedMessage()
 {
-    if (!view_)
+    if (destroyed_)
         return;
     ++focusedShowings_;
     if (focusedShowingWaits_) {
@@ -628,8 +687,14 @@ void TMessagesForm::ShowFocusedMessage()
     try {
         TMessageData *message = FocusedListMessage();
         const bool listHasRows = VisibleMessageCount() > 0;
-        view_->SetSource(Phone, Messages);
-        view_->ShowMessage(message, listHasRows);
+        if (view_) {
+            view_->SetSource(Phone, Messages);
+            view_->ShowMessage(message, listHasRows);
+        } else if (!viewWaitsForFrame_) {
+            // It shows the focused message as it is made. Before the first
+            // frame the view waits, and shows it when it comes.
+            MakeView();
+        }
         // The message shown counts as read after the options' time; an
         // e-mail only when the user marks it.
         if (message && listHasRows) {
@@ -859,7 +924,8 @@ void TMessagesForm::ApplyFont()
     // The shared font routine gives rows one line; a message takes two.
     SetTreeNodeHeight(ui->MsgFilesGrid, TMessageListDelegate::RowHeight(font));
     FilesStatusBar->setFont(font);
-    view_->ApplyFont(font);
+    if (view_)
+        view_->ApplyFont(font);
 }
 
 void TMessagesForm::BuildPhoneMenus()
@@ -912,7 +978,8 @@ bool TMessagesForm::event(QEvent *event)
             case WM_UPDATE_PHONE_STATUS:
                 if (Phone) {
                     UpdateActions();
-                    view_->UpdateContentButtons();
+                    if (view_)
+                        view_->UpdateContentButtons();
                 }
                 // The editor is no section window: the message reaches it here.
                 if (TShortMessageEditForm *editor = TShortMessageEditForm::Instance())

@@ -49,6 +49,7 @@ class TMessageEventHandlers;
 class TMessagesFormExport;
 class TMessageReadCommands;
 class TMessageView;
+class TMessagesKeys;
 class TTreeNode;
 class QModelIndex;
 namespace Ui {
@@ -162,8 +163,12 @@ public:
     // The window's commands follow `rules` (TActionTable::FollowRules).
     void FollowRules(const TActionTable::TRowRules &rules);
     TMessageListView *MessageList() const;
-    // The focused message below the list, with its parts and content.
-    TMessageView *View() const { return view_; }
+    // The focused message below the list, with its parts and content. The
+    // window's first frame goes without it: it is made in a pass after that
+    // frame, or here when something needs it sooner.
+    TMessageView *View();
+    // The view when it has been made; null before.
+    TMessageView *MadeView() const { return view_; }
     // The window as its command groups see it.
     TMessagesFormContext &Context() const { return *context_; }
     TMessageReadCommands &ReadCommands() const { return *readCommands_; }
@@ -175,8 +180,9 @@ public:
     TMessageMoveCommands &MoveCommands() const { return *moveCommands_; }
     // The table exports and the report menus.
     TMessagesFormExport &Exports() const { return *exports_; }
-    // Deleting and undeleting the parts of the message shown.
-    TMessagePartCommands &PartCommands() const { return *partCommands_; }
+    // Deleting and undeleting the parts of the message shown (made with
+    // the view).
+    TMessagePartCommands &PartCommands();
     // Backing up every message to a file and restoring from one.
     TMessageBackupCommands &BackupCommands() const { return *backupCommands_; }
     // Saving messages and parts to files.
@@ -241,6 +247,12 @@ protected:
 
 private:
     void FormCreate();
+    // The message view in the place kept for it below the list, with its
+    // layout, font, commands and keys; it shows the focused message.
+    void MakeView();
+    // The view made and showing the focused message, in an event-loop pass
+    // of its own after the first frame; nothing when it is there already.
+    void MakeViewAfterFirstFrame();
     // The save commands, with the content view's save button.
     void ConnectSaveCommands();
     // The contacts commands and the keys of the three grids.
@@ -285,6 +297,12 @@ private:
     bool rightReleasedInGrid_ = false;
     std::unique_ptr<TMessageEventHandlers> eventHandlers_;
     TMessageView *view_ = nullptr;
+    // Holds the view below the list; empty until the view is made.
+    QWidget *viewPlace_ = nullptr;
+    // Until the first frame has passed, showing the focused message does
+    // not make the view.
+    bool viewWaitsForFrame_ = true;
+    TMessagesKeys *keys_ = nullptr;
     bool reading_ = false;
     bool destroyed_ = false;
     bool shownOnce_ = false;

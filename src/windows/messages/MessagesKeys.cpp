@@ -16,7 +16,12 @@ TMessagesKeys::TMessagesKeys(TMessagesForm &form) : QObject(&form), form_(form)
 {
     form_.MessageList()->installEventFilter(this);
     form_.FolderGrid()->installEventFilter(this);
-    form_.View()->PartsGrid()->installEventFilter(this);
+}
+
+void TMessagesKeys::WatchPartsGrid(QTreeView *grid)
+{
+    partsGrid_ = grid;
+    grid->installEventFilter(this);
 }
 
 bool TMessagesKeys::eventFilter(QObject *watched, QEvent *event)
@@ -31,7 +36,7 @@ bool TMessagesKeys::eventFilter(QObject *watched, QEvent *event)
         return MessageListKey(key->key(), modifiers);
     if (watched == form_.FolderGrid())
         return FolderGridKey(key->key(), modifiers);
-    if (watched == form_.View()->PartsGrid())
+    if (partsGrid_ && watched == partsGrid_)
         return PartsGridKey(key->key(), modifiers);
     return QObject::eventFilter(watched, event);
 }

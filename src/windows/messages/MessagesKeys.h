@@ -7,6 +7,7 @@
 
 #include <QObject>
 
+class QTreeView;
 class TMessagesForm;
 
 class TMessagesKeys : public QObject
@@ -15,6 +16,8 @@ class TMessagesKeys : public QObject
 public:
     // Watches the form's grids; a child of the form.
     explicit TMessagesKeys(TMessagesForm &form);
+    // Watches the message view's parts list too, once the view is made.
+    void WatchPartsGrid(QTreeView *grid);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -25,4 +28,5 @@ private:
     bool PartsGridKey(int key, Qt::KeyboardModifiers modifiers);
 
     TMessagesForm &form_;
+    QTreeView *partsGrid_ = nullptr;
 };

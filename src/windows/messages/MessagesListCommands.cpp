@@ -60,11 +60,10 @@ void TMessagesForm::ConnectListCommands()
     };
     gridKeys_ = std::make_unique<TMessageGridKeys>(
         std::move(commands), [this](const char *control, TMessageGridKey::TGate) {
-            const QAction *action = Action(control) ? Action(control) : view_->Action(control);
+            const QAction *action = Action(control) ? Action(control) : view_ ? view_->Action(control) : nullptr;
             return action && action->isEnabled();
         });
     ui->MsgFoldersGrid->installEventFilter(this);
-    view_->PartsGrid()->installEventFilter(this);
 }
 
 bool TMessagesForm::GridKeyDown(QObject *watched, QEvent *event)
@@ -72,7 +71,7 @@ bool TMessagesForm::GridKeyDown(QObject *watched, QEvent *event)
     TMessageGrid grid = TMessageGrid::Messages;
     if (watched == ui->MsgFoldersGrid)
         grid = TMessageGrid::Folders;
-    else if (watched == view_->PartsGrid())
+    else if (view_ && watched == view_->PartsGrid())
         grid = TMessageGrid::Parts;
     else if (watched != ui->MsgFilesGrid)
         return false;

@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QStackedWidget>
+#include <QTest>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
@@ -126,6 +127,9 @@ protected:
         Select(phones.phone_->Nodes().CalendarNode);
         ASSERT_NE(CalendarForm, nullptr);
         window = CalendarForm;
+        // The planner page's controls come in a pass after the first frame,
+        // as the user first looks at the window.
+        ASSERT_TRUE(QTest::qWaitFor([this] { return window->MadePlannerPane() != nullptr; }, 10000));
     }
 
     void Select(TTreeNode *node)

@@ -118,6 +118,19 @@ protected:
         return form->findChild<TMessagesForm *>();
     }
 
+    // A click on the inbox's node; its window, shown, with its message
+    // list. Nothing that comes after the window's first frame is waited for.
+    std::pair<TMessagesForm *, QTreeView *> ClickInbox()
+    {
+        TTreeNode *inbox = InboxNode();
+        EXPECT_NE(inbox, nullptr);
+        if (!inbox || !form->PhoneTree->FocusNode(inbox))
+            return {};
+        form->SectionSwitcher->ChangeNodeTimerTimer();
+        auto *window = form->findChild<TMessagesForm *>();
+        return {window, window ? window->findChild<QTreeView *>(QStringLiteral("MsgFilesGrid")) : nullptr};
+    }
+
     TTreeNode *InboxNode() const
     {
         TTreeNode *messaging = phones.phone->Nodes().MessagingNode;
@@ -268,13 +281,8 @@ TEST_F(MessagesInMainWindowTest, ABigInboxListsEveryMessageInThePassAfterItsFirs
 {
     const int count = TMessagesForm::DeferredFillEntries + 200;
     Open(count);
-    TTreeNode *inbox = InboxNode();
-    ASSERT_NE(inbox, nullptr);
-    ASSERT_TRUE(form->PhoneTree->FocusNode(inbox));
-    form->SectionSwitcher->ChangeNodeTimerTimer();
-    auto *window = form->findChild<TMessagesForm *>();
+    const auto [window, list] = ClickInbox();
     ASSERT_NE(window, nullptr);
-    auto *list = window->findChild<QTreeView *>(QStringLiteral("MsgFilesGrid"));
     ASSERT_NE(list, nullptr);
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(list->model()->rowCount(), 0);
@@ -283,10 +291,13 @@ TEST_F(MessagesInMainWindowTest, ABigInboxListsEveryMessageInThePassAfterItsFirs
     ASSERT_TRUE(WaitFor([&] { return list->model()->rowCount() == count; }, 30000));
     ASSERT_TRUE(firstFrame.AtFirstFrame().has_value());
     EXPECT_EQ(*firstFrame.AtFirstFrame(), 0);
-    auto *view = window->findChild<TMessageView *>();
-    ASSERT_NE(view, nullptr);
-    // The message below the list comes in a pass of its own.
-    ASSERT_TRUE(WaitFor([&] { return view->ShownMessage() != nullptr; }));
+    // The message view below the list comes in a pass of its own, showing
+    // the focused message.
+    TMessageView *view = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+        view = window->findChild<TMessageView *>();
+        return view && view->ShownMessage() != nullptr;
+    }));
     EXPECT_EQ(list->model()->rowCount(), count);
     const QModelIndex current = list->currentIndex();
     ASSERT_TRUE(current.isValid());
@@ -321,4 +332,39 @@ TEST_F(MessagesInMainWindowTest, ABigInboxLeftBeforeItsListCameGoesCleanly)
     auto *list = window->findChild<QTreeView *>(QStringLiteral("MsgFilesGrid"));
     ASSERT_NE(list, nullptr);
     EXPECT_TRUE(WaitFor([&] { return list->model()->rowCount() == TMessagesForm::DeferredFillEntries + 200; }, 30000));
+}
+
+// The message view below the list is no part of the window's first frame,
+// for a small inbox listed at once as for a big one listed after that
+// frame; it comes in a pass after, in its place below the list, and shows
+// the focused message.
+TEST_F(MessagesInMainWindowTest, TheMessageViewComesAfterTheFirstFrameShowingTheFocusedMessage)
+{
+    for (const int count : {2, TMessagesForm::DeferredFillEntries + 200}) {
+        SCOPED_TRACE(count);
+        TearDown();
+        SetUp();
+        Open(count);
+        const auto [window, list] = ClickInbox();
+        ASSERT_NE(window, nullptr);
+        ASSERT_NE(list, nullptr);
+        const TFirstFrameProbe<bool> firstFrame(list->viewport(),
+                                                [&] { return window->findChild<TMessageView *>() != nullptr; });
+
+        TMessageView *view = nullptr;
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                view = window->MadeView();
+                return list->model()->rowCount() == count && view && view->ShownMessage() != nullptr;
+            },
+            30000));
+        ASSERT_TRUE(firstFrame.AtFirstFrame().has_value());
+        EXPECT_FALSE(*firstFrame.AtFirstFrame());
+        ASSERT_NE(window->FocusedListMessage(), nullptr);
+        EXPECT_EQ(view->ShownMessage(), window->FocusedListMessage());
+        EXPECT_TRUE(view->isVisible());
+        // Below the list, with the room the window keeps for it.
+        EXPECT_GT(view->height(), 100);
+        EXPECT_GT(view->mapTo(window, QPoint()).y(), list->mapTo(window, QPoint()).y() + list->height() - 1);
+    }
 }

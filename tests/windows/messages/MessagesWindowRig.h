@@ -12,6 +12,7 @@
 #include "windows/messages/Messages.h"
 
 #include <QApplication>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -104,6 +105,9 @@ protected:
             form->SetSectionTarget(target);
             form->resize(883, 578);
             form->show();
+            // The message view comes in a pass after the first frame, as
+            // the user first looks at the window.
+            EXPECT_TRUE(QTest::qWaitFor([this] { return form->MadeView() != nullptr; }, 10000));
         } else {
             form->SectionReused(target);
             form->SetSectionTarget(target);
