@@ -20,6 +20,8 @@
 #include "windows/phonebook/PhonebookSettings.h"
 #include "windows/phonebook/PhonebookTreeDrops.h"
 #include "windows/phonebook/PhonebookWindowOptions.h"
+#include "windows/phonebook/commands/PhonebookCellContext.h"
+#include "windows/phonebook/commands/PhonebookDeleteCommands.h"
 #include "windows/phonebook/panes/BirthdayPane.h"
 #include "windows/phonebook/panes/SpeedDialsPane.h"
 
@@ -83,7 +85,8 @@ class TPhonebookForm : public QWidget,
                        public ISectionForm,
                        public IPhonebookSection,
                        public IPhonebookCommands,
-                       public IPhonebookContext
+                       public IPhonebookContext,
+                       public IPhonebookCellContext
 {
     Q_OBJECT
 public:
@@ -233,32 +236,36 @@ public:
     // The birthday centre beside the grid.
     TBirthdayCentre &BirthdayCentre() const;
 
-    // ---- deleting, restoring and clearing (PhonebookDelete.cpp) ----
-    // Contacts are deleted in two stages: a contact the phone holds is
-    // first only marked deleted (greyed, or hidden while deleted contacts
-    // are not shown) and can be restored until the next write; deleting it
-    // again, deleting a contact kept only on the computer, or deleting with
-    // `force` takes it out of the local contacts at once. The questions
-    // follow the options "WarnPhonebookContactDelete", "...ItemDelete" and
-    // "...AllItemsDelete".
+    // ---- deleting, restoring and clearing (commands/PhonebookDeleteCommands)
+    TPhonebookDeleteCommands &Deletes() { return deletes_; }
+    // The context's and the tree's ways in (PhonebookCellContext.cpp).
     void DeleteSelectedContacts(bool force) override;
-    // The toolbar's "Delete selected contacts" (and the context menu's
-    // "Delete"), and "Delete all contacts" of the rows shown: both only
-    // mark what the phone holds.
     void DeleteButtonClick() override;
-    void ClearButtonClick();
-    // Restores the row's contact when it is marked deleted; in the
-    // deleted-items view the row leaves the grid, elsewhere it is drawn in
-    // colour again.
-    void UndeleteRow(TPhonebookRow *row);
-    void RestoreFromDeletedButtonClick();
-    // The focused field; every field of the focused column's kind of the
-    // focused contact.
-    void DeleteItemButtonClick();
-    void ClearAllItemsButtonClick();
-    // Takes the field out of its contact and frees it; nothing for null or
-    // a field without a contact.
-    void DeleteField(TSymbianPhoneNumber *field);
+
+    // ---- IPhonebookCellContext: what the commands on the focused cell
+    // and the selection work through (PhonebookCellContext.cpp) ----
+    QModelIndex FocusedCell() const override;
+    TSymbianPhoneNumber *FocusedField() const override;
+    void SetFocusedField(TSymbianPhoneNumber *field) override;
+    int FocusedLine() const override;
+    void SetFocusedLine(int line) override;
+    void FocusedCellChanged() override;
+    bool CellEditing() const override;
+    int SelectedRowCount() const override;
+    bool HasSelection() const override;
+    void SelectAllRows() override;
+    void UnselectVisibleRows(const QList<int> &rows) override;
+    void SetGridPainting(bool on) override;
+    bool DeletedContactsShown() const override { return ShowDeleted; }
+    bool DeletedItemsShown() const override { return DeletedView; }
+    bool FieldLabelsShown() const override { return ShowFieldLabels; }
+    bool BirthdaysShown() const override { return ShowBirthdayCenter; }
+    void ClearBirthdays() override;
+    void SetBirthdaysPainting(bool on) override;
+    void RefreshBirthdayList() override;
+    void RebuildBookmarkTabs() override;
+    bool CommandEnabled(const char *name) const override;
+    // ---- end of IPhonebookCellContext ----
 
     // ---- IPhonebookCommands: the main menu's Phonebook items run the
     // window's controls, enabled as the controls are.
@@ -594,6 +601,7 @@ private:
     // Made with the window's controls; children of the window.
     TPhonebookContactClipboard contactClipboard_{*this};
     TPhonebookPhoneTransfer phoneTransfer_{*this};
+    TPhonebookDeleteCommands deletes_{*this, *this};
     TPhonebookGridFiller *filler_ = nullptr;
     // The row a rebuild focused by itself: the focus goes to the first row
     // at the end unless the user moved it meanwhile.

@@ -21,7 +21,7 @@
 #include "shell/ShellHost.h"
 #include "shell/PhoneTree.h"
 #include "windows/phonebook/PhonebookColumns.h"
-#include "windows/phonebook/PhonebookDelete.h"
+#include "windows/phonebook/commands/PhonebookDeleteCommands.h"
 #include "windows/phonebook/PhonebookGrid.h"
 #include "windows/phonebook/PhonebookGridModel.h"
 #include "windows/phonebook/PhonebookRows.h"

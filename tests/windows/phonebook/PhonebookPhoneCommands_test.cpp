@@ -826,7 +826,7 @@ TEST_F(PhonebookPhoneCommandsTest, ANumberEditedInPlaceAndAFieldDeletedReachTheP
     PhonebookForm->LocateContact(daniel, daniel->Fields().FindKind(FieldKind::Email, FieldLocation::General));
     QApplication::processEvents();
     boxAnswer = QMessageBox::Yes;
-    PhonebookForm->DeleteItemButtonClick();
+    PhonebookForm->Deletes().DeleteItemButtonClick();
     ASSERT_EQ(daniel->Fields().FindKind(FieldKind::Email, FieldLocation::General), nullptr);
 
     boxes.clear();
