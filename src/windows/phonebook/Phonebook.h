@@ -22,6 +22,7 @@
 #include "windows/phonebook/PhonebookWindowOptions.h"
 #include "windows/phonebook/commands/PhonebookCellContext.h"
 #include "windows/phonebook/commands/PhonebookDeleteCommands.h"
+#include "windows/phonebook/commands/PhonebookFieldCommands.h"
 #include "windows/phonebook/panes/BirthdayPane.h"
 #include "windows/phonebook/panes/SpeedDialsPane.h"
 
@@ -272,38 +273,8 @@ public:
     bool IsCommandEnabled(int tag) const override;
     void RunCommand(int tag) override;
 
-    // ---- field commands (PhonebookFieldCommands.cpp) ----
-    // The context menu's changes of the focused field or of the selected
-    // contacts, made in memory without the contact editor; each brings the
-    // rows it changed, the speed dials and the phone's nodes up to date.
-    // The focused field becomes `kind` (the "Change type to" items' tag); a
-    // label the phone gave follows the new type, one the user gave stays.
-    void ChangeFieldKind(int kind);
-    // The focused field moves to `location` where the model keeps its kind
-    // there.
-    void ModifierGeneralItemClick(int location);
-    // Asks for the focused field's label; an answer left empty by cleaning
-    // changes nothing.
-    void EditLabelItemClick();
-    // Tagged with DefaultMark: the focused field takes the mark from the
-    // contact's other fields; clearing takes it (All: every mark) from the
-    // selected contacts that are not deleted.
-    void SetDefaultEmailItemClick(int mark);
-    void ClearDefaultAllItemClick(int mark);
-    // The selected contacts' first, last and middle names in proper case.
-    void ProperCaseSelected();
-    // Sets the contacts' changed mark, so that the next write of changed
-    // contacts sends them; deleted contacts are left out. The selected item
-    // needs two selected rows.
-    void MarkChangedCurrentItemClick();
-    void MarkChangedSelectedItemClick();
-    // Every shown contact that is not marked deleted.
-    void MarkChangedAllItemClick();
-    // Storage 0 (phone memory) or 1 (disk) for the selected contacts, or the
-    // focused one; a deleted contact moved to the phone memory is restored.
-    void LocPhoneItemClick(int storage);
-    // After the user confirms, every voice tag of the phonebook goes.
-    void ClearVoiceTagsItemClick();
+    // ---- field commands (commands/PhonebookFieldCommands) ----
+    TPhonebookFieldCommands &Fields() { return fields_; }
 
     // ---- life cycle ----
     void FormCreate();
@@ -602,6 +573,7 @@ private:
     TPhonebookContactClipboard contactClipboard_{*this};
     TPhonebookPhoneTransfer phoneTransfer_{*this};
     TPhonebookDeleteCommands deletes_{*this, *this};
+    TPhonebookFieldCommands fields_{*this, *this};
     TPhonebookGridFiller *filler_ = nullptr;
     // The row a rebuild focused by itself: the focus goes to the first row
     // at the end unless the user moved it meanwhile.

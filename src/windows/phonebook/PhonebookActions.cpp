@@ -119,15 +119,15 @@ const QList<TActionRow> &PhonebookActionRows()
 
     // ---- field commands ----
     // Each item group shares one command, run with the item's tag.
-    static const THandler changeType = [](TPhonebookForm &form, int kind) { form.ChangeFieldKind(kind); };
+    static const THandler changeType = [](TPhonebookForm &form, int kind) { form.Fields().ChangeFieldKind(kind); };
     static const THandler changeModifier = [](TPhonebookForm &form, int location) {
-        form.ModifierGeneralItemClick(location);
+        form.Fields().ModifierGeneralItemClick(location);
     };
-    static const THandler setDefault = [](TPhonebookForm &form, int mark) { form.SetDefaultEmailItemClick(mark); };
+    static const THandler setDefault = [](TPhonebookForm &form, int mark) { form.Fields().SetDefaultEmailItemClick(mark); };
     static const THandler clearDefault = [](TPhonebookForm &form, int mark) {
-        form.ClearDefaultAllItemClick(mark);
+        form.Fields().ClearDefaultAllItemClick(mark);
     };
-    static const THandler location = [](TPhonebookForm &form, int storage) { form.LocPhoneItemClick(storage); };
+    static const THandler location = [](TPhonebookForm &form, int storage) { form.Fields().LocPhoneItemClick(storage); };
     // The web-call item stands for internet calls where the model has them,
     // else for video calls.
     // The speed-dial items bind the focused number to their tag's position.
@@ -135,9 +135,9 @@ const QList<TActionRow> &PhonebookActionRows()
         form.SpeedDials().BindFocusedNumber(position);
     };
     static const THandler webCallType = [](TPhonebookForm &form, int) {
-        form.ChangeFieldKind(PhonebookModelLayout(form.ModelNumber).WebCallKind);
+        form.Fields().ChangeFieldKind(PhonebookModelLayout(form.ModelNumber).WebCallKind);
     };
-    static const THandler editLabel = [](TPhonebookForm &form, int) { form.EditLabelItemClick(); };
+    static const THandler editLabel = [](TPhonebookForm &form, int) { form.Fields().EditLabelItemClick(); };
     // The contact actions, on what is focused when the item is chosen.
     static const THandler call = [](TPhonebookForm &form, int) {
         form.ContactActions().Call(form.ContactActionTarget());
@@ -164,9 +164,9 @@ const QList<TActionRow> &PhonebookActionRows()
     static const THandler birthdayReminder = [](TPhonebookForm &form, int) {
         form.ContactActions().BirthdayReminder(form.ContactActionTarget());
     };
-    static const THandler properCase = [](TPhonebookForm &form, int) { form.ProperCaseSelected(); };
-    static const THandler markCurrent = [](TPhonebookForm &form, int) { form.MarkChangedCurrentItemClick(); };
-    static const THandler markSelected = [](TPhonebookForm &form, int) { form.MarkChangedSelectedItemClick(); };
+    static const THandler properCase = [](TPhonebookForm &form, int) { form.Fields().ProperCaseSelected(); };
+    static const THandler markCurrent = [](TPhonebookForm &form, int) { form.Fields().MarkChangedCurrentItemClick(); };
+    static const THandler markSelected = [](TPhonebookForm &form, int) { form.Fields().MarkChangedSelectedItemClick(); };
     // The clipboard and the find dialogs.
     static const THandler copyCell = [](TPhonebookForm &form, int) { form.CopyCellItemClick(); };
     static const THandler copyContact = [](TPhonebookForm &form, int) { form.ContactClipboard().CopyContactItemClick(); };
@@ -176,7 +176,7 @@ const QList<TActionRow> &PhonebookActionRows()
     static const THandler replace = [](TPhonebookForm &form, int) { form.ReplaceItemClick(); };
     static const THandler addRemovePrefix = [](TPhonebookForm &form, int) { form.AddRemovePrefixItemClick(); };
     static const THandler replacePrefix = [](TPhonebookForm &form, int) { form.ReplacePrefixItemClick(); };
-    static const THandler clearVoiceTags = [](TPhonebookForm &form, int) { form.ClearVoiceTagsItemClick(); };
+    static const THandler clearVoiceTags = [](TPhonebookForm &form, int) { form.Fields().ClearVoiceTagsItemClick(); };
 
     // The caller-group commands; the items name themselves as the sender.
     static const THandler addCallerGroup = [](TPhonebookForm &form, int) { TCallerGroupCommands(form).AddGroup(); };
@@ -371,7 +371,7 @@ const QList<TActionRow> &PhonebookActionRows()
         {.Placement = E::Menu, .Name = "MarkChangedMenu", .Parent = "PBPopupMenu", .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Mark as changed")},
         {.Name = "MarkChangedCurrentItem", .Parent = "MarkChangedMenu", .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Current contact"), .Handler = markCurrent},
         {.Name = "MarkChangedSelectedItem", .Parent = "MarkChangedMenu", .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Selected contacts..."), .Handler = markSelected},
-        {.Name = "MarkChangedAllItem", .Parent = "MarkChangedMenu", .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "All contacts"), .Handler = [](TPhonebookForm &form, int) { form.MarkChangedAllItemClick(); }},
+        {.Name = "MarkChangedAllItem", .Parent = "MarkChangedMenu", .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "All contacts"), .Handler = [](TPhonebookForm &form, int) { form.Fields().MarkChangedAllItemClick(); }},
         {.Placement = E::Separator, .Parent = "PBPopupMenu"},
         {.Placement = E::Menu, .Name = "CopyMenu", .Parent = "PBPopupMenu", .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "&Copy")},
         {.Name = "CopyCellItem", .Parent = "CopyMenu", .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Current cell"), .Handler = copyCell},

@@ -171,7 +171,7 @@ bool TPhonebookForm::PBGridDragDrop(const QObject *source, const QPoint &pos)
     const TFieldKind kind = ColumnFieldKind(drop.TargetTag, ModelNumber);
 
     if (drop.Target.row() == drop.Source.row()) {
-        ChangeFieldKind(kind);
+        fields_.ChangeFieldKind(kind);
     } else {
         const TShellRef shell(host_);
         ui_->PBGrid->setUpdatesEnabled(false);

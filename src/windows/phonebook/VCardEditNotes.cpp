@@ -20,7 +20,7 @@
 #include "windows/phonebook/EditNote.h"
 #include "windows/phonebook/EditorFieldLabels.h"
 #include "windows/phonebook/NotesListModel.h"
-#include "windows/phonebook/PhonebookFieldCommands.h"
+#include "windows/phonebook/commands/PhonebookFieldCommands.h"
 
 #include <QAction>
 #include <QItemSelectionModel>
