@@ -23,6 +23,7 @@
 #include "windows/phonebook/commands/PhonebookCellContext.h"
 #include "windows/phonebook/commands/PhonebookDeleteCommands.h"
 #include "windows/phonebook/commands/PhonebookFieldCommands.h"
+#include "windows/phonebook/commands/PhonebookFileCommands.h"
 #include "windows/phonebook/panes/BirthdayPane.h"
 #include "windows/phonebook/panes/SpeedDialsPane.h"
 
@@ -87,7 +88,8 @@ class TPhonebookForm : public QWidget,
                        public IPhonebookSection,
                        public IPhonebookCommands,
                        public IPhonebookContext,
-                       public IPhonebookCellContext
+                       public IPhonebookCellContext,
+                       public IPhonebookFileContext
 {
     Q_OBJECT
 public:
@@ -361,26 +363,16 @@ public:
     // one selected: its index, or -1 when the user cancelled.
     int ChooseLotusBook(const QStringList &books);
 
-    // ---- contact files (PhonebookFiles.cpp) ----
-    // Loading and saving the contacts, the caller groups and vCards without
-    // the phone; the file's extension chooses the format.
-    void LoadButtonClick();
-    // One contacts file into the local contacts under `keyText`; a file
-    // locked with another key asks for its password until the key fits or
-    // the user cancels.
-    void LoadPhonebookFile(const QString &fileName, const QString &keyText);
-    void LoadCallerGroupsItemClick();
-    // The caller-groups item is for the phone's "Phonebook" node only.
-    void LoadPopupMenuPopup();
-    void SaveButtonClick();
-    void SaveCallerGroupsItemClick();
-    void LoadVCardItemClick();
-    // Several selected contacts go to a folder, one file each; one contact
-    // to the file the user names.
-    void SaveVCardItemClick();
+    // ---- contact files (commands/PhonebookFileCommands) ----
+    TPhonebookFileCommands &Files() { return files_; }
+    // Hooks up the load menu's rule as it opens (PhonebookCommandGroups.cpp).
     void ConnectFileCommands();
-    // The window's file dialogs with their last names and folders.
-    std::shared_ptr<struct TPhonebookFileDialogs> FileDialogs;
+    // ---- IPhonebookFileContext (PhonebookCommandGroups.cpp) ----
+    bool IsCurrentPhonebookWindow() const override;
+    void RebuildRows() override;
+    void RebuildGroupMenu() override;
+    void FocusGridWhereShown() override;
+    QString CommandCaption(const char *name) const override;
     // ---- end of contact files ----
 
     // The speed-dial pane below the grid; its edits stay in memory until
@@ -574,6 +566,7 @@ private:
     TPhonebookPhoneTransfer phoneTransfer_{*this};
     TPhonebookDeleteCommands deletes_{*this, *this};
     TPhonebookFieldCommands fields_{*this, *this};
+    TPhonebookFileCommands files_{*this, *this};
     TPhonebookGridFiller *filler_ = nullptr;
     // The row a rebuild focused by itself: the focus goes to the first row
     // at the end unless the user moved it meanwhile.

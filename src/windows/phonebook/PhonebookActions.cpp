@@ -91,12 +91,12 @@ const QList<TActionRow> &PhonebookActionRows()
     static const THandler packDatabase = [](TPhonebookForm &form, int) { form.PackContactsDatabaseItemClick(); };
 
     // ---- contact files: each reached from a button and its menu's items ----
-    static const THandler loadFile = [](TPhonebookForm &form, int) { form.LoadButtonClick(); };
-    static const THandler loadGroups = [](TPhonebookForm &form, int) { form.LoadCallerGroupsItemClick(); };
-    static const THandler loadVCard = [](TPhonebookForm &form, int) { form.LoadVCardItemClick(); };
-    static const THandler saveFile = [](TPhonebookForm &form, int) { form.SaveButtonClick(); };
-    static const THandler saveGroups = [](TPhonebookForm &form, int) { form.SaveCallerGroupsItemClick(); };
-    static const THandler saveVCard = [](TPhonebookForm &form, int) { form.SaveVCardItemClick(); };
+    static const THandler loadFile = [](TPhonebookForm &form, int) { form.Files().LoadButtonClick(); };
+    static const THandler loadGroups = [](TPhonebookForm &form, int) { form.Files().LoadCallerGroupsItemClick(); };
+    static const THandler loadVCard = [](TPhonebookForm &form, int) { form.Files().LoadVCardItemClick(); };
+    static const THandler saveFile = [](TPhonebookForm &form, int) { form.Files().SaveButtonClick(); };
+    static const THandler saveGroups = [](TPhonebookForm &form, int) { form.Files().SaveCallerGroupsItemClick(); };
+    static const THandler saveVCard = [](TPhonebookForm &form, int) { form.Files().SaveVCardItemClick(); };
     // ---- the desktop's contacts ----
     static const THandler importSelected = [](TPhonebookForm &form, int) { form.Exchange().ImportOutlook(exSelection); };
     static const THandler importDefault = [](TPhonebookForm &form, int) {

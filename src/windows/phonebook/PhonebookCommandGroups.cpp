@@ -1,7 +1,8 @@
-// The contacts window as its command groups' IPhonebookCellContext: the
-// grid's focused cell and selection, the grid's painting and the panels
-// beside it; and the window's interfaces that hand a command over to its
-// group.
+// The contacts window's side of its command groups (commands/): the
+// narrower contexts it gives them (IPhonebookCellContext: the grid's focused
+// cell and selection, its painting and the panels beside it;
+// IPhonebookFileContext), the window's interfaces that hand a command over
+// to its group, and the menus it hooks up to them.
 
 #include "windows/phonebook/Phonebook.h"
 #include "ui_Phonebook.h"
@@ -12,6 +13,7 @@
 
 #include <QAction>
 #include <QItemSelection>
+#include <QMenu>
 
 // ---- the command groups' ways in --------------------------------------------------------
 
@@ -23,6 +25,22 @@ void TPhonebookForm::DeleteSelectedContacts(bool force)
 void TPhonebookForm::DeleteButtonClick()
 {
     deletes_.DeleteButtonClick();
+}
+
+void TPhonebookForm::ConnectFileCommands()
+{
+    QMenu *menu = Actions().Menu("LoadPopupMenu");
+    if (!menu)
+        return;
+    connect(menu, &QMenu::aboutToShow, this, [this] {
+        const bool groups = files_.LoadsCallerGroups();
+        Actions().FollowRules([groups](const TActionRow &row) {
+            TActionTable::TRowRule rule;
+            if (qstrcmp(row.Name, "LoadCallerGroupsItem") == 0)
+                rule.Enabled = groups;
+            return rule;
+        });
+    });
 }
 
 // ---- IPhonebookCellContext --------------------------------------------------------------
@@ -114,4 +132,34 @@ bool TPhonebookForm::CommandEnabled(const char *name) const
 {
     const QAction *action = Actions().Action(name);
     return action && action->isEnabled();
+}
+
+// ---- IPhonebookFileContext --------------------------------------------------------------
+
+bool TPhonebookForm::IsCurrentPhonebookWindow() const
+{
+    return PhonebookForm == this;
+}
+
+void TPhonebookForm::RebuildRows()
+{
+    RebuildGrid();
+}
+
+void TPhonebookForm::RebuildGroupMenu()
+{
+    RebuildCallerGroupMenu();
+}
+
+void TPhonebookForm::FocusGridWhereShown()
+{
+    // The grid may be hidden or disabled; the focus then stays where it is.
+    if (ui_->PBGrid->isVisible() && ui_->PBGrid->isEnabled())
+        ui_->PBGrid->setFocus();
+}
+
+QString TPhonebookForm::CommandCaption(const char *name) const
+{
+    const QAction *action = Actions().Action(name);
+    return action ? action->text() : QString();
 }
