@@ -16,7 +16,7 @@
 #include "contacts/n7650pbk.h"
 #include "windows/phonebook/Phonebook.h"
 #include "windows/phonebook/PhonebookGridModel.h"
-#include "windows/phonebook/PhonebookTableExport.h"
+#include "windows/phonebook/commands/PhonebookTableExport.h"
 
 #include <QApplication>
 #include <QDir>

@@ -3,15 +3,15 @@
 #include "contacts/FieldKinds.h"
 #include "contacts/n7650pbkExchange.h"
 #include "platform/Exception.h"
-#include "windows/phonebook/CallerGroupCommands.h"
+#include "windows/phonebook/commands/CallerGroupCommands.h"
 #include "windows/phonebook/PBDuplicateNumbers.h"
 #include "windows/phonebook/Phonebook.h"
 #include "windows/phonebook/PhonebookFailures.h"
 #include "windows/phonebook/PhonebookGridModel.h"
 #include "windows/phonebook/PhonebookImages.h"
 #include "windows/phonebook/PhonebookModelLayout.h"
-#include "windows/phonebook/PhonebookExchange.h"
-#include "windows/phonebook/PhonebookTableExport.h"
+#include "windows/phonebook/commands/PhonebookExchange.h"
+#include "windows/phonebook/commands/PhonebookTableExport.h"
 
 #include <QAction>
 #include <QCursor>

@@ -7,12 +7,12 @@
 #include "shell/ShellHost.h"
 #include "windows/phonebook/Phonebook.h"
 #include "ui_Phonebook.h"
-#include "windows/phonebook/CallerGroupCommands.h"
+#include "windows/phonebook/commands/CallerGroupCommands.h"
 #include "windows/phonebook/PBImportCSV.h"
 #include "windows/phonebook/PhonebookActions.h"
-#include "windows/phonebook/PhonebookExchange.h"
+#include "windows/phonebook/commands/PhonebookExchange.h"
 #include "windows/phonebook/PhonebookGrid.h"
-#include "windows/phonebook/PhonebookTableExport.h"
+#include "windows/phonebook/commands/PhonebookTableExport.h"
 
 #include <QByteArray>
 #include <QHash>

@@ -14,7 +14,7 @@
 #include "support/shell/ModalDialogs.h"
 #include "support/shell/ShellFakes.h"
 #include "support/widgets/FormControl.h"
-#include "windows/phonebook/CallerGroupCommands.h"
+#include "windows/phonebook/commands/CallerGroupCommands.h"
 #include "windows/phonebook/CGParams.h"
 #include "windows/phonebook/Phonebook.h"
 #include "windows/phonebook/PhonebookActions.h"

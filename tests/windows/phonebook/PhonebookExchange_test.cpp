@@ -11,7 +11,7 @@
 #include "support/TestFiles.h"
 #include "support/TestText.h"
 #include "windows/phonebook/PhonebookActions.h"
-#include "windows/phonebook/PhonebookExchange.h"
+#include "windows/phonebook/commands/PhonebookExchange.h"
 #include "windows/phonebook/PhonebookGrid.h"
 
 #include <QAction>

@@ -10,7 +10,7 @@
 #include "support/PythonModule.h"
 #include "support/TestFiles.h"
 #include "support/TestText.h"
-#include "windows/phonebook/PhonebookTableExport.h"
+#include "windows/phonebook/commands/PhonebookTableExport.h"
 
 #include <QJsonDocument>
 #include <QProcess>

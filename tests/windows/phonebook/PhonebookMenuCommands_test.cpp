@@ -3,7 +3,7 @@
 
 #include "OnePhoneWindow.h"
 #include "windows/phonebook/PhonebookActions.h"
-#include "windows/phonebook/PhonebookExchange.h"
+#include "windows/phonebook/commands/PhonebookExchange.h"
 #include "windows/phonebook/PhonebookGrid.h"
 
 #include <QAction>

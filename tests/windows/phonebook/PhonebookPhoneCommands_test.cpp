@@ -25,7 +25,7 @@
 #include "windows/phonebook/PhonebookActions.h"
 #include "windows/phonebook/PhonebookGrid.h"
 #include "windows/phonebook/PhonebookGridModel.h"
-#include "windows/phonebook/PhonebookTableExport.h"
+#include "windows/phonebook/commands/PhonebookTableExport.h"
 #include "windows/phonebook/VCardEdit.h"
 #include "PhonebookSimRig.h"
 #include "support/widgets/FormControl.h"

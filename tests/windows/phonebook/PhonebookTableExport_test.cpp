@@ -10,7 +10,7 @@
 #include "shell/controls/Wait2.h"
 #include "windows/phonebook/PhonebookActions.h"
 #include "windows/phonebook/PhonebookGrid.h"
-#include "windows/phonebook/PhonebookTableExport.h"
+#include "windows/phonebook/commands/PhonebookTableExport.h"
 
 #include <QItemSelectionModel>
 #include <QTemporaryDir>
