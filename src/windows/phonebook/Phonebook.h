@@ -20,6 +20,7 @@
 #include "windows/phonebook/PhonebookSettings.h"
 #include "windows/phonebook/PhonebookTreeDrops.h"
 #include "windows/phonebook/PhonebookWindowOptions.h"
+#include "windows/phonebook/commands/PhonebookCellClipboard.h"
 #include "windows/phonebook/commands/PhonebookCellContext.h"
 #include "windows/phonebook/commands/PhonebookDeleteCommands.h"
 #include "windows/phonebook/commands/PhonebookFieldCommands.h"
@@ -217,17 +218,11 @@ public:
     // PhonebookFind.cpp) ----
     // Whole contacts.
     TPhonebookContactClipboard &ContactClipboard() { return contactClipboard_; }
-    // The focused cell's value as text (the picture cell's as a picture).
-    // The paste puts clipboard text into the focused cell's in-place editor,
-    // leaving the clipboard as it was, or a picture into the picture cell.
-    void CopyCellItemClick();
-    void PasteCellItemClick();
-    // The paste items as the paste menu opens.
-    void PastePopupMenuPopup();
-    // Hooks up the paste menu's opening (with the transfer commands).
+    // Single cell values (commands/PhonebookCellClipboard).
+    TPhonebookCellClipboard &CellClipboard() { return cellClipboard_; }
+    // Hooks up the paste menu's opening, which sets its items by the rules
+    // (with the transfer commands; PhonebookCommandGroups.cpp).
     void ConnectClipboardCommands();
-    // A pasted picture larger than this as JPEG is not taken.
-    static constexpr qsizetype MaxPastedPictureBytes = 0x18000;
     // The dialogs in front of FindNext, ReplaceNext, AddOrRemovePrefix and
     // ReplacePrefix; each reports its outcome in a box.
     void FindItemClick();
@@ -254,6 +249,8 @@ public:
     void SetFocusedLine(int line) override;
     void FocusedCellChanged() override;
     bool CellEditing() const override;
+    void EditCell(const QModelIndex &cell) override;
+    QWidget *CellEditor() const override;
     int SelectedRowCount() const override;
     bool HasSelection() const override;
     void SelectAllRows() override;
@@ -567,6 +564,7 @@ private:
     TPhonebookDeleteCommands deletes_{*this, *this};
     TPhonebookFieldCommands fields_{*this, *this};
     TPhonebookFileCommands files_{*this, *this};
+    TPhonebookCellClipboard cellClipboard_{*this, *this};
     TPhonebookGridFiller *filler_ = nullptr;
     // The row a rebuild focused by itself: the focus goes to the first row
     // at the end unless the user moved it meanwhile.

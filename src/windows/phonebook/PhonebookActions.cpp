@@ -168,9 +168,9 @@ const QList<TActionRow> &PhonebookActionRows()
     static const THandler markCurrent = [](TPhonebookForm &form, int) { form.Fields().MarkChangedCurrentItemClick(); };
     static const THandler markSelected = [](TPhonebookForm &form, int) { form.Fields().MarkChangedSelectedItemClick(); };
     // The clipboard and the find dialogs.
-    static const THandler copyCell = [](TPhonebookForm &form, int) { form.CopyCellItemClick(); };
+    static const THandler copyCell = [](TPhonebookForm &form, int) { form.CellClipboard().CopyCellItemClick(); };
     static const THandler copyContact = [](TPhonebookForm &form, int) { form.ContactClipboard().CopyContactItemClick(); };
-    static const THandler pasteCell = [](TPhonebookForm &form, int) { form.PasteCellItemClick(); };
+    static const THandler pasteCell = [](TPhonebookForm &form, int) { form.CellClipboard().PasteCellItemClick(); };
     static const THandler pasteContact = [](TPhonebookForm &form, int) { form.ContactClipboard().PasteContactItemClick(); };
     static const THandler find = [](TPhonebookForm &form, int) { form.FindItemClick(); };
     static const THandler replace = [](TPhonebookForm &form, int) { form.ReplaceItemClick(); };

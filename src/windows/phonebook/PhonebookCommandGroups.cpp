@@ -7,6 +7,7 @@
 #include "windows/phonebook/Phonebook.h"
 #include "ui_Phonebook.h"
 
+#include "windows/phonebook/PhonebookActionRules.h"
 #include "windows/phonebook/PhonebookActions.h"
 #include "windows/phonebook/PhonebookGrid.h"
 #include "windows/phonebook/PhonebookGridModel.h"
@@ -25,6 +26,29 @@ void TPhonebookForm::DeleteSelectedContacts(bool force)
 void TPhonebookForm::DeleteButtonClick()
 {
     deletes_.DeleteButtonClick();
+}
+
+void TPhonebookForm::ConnectClipboardCommands()
+{
+    QMenu *menu = Actions().Menu("PastePopupMenu");
+    if (!menu)
+        return;
+    connect(menu, &QMenu::aboutToShow, this, [this] {
+        if (!Phone || !Phonebook)
+            return;
+        // The context menu's rules: with contacts on the clipboard the
+        // contact paste is offered, not the cell one.
+        const TPhonebookCommandState state = CommandState();
+        TActionStates all = UpdateActionsStates(state);
+        all.Merge(UpdatePopupMenuStates(state));
+        TActionStates paste;
+        for (const char *name : {"PasteButton", "PasteMenu", "PasteContactItem", "PasteContactPopupItem",
+                                 "PasteCellItem", "PasteCellPopupItem"}) {
+            if (const TActionState *found = all.Find(QString::fromLatin1(name)))
+                paste[QString::fromLatin1(name)] = *found;
+        }
+        ApplyActionStates(paste);
+    });
 }
 
 void TPhonebookForm::ConnectFileCommands()
@@ -83,6 +107,16 @@ bool TPhonebookForm::CellEditing() const
 int TPhonebookForm::SelectedRowCount() const
 {
     return ui_->PBGrid->SelectedRowCount();
+}
+
+void TPhonebookForm::EditCell(const QModelIndex &cell)
+{
+    ui_->PBGrid->edit(cell);
+}
+
+QWidget *TPhonebookForm::CellEditor() const
+{
+    return ui_->PBGrid->indexWidget(ui_->PBGrid->currentIndex());
 }
 
 bool TPhonebookForm::HasSelection() const

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QModelIndex>
 
+class QWidget;
 class TSymbianPhoneNumber;
 
 class IPhonebookCellContext
@@ -30,6 +31,10 @@ public:
     virtual void FocusedCellChanged() = 0;
     // An in-place edit of a cell is open.
     virtual bool CellEditing() const = 0;
+    // An in-place edit of the cell starts where the window allows one.
+    virtual void EditCell(const QModelIndex &cell) = 0;
+    // The open edit's editor; null without one.
+    virtual QWidget *CellEditor() const = 0;
 
     // ---- the selection and the grid's painting ----
     virtual int SelectedRowCount() const = 0;
