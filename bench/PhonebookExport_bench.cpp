@@ -85,7 +85,7 @@ void BM_FillExportTable(benchmark::State &state)
         state.SkipWithError("the window did not show the contacts");
         return;
     }
-    TPhonebookTableExport &exports = rig.Window().TableExport();
+    TPhonebookTableExport &exports = rig.Window().Exports().TableExport();
     double totalMs = 0;
     int passes = 0;
     for (auto _ : state) {
@@ -109,7 +109,7 @@ void BM_ExportThroughWindow(benchmark::State &state)
         state.SkipWithError("the window did not show the contacts");
         return;
     }
-    TPhonebookTableExport &exports = rig.Window().TableExport();
+    TPhonebookTableExport &exports = rig.Window().Exports().TableExport();
     TLoopGapMeter meter;
     double totalMs = 0;
     qint64 maxGap = 0;

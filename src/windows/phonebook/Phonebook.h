@@ -23,6 +23,7 @@
 #include "windows/phonebook/commands/PhonebookCellClipboard.h"
 #include "windows/phonebook/commands/PhonebookCellContext.h"
 #include "windows/phonebook/commands/PhonebookDeleteCommands.h"
+#include "windows/phonebook/commands/PhonebookExportCommands.h"
 #include "windows/phonebook/commands/PhonebookFieldCommands.h"
 #include "windows/phonebook/commands/PhonebookFileCommands.h"
 #include "windows/phonebook/panes/BirthdayPane.h"
@@ -59,9 +60,6 @@ class TSymbianCallerGroup;
 class TSymbianPhonebookEntry;
 class TSymbianPhoneNumber;
 enum class TLocationFilter;
-enum class TTableExportKind;
-class TPhonebookTableExport;
-class TPhonebookExchange;
 struct TDesktopExchangeAvailability;
 enum class TPhonebookKeyCommand;
 class QKeyEvent;
@@ -377,19 +375,12 @@ public:
     static inline const QString &SpeedDialDragMimeType = TSpeedDialsPane::DragMimeType;
     TSpeedDialsPane &SpeedDials() const;
 
-    // ---- table exports (PhonebookExports.cpp) ----
-    // The export menu's file items: the file asked for, then written.
-    void ExportTableItemClick(TTableExportKind kind);
-    // The exports' table and writers, made at their first use.
-    TPhonebookTableExport &TableExport();
-    // The exchange with the desktop's contacts (the Import menu, the
-    // Export menu's address-book items), made at its first use.
-    TPhonebookExchange &Exchange();
-    // Enables the exchange items the desktop can serve.
+    // ---- table exports and the desktop exchange
+    // (commands/PhonebookExportCommands) ----
+    TPhonebookExportCommands &Exports() { return exports_; }
+    // Enables the exchange items the desktop can serve
+    // (PhonebookCommandGroups.cpp).
     void ApplyExchangeAvailability(const TDesktopExchangeAvailability &availability);
-    // The Import menu's CSV item: the import window over the shown
-    // contacts, for one use; it refreshes the grid itself.
-    void ImportCSVButtonClick();
 
     // ---- exchange with the phone (PhonebookPhoneCommands.cpp) ----
     // Reading and writing the contacts, the caller groups, packing the
@@ -555,8 +546,6 @@ private:
 
     std::unique_ptr<Ui::TPhonebookForm> ui_;
     std::unique_ptr<TActionTable> actions_;
-    std::unique_ptr<TPhonebookTableExport> tableExport_;
-    std::unique_ptr<TPhonebookExchange> exchange_;
     TPhonebookGridModel *model_ = nullptr;
     // Made with the window's controls; children of the window.
     TPhonebookContactClipboard contactClipboard_{*this};
@@ -565,6 +554,7 @@ private:
     TPhonebookFieldCommands fields_{*this, *this};
     TPhonebookFileCommands files_{*this, *this};
     TPhonebookCellClipboard cellClipboard_{*this, *this};
+    TPhonebookExportCommands exports_{*this, *this, Progress};
     TPhonebookGridFiller *filler_ = nullptr;
     // The row a rebuild focused by itself: the focus goes to the first row
     // at the end unless the user moved it meanwhile.

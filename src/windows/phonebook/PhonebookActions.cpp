@@ -98,23 +98,23 @@ const QList<TActionRow> &PhonebookActionRows()
     static const THandler saveGroups = [](TPhonebookForm &form, int) { form.Files().SaveCallerGroupsItemClick(); };
     static const THandler saveVCard = [](TPhonebookForm &form, int) { form.Files().SaveVCardItemClick(); };
     // ---- the desktop's contacts ----
-    static const THandler importSelected = [](TPhonebookForm &form, int) { form.Exchange().ImportOutlook(exSelection); };
+    static const THandler importSelected = [](TPhonebookForm &form, int) { form.Exports().Exchange().ImportOutlook(exSelection); };
     static const THandler importDefault = [](TPhonebookForm &form, int) {
-        form.Exchange().ImportOutlook(exDefaultFolder);
+        form.Exports().Exchange().ImportOutlook(exDefaultFolder);
     };
-    static const THandler importPicked = [](TPhonebookForm &form, int) { form.Exchange().ImportOutlook(exPickedFolder); };
-    static const THandler importLotus = [](TPhonebookForm &form, int) { form.Exchange().ImportLotus(); };
-    static const THandler importWAB = [](TPhonebookForm &form, int) { form.Exchange().ImportWAB(false); };
-    static const THandler importWABFile = [](TPhonebookForm &form, int) { form.Exchange().ImportWAB(true); };
-    static const THandler importCSV = [](TPhonebookForm &form, int) { form.ImportCSVButtonClick(); };
+    static const THandler importPicked = [](TPhonebookForm &form, int) { form.Exports().Exchange().ImportOutlook(exPickedFolder); };
+    static const THandler importLotus = [](TPhonebookForm &form, int) { form.Exports().Exchange().ImportLotus(); };
+    static const THandler importWAB = [](TPhonebookForm &form, int) { form.Exports().Exchange().ImportWAB(false); };
+    static const THandler importWABFile = [](TPhonebookForm &form, int) { form.Exports().Exchange().ImportWAB(true); };
+    static const THandler importCSV = [](TPhonebookForm &form, int) { form.Exports().ImportCSVButtonClick(); };
     static const THandler exportDefault = [](TPhonebookForm &form, int) {
-        form.Exchange().ExportOutlook(exDefaultFolder);
+        form.Exports().Exchange().ExportOutlook(exDefaultFolder);
     };
-    static const THandler exportPicked = [](TPhonebookForm &form, int) { form.Exchange().ExportOutlook(exPickedFolder); };
-    static const THandler exportWAB = [](TPhonebookForm &form, int) { form.Exchange().ExportWAB(false); };
-    static const THandler exportWABFile = [](TPhonebookForm &form, int) { form.Exchange().ExportWAB(true); };
+    static const THandler exportPicked = [](TPhonebookForm &form, int) { form.Exports().Exchange().ExportOutlook(exPickedFolder); };
+    static const THandler exportWAB = [](TPhonebookForm &form, int) { form.Exports().Exchange().ExportWAB(false); };
+    static const THandler exportWABFile = [](TPhonebookForm &form, int) { form.Exports().Exchange().ExportWAB(true); };
     static const THandler exportTable = [](TPhonebookForm &form, int kind) {
-        form.ExportTableItemClick(static_cast<TTableExportKind>(kind));
+        form.ExportCount = form.Exports().ExportTableItemClick(static_cast<TTableExportKind>(kind));
     };
 
     // ---- field commands ----

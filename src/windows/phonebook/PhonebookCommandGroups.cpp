@@ -12,7 +12,11 @@
 #include "windows/phonebook/PhonebookGrid.h"
 #include "windows/phonebook/PhonebookGridModel.h"
 
+#include "windows/phonebook/commands/PhonebookExchange.h"
+
 #include <QAction>
+#include <QByteArray>
+#include <QHash>
 #include <QItemSelection>
 #include <QMenu>
 
@@ -64,6 +68,36 @@ void TPhonebookForm::ConnectFileCommands()
                 rule.Enabled = groups;
             return rule;
         });
+    });
+}
+
+void TPhonebookForm::ApplyExchangeAvailability(const TDesktopExchangeAvailability &availability)
+{
+    // On this system the address book is the desktop's vCard store: its
+    // items follow whether it opens, not the system's version.
+    const bool addressBook = availability.AddressBook;
+    const bool outlook = availability.OutlookVersion > 0;
+    const bool outlookFolders = availability.OutlookVersion > 8;
+    const QHash<QByteArray, bool> served{{"ImportWABItem", addressBook},
+                                         {"ImportWABFileItem", addressBook},
+                                         {"ExportWABDefaultItem", addressBook},
+                                         {"ExportWABFileItem", addressBook},
+                                         {"ImportOutlookDefaultItem", outlook},
+                                         {"ImportOutlookSelectedItem", outlookFolders},
+                                         {"ImportOutlookAnotherItem", outlookFolders},
+                                         {"ExportOutlookDefaultItem", outlook},
+                                         {"ExportOutlookAnotherItem", outlook},
+                                         {"ImportLotusItem", availability.LotusNotes}};
+    Actions().FollowRules([&served](const TActionRow &row) {
+        TActionTable::TRowRule rule;
+        if (const auto on = served.constFind(row.Name); on != served.cend())
+            rule.Enabled = *on;
+        return rule;
+    });
+    // The Import button opens its menu only while it offers something.
+    Actions().FollowRules([this](const TActionRow &row) {
+        return qstrcmp(row.Name, "ImportButton") == 0 ? PhonebookEmptyMenuRule(Actions(), row)
+                                                      : TActionTable::TRowRule();
     });
 }
 

@@ -72,7 +72,7 @@ protected:
 
     TPhonebookExchange &Exchange(int version)
     {
-        TPhonebookExchange &exchange = window->Exchange();
+        TPhonebookExchange &exchange = window->Exports().Exchange();
         exchange.OutlookVersion = [version] { return version; };
         return exchange;
     }

@@ -50,7 +50,7 @@ protected:
     QString Export(TTableFileKind kind, const char *name)
     {
         const QString path = dir.filePath(QLatin1String(name));
-        window->TableExport().ExportToFile(kind, path);
+        window->Exports().TableExport().ExportToFile(kind, path);
         return path;
     }
 

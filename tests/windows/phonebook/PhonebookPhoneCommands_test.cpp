@@ -941,7 +941,7 @@ TEST_F(PhonebookPhoneCommandsTest, ReadContactsExportToEveryTableKind)
         boxes.clear();
         const QString path =
             dir.filePath(QLatin1String(command.ItemName) + QLatin1Char('.') + QLatin1String(command.DefaultExt));
-        PhonebookForm->TableExport().ExportToFile(command.Kind, path);
+        PhonebookForm->Exports().TableExport().ExportToFile(command.Kind, path);
         // The simulated phone's contacts hold characters the 8-bit formats
         // have no place for: those say so before the success.
         const bool eightBit = command.Kind == TTableFileKind::DBF || command.Kind == TTableFileKind::SYLK
