@@ -20,8 +20,8 @@
 #include "windows/phonebook/PhonebookSettings.h"
 #include "windows/phonebook/PhonebookTreeDrops.h"
 #include "windows/phonebook/PhonebookWindowOptions.h"
+#include "windows/phonebook/PhonebookCommandContext.h"
 #include "windows/phonebook/commands/PhonebookCellClipboard.h"
-#include "windows/phonebook/commands/PhonebookCellContext.h"
 #include "windows/phonebook/commands/PhonebookDeleteCommands.h"
 #include "windows/phonebook/commands/PhonebookExportCommands.h"
 #include "windows/phonebook/commands/PhonebookFieldCommands.h"
@@ -86,9 +86,7 @@ class TPhonebookForm : public QWidget,
                        public ISectionForm,
                        public IPhonebookSection,
                        public IPhonebookCommands,
-                       public IPhonebookContext,
-                       public IPhonebookCellContext,
-                       public IPhonebookFileContext
+                       public IPhonebookContext
 {
     Q_OBJECT
 public:
@@ -238,32 +236,6 @@ public:
     void DeleteSelectedContacts(bool force) override;
     void DeleteButtonClick() override;
 
-    // ---- IPhonebookCellContext: what the commands on the focused cell
-    // and the selection work through (PhonebookCellContext.cpp) ----
-    QModelIndex FocusedCell() const override;
-    TSymbianPhoneNumber *FocusedField() const override;
-    void SetFocusedField(TSymbianPhoneNumber *field) override;
-    int FocusedLine() const override;
-    void SetFocusedLine(int line) override;
-    void FocusedCellChanged() override;
-    bool CellEditing() const override;
-    void EditCell(const QModelIndex &cell) override;
-    QWidget *CellEditor() const override;
-    int SelectedRowCount() const override;
-    bool HasSelection() const override;
-    void SelectAllRows() override;
-    void UnselectVisibleRows(const QList<int> &rows) override;
-    void SetGridPainting(bool on) override;
-    bool DeletedContactsShown() const override { return ShowDeleted; }
-    bool DeletedItemsShown() const override { return DeletedView; }
-    bool FieldLabelsShown() const override { return ShowFieldLabels; }
-    bool BirthdaysShown() const override { return ShowBirthdayCenter; }
-    void ClearBirthdays() override;
-    void SetBirthdaysPainting(bool on) override;
-    void RefreshBirthdayList() override;
-    void RebuildBookmarkTabs() override;
-    bool CommandEnabled(const char *name) const override;
-    // ---- end of IPhonebookCellContext ----
 
     // ---- IPhonebookCommands: the main menu's Phonebook items run the
     // window's controls, enabled as the controls are.
@@ -362,12 +334,6 @@ public:
     TPhonebookFileCommands &Files() { return files_; }
     // Hooks up the load menu's rule as it opens (PhonebookCommandGroups.cpp).
     void ConnectFileCommands();
-    // ---- IPhonebookFileContext (PhonebookCommandGroups.cpp) ----
-    bool IsCurrentPhonebookWindow() const override;
-    void RebuildRows() override;
-    void RebuildGroupMenu() override;
-    void FocusGridWhereShown() override;
-    QString CommandCaption(const char *name) const override;
     // ---- end of contact files ----
 
     // The speed-dial pane below the grid; its edits stay in memory until
@@ -550,11 +516,15 @@ private:
     // Made with the window's controls; children of the window.
     TPhonebookContactClipboard contactClipboard_{*this};
     TPhonebookPhoneTransfer phoneTransfer_{*this};
-    TPhonebookDeleteCommands deletes_{*this, *this};
-    TPhonebookFieldCommands fields_{*this, *this};
-    TPhonebookFileCommands files_{*this, *this};
-    TPhonebookCellClipboard cellClipboard_{*this, *this};
-    TPhonebookExportCommands exports_{*this, *this, Progress};
+    // The window as its command groups' narrower contexts; reads the
+    // window's grid and panels.
+    friend class TPhonebookCommandContext;
+    TPhonebookCommandContext commandContext_{*this};
+    TPhonebookDeleteCommands deletes_{*this, commandContext_};
+    TPhonebookFieldCommands fields_{*this, commandContext_};
+    TPhonebookFileCommands files_{*this, commandContext_};
+    TPhonebookCellClipboard cellClipboard_{*this, commandContext_};
+    TPhonebookExportCommands exports_{*this, commandContext_, Progress};
     TPhonebookGridFiller *filler_ = nullptr;
     // The row a rebuild focused by itself: the focus goes to the first row
     // at the end unless the user moved it meanwhile.

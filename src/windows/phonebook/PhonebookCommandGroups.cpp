@@ -1,8 +1,6 @@
 // The contacts window's side of its command groups (commands/): the
-// narrower contexts it gives them (IPhonebookCellContext: the grid's focused
-// cell and selection, its painting and the panels beside it;
-// IPhonebookFileContext), the window's interfaces that hand a command over
-// to its group, and the menus it hooks up to them.
+// window's interfaces that hand a command over to its group, and the menus
+// it hooks up to the groups and their rules.
 
 #include "windows/phonebook/Phonebook.h"
 #include "ui_Phonebook.h"
@@ -17,7 +15,6 @@
 #include <QAction>
 #include <QByteArray>
 #include <QHash>
-#include <QItemSelection>
 #include <QMenu>
 
 // ---- the command groups' ways in --------------------------------------------------------
@@ -99,135 +96,4 @@ void TPhonebookForm::ApplyExchangeAvailability(const TDesktopExchangeAvailabilit
         return qstrcmp(row.Name, "ImportButton") == 0 ? PhonebookEmptyMenuRule(Actions(), row)
                                                       : TActionTable::TRowRule();
     });
-}
-
-// ---- IPhonebookCellContext --------------------------------------------------------------
-
-QModelIndex TPhonebookForm::FocusedCell() const
-{
-    return ui_->PBGrid->currentIndex();
-}
-
-TSymbianPhoneNumber *TPhonebookForm::FocusedField() const
-{
-    return ui_->PBGrid->FocusedField();
-}
-
-void TPhonebookForm::SetFocusedField(TSymbianPhoneNumber *field)
-{
-    ui_->PBGrid->SetFocusedField(field);
-}
-
-int TPhonebookForm::FocusedLine() const
-{
-    return ui_->PBGrid->FocusedLine();
-}
-
-void TPhonebookForm::SetFocusedLine(int line)
-{
-    ui_->PBGrid->SetFocusedLine(line);
-}
-
-void TPhonebookForm::FocusedCellChanged()
-{
-    ui_->PBGrid->FocusChanged();
-}
-
-bool TPhonebookForm::CellEditing() const
-{
-    return ui_->PBGrid->IsEditing();
-}
-
-int TPhonebookForm::SelectedRowCount() const
-{
-    return ui_->PBGrid->SelectedRowCount();
-}
-
-void TPhonebookForm::EditCell(const QModelIndex &cell)
-{
-    ui_->PBGrid->edit(cell);
-}
-
-QWidget *TPhonebookForm::CellEditor() const
-{
-    return ui_->PBGrid->indexWidget(ui_->PBGrid->currentIndex());
-}
-
-bool TPhonebookForm::HasSelection() const
-{
-    return ui_->PBGrid->selectionModel()->hasSelection();
-}
-
-void TPhonebookForm::SelectAllRows()
-{
-    ui_->PBGrid->selectAll();
-}
-
-void TPhonebookForm::UnselectVisibleRows(const QList<int> &rows)
-{
-    QItemSelection leaving;
-    for (const int visible : rows)
-        leaving.select(model_->index(visible, 0), model_->index(visible, 0));
-    ui_->PBGrid->selectionModel()->select(leaving, QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
-}
-
-void TPhonebookForm::SetGridPainting(bool on)
-{
-    ui_->PBGrid->setUpdatesEnabled(on);
-}
-
-void TPhonebookForm::ClearBirthdays()
-{
-    ui_->BirthdayPanel->Clear();
-}
-
-void TPhonebookForm::SetBirthdaysPainting(bool on)
-{
-    ui_->BirthdayPanel->List()->setUpdatesEnabled(on);
-}
-
-void TPhonebookForm::RefreshBirthdayList()
-{
-    RefreshBirthdays();
-}
-
-void TPhonebookForm::RebuildBookmarkTabs()
-{
-    BuildBookmarkTabs();
-}
-
-bool TPhonebookForm::CommandEnabled(const char *name) const
-{
-    const QAction *action = Actions().Action(name);
-    return action && action->isEnabled();
-}
-
-// ---- IPhonebookFileContext --------------------------------------------------------------
-
-bool TPhonebookForm::IsCurrentPhonebookWindow() const
-{
-    return PhonebookForm == this;
-}
-
-void TPhonebookForm::RebuildRows()
-{
-    RebuildGrid();
-}
-
-void TPhonebookForm::RebuildGroupMenu()
-{
-    RebuildCallerGroupMenu();
-}
-
-void TPhonebookForm::FocusGridWhereShown()
-{
-    // The grid may be hidden or disabled; the focus then stays where it is.
-    if (ui_->PBGrid->isVisible() && ui_->PBGrid->isEnabled())
-        ui_->PBGrid->setFocus();
-}
-
-QString TPhonebookForm::CommandCaption(const char *name) const
-{
-    const QAction *action = Actions().Action(name);
-    return action ? action->text() : QString();
 }
