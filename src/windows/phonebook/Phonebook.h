@@ -210,7 +210,7 @@ public:
     int FindIndex = -1;
     // ---- end of moving contact data ----
 
-    // ---- the clipboard and the find dialogs (PhonebookClipboard.cpp,
+    // ---- the clipboards and the find dialogs (commands/,
     // PhonebookFind.cpp) ----
     // Whole contacts.
     TPhonebookContactClipboard &ContactClipboard() { return contactClipboard_; }
@@ -232,10 +232,9 @@ public:
 
     // ---- deleting, restoring and clearing (commands/PhonebookDeleteCommands)
     TPhonebookDeleteCommands &Deletes() { return deletes_; }
-    // The context's and the tree's ways in (PhonebookCellContext.cpp).
+    // The context's and the tree's ways in (PhonebookCommandGroups.cpp).
     void DeleteSelectedContacts(bool force) override;
     void DeleteButtonClick() override;
-
 
     // ---- IPhonebookCommands: the main menu's Phonebook items run the
     // window's controls, enabled as the controls are.
