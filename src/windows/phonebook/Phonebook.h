@@ -406,7 +406,7 @@ public:
     // "Go to the web page": the focused web address, opened by the desktop.
     void GoWebItemClick();
     // The context menu's contact actions on what is focused now
-    // (PhonebookContactActions.cpp).
+    // (PhonebookCommandGroups.cpp).
     TContactActions &ContactActions();
     TContactActionTarget ContactActionTarget() const;
     // The grid's command keys; true when the grid is not to see the key.

@@ -1,14 +1,17 @@
 // The contacts window's side of its command groups (commands/): the
-// window's interfaces that hand a command over to its group, and the menus
-// it hooks up to the groups and their rules.
+// window's interfaces that hand a command over to its group, the groups it
+// makes at their first use, what it lends them, and the menus it hooks up
+// to the groups and their rules.
 
 #include "windows/phonebook/Phonebook.h"
 #include "ui_Phonebook.h"
 
 #include "windows/phonebook/PhonebookActionRules.h"
 #include "windows/phonebook/PhonebookActions.h"
+#include "windows/phonebook/PhonebookColumns.h"
 #include "windows/phonebook/PhonebookGrid.h"
 #include "windows/phonebook/PhonebookGridModel.h"
+#include "windows/phonebook/PhonebookRows.h"
 
 #include "windows/phonebook/commands/PhonebookExchange.h"
 
@@ -27,6 +30,31 @@ void TPhonebookForm::DeleteSelectedContacts(bool force)
 void TPhonebookForm::DeleteButtonClick()
 {
     deletes_.DeleteButtonClick();
+}
+
+// The context menu's contact actions, on what is focused when an item is
+// chosen.
+TContactActions &TPhonebookForm::ContactActions()
+{
+    if (!contactActions_)
+        contactActions_ = std::make_unique<TContactActions>(host_);
+    return *contactActions_;
+}
+
+TContactActionTarget TPhonebookForm::ContactActionTarget() const
+{
+    TContactActionTarget target;
+    target.Phone = Phone;
+    target.ModelNumber = ModelNumber;
+    target.Field = ui_->PBGrid->FocusedField();
+    const QModelIndex current = ui_->PBGrid->currentIndex();
+    if (current.isValid()) {
+        if (const TPhonebookRow *row =
+                ui_->PBGrid->GridModel() ? ui_->PBGrid->GridModel()->RowAt(current.row()) : nullptr)
+            target.Contact = row->Entry;
+        target.ColumnTag = FocusedColumnTag(current.column());
+    }
+    return target;
 }
 
 void TPhonebookForm::ConnectClipboardCommands()
