@@ -129,7 +129,7 @@ void BM_PhonebookRestoreInTheDeletedView(benchmark::State &state)
         bench.Prepare(true, true);
         FormControl<TPhonebookGrid>(*bench.form, "PBGrid")->selectAll();
         state.ResumeTiming();
-        bench.form->RestoreFromDeletedButtonClick();
+        bench.form->Deletes().RestoreFromDeletedButtonClick();
         QApplication::processEvents();
         if (bench.form->GridModel()->rowCount() != 0) {
             state.SkipWithError("the restored rows did not leave the deleted-items view");

@@ -16,7 +16,9 @@
 #include "contacts/n7650pbk.h"
 #include "windows/phonebook/Phonebook.h"
 #include "windows/phonebook/grid/PhonebookGridModel.h"
-#include "windows/phonebook/PhonebookTableExport.h"
+#include "windows/phonebook/commands/PhonebookTableExport.h"
+#include "windows/phonebook/grid/PhonebookGridModel.h"
+#include "windows/phonebook/commands/PhonebookTableExport.h"
 
 #include <QApplication>
 #include <QDir>
@@ -85,7 +87,7 @@ void BM_FillExportTable(benchmark::State &state)
         state.SkipWithError("the window did not show the contacts");
         return;
     }
-    TPhonebookTableExport &exports = rig.Window().TableExport();
+    TPhonebookTableExport &exports = rig.Window().Exports().TableExport();
     double totalMs = 0;
     int passes = 0;
     for (auto _ : state) {
@@ -109,7 +111,7 @@ void BM_ExportThroughWindow(benchmark::State &state)
         state.SkipWithError("the window did not show the contacts");
         return;
     }
-    TPhonebookTableExport &exports = rig.Window().TableExport();
+    TPhonebookTableExport &exports = rig.Window().Exports().TableExport();
     TLoopGapMeter meter;
     double totalMs = 0;
     qint64 maxGap = 0;

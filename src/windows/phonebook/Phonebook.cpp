@@ -30,14 +30,21 @@
 #include "windows/phonebook/CallerGroupMenu.h"
 #include "windows/phonebook/PhonebookActionRules.h"
 #include "windows/phonebook/PhonebookActions.h"
-#include "windows/phonebook/PhonebookExchange.h"
-#include "windows/phonebook/PhonebookTableExport.h"
+#include "windows/phonebook/commands/PhonebookExchange.h"
+#include "windows/phonebook/commands/PhonebookTableExport.h"
 #include "windows/phonebook/grid/PhonebookColumns.h"
 #include "windows/phonebook/grid/PhonebookGrid.h"
 #include "windows/phonebook/grid/PhonebookGridDelegate.h"
 #include "windows/phonebook/grid/PhonebookGridFiller.h"
 #include "windows/phonebook/grid/PhonebookGridModel.h"
 #include "windows/phonebook/grid/PhonebookGridPane.h"
+#include "windows/phonebook/commands/PhonebookExchange.h"
+#include "windows/phonebook/commands/PhonebookTableExport.h"
+#include "windows/phonebook/grid/PhonebookColumns.h"
+#include "windows/phonebook/grid/PhonebookGrid.h"
+#include "windows/phonebook/grid/PhonebookGridDelegate.h"
+#include "windows/phonebook/grid/PhonebookGridFiller.h"
+#include "windows/phonebook/grid/PhonebookGridModel.h"
 #include "windows/phonebook/PhonebookImages.h"
 #include "windows/phonebook/grid/PhonebookModelLayout.h"
 #include "windows/phonebook/PhonebookStatusTexts.h"
@@ -547,7 +554,7 @@ void TPhonebookForm::ConnectGridPane()
         });
         move();
     };
-    connect(pane, &TPhonebookGridPane::FieldKindDropped, this, &TPhonebookForm::ChangeFieldKind);
+    connect(pane, &TPhonebookGridPane::FieldKindDropped, this, [this](int kind) { fields_.ChangeFieldKind(kind); });
     connect(pane, &TPhonebookGridPane::FieldDropped, this, [this](int kind) {
         UpdateActions();
         if (kind == FieldKind::Birthday)

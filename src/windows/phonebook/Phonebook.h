@@ -11,18 +11,24 @@
 #include "shell/HintInfo.h"
 #include "shell/MainIntf.h"
 #include "shell/SectionForms.h"
-#include "windows/phonebook/ContactActions.h"
-#include "windows/phonebook/PhonebookContactClipboard.h"
+#include "windows/phonebook/commands/ContactActions.h"
+#include "windows/phonebook/commands/PhonebookCellClipboard.h"
+#include "windows/phonebook/commands/PhonebookContactClipboard.h"
+#include "windows/phonebook/commands/PhonebookDeleteCommands.h"
+#include "windows/phonebook/commands/PhonebookExportCommands.h"
+#include "windows/phonebook/commands/PhonebookFieldCommands.h"
+#include "windows/phonebook/commands/PhonebookFileCommands.h"
+#include "windows/phonebook/commands/PhonebookPhoneTransfer.h"
+#include "windows/phonebook/grid/PhonebookGridPane.h"
+#include "windows/phonebook/panes/BirthdayPane.h"
+#include "windows/phonebook/panes/SpeedDialsPane.h"
+#include "windows/phonebook/PhonebookCommandContext.h"
 #include "windows/phonebook/PhonebookContext.h"
 #include "windows/phonebook/PhonebookMainMenu.h"
-#include "windows/phonebook/PhonebookPhoneTransfer.h"
 #include "windows/phonebook/PhonebookProgress.h"
 #include "windows/phonebook/PhonebookSettings.h"
 #include "windows/phonebook/PhonebookTreeDrops.h"
 #include "windows/phonebook/PhonebookWindowOptions.h"
-#include "windows/phonebook/grid/PhonebookGridPane.h"
-#include "windows/phonebook/panes/BirthdayPane.h"
-#include "windows/phonebook/panes/SpeedDialsPane.h"
 
 #include <QDate>
 #include <QFont>
@@ -49,9 +55,6 @@ class TSymbianCallerGroup;
 class TSymbianPhonebookEntry;
 class TSymbianPhoneNumber;
 enum class TLocationFilter;
-enum class TTableExportKind;
-class TPhonebookTableExport;
-class TPhonebookExchange;
 struct TDesktopExchangeAvailability;
 enum class TPhonebookKeyCommand;
 class QKeyEvent;
@@ -168,20 +171,14 @@ public:
 
     // ---- end of moving contact data ----
 
-    // ---- the clipboard (PhonebookClipboard.cpp) ----
+    // ---- the clipboards (commands/) ----
     // Whole contacts.
     TPhonebookContactClipboard &ContactClipboard() { return contactClipboard_; }
-    // The focused cell's value as text (the picture cell's as a picture).
-    // The paste puts clipboard text into the focused cell's in-place editor,
-    // leaving the clipboard as it was, or a picture into the picture cell.
-    void CopyCellItemClick();
-    void PasteCellItemClick();
-    // The paste items as the paste menu opens.
-    void PastePopupMenuPopup();
-    // Hooks up the paste menu's opening (with the transfer commands).
+    // Single cell values (commands/PhonebookCellClipboard).
+    TPhonebookCellClipboard &CellClipboard() { return cellClipboard_; }
+    // Hooks up the paste menu's opening, which sets its items by the rules
+    // (with the transfer commands; PhonebookCommandGroups.cpp).
     void ConnectClipboardCommands();
-    // A pasted picture larger than this as JPEG is not taken.
-    static constexpr qsizetype MaxPastedPictureBytes = 0x18000;
     // ---- end of the clipboard ----
 
     // Find and replace, and the prefix commands, with their dialogs and
@@ -191,70 +188,19 @@ public:
     // The birthday centre beside the grid.
     TBirthdayCentre &BirthdayCentre() const;
 
-    // ---- deleting, restoring and clearing (PhonebookDelete.cpp) ----
-    // Contacts are deleted in two stages: a contact the phone holds is
-    // first only marked deleted (greyed, or hidden while deleted contacts
-    // are not shown) and can be restored until the next write; deleting it
-    // again, deleting a contact kept only on the computer, or deleting with
-    // `force` takes it out of the local contacts at once. The questions
-    // follow the options "WarnPhonebookContactDelete", "...ItemDelete" and
-    // "...AllItemsDelete".
+    // ---- deleting, restoring and clearing (commands/PhonebookDeleteCommands)
+    TPhonebookDeleteCommands &Deletes() { return deletes_; }
+    // The context's and the tree's ways in (PhonebookCommandGroups.cpp).
     void DeleteSelectedContacts(bool force) override;
-    // The toolbar's "Delete selected contacts" (and the context menu's
-    // "Delete"), and "Delete all contacts" of the rows shown: both only
-    // mark what the phone holds.
     void DeleteButtonClick() override;
-    void ClearButtonClick();
-    // Restores the row's contact when it is marked deleted; in the
-    // deleted-items view the row leaves the grid, elsewhere it is drawn in
-    // colour again.
-    void UndeleteRow(TPhonebookRow *row);
-    void RestoreFromDeletedButtonClick();
-    // The focused field; every field of the focused column's kind of the
-    // focused contact.
-    void DeleteItemButtonClick();
-    void ClearAllItemsButtonClick();
-    // Takes the field out of its contact and frees it; nothing for null or
-    // a field without a contact.
-    void DeleteField(TSymbianPhoneNumber *field);
 
     // ---- IPhonebookCommands: the main menu's Phonebook items run the
     // window's controls, enabled as the controls are.
     bool IsCommandEnabled(int tag) const override;
     void RunCommand(int tag) override;
 
-    // ---- field commands (PhonebookFieldCommands.cpp) ----
-    // The context menu's changes of the focused field or of the selected
-    // contacts, made in memory without the contact editor; each brings the
-    // rows it changed, the speed dials and the phone's nodes up to date.
-    // The focused field becomes `kind` (the "Change type to" items' tag); a
-    // label the phone gave follows the new type, one the user gave stays.
-    void ChangeFieldKind(int kind);
-    // The focused field moves to `location` where the model keeps its kind
-    // there.
-    void ModifierGeneralItemClick(int location);
-    // Asks for the focused field's label; an answer left empty by cleaning
-    // changes nothing.
-    void EditLabelItemClick();
-    // Tagged with DefaultMark: the focused field takes the mark from the
-    // contact's other fields; clearing takes it (All: every mark) from the
-    // selected contacts that are not deleted.
-    void SetDefaultEmailItemClick(int mark);
-    void ClearDefaultAllItemClick(int mark);
-    // The selected contacts' first, last and middle names in proper case.
-    void ProperCaseSelected();
-    // Sets the contacts' changed mark, so that the next write of changed
-    // contacts sends them; deleted contacts are left out. The selected item
-    // needs two selected rows.
-    void MarkChangedCurrentItemClick();
-    void MarkChangedSelectedItemClick();
-    // Every shown contact that is not marked deleted.
-    void MarkChangedAllItemClick();
-    // Storage 0 (phone memory) or 1 (disk) for the selected contacts, or the
-    // focused one; a deleted contact moved to the phone memory is restored.
-    void LocPhoneItemClick(int storage);
-    // After the user confirms, every voice tag of the phonebook goes.
-    void ClearVoiceTagsItemClick();
+    // ---- field commands (commands/PhonebookFieldCommands) ----
+    TPhonebookFieldCommands &Fields() { return fields_; }
 
     // ---- life cycle ----
     void FormCreate();
@@ -325,26 +271,10 @@ public:
     // one selected: its index, or -1 when the user cancelled.
     int ChooseLotusBook(const QStringList &books);
 
-    // ---- contact files (PhonebookFiles.cpp) ----
-    // Loading and saving the contacts, the caller groups and vCards without
-    // the phone; the file's extension chooses the format.
-    void LoadButtonClick();
-    // One contacts file into the local contacts under `keyText`; a file
-    // locked with another key asks for its password until the key fits or
-    // the user cancels.
-    void LoadPhonebookFile(const QString &fileName, const QString &keyText);
-    void LoadCallerGroupsItemClick();
-    // The caller-groups item is for the phone's "Phonebook" node only.
-    void LoadPopupMenuPopup();
-    void SaveButtonClick();
-    void SaveCallerGroupsItemClick();
-    void LoadVCardItemClick();
-    // Several selected contacts go to a folder, one file each; one contact
-    // to the file the user names.
-    void SaveVCardItemClick();
+    // ---- contact files (commands/PhonebookFileCommands) ----
+    TPhonebookFileCommands &Files() { return files_; }
+    // Hooks up the load menu's rule as it opens (PhonebookCommandGroups.cpp).
     void ConnectFileCommands();
-    // The window's file dialogs with their last names and folders.
-    std::shared_ptr<struct TPhonebookFileDialogs> FileDialogs;
     // ---- end of contact files ----
 
     // The speed-dial pane below the grid; its edits stay in memory until
@@ -352,19 +282,12 @@ public:
     static inline const QString &SpeedDialDragMimeType = TSpeedDialsPane::DragMimeType;
     TSpeedDialsPane &SpeedDials() const;
 
-    // ---- table exports (PhonebookExports.cpp) ----
-    // The export menu's file items: the file asked for, then written.
-    void ExportTableItemClick(TTableExportKind kind);
-    // The exports' table and writers, made at their first use.
-    TPhonebookTableExport &TableExport();
-    // The exchange with the desktop's contacts (the Import menu, the
-    // Export menu's address-book items), made at its first use.
-    TPhonebookExchange &Exchange();
-    // Enables the exchange items the desktop can serve.
+    // ---- table exports and the desktop exchange
+    // (commands/PhonebookExportCommands) ----
+    TPhonebookExportCommands &Exports() { return exports_; }
+    // Enables the exchange items the desktop can serve
+    // (PhonebookCommandGroups.cpp).
     void ApplyExchangeAvailability(const TDesktopExchangeAvailability &availability);
-    // The Import menu's CSV item: the import window over the shown
-    // contacts, for one use; it refreshes the grid itself.
-    void ImportCSVButtonClick();
 
     // ---- exchange with the phone (PhonebookPhoneCommands.cpp) ----
     // Reading and writing the contacts, the caller groups, packing the
@@ -424,7 +347,7 @@ public:
     // "Go to the web page": the focused web address, opened by the desktop.
     void GoWebItemClick();
     // The context menu's contact actions on what is focused now
-    // (PhonebookContactActions.cpp).
+    // (PhonebookCommandGroups.cpp).
     TContactActions &ContactActions();
     TContactActionTarget ContactActionTarget() const;
     // The grid's command keys; true when the grid is not to see the key.
@@ -514,14 +437,21 @@ private:
 
     std::unique_ptr<Ui::TPhonebookForm> ui_;
     std::unique_ptr<TActionTable> actions_;
-    std::unique_ptr<TPhonebookTableExport> tableExport_;
-    std::unique_ptr<TPhonebookExchange> exchange_;
     // The grid pane's rows (GridPane().Model()), which most commands
     // work on.
     TPhonebookGridModel *model_ = nullptr;
     // Made with the window's controls; children of the window.
     TPhonebookContactClipboard contactClipboard_{*this};
     TPhonebookPhoneTransfer phoneTransfer_{*this};
+    // The window as its command groups' narrower contexts; reads the
+    // window's grid and panels.
+    friend class TPhonebookCommandContext;
+    TPhonebookCommandContext commandContext_{*this};
+    TPhonebookDeleteCommands deletes_{*this, commandContext_};
+    TPhonebookFieldCommands fields_{*this, commandContext_};
+    TPhonebookFileCommands files_{*this, commandContext_};
+    TPhonebookCellClipboard cellClipboard_{*this, commandContext_};
+    TPhonebookExportCommands exports_{*this, commandContext_, Progress};
     bool idle_ = true;
     bool destroyed_ = false;
     bool shownOnce_ = false;

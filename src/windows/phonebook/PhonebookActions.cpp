@@ -3,16 +3,21 @@
 #include "contacts/FieldKinds.h"
 #include "contacts/n7650pbkExchange.h"
 #include "platform/Exception.h"
-#include "windows/phonebook/CallerGroupCommands.h"
+#include "windows/phonebook/commands/CallerGroupCommands.h"
+#include "windows/phonebook/dialogs/PBDuplicateNumbers.h"
+#include "windows/phonebook/commands/CallerGroupCommands.h"
 #include "windows/phonebook/dialogs/PBDuplicateNumbers.h"
 #include "windows/phonebook/Phonebook.h"
 #include "windows/phonebook/PhonebookFailures.h"
 #include "windows/phonebook/grid/PhonebookGridModel.h"
 #include "windows/phonebook/PhonebookImages.h"
 #include "windows/phonebook/grid/PhonebookModelLayout.h"
-#include "windows/phonebook/PhonebookExchange.h"
-#include "windows/phonebook/PhonebookTableExport.h"
+#include "windows/phonebook/commands/PhonebookExchange.h"
+#include "windows/phonebook/commands/PhonebookTableExport.h"
 #include "windows/phonebook/commands/PhonebookSearch.h"
+#include "windows/phonebook/grid/PhonebookModelLayout.h"
+#include "windows/phonebook/commands/PhonebookExchange.h"
+#include "windows/phonebook/commands/PhonebookTableExport.h"
 
 #include <QAction>
 #include <QCursor>
@@ -92,43 +97,43 @@ const QList<TActionRow> &PhonebookActionRows()
     static const THandler packDatabase = [](TPhonebookForm &form, int) { form.PackContactsDatabaseItemClick(); };
 
     // ---- contact files: each reached from a button and its menu's items ----
-    static const THandler loadFile = [](TPhonebookForm &form, int) { form.LoadButtonClick(); };
-    static const THandler loadGroups = [](TPhonebookForm &form, int) { form.LoadCallerGroupsItemClick(); };
-    static const THandler loadVCard = [](TPhonebookForm &form, int) { form.LoadVCardItemClick(); };
-    static const THandler saveFile = [](TPhonebookForm &form, int) { form.SaveButtonClick(); };
-    static const THandler saveGroups = [](TPhonebookForm &form, int) { form.SaveCallerGroupsItemClick(); };
-    static const THandler saveVCard = [](TPhonebookForm &form, int) { form.SaveVCardItemClick(); };
+    static const THandler loadFile = [](TPhonebookForm &form, int) { form.Files().LoadButtonClick(); };
+    static const THandler loadGroups = [](TPhonebookForm &form, int) { form.Files().LoadCallerGroupsItemClick(); };
+    static const THandler loadVCard = [](TPhonebookForm &form, int) { form.Files().LoadVCardItemClick(); };
+    static const THandler saveFile = [](TPhonebookForm &form, int) { form.Files().SaveButtonClick(); };
+    static const THandler saveGroups = [](TPhonebookForm &form, int) { form.Files().SaveCallerGroupsItemClick(); };
+    static const THandler saveVCard = [](TPhonebookForm &form, int) { form.Files().SaveVCardItemClick(); };
     // ---- the desktop's contacts ----
-    static const THandler importSelected = [](TPhonebookForm &form, int) { form.Exchange().ImportOutlook(exSelection); };
+    static const THandler importSelected = [](TPhonebookForm &form, int) { form.Exports().Exchange().ImportOutlook(exSelection); };
     static const THandler importDefault = [](TPhonebookForm &form, int) {
-        form.Exchange().ImportOutlook(exDefaultFolder);
+        form.Exports().Exchange().ImportOutlook(exDefaultFolder);
     };
-    static const THandler importPicked = [](TPhonebookForm &form, int) { form.Exchange().ImportOutlook(exPickedFolder); };
-    static const THandler importLotus = [](TPhonebookForm &form, int) { form.Exchange().ImportLotus(); };
-    static const THandler importWAB = [](TPhonebookForm &form, int) { form.Exchange().ImportWAB(false); };
-    static const THandler importWABFile = [](TPhonebookForm &form, int) { form.Exchange().ImportWAB(true); };
-    static const THandler importCSV = [](TPhonebookForm &form, int) { form.ImportCSVButtonClick(); };
+    static const THandler importPicked = [](TPhonebookForm &form, int) { form.Exports().Exchange().ImportOutlook(exPickedFolder); };
+    static const THandler importLotus = [](TPhonebookForm &form, int) { form.Exports().Exchange().ImportLotus(); };
+    static const THandler importWAB = [](TPhonebookForm &form, int) { form.Exports().Exchange().ImportWAB(false); };
+    static const THandler importWABFile = [](TPhonebookForm &form, int) { form.Exports().Exchange().ImportWAB(true); };
+    static const THandler importCSV = [](TPhonebookForm &form, int) { form.Exports().ImportCSVButtonClick(); };
     static const THandler exportDefault = [](TPhonebookForm &form, int) {
-        form.Exchange().ExportOutlook(exDefaultFolder);
+        form.Exports().Exchange().ExportOutlook(exDefaultFolder);
     };
-    static const THandler exportPicked = [](TPhonebookForm &form, int) { form.Exchange().ExportOutlook(exPickedFolder); };
-    static const THandler exportWAB = [](TPhonebookForm &form, int) { form.Exchange().ExportWAB(false); };
-    static const THandler exportWABFile = [](TPhonebookForm &form, int) { form.Exchange().ExportWAB(true); };
+    static const THandler exportPicked = [](TPhonebookForm &form, int) { form.Exports().Exchange().ExportOutlook(exPickedFolder); };
+    static const THandler exportWAB = [](TPhonebookForm &form, int) { form.Exports().Exchange().ExportWAB(false); };
+    static const THandler exportWABFile = [](TPhonebookForm &form, int) { form.Exports().Exchange().ExportWAB(true); };
     static const THandler exportTable = [](TPhonebookForm &form, int kind) {
-        form.ExportTableItemClick(static_cast<TTableExportKind>(kind));
+        form.ExportCount = form.Exports().ExportTableItemClick(static_cast<TTableExportKind>(kind));
     };
 
     // ---- field commands ----
     // Each item group shares one command, run with the item's tag.
-    static const THandler changeType = [](TPhonebookForm &form, int kind) { form.ChangeFieldKind(kind); };
+    static const THandler changeType = [](TPhonebookForm &form, int kind) { form.Fields().ChangeFieldKind(kind); };
     static const THandler changeModifier = [](TPhonebookForm &form, int location) {
-        form.ModifierGeneralItemClick(location);
+        form.Fields().ModifierGeneralItemClick(location);
     };
-    static const THandler setDefault = [](TPhonebookForm &form, int mark) { form.SetDefaultEmailItemClick(mark); };
+    static const THandler setDefault = [](TPhonebookForm &form, int mark) { form.Fields().SetDefaultEmailItemClick(mark); };
     static const THandler clearDefault = [](TPhonebookForm &form, int mark) {
-        form.ClearDefaultAllItemClick(mark);
+        form.Fields().ClearDefaultAllItemClick(mark);
     };
-    static const THandler location = [](TPhonebookForm &form, int storage) { form.LocPhoneItemClick(storage); };
+    static const THandler location = [](TPhonebookForm &form, int storage) { form.Fields().LocPhoneItemClick(storage); };
     // The web-call item stands for internet calls where the model has them,
     // else for video calls.
     // The speed-dial items bind the focused number to their tag's position.
@@ -136,9 +141,9 @@ const QList<TActionRow> &PhonebookActionRows()
         form.SpeedDials().BindFocusedNumber(position);
     };
     static const THandler webCallType = [](TPhonebookForm &form, int) {
-        form.ChangeFieldKind(PhonebookModelLayout(form.ModelNumber).WebCallKind);
+        form.Fields().ChangeFieldKind(PhonebookModelLayout(form.ModelNumber).WebCallKind);
     };
-    static const THandler editLabel = [](TPhonebookForm &form, int) { form.EditLabelItemClick(); };
+    static const THandler editLabel = [](TPhonebookForm &form, int) { form.Fields().EditLabelItemClick(); };
     // The contact actions, on what is focused when the item is chosen.
     static const THandler call = [](TPhonebookForm &form, int) {
         form.ContactActions().Call(form.ContactActionTarget());
@@ -165,19 +170,19 @@ const QList<TActionRow> &PhonebookActionRows()
     static const THandler birthdayReminder = [](TPhonebookForm &form, int) {
         form.ContactActions().BirthdayReminder(form.ContactActionTarget());
     };
-    static const THandler properCase = [](TPhonebookForm &form, int) { form.ProperCaseSelected(); };
-    static const THandler markCurrent = [](TPhonebookForm &form, int) { form.MarkChangedCurrentItemClick(); };
-    static const THandler markSelected = [](TPhonebookForm &form, int) { form.MarkChangedSelectedItemClick(); };
+    static const THandler properCase = [](TPhonebookForm &form, int) { form.Fields().ProperCaseSelected(); };
+    static const THandler markCurrent = [](TPhonebookForm &form, int) { form.Fields().MarkChangedCurrentItemClick(); };
+    static const THandler markSelected = [](TPhonebookForm &form, int) { form.Fields().MarkChangedSelectedItemClick(); };
     // The clipboard and the find dialogs.
-    static const THandler copyCell = [](TPhonebookForm &form, int) { form.CopyCellItemClick(); };
+    static const THandler copyCell = [](TPhonebookForm &form, int) { form.CellClipboard().CopyCellItemClick(); };
     static const THandler copyContact = [](TPhonebookForm &form, int) { form.ContactClipboard().CopyContactItemClick(); };
-    static const THandler pasteCell = [](TPhonebookForm &form, int) { form.PasteCellItemClick(); };
+    static const THandler pasteCell = [](TPhonebookForm &form, int) { form.CellClipboard().PasteCellItemClick(); };
     static const THandler pasteContact = [](TPhonebookForm &form, int) { form.ContactClipboard().PasteContactItemClick(); };
     static const THandler find = [](TPhonebookForm &form, int) { form.Search().FindItemClick(); };
     static const THandler replace = [](TPhonebookForm &form, int) { form.Search().ReplaceItemClick(); };
     static const THandler addRemovePrefix = [](TPhonebookForm &form, int) { form.Search().AddRemovePrefixItemClick(); };
     static const THandler replacePrefix = [](TPhonebookForm &form, int) { form.Search().ReplacePrefixItemClick(); };
-    static const THandler clearVoiceTags = [](TPhonebookForm &form, int) { form.ClearVoiceTagsItemClick(); };
+    static const THandler clearVoiceTags = [](TPhonebookForm &form, int) { form.Fields().ClearVoiceTagsItemClick(); };
 
     // The caller-group commands; the items name themselves as the sender.
     static const THandler addCallerGroup = [](TPhonebookForm &form, int) { TCallerGroupCommands(form).AddGroup(); };
@@ -288,7 +293,7 @@ const QList<TActionRow> &PhonebookActionRows()
         // ---- the grid's context menu ----
         {.Placement = E::Menu, .Name = "PBPopupMenu", .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Contacts")},
         {.Placement = E::Menu, .Name = "ContactMenu", .Parent = "PBPopupMenu", .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Contact(s)")},
-        {.Name = "RestoreFromDeletedItem", .Parent = "ContactMenu", .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "&Undelete selected contacts"), .Handler = [](TPhonebookForm &form, int) { form.RestoreFromDeletedButtonClick(); }},
+        {.Name = "RestoreFromDeletedItem", .Parent = "ContactMenu", .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "&Undelete selected contacts"), .Handler = [](TPhonebookForm &form, int) { form.Deletes().RestoreFromDeletedButtonClick(); }},
         {.Placement = E::Separator, .Parent = "ContactMenu"},
         {.Placement = E::Menu, .Name = "ContactLocationMenu", .Parent = "ContactMenu", .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "&Location")},
         {.Name = "LocPhoneItem", .Parent = "ContactLocationMenu", .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Phone memory"), .Tag = 0, .Handler = location},
@@ -372,7 +377,7 @@ const QList<TActionRow> &PhonebookActionRows()
         {.Placement = E::Menu, .Name = "MarkChangedMenu", .Parent = "PBPopupMenu", .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Mark as changed")},
         {.Name = "MarkChangedCurrentItem", .Parent = "MarkChangedMenu", .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Current contact"), .Handler = markCurrent},
         {.Name = "MarkChangedSelectedItem", .Parent = "MarkChangedMenu", .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Selected contacts..."), .Handler = markSelected},
-        {.Name = "MarkChangedAllItem", .Parent = "MarkChangedMenu", .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "All contacts"), .Handler = [](TPhonebookForm &form, int) { form.MarkChangedAllItemClick(); }},
+        {.Name = "MarkChangedAllItem", .Parent = "MarkChangedMenu", .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "All contacts"), .Handler = [](TPhonebookForm &form, int) { form.Fields().MarkChangedAllItemClick(); }},
         {.Placement = E::Separator, .Parent = "PBPopupMenu"},
         {.Placement = E::Menu, .Name = "CopyMenu", .Parent = "PBPopupMenu", .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "&Copy")},
         {.Name = "CopyCellItem", .Parent = "CopyMenu", .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Current cell"), .Handler = copyCell},
@@ -400,17 +405,17 @@ const QList<TActionRow> &PhonebookActionRows()
         {.Name = "ReadButton", .Parent = bar, .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Read from phone"), .Picture = Img::ReadFromPhone, .DropDown = "ReadPopupMenu", .Handler = readAll},
         {.Name = "WriteButton", .Parent = bar, .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Write to phone"), .Picture = Img::WriteToPhone, .DropDown = "WritePopupMenu", .Handler = writeChanged},
         // Shown only while the focused contact is marked deleted.
-        {.Name = "RestoreFromDeletedButton", .Parent = bar, .Hint = QT_TRANSLATE_NOOP("TPhonebookForm", "Undelete selected contacts"), .Picture = Img::Undelete, .Hidden = true, .Handler = [](TPhonebookForm &form, int) { form.RestoreFromDeletedButtonClick(); }},
+        {.Name = "RestoreFromDeletedButton", .Parent = bar, .Hint = QT_TRANSLATE_NOOP("TPhonebookForm", "Undelete selected contacts"), .Picture = Img::Undelete, .Hidden = true, .Handler = [](TPhonebookForm &form, int) { form.Deletes().RestoreFromDeletedButtonClick(); }},
         {.Name = "AddButton", .Parent = bar, .Hint = QT_TRANSLATE_NOOP("TPhonebookForm", "Add contact"), .Picture = Img::AddContact, .Handler = [](TPhonebookForm &form, int) { form.AddButtonClick(); }},
         {.Name = "EditButton", .Parent = bar, .Hint = QT_TRANSLATE_NOOP("TPhonebookForm", "Edit..."), .Picture = Img::Edit, .Handler = [](TPhonebookForm &form, int) { form.PBGridDblClick(); }},
         {.Name = "DeleteButton", .Parent = bar, .Hint = QT_TRANSLATE_NOOP("TPhonebookForm", "Delete selected contacts"), .Picture = Img::DeleteContacts, .Handler = [](TPhonebookForm &form, int) { form.DeleteButtonClick(); }},
-        {.Name = "ClearButton", .Parent = bar, .Hint = QT_TRANSLATE_NOOP("TPhonebookForm", "Delete all contacts"), .Picture = Img::DeleteAllContacts, .Handler = [](TPhonebookForm &form, int) { form.ClearButtonClick(); }},
+        {.Name = "ClearButton", .Parent = bar, .Hint = QT_TRANSLATE_NOOP("TPhonebookForm", "Delete all contacts"), .Picture = Img::DeleteAllContacts, .Handler = [](TPhonebookForm &form, int) { form.Deletes().ClearButtonClick(); }},
         // Shown only while a caller group is.
         {.Name = "CallerGroupParamsButton", .Parent = bar, .Hint = QT_TRANSLATE_NOOP("TPhonebookForm", "Change caller group parameters"), .Picture = Img::CallerGroupParameters, .Hidden = true, .Handler = groupParams},
         {.Name = "AddCallerGroupButton", .Parent = bar, .Hint = QT_TRANSLATE_NOOP("TPhonebookForm", "Add caller group"), .Picture = Img::AddCallerGroup, .Handler = addCallerGroup},
         {.Name = "AddItemButton", .Parent = bar, .Hint = QT_TRANSLATE_NOOP("TPhonebookForm", "Add item"), .Picture = Img::AddItem, .Handler = [](TPhonebookForm &form, int) { form.AddItemButtonClick(); }},
-        {.Name = "DeleteItemButton", .Parent = bar, .Hint = QT_TRANSLATE_NOOP("TPhonebookForm", "Delete item"), .Picture = Img::DeleteItem, .Handler = [](TPhonebookForm &form, int) { form.DeleteItemButtonClick(); }},
-        {.Name = "ClearAllItemsButton", .Parent = bar, .Hint = QT_TRANSLATE_NOOP("TPhonebookForm", "Clear all items of this type"), .Picture = Img::ClearAllItems, .Handler = [](TPhonebookForm &form, int) { form.ClearAllItemsButtonClick(); }},
+        {.Name = "DeleteItemButton", .Parent = bar, .Hint = QT_TRANSLATE_NOOP("TPhonebookForm", "Delete item"), .Picture = Img::DeleteItem, .Handler = [](TPhonebookForm &form, int) { form.Deletes().DeleteItemButtonClick(); }},
+        {.Name = "ClearAllItemsButton", .Parent = bar, .Hint = QT_TRANSLATE_NOOP("TPhonebookForm", "Clear all items of this type"), .Picture = Img::ClearAllItems, .Handler = [](TPhonebookForm &form, int) { form.Deletes().ClearAllItemsButtonClick(); }},
         {.Name = "LoadButton", .Parent = bar, .Hint = QT_TRANSLATE_NOOP("TPhonebookForm", "Load from file"), .Picture = Img::LoadFromFile, .DropDown = "LoadPopupMenu", .Handler = loadFile},
         {.Name = "SaveButton", .Parent = bar, .Hint = QT_TRANSLATE_NOOP("TPhonebookForm", "Save to file"), .Picture = Img::SaveToFile, .DropDown = "SavePopupMenu", .Handler = saveFile},
         {.Name = "ImportButton", .Parent = bar, .Hint = QT_TRANSLATE_NOOP("TPhonebookForm", "Import"), .Picture = Img::Import, .DropDown = "ImportMenu", .Handler = OpenImportMenu},

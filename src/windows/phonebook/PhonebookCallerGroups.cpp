@@ -6,7 +6,7 @@
 #include "ui_Phonebook.h"
 
 #include "link/core/TraceLog.h"
-#include "windows/phonebook/CallerGroupCommands.h"
+#include "windows/phonebook/commands/CallerGroupCommands.h"
 #include "windows/phonebook/PhonebookActions.h"
 #include "windows/phonebook/grid/PhonebookColumns.h"
 #include "windows/phonebook/grid/PhonebookGrid.h"

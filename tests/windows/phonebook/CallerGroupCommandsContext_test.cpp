@@ -16,7 +16,7 @@
 #include "shell/ShellHost.h"
 #include "support/shell/FakeShellHost.h"
 #include "support/shell/ShellFakes.h"
-#include "windows/phonebook/CallerGroupCommands.h"
+#include "windows/phonebook/commands/CallerGroupCommands.h"
 #include "windows/phonebook/PhonebookContext.h"
 #include "windows/phonebook/grid/PhonebookGridModel.h"
 #include "windows/phonebook/PhonebookMainMenu.h"

@@ -3,7 +3,7 @@
 // sender over a recording mail command; and dialling end to end through the
 // simulated agent.
 
-#include "windows/phonebook/ContactActions.h"
+#include "windows/phonebook/commands/ContactActions.h"
 
 #include "contacts/FieldKinds.h"
 #include "contacts/PhonebookEntry.h"

@@ -7,7 +7,9 @@
 #include "support/shell/FakeShellHost.h"
 #include "support/widgets/FormControl.h"
 #include "windows/phonebook/Phonebook.h"
-#include "windows/phonebook/PhonebookExchange.h"
+#include "windows/phonebook/commands/PhonebookExchange.h"
+#include "windows/phonebook/grid/PhonebookGrid.h"
+#include "windows/phonebook/commands/PhonebookExchange.h"
 #include "windows/phonebook/grid/PhonebookGrid.h"
 #include "windows/phonebook/PhonebookImages.h"
 

@@ -231,7 +231,7 @@ TEST_F(PhonebookClipboardTest, ACellIsCopiedAsTheLineItShows)
             window->ShowFieldLabelsButtonClick();
         QGuiApplication::clipboard()->setText(QStringLiteral("untouched"));
         FocusCell(c.first, c.tag, c.line);
-        window->CopyCellItemClick();
+        window->CellClipboard().CopyCellItemClick();
         EXPECT_EQ(ClipboardText(), c.text);
     }
 }
@@ -243,12 +243,12 @@ TEST_F(PhonebookClipboardTest, AFieldCopiedWithItsLabelIsPastedWithoutItIntoTheE
     window->ShowFieldLabelsButtonClick();
     ASSERT_TRUE(window->ShowFieldLabels);
     FocusCell("Anna", Tag::Mobile);
-    window->CopyCellItemClick();
+    window->CellClipboard().CopyCellItemClick();
     const QString copied = ClipboardText();
     ASSERT_TRUE(copied.endsWith(QStringLiteral("\r+49 170 111")));
 
     FocusCell("Boris", Tag::Mobile);
-    window->PasteCellItemClick();
+    window->CellClipboard().PasteCellItemClick();
     QLineEdit *editor = Editor();
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->text(), QStringLiteral("+49 170 111"));
@@ -283,7 +283,7 @@ TEST_F(PhonebookClipboardTest, TheCellPasteRefusesTheProgramsPhonebookTextAndKee
             window->ShowFieldLabelsButtonClick();
         QGuiApplication::clipboard()->setText(S(c.clipboard));
         FocusCell("Anna", Tag::Mobile);
-        window->PasteCellItemClick();
+        window->CellClipboard().PasteCellItemClick();
         QLineEdit *editor = Editor();
         if (!c.editor) {
             EXPECT_EQ(editor, nullptr);
@@ -323,11 +323,11 @@ TEST_F(PhonebookClipboardTest, APictureIsPastedOnlyWhenItsJpegFitsThePhonesLimit
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const TBitmap bitmap = ImageToBitmap(c.image);
-        ASSERT_EQ(SaveBitmapToData(&bitmap, 90).size() <= TPhonebookForm::MaxPastedPictureBytes, c.pasted);
+        ASSERT_EQ(SaveBitmapToData(&bitmap, 90).size() <= TPhonebookCellClipboard::MaxPastedPictureBytes, c.pasted);
         Open({{.First = "Anna", .Fields = {{FieldKind::Mobile, L::General, "+49 170 111"}}}});
         QGuiApplication::clipboard()->setImage(c.image);
         FocusCell("Anna", Tag::Picture);
-        window->PasteCellItemClick();
+        window->CellClipboard().PasteCellItemClick();
         const TBitmap *picture = Contact("Anna")->GetPicture();
         EXPECT_EQ(picture != nullptr, c.pasted);
         EXPECT_EQ(Contact("Anna")->Changed, c.pasted);
@@ -343,7 +343,7 @@ TEST_F(PhonebookClipboardTest, APictureCellIsCopiedAsAPicture)
 {
     Open({{.First = "Anna", .Picture = QSize(30, 20)}});
     FocusCell("Anna", Tag::Picture);
-    window->CopyCellItemClick();
+    window->CellClipboard().CopyCellItemClick();
     const QImage copied = QGuiApplication::clipboard()->image();
     EXPECT_EQ(copied.size(), QSize(30, 20));
 }

@@ -7,7 +7,7 @@
 
 #include "contacts/CallerGroups.h"
 #include "support/shell/FakeShellHost.h"
-#include "windows/phonebook/PhonebookContactClipboard.h"
+#include "windows/phonebook/commands/PhonebookContactClipboard.h"
 
 #include <gtest/gtest.h>
 

@@ -424,7 +424,7 @@ TEST_F(PhonebookDeleteTest, DeletingTheOnlyBirthdayTakesTheContactOffTheBirthday
     ASSERT_EQ(listed(), Texts({"Anna", "Boris"}));
     Focus("Anna", Tag::Birthday);
     ASSERT_NE(Grid()->FocusedField(), nullptr);
-    window->DeleteItemButtonClick();
+    window->Deletes().DeleteItemButtonClick();
     EXPECT_EQ(Contact("Anna")->GetBirthday(), 0);
     EXPECT_EQ(listed(), Texts({"Boris"}));
 }

@@ -11,7 +11,9 @@
 #include "support/TestFiles.h"
 #include "support/TestText.h"
 #include "windows/phonebook/PhonebookActions.h"
-#include "windows/phonebook/PhonebookExchange.h"
+#include "windows/phonebook/commands/PhonebookExchange.h"
+#include "windows/phonebook/grid/PhonebookGrid.h"
+#include "windows/phonebook/commands/PhonebookExchange.h"
 #include "windows/phonebook/grid/PhonebookGrid.h"
 
 #include <QAction>
@@ -72,7 +74,7 @@ protected:
 
     TPhonebookExchange &Exchange(int version)
     {
-        TPhonebookExchange &exchange = window->Exchange();
+        TPhonebookExchange &exchange = window->Exports().Exchange();
         exchange.OutlookVersion = [version] { return version; };
         return exchange;
     }

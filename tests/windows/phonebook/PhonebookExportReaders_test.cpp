@@ -10,7 +10,7 @@
 #include "support/PythonModule.h"
 #include "support/TestFiles.h"
 #include "support/TestText.h"
-#include "windows/phonebook/PhonebookTableExport.h"
+#include "windows/phonebook/commands/PhonebookTableExport.h"
 
 #include <QJsonDocument>
 #include <QProcess>
@@ -50,7 +50,7 @@ protected:
     QString Export(TTableFileKind kind, const char *name)
     {
         const QString path = dir.filePath(QLatin1String(name));
-        window->TableExport().ExportToFile(kind, path);
+        window->Exports().TableExport().ExportToFile(kind, path);
         return path;
     }
 

@@ -1,4 +1,4 @@
-#include "windows/phonebook/PhonebookFieldCommands.h"
+#include "windows/phonebook/commands/PhonebookFieldCommands.h"
 
 #include "contacts/ContactsRegistration.h"
 #include "contacts/FieldLabels.h"
@@ -209,7 +209,7 @@ TEST_F(PhonebookFieldCommandsTest, ChangingTheTypeRenewsThePhonesLabelAndKeepsTh
         if (c.menu)
             Trigger(c.item);
         else
-            window->ChangeFieldKind(window->Actions().Action(c.item)->data().toInt());
+            window->Fields().ChangeFieldKind(window->Actions().Action(c.item)->data().toInt());
         EXPECT_EQ(field->GetKind(), c.newKind);
         EXPECT_EQ(field->GetLocation(), c.newLocation);
         EXPECT_EQ(field->FieldLabel(), S(c.newLabel));
@@ -242,7 +242,7 @@ TEST_F(PhonebookFieldCommandsTest, TheModifierChangesOnlyWhereTheModelKeepsTheKi
     // A note has no modifier, whatever the model keeps.
     anna->Changed = false;
     Focus(anna, note);
-    window->ModifierGeneralItemClick(FieldLocation::Business);
+    window->Fields().ModifierGeneralItemClick(FieldLocation::Business);
     EXPECT_EQ(note->GetLocation(), FieldLocation::General);
     EXPECT_FALSE(anna->Changed);
 }
@@ -272,7 +272,7 @@ TEST_F(PhonebookFieldCommandsTest, AnEditedLabelIsStoredCleanAndCancelChangesNot
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         TInputAnswers answers({c.typed ? S(c.typed) : QString()});
-        window->EditLabelItemClick();
+        window->Fields().EditLabelItemClick();
         EXPECT_EQ(answers.Asked, QStringList{before});
         EXPECT_EQ(mobile->FieldLabel(), S(c.label));
         before = mobile->FieldLabel();
@@ -304,7 +304,7 @@ TEST_F(PhonebookFieldCommandsTest, DefaultMarksMoveBetweenFieldsAndAreClearedPer
     TSymbianPhonebookEntry *boris = Contact("Boris");
     const auto setMark = [&](const char *item, TSymbianPhonebookEntry *contact, TSymbianPhoneNumber *field) {
         Focus(contact, field);
-        window->SetDefaultEmailItemClick(window->Actions().Action(item)->data().toInt());
+        window->Fields().SetDefaultEmailItemClick(window->Actions().Action(item)->data().toInt());
     };
     for (const auto &m : marks) {
         SCOPED_TRACE(m.set);
@@ -343,10 +343,10 @@ TEST_F(PhonebookFieldCommandsTest, UIQModelsTakeNoMessageMarks)
     TSymbianPhonebookEntry *anna = Contact("Anna");
     TSymbianPhoneNumber *mobile = anna->Fields().FindKind(FieldKind::Mobile, 2);
     Focus(anna, mobile);
-    window->SetDefaultEmailItemClick(DefaultMark::SMS);
+    window->Fields().SetDefaultEmailItemClick(DefaultMark::SMS);
     EXPECT_FALSE(mobile->GetDefaultSMS());
     EXPECT_FALSE(anna->Changed);
-    window->SetDefaultEmailItemClick(DefaultMark::Call);
+    window->Fields().SetDefaultEmailItemClick(DefaultMark::Call);
     EXPECT_TRUE(mobile->GetDefaultCall());
 }
 
@@ -374,19 +374,19 @@ TEST_F(PhonebookFieldCommandsTest, MarkedContactsAreWhatTheNextChangedWriteSends
     {
         const char *name;
         std::initializer_list<const char *> selected;
-        void (TPhonebookForm::*command)();
+        void (TPhonebookFieldCommands::*command)();
         QStringList changed;
     } cases[] = {
-        {"selected, one row", {"Boris"}, &TPhonebookForm::MarkChangedSelectedItemClick, {}},
-        {"current, deleted", {"Dora"}, &TPhonebookForm::MarkChangedCurrentItemClick, {}},
-        {"current", {"Boris"}, &TPhonebookForm::MarkChangedCurrentItemClick, Texts({"Boris"})},
-        {"selected, deleted left out", {"Anna", "Clara", "Dora"}, &TPhonebookForm::MarkChangedSelectedItemClick,
+        {"selected, one row", {"Boris"}, &TPhonebookFieldCommands::MarkChangedSelectedItemClick, {}},
+        {"current, deleted", {"Dora"}, &TPhonebookFieldCommands::MarkChangedCurrentItemClick, {}},
+        {"current", {"Boris"}, &TPhonebookFieldCommands::MarkChangedCurrentItemClick, Texts({"Boris"})},
+        {"selected, deleted left out", {"Anna", "Clara", "Dora"}, &TPhonebookFieldCommands::MarkChangedSelectedItemClick,
          Texts({"Anna", "Boris", "Clara"})},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         SelectRows(c.selected);
-        (window->*c.command)();
+        (window->Fields().*c.command)();
         EXPECT_EQ(changed(), c.changed);
         EXPECT_EQ(book->IsModified(), !c.changed.isEmpty());
     }
@@ -396,7 +396,7 @@ TEST_F(PhonebookFieldCommandsTest, MarkedContactsAreWhatTheNextChangedWriteSends
     for (const char *name : {"Anna", "Boris", "Clara", "Dora"})
         Contact(name)->Changed = false;
     SelectRows({"Dora"});
-    window->MarkChangedAllItemClick();
+    window->Fields().MarkChangedAllItemClick();
     EXPECT_EQ(changed(), Texts({"Anna", "Boris", "Clara"}));
     EXPECT_EQ(events, 0);
 }
@@ -436,7 +436,7 @@ TEST_F(PhonebookFieldCommandsTest, MovingContactsChangesTheirStorageAndRestoresA
     TSymbianPhonebookEntry *dora = Contact("Dora");
     ASSERT_EQ(ShownFirstNames(*window->GridModel()), Texts({"Dora"}));
     SelectRows({"Dora"});
-    window->LocPhoneItemClick(0);
+    window->Fields().LocPhoneItemClick(0);
     EXPECT_EQ(dora->PhoneStorage(), 0);
     EXPECT_FALSE(dora->Deleted);
     EXPECT_TRUE(dora->Changed);
@@ -479,12 +479,12 @@ TEST_F(PhonebookFieldCommandsTest, ClearingVoiceTagsAsksFirst)
     };
 
     boxAnswer = QMessageBox::No;
-    window->ClearVoiceTagsItemClick();
+    window->Fields().ClearVoiceTagsItemClick();
     EXPECT_EQ(boxes, QStringList{QStringLiteral("Are you sure you want to clear ALL voice tags?")});
     EXPECT_EQ(voiceTags(), 2);
 
     boxAnswer = QMessageBox::Yes;
-    window->ClearVoiceTagsItemClick();
+    window->Fields().ClearVoiceTagsItemClick();
     EXPECT_EQ(boxes.size(), 2);
     EXPECT_EQ(voiceTags(), 0);
 }

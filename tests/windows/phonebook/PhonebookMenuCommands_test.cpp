@@ -3,7 +3,9 @@
 
 #include "OnePhoneWindow.h"
 #include "windows/phonebook/PhonebookActions.h"
-#include "windows/phonebook/PhonebookExchange.h"
+#include "windows/phonebook/commands/PhonebookExchange.h"
+#include "windows/phonebook/grid/PhonebookGrid.h"
+#include "windows/phonebook/commands/PhonebookExchange.h"
 #include "windows/phonebook/grid/PhonebookGrid.h"
 
 #include <QAction>

@@ -25,7 +25,11 @@
 #include "windows/phonebook/PhonebookActions.h"
 #include "windows/phonebook/grid/PhonebookGrid.h"
 #include "windows/phonebook/grid/PhonebookGridModel.h"
-#include "windows/phonebook/PhonebookTableExport.h"
+#include "windows/phonebook/commands/PhonebookTableExport.h"
+#include "windows/phonebook/editor/VCardEdit.h"
+#include "windows/phonebook/grid/PhonebookGrid.h"
+#include "windows/phonebook/grid/PhonebookGridModel.h"
+#include "windows/phonebook/commands/PhonebookTableExport.h"
 #include "windows/phonebook/editor/VCardEdit.h"
 #include "PhonebookSimRig.h"
 #include "support/widgets/FormControl.h"
@@ -826,7 +830,7 @@ TEST_F(PhonebookPhoneCommandsTest, ANumberEditedInPlaceAndAFieldDeletedReachTheP
     PhonebookForm->LocateContact(daniel, daniel->Fields().FindKind(FieldKind::Email, FieldLocation::General));
     QApplication::processEvents();
     boxAnswer = QMessageBox::Yes;
-    PhonebookForm->DeleteItemButtonClick();
+    PhonebookForm->Deletes().DeleteItemButtonClick();
     ASSERT_EQ(daniel->Fields().FindKind(FieldKind::Email, FieldLocation::General), nullptr);
 
     boxes.clear();
@@ -941,7 +945,7 @@ TEST_F(PhonebookPhoneCommandsTest, ReadContactsExportToEveryTableKind)
         boxes.clear();
         const QString path =
             dir.filePath(QLatin1String(command.ItemName) + QLatin1Char('.') + QLatin1String(command.DefaultExt));
-        PhonebookForm->TableExport().ExportToFile(command.Kind, path);
+        PhonebookForm->Exports().TableExport().ExportToFile(command.Kind, path);
         // The simulated phone's contacts hold characters the 8-bit formats
         // have no place for: those say so before the success.
         const bool eightBit = command.Kind == TTableFileKind::DBF || command.Kind == TTableFileKind::SYLK

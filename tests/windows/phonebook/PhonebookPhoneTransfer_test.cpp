@@ -7,7 +7,7 @@
 
 #include "support/shell/FakeShellHost.h"
 #include "support/shell/ShellFakes.h"
-#include "windows/phonebook/PhonebookPhoneTransfer.h"
+#include "windows/phonebook/commands/PhonebookPhoneTransfer.h"
 
 #include <gtest/gtest.h>
 

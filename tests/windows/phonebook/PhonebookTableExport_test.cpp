@@ -10,7 +10,9 @@
 #include "shell/controls/Wait2.h"
 #include "windows/phonebook/PhonebookActions.h"
 #include "windows/phonebook/grid/PhonebookGrid.h"
-#include "windows/phonebook/PhonebookTableExport.h"
+#include "windows/phonebook/commands/PhonebookTableExport.h"
+#include "windows/phonebook/grid/PhonebookGrid.h"
+#include "windows/phonebook/commands/PhonebookTableExport.h"
 
 #include <QItemSelectionModel>
 #include <QTemporaryDir>
@@ -73,7 +75,7 @@ protected:
     QStringList ExportedNames()
     {
         QStringList names;
-        for (const TSymbianPhonebookEntry *entry : window->TableExport().ContactsToExport())
+        for (const TSymbianPhonebookEntry *entry : window->Exports().TableExport().ContactsToExport())
             names << entry->GetFirstName();
         return names;
     }
@@ -94,7 +96,7 @@ TEST_F(PhonebookTableExportTest, RowsHoldTheValuesOfEachColumn)
          .Birthday = "1980-02-03"},
         {.First = "Bob"},
     });
-    TPhonebookTableExport &exports = window->TableExport();
+    TPhonebookTableExport &exports = window->Exports().TableExport();
 
     exports.FillExportTable(true);
     Zandrel::TMemoryData &table = exports.MemData;
@@ -141,7 +143,7 @@ TEST_F(PhonebookTableExportTest, RowsHoldTheValuesOfEachColumn)
 TEST_F(PhonebookTableExportTest, ColumnsAreNamedAndSizedOnce)
 {
     Open({{.First = "Ann"}});
-    Zandrel::TMemoryData &table = window->TableExport().MemData;
+    Zandrel::TMemoryData &table = window->Exports().TableExport().MemData;
     // Twenty columns always, and one for each kind of value at a place, each
     // address part, the name's prefix and suffix, nicknames and DTMF
     // strings, written when a contact fills it.
@@ -205,7 +207,7 @@ TEST_F(PhonebookTableExportTest, HtmlPageHasTheSharedLook)
 {
     Open({{.First = "Ann"}});
     const QString path = dir.filePath(QStringLiteral("book.html"));
-    window->TableExport().ExportToFile(TTableFileKind::HTML, path);
+    window->Exports().TableExport().ExportToFile(TTableFileKind::HTML, path);
     const QByteArray page = ReadFile(path);
     for (const char *part : {"<Title>Phonebook - Zandrel</Title>", "BODY { background: #ffffff; color: #000000;",
                              "A:link { color: #ff0000 }", ".ThRows { background-color: #cec6b5;  color: #000000;",
@@ -226,7 +228,7 @@ TEST_F(PhonebookTableExportTest, CancelledDialogWritesNothing)
 TEST_F(PhonebookTableExportTest, StopEndsWithTheRowsWritten)
 {
     Open({{.First = "A1"}, {.First = "A2"}, {.First = "A3"}, {.First = "A4"}, {.First = "A5"}});
-    TPhonebookTableExport &exports = window->TableExport();
+    TPhonebookTableExport &exports = window->Exports().TableExport();
     // The user's Esc arrives while the third row's events run.
     exports.ProgressIntervalMs = 0;
     exports.ProcessMessages = [&exports] {
@@ -249,7 +251,7 @@ TEST_F(PhonebookTableExportTest, UnwritablePathIsReportedAndKeepsNoFile)
     const QString blocker = dir.filePath(QStringLiteral("plain"));
     WriteFile(blocker, "old");
     const QString path = blocker + QStringLiteral("/book.xml");
-    window->TableExport().ExportToFile(TTableFileKind::XML, path);
+    window->Exports().TableExport().ExportToFile(TTableFileKind::XML, path);
 
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_TRUE(boxes[0].startsWith(S("Error exporting entries: Cannot write to file ") + path + S(" (")))
@@ -262,7 +264,7 @@ TEST_F(PhonebookTableExportTest, EmptyGridExportsNothing)
 {
     Open({});
     const QString path = dir.filePath(QStringLiteral("book.dbf"));
-    window->TableExport().ExportToFile(TTableFileKind::DBF, path);
+    window->Exports().TableExport().ExportToFile(TTableFileKind::DBF, path);
     EXPECT_TRUE(boxes.isEmpty());
     EXPECT_FALSE(QFile::exists(path));
 }

@@ -15,7 +15,9 @@
 #include "shell/ShellHost.h"
 #include "shell/SharedDialogs.h"
 #include "windows/phonebook/editor/EditorFieldLabels.h"
-#include "windows/phonebook/PhonebookFieldCommands.h"
+#include "windows/phonebook/commands/PhonebookFieldCommands.h"
+#include "windows/phonebook/editor/EditorFieldLabels.h"
+#include "windows/phonebook/commands/PhonebookFieldCommands.h"
 
 #include <QAction>
 #include <QLineEdit>

@@ -20,7 +20,12 @@
 #include "windows/phonebook/editor/EditNote.h"
 #include "windows/phonebook/editor/EditorFieldLabels.h"
 #include "windows/phonebook/editor/NotesListModel.h"
-#include "windows/phonebook/PhonebookFieldCommands.h"
+#include "windows/phonebook/commands/PhonebookFieldCommands.h"
+#include "windows/phonebook/editor/ContactNumberMenus.h"
+#include "windows/phonebook/editor/EditNote.h"
+#include "windows/phonebook/editor/EditorFieldLabels.h"
+#include "windows/phonebook/editor/NotesListModel.h"
+#include "windows/phonebook/commands/PhonebookFieldCommands.h"
 
 #include <QAction>
 #include <QItemSelectionModel>

@@ -9,7 +9,7 @@
 #include "contacts/PhonebookEntry.h"
 #include "contacts/PhoneNumber.h"
 #include "shell/controls/MoveDrops.h"
-#include "windows/phonebook/PhonebookDelete.h"
+#include "windows/phonebook/commands/PhonebookDeleteCommands.h"
 #include "windows/phonebook/PhonebookFailures.h"
 #include "windows/phonebook/grid/PhonebookColumns.h"
 #include "windows/phonebook/grid/PhonebookGrid.h"

@@ -9,18 +9,15 @@
 // model, then repaints the speed dials and the phone's nodes, whose
 // captions count the changed contacts, and brings the commands up to date.
 
-#include "windows/phonebook/PhonebookFieldCommands.h"
-
-#include "windows/phonebook/Phonebook.h"
-#include "ui_Phonebook.h"
+#include "windows/phonebook/commands/PhonebookFieldCommands.h"
 
 #include "contacts/ContactsService.h"
 #include "contacts/FieldLabels.h"
 #include "contacts/Phonebook.h"
 #include "contacts/PhonebookEntry.h"
 #include "contacts/PhoneNumber.h"
-#include "link/core/ModelTables.h"
 #include "link/core/DisplayTexts.h"
+#include "link/core/ModelTables.h"
 #include "link/core/TraceLog.h"
 #include "link/phone/Phone.h"
 #include "platform/Exception.h"
@@ -30,13 +27,18 @@
 #include "windows/phonebook/grid/PhonebookColumns.h"
 #include "windows/phonebook/grid/PhonebookGrid.h"
 #include "windows/phonebook/grid/PhonebookGridModel.h"
+#include "windows/phonebook/grid/PhonebookColumns.h"
+#include "windows/phonebook/PhonebookContext.h"
 #include "windows/phonebook/PhonebookFailures.h"
+#include "windows/phonebook/grid/PhonebookGridModel.h"
+#include "windows/phonebook/grid/PhonebookRows.h"
+#include "windows/phonebook/PhonebookTr.h"
+#include "windows/phonebook/commands/PhonebookCellContext.h"
 
-#include <QCoreApplication>
 #include <QMessageBox>
 #include <QPointer>
 #include <QScopeGuard>
-#include <QTableWidget>
+#include <QWidget>
 
 #include <algorithm>
 
@@ -51,61 +53,60 @@ bool IsBlankOrControl(QChar c)
 }
 
 // The contacts of the selected rows, top to bottom.
-QList<TSymbianPhonebookEntry *> SelectedContacts(const TPhonebookGrid &grid)
+QList<TSymbianPhonebookEntry *> SelectedContacts(const IPhonebookContext &context)
 {
-    QList<QModelIndex> indexes = grid.selectionModel()->selectedRows();
-    std::sort(indexes.begin(), indexes.end(),
-              [](const QModelIndex &a, const QModelIndex &b) { return a.row() < b.row(); });
+    QList<int> selected = context.SelectedRowIndexes();
+    std::sort(selected.begin(), selected.end());
     QList<TSymbianPhonebookEntry *> contacts;
-    for (const QModelIndex &index : indexes) {
-        if (const TPhonebookRow *row = grid.GridModel()->RowAt(index.row()); row && row->Entry)
+    for (const int one : selected) {
+        if (const TPhonebookRow *row = context.GridRows().RowAt(one); row && row->Entry)
             contacts.append(row->Entry);
     }
     return contacts;
 }
 
-TSymbianPhonebookEntry *FocusedContact(const TPhonebookGrid &grid)
+TSymbianPhonebookEntry *FocusedContact(const IPhonebookContext &context, const IPhonebookCellContext &cells)
 {
-    const QModelIndex current = grid.currentIndex();
-    const TPhonebookRow *row = current.isValid() ? grid.GridModel()->RowAt(current.row()) : nullptr;
+    const QModelIndex current = cells.FocusedCell();
+    const TPhonebookRow *row = current.isValid() ? context.GridRows().RowAt(current.row()) : nullptr;
     return row ? row->Entry : nullptr;
 }
 
 // The grid takes the contact's new lines and height and repaints its row.
-void ShowContactChanged(TPhonebookGrid &grid, const TSymbianPhonebookEntry *entry)
+void ShowContactChanged(IPhonebookContext &context, const TSymbianPhonebookEntry *entry)
 {
-    TPhonebookGridModel *model = grid.GridModel();
-    model->EntryChanged(entry);
-    if (TPhonebookRow *row = model->RowOfEntry(entry))
-        model->UpdateRowHeight(row);
-    grid.viewport()->update();
+    TPhonebookGridModel &model = context.GridRows();
+    model.EntryChanged(entry);
+    if (TPhonebookRow *row = model.RowOfEntry(entry))
+        model.UpdateRowHeight(row);
+    context.RepaintRows();
 }
 
 // The end of every field command. The speed dials show numbers of the
 // contacts, the phone's nodes count changed contacts in their captions, and
 // the commands follow the change ("Write" once something is to be written).
-void FinishFieldCommand(TPhonebookForm &form)
+void FinishFieldCommand(IPhonebookContext &context)
 {
-    form.RepaintSpeedDials();
+    context.RepaintSpeedDials();
     // Captions only: rebuilding the phonebook's nodes would take the
     // focused node, and with it this window, away.
-    if (form.Phone)
-        form.Phone->UpdatePhoneTree(TTreeChange::Nothing());
-    form.UpdateActions();
+    if (IPhone *phone = context.ShownPhone())
+        phone->UpdatePhoneTree(TTreeChange::Nothing());
+    context.UpdateCommands();
 }
 
 // After a change that moves the focused line: the order may have changed
 // where the grid is sorted by the focused column (or by name, the order the
 // grid starts with).
-void ResortForFocusedColumn(const TPhonebookGrid &grid)
+void ResortForFocusedColumn(IPhonebookContext &context, const IPhonebookCellContext &cells)
 {
-    const QModelIndex current = grid.currentIndex();
+    const QModelIndex current = cells.FocusedCell();
     if (!current.isValid())
         return;
-    TPhonebookGridModel *model = grid.GridModel();
+    TPhonebookGridModel &model = context.GridRows();
     const int nameColumn = ColumnIndexOfTag(PhonebookColumnTag::Name);
-    if (model->SortColumn() == current.column() || (model->SortColumn() == 0 && current.column() == nameColumn))
-        model->Resort();
+    if (model.SortColumn() == current.column() || (model.SortColumn() == 0 && current.column() == nameColumn))
+        model.Resort();
 }
 
 } // namespace
@@ -153,36 +154,41 @@ int LocationAfterKindChange(int location, int newKind, int modelNumber)
     return location == FieldLocation::General ? FieldLocation::Business : location;
 }
 
+TPhonebookFieldCommands::TPhonebookFieldCommands(IPhonebookContext &context, IPhonebookCellContext &cells)
+    : context_(context), cells_(cells)
+{
+}
+
 // ---- one field ----------------------------------------------------------------------
 
-void TPhonebookForm::ChangeFieldKind(int kind)
+void TPhonebookFieldCommands::ChangeFieldKind(int kind)
 {
-    TSymbianPhoneNumber *field = ui_->PBGrid->FocusedField();
-    TSymbianPhonebookEntry *contact = FocusedContact(*ui_->PBGrid);
-    if (!field || !contact || !Phonebook || field->GetKind() == kind)
+    TSymbianPhoneNumber *field = cells_.FocusedField();
+    TSymbianPhonebookEntry *contact = FocusedContact(context_, cells_);
+    if (!field || !contact || !context_.ShownContacts() || field->GetKind() == kind)
         return;
-    const TFieldLabelList &labels = Phonebook->FieldLabelList();
+    const TFieldLabelList &labels = context_.ShownContacts()->FieldLabelList();
     const QString oldLabel = labels.GetFieldLabel(field->GetKind(), field->GetLocation());
     field->SetKind(TFieldKind(kind));
-    field->SetLocation(LocationAfterKindChange(field->GetLocation(), kind, ModelNumber));
+    field->SetLocation(LocationAfterKindChange(field->GetLocation(), kind, context_.ShownModelNumber()));
     // The phone's own label names the old type; one the user gave stays.
     if (field->FieldLabel() == oldLabel)
         field->SetFieldLabel(labels.GetFieldLabel(TFieldKind(kind), field->GetLocation()));
 
-    ShowContactChanged(*ui_->PBGrid, contact);
+    ShowContactChanged(context_, contact);
     // The field has left its line, maybe its column: the focus starts over
     // at the cell's first line.
-    ui_->PBGrid->SetFocusedLine(1);
-    ui_->PBGrid->SetFocusedField(nullptr);
-    ui_->PBGrid->FocusChanged();
-    ResortForFocusedColumn(*ui_->PBGrid);
-    FinishFieldCommand(*this);
+    cells_.SetFocusedLine(1);
+    cells_.SetFocusedField(nullptr);
+    cells_.FocusedCellChanged();
+    ResortForFocusedColumn(context_, cells_);
+    FinishFieldCommand(context_);
 }
 
-void TPhonebookForm::ModifierGeneralItemClick(int location)
+void TPhonebookFieldCommands::ModifierGeneralItemClick(int location)
 {
-    TSymbianPhoneNumber *field = ui_->PBGrid->FocusedField();
-    TSymbianPhonebookEntry *contact = FocusedContact(*ui_->PBGrid);
+    TSymbianPhoneNumber *field = cells_.FocusedField();
+    TSymbianPhonebookEntry *contact = FocusedContact(context_, cells_);
     if (!field || !contact)
         return;
     switch (field->GetKind()) {
@@ -198,49 +204,49 @@ void TPhonebookForm::ModifierGeneralItemClick(int location)
     default:
         return;
     }
-    if (!TSymbianPhoneNumber::IsFieldSupported(field->GetKind(), location, ModelNumber))
+    if (!TSymbianPhoneNumber::IsFieldSupported(field->GetKind(), location, context_.ShownModelNumber()))
         return;
     try {
         field->SetLocation(location);
     } catch (...) {
         LogFailure("ModifierGeneralItemClick");
     }
-    ShowContactChanged(*ui_->PBGrid, contact);
-    FinishFieldCommand(*this);
+    ShowContactChanged(context_, contact);
+    FinishFieldCommand(context_);
 }
 
-void TPhonebookForm::EditLabelItemClick()
+void TPhonebookFieldCommands::EditLabelItemClick()
 {
-    TSymbianPhoneNumber *field = ui_->PBGrid->FocusedField();
+    TSymbianPhoneNumber *field = cells_.FocusedField();
     if (!field)
         return;
-    const QPointer<TPhonebookForm> self(this);
+    const QPointer<QWidget> self(context_.DialogParent());
     try {
         QString label = field->FieldLabel();
-        if (WideInputQuery(tr("Edit label"), tr("Enter new label: "), label, LabelMaxLength)) {
+        if (WideInputQuery(PhonebookTexts::tr("Edit label"), PhonebookTexts::tr("Enter new label: "), label, LabelMaxLength)) {
             // The box ran the event loop: the contact may have gone with a
             // new phonebook.
-            if (!self || ui_->PBGrid->FocusedField() != field)
+            if (!self || cells_.FocusedField() != field)
                 return;
             label = CleanTypedLabel(label);
             if (!label.isEmpty()) {
                 field->SetFieldLabel(label);
                 if (TSymbianPhonebookEntry *contact = field->Entry())
-                    ShowContactChanged(*ui_->PBGrid, contact);
+                    ShowContactChanged(context_, contact);
             }
         }
     } catch (...) {
         LogFailure("EditLabelItemClick");
     }
     if (self)
-        FinishFieldCommand(*this);
+        FinishFieldCommand(context_);
 }
 
-void TPhonebookForm::SetDefaultEmailItemClick(int mark)
+void TPhonebookFieldCommands::SetDefaultEmailItemClick(int mark)
 {
-    TSymbianPhoneNumber *field = ui_->PBGrid->FocusedField();
-    TSymbianPhonebookEntry *contact = FocusedContact(*ui_->PBGrid);
-    if (!field || !contact || !DefaultMarkAvailable(mark, ModelNumber))
+    TSymbianPhoneNumber *field = cells_.FocusedField();
+    TSymbianPhonebookEntry *contact = FocusedContact(context_, cells_);
+    if (!field || !contact || !DefaultMarkAvailable(mark, context_.ShownModelNumber()))
         return;
     // Each setter takes the mark away from the contact's other fields.
     switch (mark) {
@@ -268,18 +274,18 @@ void TPhonebookForm::SetDefaultEmailItemClick(int mark)
     default:
         return;
     }
-    ShowContactChanged(*ui_->PBGrid, contact);
-    FinishFieldCommand(*this);
+    ShowContactChanged(context_, contact);
+    FinishFieldCommand(context_);
 }
 
-void TPhonebookForm::ClearDefaultAllItemClick(int mark)
+void TPhonebookFieldCommands::ClearDefaultAllItemClick(int mark)
 {
     if (mark < DefaultMark::All || mark > DefaultMark::PTT)
         return;
     const auto clears = [mark](int one) { return mark == DefaultMark::All || mark == one; };
-    BeginRowChanges();
-    const auto endChanges = qScopeGuard([this] { EndRowChanges(); });
-    for (TSymbianPhonebookEntry *contact : SelectedContacts(*ui_->PBGrid)) {
+    context_.BeginRowChanges();
+    const auto endChanges = qScopeGuard([this] { context_.EndRowChanges(); });
+    for (TSymbianPhonebookEntry *contact : SelectedContacts(context_)) {
         if (contact->Deleted)
             continue;
         TSymbianPhoneNumberList &fields = contact->Fields();
@@ -300,21 +306,21 @@ void TPhonebookForm::ClearDefaultAllItemClick(int mark)
             if (clears(DefaultMark::PTT))
                 field->SetDefaultPTT(false);
         }
-        GridModel()->EntryChanged(contact);
+        context_.GridRows().EntryChanged(contact);
     }
-    ui_->PBGrid->viewport()->update();
-    FinishFieldCommand(*this);
+    context_.RepaintRows();
+    FinishFieldCommand(context_);
 }
 
 // ---- whole contacts -----------------------------------------------------------------
 
-void TPhonebookForm::ProperCaseSelected()
+void TPhonebookFieldCommands::ProperCaseSelected()
 {
-    if (!Phone || !Phonebook || ui_->PBGrid->IsEditing())
+    if (!context_.ShownPhone() || !context_.ShownContacts() || cells_.CellEditing())
         return;
-    const QPointer<TPhonebookForm> self(this);
-    const TShellRef shell(host_);
-    BeginRowChanges();
+    const QPointer<QWidget> self(context_.DialogParent());
+    const TShellRef shell(context_.Shell());
+    context_.BeginRowChanges();
     shell->DisableTreeEvents();
     {
         const auto finish = qScopeGuard([this, self, shell] {
@@ -322,79 +328,79 @@ void TPhonebookForm::ProperCaseSelected()
                 shell->EnableTreeEvents();
             if (!self)
                 return;
-            EndRowChanges();
-            FinishFieldCommand(*this);
+            context_.EndRowChanges();
+            FinishFieldCommand(context_);
         });
         try {
-            for (TSymbianPhonebookEntry *contact : SelectedContacts(*ui_->PBGrid)) {
+            for (TSymbianPhonebookEntry *contact : SelectedContacts(context_)) {
                 contact->SetFirstName(CapitalizeWords(contact->GetFirstName()));
                 contact->SetLastName(CapitalizeWords(contact->GetLastName()));
                 contact->SetMiddleName(CapitalizeWords(contact->GetMiddleName()));
-                GridModel()->EntryChanged(contact);
+                context_.GridRows().EntryChanged(contact);
             }
         } catch (...) {
             LogFailure("ProperCaseSelected");
         }
     }
     if (self)
-        RefreshBirthdays();
+        cells_.RefreshBirthdayList();
 }
 
-void TPhonebookForm::MarkChangedCurrentItemClick()
+void TPhonebookFieldCommands::MarkChangedCurrentItemClick()
 {
-    TSymbianPhonebookEntry *contact = FocusedContact(*ui_->PBGrid);
+    TSymbianPhonebookEntry *contact = FocusedContact(context_, cells_);
     if (!contact || contact->Deleted)
         return;
     // Straight onto the flag: the contact's change event would tell its
     // listeners of an edit that did not happen.
     contact->Changed = true;
-    GridModel()->EntryChanged(contact);
-    ui_->PBGrid->viewport()->update();
-    FinishFieldCommand(*this);
+    context_.GridRows().EntryChanged(contact);
+    context_.RepaintRows();
+    FinishFieldCommand(context_);
 }
 
-void TPhonebookForm::MarkChangedSelectedItemClick()
+void TPhonebookFieldCommands::MarkChangedSelectedItemClick()
 {
     // One selected row is the current contact, which has its own item.
-    if (ui_->PBGrid->SelectedRowCount() < 2)
+    if (cells_.SelectedRowCount() < 2)
         return;
-    BeginRowChanges();
-    const auto endChanges = qScopeGuard([this] { EndRowChanges(); });
-    for (TSymbianPhonebookEntry *contact : SelectedContacts(*ui_->PBGrid)) {
+    context_.BeginRowChanges();
+    const auto endChanges = qScopeGuard([this] { context_.EndRowChanges(); });
+    for (TSymbianPhonebookEntry *contact : SelectedContacts(context_)) {
         if (contact->Deleted)
             continue;
         contact->Changed = true;
-        GridModel()->EntryChanged(contact);
+        context_.GridRows().EntryChanged(contact);
     }
-    ui_->PBGrid->viewport()->update();
-    FinishFieldCommand(*this);
+    context_.RepaintRows();
+    FinishFieldCommand(context_);
 }
 
-void TPhonebookForm::MarkChangedAllItemClick()
+void TPhonebookFieldCommands::MarkChangedAllItemClick()
 {
-    const int rows = GridModel()->rowCount();
-    BeginRowChanges();
-    const auto endChanges = qScopeGuard([this] { EndRowChanges(); });
+    const int rows = context_.GridRows().rowCount();
+    context_.BeginRowChanges();
+    const auto endChanges = qScopeGuard([this] { context_.EndRowChanges(); });
     for (int row = 0; row < rows; ++row) {
-        const TPhonebookRow *shown = GridModel()->RowAt(row);
+        const TPhonebookRow *shown = context_.GridRows().RowAt(row);
         TSymbianPhonebookEntry *contact = shown ? shown->Entry : nullptr;
         if (!contact || contact->Deleted)
             continue;
         contact->Changed = true;
-        GridModel()->EntryChanged(contact);
+        context_.GridRows().EntryChanged(contact);
     }
-    ui_->PBGrid->viewport()->update();
-    FinishFieldCommand(*this);
+    context_.RepaintRows();
+    FinishFieldCommand(context_);
 }
 
-void TPhonebookForm::LocPhoneItemClick(int storage)
+void TPhonebookFieldCommands::LocPhoneItemClick(int storage)
 {
-    if (!Phonebook || (storage != 0 && storage != 1))
+    if (!context_.ShownContacts() || (storage != 0 && storage != 1))
         return;
     QList<TSymbianPhonebookEntry *> contacts;
-    if (ui_->PBGrid->SelectedRowCount() > 1) {
-        contacts = SelectedContacts(*ui_->PBGrid);
-    } else if (TSymbianPhonebookEntry *focused = FocusedContact(*ui_->PBGrid)) {
+    if (cells_.SelectedRowCount() > 1) {
+        contacts = SelectedContacts(context_);
+    } else if (TSymbianPhonebookEntry *focused = FocusedContact(context_, cells_)) {
         contacts.append(focused);
     }
     bool restored = false;
@@ -407,34 +413,35 @@ void TPhonebookForm::LocPhoneItemClick(int storage)
         // A contact that goes back into the phone's memory is meant to be
         // there: it is no longer deleted.
         if (storage == 0 && contact->Deleted) {
-            Phonebook->Contacts().Undelete(contact);
+            context_.ShownContacts()->Contacts().Undelete(contact);
             restored = true;
         }
-        ShowContactChanged(*ui_->PBGrid, contact);
+        ShowContactChanged(context_, contact);
     }
     if (!moved)
         return;
     // A restored contact leaves the deleted-items view.
     if (restored) {
-        GridModel()->FilterRows();
-        BuildBookmarkTabs();
+        context_.GridRows().FilterRows();
+        cells_.RebuildBookmarkTabs();
     }
-    UpdateStatusBar(true);
-    FinishFieldCommand(*this);
+    context_.UpdateCounts();
+    FinishFieldCommand(context_);
 }
 
-void TPhonebookForm::ClearVoiceTagsItemClick()
+void TPhonebookFieldCommands::ClearVoiceTagsItemClick()
 {
-    if (!Phonebook)
+    if (!context_.ShownContacts())
         return;
-    const QPointer<TPhonebookForm> self(this);
-    if (ShowMessage(QMessageBox::Question, tr("Are you sure you want to clear ALL voice tags?"),
-                    QMessageBox::Yes | QMessageBox::No)
+    const QPointer<QWidget> self(context_.DialogParent());
+    if (context_.Shell().ShowMessageBox(QMessageBox::Question,
+                                        PhonebookTexts::tr("Are you sure you want to clear ALL voice tags?"),
+                                        int(QMessageBox::Yes | QMessageBox::No))
         != QMessageBox::Yes)
         return;
-    if (!self || !Phonebook)
+    if (!self || !context_.ShownContacts())
         return;
-    Phonebook->Contacts().ClearVoiceDials();
-    ui_->PBGrid->viewport()->update();
-    FinishFieldCommand(*this);
+    context_.ShownContacts()->Contacts().ClearVoiceDials();
+    context_.RepaintRows();
+    FinishFieldCommand(context_);
 }

@@ -1,4 +1,4 @@
-#include "windows/phonebook/PhonebookExchange.h"
+#include "windows/phonebook/commands/PhonebookExchange.h"
 
 #include "contacts/ImportOptions.h"
 #include "contacts/n7650pbkExchange.h"

@@ -9,36 +9,35 @@
 // contact. Until the batch ends a taken-out contact's row stays in place
 // without its contact, with the grid's painting off.
 
-#include "windows/phonebook/PhonebookDelete.h"
-
-#include "link/core/Guarded.h"
-#include "windows/phonebook/Phonebook.h"
-#include "ui_Phonebook.h"
+#include "windows/phonebook/commands/PhonebookDeleteCommands.h"
 
 #include "contacts/ContactsService.h"
 #include "contacts/Phonebook.h"
 #include "contacts/PhonebookEntry.h"
 #include "contacts/PhoneNumber.h"
+#include "link/core/Guarded.h"
 #include "link/core/TraceLog.h"
 #include "link/phone/Phone.h"
 #include "options/OptionsModel.h"
 #include "platform/Exception.h"
-#include "shell/ShellHost.h"
 #include "shell/PhoneTree.h"
 #include "windows/phonebook/PhonebookActions.h"
 #include "windows/phonebook/grid/PhonebookColumns.h"
 #include "windows/phonebook/grid/PhonebookGrid.h"
 #include "windows/phonebook/grid/PhonebookGridModel.h"
 #include "windows/phonebook/grid/PhonebookRows.h"
+#include "shell/ShellHost.h"
+#include "windows/phonebook/grid/PhonebookColumns.h"
+#include "windows/phonebook/PhonebookContext.h"
+#include "windows/phonebook/grid/PhonebookGridModel.h"
+#include "windows/phonebook/grid/PhonebookRows.h"
+#include "windows/phonebook/PhonebookTr.h"
+#include "windows/phonebook/commands/PhonebookCellContext.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
-#include <QItemSelection>
 #include <QMessageBox>
 #include <QScopeGuard>
-#include <QTableWidget>
-#include <QTreeWidget>
 
 #include <algorithm>
 #include <unordered_set>
@@ -78,22 +77,22 @@ struct TSelectedRow
 };
 
 // The numbers of the wholly selected rows, in the grid's order.
-std::vector<int> SelectedVisibleRows(const TPhonebookGrid &grid)
+std::vector<int> SelectedVisibleRows(const IPhonebookContext &context)
 {
-    const QList<int> selected = grid.SelectedRowIndexes();
+    const QList<int> selected = context.SelectedRowIndexes();
     std::vector<int> rows(selected.begin(), selected.end());
     std::sort(rows.begin(), rows.end());
     return rows;
 }
 
 // The selected rows in the grid's order, taken before anything leaves.
-QList<TSelectedRow> SelectedRowsInOrder(const TPhonebookGrid &grid)
+QList<TSelectedRow> SelectedRowsInOrder(const IPhonebookContext &context)
 {
-    const std::vector<int> visible = SelectedVisibleRows(grid);
+    const std::vector<int> visible = SelectedVisibleRows(context);
     QList<TSelectedRow> rows;
     rows.reserve(qsizetype(visible.size()));
     for (const int one : visible) {
-        if (TPhonebookRow *row = grid.GridModel()->RowAt(one))
+        if (TPhonebookRow *row = context.GridRows().RowAt(one))
             rows.append({row, one});
     }
     return rows;
@@ -101,44 +100,35 @@ QList<TSelectedRow> SelectedRowsInOrder(const TPhonebookGrid &grid)
 
 // Rows about to leave are unselected first, in one step: the selection does
 // not follow rows that a layout change takes away.
-void Unselect(const TPhonebookGrid &grid, const TLeavingRows &leaving)
+void Unselect(IPhonebookContext &context, IPhonebookCellContext &cells, const TLeavingRows &leaving)
 {
-    QItemSelectionModel *selection = grid.selectionModel();
-    if (leaving.empty() || !selection->hasSelection())
+    if (leaving.empty() || !cells.HasSelection())
         return;
-    const std::vector<int> selected = SelectedVisibleRows(grid);
+    const std::vector<int> selected = SelectedVisibleRows(context);
     if (std::all_of(selected.cbegin(), selected.cend(), [&leaving](int row) { return leaving.contains(row); })) {
-        selection->clearSelection();
+        context.ClearSelection();
         return;
     }
-    QItemSelection rows;
-    for (const int visible : leaving)
-        rows.select(grid.GridModel()->index(visible, 0), grid.GridModel()->index(visible, 0));
-    selection->select(rows, QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+    cells.UnselectVisibleRows(QList<int>(leaving.cbegin(), leaving.cend()));
 }
 
 // The row becomes the focused one, selected and scrolled into view, in the
 // focused column (the name column without one). The grid's focused field
 // and line follow even when the focus stays on the same row.
-void FocusRow(TPhonebookGrid &grid, const TPhonebookRow *row)
+void FocusRow(IPhonebookContext &context, IPhonebookCellContext &cells, const TPhonebookRow *row)
 {
-    const int visible = row ? grid.GridModel()->VisibleRowOf(row) : -1;
-    if (visible >= 0) {
-        const QModelIndex current = grid.currentIndex();
-        const int column = current.isValid() ? current.column() : ColumnIndexOfTag(Tag::Name);
-        const QModelIndex target = grid.GridModel()->index(visible, column);
-        grid.selectionModel()->setCurrentIndex(target, QItemSelectionModel::Select | QItemSelectionModel::Rows);
-        grid.scrollTo(target);
-    }
-    grid.FocusChanged();
+    if (row && context.GridRows().VisibleRowOf(row) >= 0)
+        context.FocusGridRow(row);
+    else
+        cells.FocusedCellChanged();
 }
 
 // The visible row `step` rows away from row `visible` that is not about to
 // leave; null at either end.
-const TPhonebookRow *Neighbour(const TPhonebookForm &form, int visible, int step, const TLeavingRows &leaving)
+const TPhonebookRow *Neighbour(const TPhonebookGridModel &rows, int visible, int step, const TLeavingRows &leaving)
 {
     for (visible += step;; visible += step) {
-        const TPhonebookRow *next = form.GridModel()->RowAt(visible);
+        const TPhonebookRow *next = rows.RowAt(visible);
         if (!next || !leaving.contains(visible))
             return next;
     }
@@ -147,84 +137,98 @@ const TPhonebookRow *Neighbour(const TPhonebookForm &form, int visible, int step
 // Restores one row's contact inside the caller's removal batch. In the
 // deleted-items view the row is noted to leave and `focusNext` told where
 // the focus goes: before the row when it held the focus, else after it.
-void UndeleteInBatch(TPhonebookForm &form, const TPhonebookGrid &grid, TPhonebookRow *row, TLeavingRows &leaving,
-                     const TPhonebookRow *&focusNext)
+void UndeleteInBatch(IPhonebookContext &context, const IPhonebookCellContext &cells, TPhonebookRow *row,
+                     TLeavingRows &leaving, const TPhonebookRow *&focusNext)
 {
     TSymbianPhonebookEntry *contact = row ? row->Entry : nullptr;
-    if (!contact || !contact->Deleted || !form.Phonebook)
+    IContactsService *contacts = context.ShownContacts();
+    if (!contact || !contact->Deleted || !contacts)
         return;
-    form.Phonebook->Contacts().Undelete(contact);
-    if (form.DeletedView) {
-        const int visible = form.GridModel()->VisibleRowOf(row);
+    contacts->Contacts().Undelete(contact);
+    TPhonebookGridModel &rows = context.GridRows();
+    if (cells.DeletedItemsShown()) {
+        const int visible = rows.VisibleRowOf(row);
         if (visible < 0)
             return;
-        const QModelIndex current = grid.currentIndex();
+        const QModelIndex current = cells.FocusedCell();
         const bool focused = current.isValid() && current.row() == visible;
-        focusNext = focused ? Neighbour(form, visible, -1, leaving) : nullptr;
+        focusNext = focused ? Neighbour(rows, visible, -1, leaving) : nullptr;
         if (!focusNext)
-            focusNext = Neighbour(form, visible, +1, leaving);
+            focusNext = Neighbour(rows, visible, +1, leaving);
         leaving.insert(visible);
-        form.GridModel()->HideRow(row);
+        rows.HideRow(row);
     } else {
         row->GreyPicture = QImage();
-        form.GridModel()->EntryChanged(contact);
+        rows.EntryChanged(contact);
     }
 }
 
-void RepaintSpeedDialsAndPhoneNode(TPhonebookForm &form)
+void RepaintSpeedDialsAndPhoneNode(IPhonebookContext &context)
 {
-    form.RepaintSpeedDials();
-    if (form.Phone)
-        form.Host().Tree().Nodes().InvalidateNode(form.Phone->Nodes().PhoneNode);
+    context.RepaintSpeedDials();
+    if (IPhone *phone = context.ShownPhone())
+        context.Shell().Tree().Nodes().InvalidateNode(phone->Nodes().PhoneNode);
 }
 
 // The focused row's height and lines after its fields changed, the focus
 // state read anew, and the order where it reads the changed column.
-void FieldsChanged(TPhonebookGrid &grid, const QModelIndex &focused, TSymbianPhonebookEntry *contact)
+void FieldsChanged(TPhonebookGridModel &model, IPhonebookCellContext &cells, const QModelIndex &focused,
+                   TSymbianPhonebookEntry *contact)
 {
-    TPhonebookGridModel *model = grid.GridModel();
     // Its sort keys and grey picture are stale too, not only its height.
-    model->EntryChanged(contact);
-    model->UpdateRowHeight(model->RowAt(focused.row()));
-    grid.FocusChanged();
-    if (ResortsAfterFieldChange(model->SortColumn(), focused.column(), FocusedColumnTag(focused.column())))
-        model->Resort();
+    model.EntryChanged(contact);
+    model.UpdateRowHeight(model.RowAt(focused.row()));
+    cells.FocusedCellChanged();
+    if (ResortsAfterFieldChange(model.SortColumn(), focused.column(), FocusedColumnTag(focused.column())))
+        model.Resort();
+}
+
+int ShowMessage(IPhonebookContext &context, QMessageBox::Icon icon, const QString &text,
+                QMessageBox::StandardButtons buttons)
+{
+    return context.Shell().ShowMessageBox(icon, text, int(buttons));
 }
 
 } // namespace
 
+TPhonebookDeleteCommands::TPhonebookDeleteCommands(IPhonebookContext &context, IPhonebookCellContext &cells)
+    : context_(context), cells_(cells)
+{
+}
+
 // ---- contacts ---------------------------------------------------------------------------
 
-void TPhonebookForm::DeleteButtonClick()
+void TPhonebookDeleteCommands::DeleteButtonClick()
 {
     DeleteSelectedContacts(false);
 }
 
-void TPhonebookForm::ClearButtonClick()
+void TPhonebookDeleteCommands::ClearButtonClick()
 {
-    if (model_->rowCount() == 0)
+    if (context_.GridRows().rowCount() == 0)
         return;
-    ui_->PBGrid->selectAll();
+    cells_.SelectAllRows();
     DeleteSelectedContacts(false);
 }
 
-void TPhonebookForm::DeleteSelectedContacts(bool force)
+void TPhonebookDeleteCommands::DeleteSelectedContacts(bool force)
 {
     CallLogger.Log("PhonebookForm.DeleteSelectedContacts");
-    const QList<TSelectedRow> selected = Phonebook ? SelectedRowsInOrder(*ui_->PBGrid) : QList<TSelectedRow>();
+    TPhonebookGridModel &rows = context_.GridRows();
+    const QList<TSelectedRow> selected = context_.ShownContacts() ? SelectedRowsInOrder(context_) : QList<TSelectedRow>();
     if (selected.isEmpty()) {
         CallLogger.Log("Exit - PhonebookForm.DeleteSelectedContacts: Count <= 0");
         return;
     }
     CallLogger.Log(QStringLiteral("PhonebookForm.DeleteSelectedContacts: Count=%1").arg(selected.size()));
 
-    const TPhonebookRow *focusAfter = model_->RowAt(selected.first().Visible - 1);
+    const TPhonebookRow *focusAfter = rows.RowAt(selected.first().Visible - 1);
     const TSymbianPhonebookEntry *first = selected.first().Row->Entry;
     if (!first)
         return;
     if (OptionsModel().Phonebook.WarnPhonebookContactDelete) {
         const int answer =
-            ShowMessage(QMessageBox::Warning, DeleteContactsQuestion(int(selected.size()), ShownName(*first)),
+            ShowMessage(context_, QMessageBox::Warning, DeleteContactsQuestion(int(selected.size()), ShownName(*first)),
                         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         if (answer != QMessageBox::Yes) {
             CallLogger.Log(selected.size() > 1 ? "Exit - PhonebookForm.DeleteSelectedContacts - MessageDlg1"
@@ -233,13 +237,13 @@ void TPhonebookForm::DeleteSelectedContacts(bool force)
         }
     }
 
-    ui_->PBGrid->CancelEdit();
+    context_.CancelCellEdit();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     bool cursorSet = true;
-    ui_->PBGrid->setUpdatesEnabled(false);
-    ui_->BirthdayPanel->List()->setUpdatesEnabled(false);
-    ui_->BirthdayPanel->Clear();
-    host_.DisableTreeEvents();
+    cells_.SetGridPainting(false);
+    cells_.SetBirthdaysPainting(false);
+    cells_.ClearBirthdays();
+    context_.Shell().DisableTreeEvents();
 
     bool gridChanged = false;
     bool greyed = false;
@@ -247,12 +251,12 @@ void TPhonebookForm::DeleteSelectedContacts(bool force)
     // cannot delete a contact on the phone (the agent has no request for
     // it), they stay there, the marked ones among the deleted items and the
     // ones taken out hidden from every later read.
-    const bool phoneDeletes = Phonebook->DeletesContactsOnPhone();
+    const bool phoneDeletes = context_.ShownContacts()->DeletesContactsOnPhone();
     int markedOnPhone = 0;
     int keptOnPhone = 0;
     TLeavingRows leaving;
     QString failure;
-    model_->BeginRowRemoval();
+    rows.BeginRowRemoval();
     try {
         for (const auto &[row, visible] : selected) {
             TSymbianPhonebookEntry *contact = row->Entry;
@@ -262,15 +266,15 @@ void TPhonebookForm::DeleteSelectedContacts(bool force)
                 CallLogger.Log("PhonebookForm.DeleteSelectedContacts - 1");
                 if (!phoneDeletes && contact->ID() >= 1)
                     ++markedOnPhone;
-                Phonebook->Contacts().MarkDeleted(contact);
-                if (ShowDeleted) {
+                context_.ShownContacts()->Contacts().MarkDeleted(contact);
+                if (cells_.DeletedContactsShown()) {
                     if (row->GreyPicture.isNull())
                         row->GreyPicture = MakeGreyPicture(contact);
                     greyed = true;
                     focusAfter = nullptr;
                 } else {
                     leaving.insert(visible);
-                    model_->HideRow(row);
+                    rows.HideRow(row);
                     gridChanged = true;
                 }
             } else {
@@ -278,10 +282,10 @@ void TPhonebookForm::DeleteSelectedContacts(bool force)
                 // The row loses its contact here; the selection must not
                 // keep it.
                 leaving.insert(visible);
-                ui_->PBGrid->SetFocusedField(nullptr);
+                cells_.SetFocusedField(nullptr);
                 if (!phoneDeletes && contact->ID() >= 1 && contact->PhoneStorage() != 1)
                     ++keptOnPhone;
-                Phonebook->Contacts().RemoveEntry(contact);
+                context_.ShownContacts()->Contacts().RemoveEntry(contact);
                 gridChanged = true;
             }
         }
@@ -290,49 +294,50 @@ void TPhonebookForm::DeleteSelectedContacts(bool force)
         if (failure.isEmpty())
             failure = QStringLiteral("exception");
     }
-    Unselect(*ui_->PBGrid, leaving);
-    model_->EndRowRemoval();
+    Unselect(context_, cells_, leaving);
+    rows.EndRowRemoval();
     if (!failure.isEmpty()) {
         QApplication::restoreOverrideCursor();
         cursorSet = false;
-        ShowError(tr("Error deleting contact(s): ") + failure);
+        ShowMessage(context_, QMessageBox::Critical, PhonebookTexts::tr("Error deleting contact(s): ") + failure,
+                    QMessageBox::Ok);
     }
 
     if (cursorSet)
         QApplication::restoreOverrideCursor();
     CallLogger.Log("PhonebookForm.DeleteSelectedContacts - 3");
-    host_.EnableTreeEvents();
-    ui_->PBGrid->setUpdatesEnabled(true);
+    context_.Shell().EnableTreeEvents();
+    cells_.SetGridPainting(true);
     if (greyed)
-        ui_->PBGrid->viewport()->update();
+        context_.RepaintRows();
     CallLogger.Log("PhonebookForm.DeleteSelectedContacts - 7");
-    RefreshBirthdays();
-    BuildBookmarkTabs();
-    ui_->BirthdayPanel->List()->setUpdatesEnabled(true);
+    cells_.RefreshBirthdayList();
+    cells_.RebuildBookmarkTabs();
+    cells_.SetBirthdaysPainting(true);
 
     CallLogger.Log("PhonebookForm.DeleteSelectedContacts - 4");
     if (gridChanged) {
         try {
-            FocusRow(*ui_->PBGrid, focusAfter ? focusAfter : model_->RowAt(0));
+            FocusRow(context_, cells_, focusAfter ? focusAfter : rows.RowAt(0));
         } catch (...) {
             TraceCaughtException("PhonebookForm.DeleteSelectedContacts - FocusRow");
         }
     }
     CallLogger.Log("PhonebookForm.DeleteSelectedContacts - 5");
-    UpdateActions();
-    RepaintSpeedDialsAndPhoneNode(*this);
+    context_.UpdateCommands();
+    RepaintSpeedDialsAndPhoneNode(context_);
     // Told once the grid shows the contacts gone: a write would report
     // them as nothing to do.
     if (markedOnPhone > 0) {
-        ShowMessage(QMessageBox::Information,
-                    tr("%1 deleted contact(s) stay on the phone: this program cannot delete a contact on the phone. "
+        ShowMessage(context_, QMessageBox::Information,
+                    PhonebookTexts::tr("%1 deleted contact(s) stay on the phone: this program cannot delete a contact on the phone. "
                        "Delete them on the phone itself; here they stay among the deleted items.")
                         .arg(markedOnPhone),
                     QMessageBox::Ok);
     }
     if (keptOnPhone > 0) {
-        ShowMessage(QMessageBox::Information,
-                    tr("%1 removed contact(s) stay on the phone: this program cannot delete a contact on the phone. "
+        ShowMessage(context_, QMessageBox::Information,
+                    PhonebookTexts::tr("%1 removed contact(s) stay on the phone: this program cannot delete a contact on the phone. "
                        "Delete them on the phone itself; they are no longer shown here.")
                         .arg(keptOnPhone),
                     QMessageBox::Ok);
@@ -340,56 +345,58 @@ void TPhonebookForm::DeleteSelectedContacts(bool force)
     CallLogger.Log("Exit - PhonebookForm.DeleteSelectedContacts");
 }
 
-void TPhonebookForm::UndeleteRow(TPhonebookRow *row)
+void TPhonebookDeleteCommands::UndeleteRow(TPhonebookRow *row)
 {
     TLeavingRows leaving;
     const TPhonebookRow *focusNext = nullptr;
-    model_->BeginRowRemoval();
+    TPhonebookGridModel &rows = context_.GridRows();
+    rows.BeginRowRemoval();
     {
-        const auto end = qScopeGuard([this] { model_->EndRowRemoval(); });
-        UndeleteInBatch(*this, *ui_->PBGrid, row, leaving, focusNext);
-        Unselect(*ui_->PBGrid, leaving);
+        const auto end = qScopeGuard([&rows] { rows.EndRowRemoval(); });
+        UndeleteInBatch(context_, cells_, row, leaving, focusNext);
+        Unselect(context_, cells_, leaving);
     }
     if (!leaving.empty()) {
         try {
-            FocusRow(*ui_->PBGrid, focusNext);
+            FocusRow(context_, cells_, focusNext);
         } catch (...) {
             TraceCaughtException("PhonebookForm.UndeleteRow - FocusRow");
         }
     }
 }
 
-void TPhonebookForm::RestoreFromDeletedButtonClick()
+void TPhonebookDeleteCommands::RestoreFromDeletedButtonClick()
 {
-    const QList<TSelectedRow> selected = SelectedRowsInOrder(*ui_->PBGrid);
+    const QList<TSelectedRow> selected = SelectedRowsInOrder(context_);
     TLeavingRows leaving;
     const TPhonebookRow *focusNext = nullptr;
-    model_->BeginRowRemoval();
-    model_->BeginRowChanges();
+    TPhonebookGridModel &rows = context_.GridRows();
+    rows.BeginRowRemoval();
+    rows.BeginRowChanges();
     {
-        const auto end = qScopeGuard([this] {
-            model_->EndRowChanges();
-            model_->EndRowRemoval();
+        const auto end = qScopeGuard([&rows] {
+            rows.EndRowChanges();
+            rows.EndRowRemoval();
         });
         for (const TSelectedRow &one : selected)
-            UndeleteInBatch(*this, *ui_->PBGrid, one.Row, leaving, focusNext);
-        Unselect(*ui_->PBGrid, leaving);
+            UndeleteInBatch(context_, cells_, one.Row, leaving, focusNext);
+        Unselect(context_, cells_, leaving);
     }
     if (!leaving.empty()) {
         try {
-            FocusRow(*ui_->PBGrid, focusNext);
+            FocusRow(context_, cells_, focusNext);
         } catch (...) {
             TraceCaughtException("PhonebookForm.RestoreFromDeletedButtonClick - FocusRow");
         }
     }
-    UpdateActions();
-    UpdateStatusBar(true);
-    RepaintSpeedDialsAndPhoneNode(*this);
+    context_.UpdateCommands();
+    context_.UpdateCounts();
+    RepaintSpeedDialsAndPhoneNode(context_);
 }
 
 // ---- fields -----------------------------------------------------------------------------
 
-void TPhonebookForm::DeleteField(TSymbianPhoneNumber *field)
+void TPhonebookDeleteCommands::DeleteField(TSymbianPhoneNumber *field)
 {
     TSymbianPhonebookEntry *contact = field ? field->Entry() : nullptr;
     if (!contact)
@@ -405,54 +412,53 @@ void TPhonebookForm::DeleteField(TSymbianPhoneNumber *field)
     fields.DeleteField(fields.IndexOf(field));
 }
 
-void TPhonebookForm::DeleteItemButtonClick()
+void TPhonebookDeleteCommands::DeleteItemButtonClick()
 {
-    TSymbianPhoneNumber *field = ui_->PBGrid->FocusedField();
-    const QModelIndex focused = ui_->PBGrid->currentIndex();
-    if (ui_->PBGrid->IsEditing() || !field || !field->Entry() || !focused.isValid() || focused.column() < 0)
+    TSymbianPhoneNumber *field = cells_.FocusedField();
+    const QModelIndex focused = cells_.FocusedCell();
+    if (cells_.CellEditing() || !field || !field->Entry() || !focused.isValid() || focused.column() < 0)
         return;
     const int tag = FocusedColumnTag(focused.column());
     if (tag == Tag::Marks || tag == Tag::Picture || tag == Tag::Name)
         return;
     if (OptionsModel().Phonebook.WarnPhonebookItemDelete
-        && ShowMessage(QMessageBox::Warning, tr("Delete current item?"), QMessageBox::Yes | QMessageBox::No)
+        && ShowMessage(context_, QMessageBox::Warning, PhonebookTexts::tr("Delete current item?"), QMessageBox::Yes | QMessageBox::No)
                != QMessageBox::Yes)
         return;
     // The list would otherwise show the gone birthday until it is refilled.
-    const bool birthdays = tag == Tag::Birthday && ShowBirthdayCenter;
+    const bool birthdays = tag == Tag::Birthday && cells_.BirthdaysShown();
     if (birthdays)
-        ui_->BirthdayPanel->Clear();
+        cells_.ClearBirthdays();
 
     CallLogger.Log("PhonebookForm.DeleteItemButtonClick");
     TSymbianPhonebookEntry *contact = field->Entry();
     DeleteField(field);
-    ui_->PBGrid->SetFocusedField(nullptr);
+    cells_.SetFocusedField(nullptr);
     CallLogger.Log("PhonebookForm.DeleteItemButtonClick - 1");
 
-    if (ui_->PBGrid->FocusedLine() > 1)
-        ui_->PBGrid->SetFocusedLine(ui_->PBGrid->FocusedLine() - 1);
-    FieldsChanged(*ui_->PBGrid, focused, contact);
+    if (cells_.FocusedLine() > 1)
+        cells_.SetFocusedLine(cells_.FocusedLine() - 1);
+    FieldsChanged(context_.GridRows(), cells_, focused, contact);
     CallLogger.Log("PhonebookForm.DeleteItemButtonClick - 2");
     CallLogger.Log("PhonebookForm.DeleteItemButtonClick - 3");
 
     if (birthdays)
-        RefreshBirthdays();
-    RepaintSpeedDialsAndPhoneNode(*this);
+        cells_.RefreshBirthdayList();
+    RepaintSpeedDialsAndPhoneNode(context_);
     CallLogger.Log("Exit - PhonebookForm.DeleteItemButtonClick");
 }
 
-void TPhonebookForm::ClearAllItemsButtonClick()
+void TPhonebookDeleteCommands::ClearAllItemsButtonClick()
 {
-    const QAction *button = Actions().Action("ClearAllItemsButton");
-    TSymbianPhoneNumber *field = ui_->PBGrid->FocusedField();
-    const QModelIndex focused = ui_->PBGrid->currentIndex();
-    if (ui_->PBGrid->IsEditing() || !button || !button->isEnabled() || !field || !field->Entry() || !focused.isValid()
+    TSymbianPhoneNumber *field = cells_.FocusedField();
+    const QModelIndex focused = cells_.FocusedCell();
+    if (cells_.CellEditing() || !cells_.CommandEnabled("ClearAllItemsButton") || !field || !field->Entry() || !focused.isValid()
         || focused.column() == 0)
         return;
     const int tag = ColumnTagOfIndex(focused.column());
     if (tag == Tag::Marks)
         return;
-    const TFieldKind kind = ColumnFieldKind(tag, ModelNumber);
+    const TFieldKind kind = ColumnFieldKind(tag, context_.ShownModelNumber());
     if (kind == FieldKind::Unknown)
         return;
     TSymbianPhonebookEntry *contact = field->Entry();
@@ -460,16 +466,16 @@ void TPhonebookForm::ClearAllItemsButtonClick()
     if (fields.isEmpty())
         return;
     if (OptionsModel().Phonebook.WarnPhonebookAllItemsDelete
-        && ShowMessage(QMessageBox::Warning,
-                       tr("Delete all items of type \"%1\"?").arg(ColumnCaption(tag, ModelNumber)),
+        && ShowMessage(context_, QMessageBox::Warning,
+                       PhonebookTexts::tr("Delete all items of type \"%1\"?").arg(ColumnCaption(tag, context_.ShownModelNumber())),
                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)
                != QMessageBox::Yes)
         return;
 
-    ui_->PBGrid->SetFocusedField(nullptr);
+    cells_.SetFocusedField(nullptr);
     for (qsizetype i = fields.size(); i-- > 0;)
         DeleteField(fields[i]);
-    ui_->PBGrid->SetFocusedLine(1);
-    FieldsChanged(*ui_->PBGrid, focused, contact);
-    RepaintSpeedDialsAndPhoneNode(*this);
+    cells_.SetFocusedLine(1);
+    FieldsChanged(context_.GridRows(), cells_, focused, contact);
+    RepaintSpeedDialsAndPhoneNode(context_);
 }

@@ -1,4 +1,4 @@
-#include "windows/phonebook/PhonebookContactClipboard.h"
+#include "windows/phonebook/commands/PhonebookContactClipboard.h"
 
 #include "contacts/CallerGroups.h"
 #include "contacts/ContactsService.h"

@@ -1,4 +1,4 @@
-#include "windows/phonebook/ContactActions.h"
+#include "windows/phonebook/commands/ContactActions.h"
 
 #include "contacts/FieldKinds.h"
 #include "contacts/PhonebookEntry.h"

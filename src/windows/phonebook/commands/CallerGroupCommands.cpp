@@ -1,4 +1,4 @@
-#include "windows/phonebook/CallerGroupCommands.h"
+#include "windows/phonebook/commands/CallerGroupCommands.h"
 
 #include "contacts/CallerGroups.h"
 #include "contacts/ContactsService.h"

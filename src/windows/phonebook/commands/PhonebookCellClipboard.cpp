@@ -1,10 +1,7 @@
 // The contacts window's clipboard commands of single cell values, as text or
-// picture, and the paste menu; whole contacts go through
-// TPhonebookContactClipboard.
+// picture; whole contacts go through TPhonebookContactClipboard.
 
-#include "windows/phonebook/Phonebook.h"
-
-#include "ui_Phonebook.h"
+#include "windows/phonebook/commands/PhonebookCellClipboard.h"
 
 #include "contacts/CallerGroups.h"
 #include "contacts/ContactsService.h"
@@ -26,24 +23,22 @@
 #include "windows/phonebook/grid/PhonebookGrid.h"
 #include "windows/phonebook/grid/PhonebookGridModel.h"
 #include "windows/phonebook/grid/PhonebookRows.h"
+#include "windows/phonebook/grid/PhonebookColumns.h"
+#include "windows/phonebook/PhonebookContext.h"
+#include "windows/phonebook/grid/PhonebookGridModel.h"
+#include "windows/phonebook/grid/PhonebookRows.h"
 #include "windows/phonebook/PhonebookFailures.h"
+#include "windows/phonebook/commands/PhonebookCellContext.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QDateEdit>
 #include <QElapsedTimer>
 #include <QImage>
-#include <QItemSelectionModel>
 #include <QLineEdit>
-#include <QMenu>
-#include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QScopeGuard>
-#include <QTableWidget>
-#include <QTreeWidget>
 
 #include <memory>
 #include <vector>
@@ -76,12 +71,12 @@ bool TakesPastedValue(int tag)
     }
 }
 
-// The text the focused cell of `grid` shows on its line, as the copy takes
+// The text the focused cell shows on its line, as the copy takes
 // it, with the field's label in front `withLabels`; empty when the cell has
 // nothing to copy as text.
-QString CellText(const TPhonebookGrid &grid, const TSymbianPhonebookEntry &contact, int tag, bool withLabels)
+QString CellText(const IPhonebookCellContext &cells, const TSymbianPhonebookEntry &contact, int tag, bool withLabels)
 {
-    const TSymbianPhoneNumber *field = grid.FocusedField();
+    const TSymbianPhoneNumber *field = cells.FocusedField();
     switch (tag) {
     case Tag::Marks:
         return QString();
@@ -100,7 +95,7 @@ QString CellText(const TPhonebookGrid &grid, const TSymbianPhonebookEntry &conta
             if (!address.isEmpty())
                 addresses << address;
         }
-        const int line = grid.FocusedLine();
+        const int line = cells.FocusedLine();
         if (line >= 1 && line <= addresses.size())
             return addresses[line - 1];
         // The grid names no field for this column: the line does.
@@ -163,13 +158,18 @@ void PasteIntoEditor(QWidget *editor, const QString &text)
 
 } // namespace
 
+TPhonebookCellClipboard::TPhonebookCellClipboard(IPhonebookContext &context, IPhonebookCellContext &cells)
+    : context_(context), cells_(cells)
+{
+}
+
 // ---- cell values ---------------------------------------------------------------------
 
-void TPhonebookForm::CopyCellItemClick()
+void TPhonebookCellClipboard::CopyCellItemClick()
 {
     try {
-        const QModelIndex current = ui_->PBGrid->currentIndex();
-        const TPhonebookRow *row = current.isValid() ? GridModel()->RowAt(current.row()) : nullptr;
+        const QModelIndex current = cells_.FocusedCell();
+        const TPhonebookRow *row = current.isValid() ? context_.GridRows().RowAt(current.row()) : nullptr;
         if (!row || !row->Entry)
             return;
         const int tag = ColumnTagOfIndex(current.column());
@@ -181,7 +181,7 @@ void TPhonebookForm::CopyCellItemClick()
                 clipboard->setImage(BitmapToImage(*picture));
             return;
         }
-        const QString text = CellText(*ui_->PBGrid, *row->Entry, tag, ShowFieldLabels);
+        const QString text = CellText(cells_, *row->Entry, tag, cells_.FieldLabelsShown());
         if (!text.isEmpty())
             CopyWideTextToClipboard(text);
     } catch (...) {
@@ -189,11 +189,11 @@ void TPhonebookForm::CopyCellItemClick()
     }
 }
 
-void TPhonebookForm::PasteCellItemClick()
+void TPhonebookCellClipboard::PasteCellItemClick()
 {
     try {
-        const QModelIndex current = ui_->PBGrid->currentIndex();
-        TPhonebookRow *row = current.isValid() ? GridModel()->RowAt(current.row()) : nullptr;
+        const QModelIndex current = cells_.FocusedCell();
+        TPhonebookRow *row = current.isValid() ? context_.GridRows().RowAt(current.row()) : nullptr;
         if (!row || !row->Entry)
             return;
         const int tag = current.isValid() ? ColumnTagOfIndex(current.column()) : -1;
@@ -214,59 +214,33 @@ void TPhonebookForm::PasteCellItemClick()
                 return;
             row->Entry->SetPicture(&bitmap);
             row->Entry->Changed = true;
-            GridModel()->EntryChanged(row->Entry);
-            GridModel()->UpdateRowHeight(row);
-            ui_->PBGrid->viewport()->update();
+            context_.GridRows().EntryChanged(row->Entry);
+            context_.GridRows().UpdateRowHeight(row);
+            context_.RepaintRows();
         } else {
             if (!data->hasText())
                 return;
             QString text = data->text();
             if (text.isEmpty() || IsPhonebookText(text))
                 return;
-            if (ShowFieldLabels)
+            if (cells_.FieldLabelsShown())
                 text = WithoutLabelLine(text);
             // The text goes straight into the editor: the user's clipboard
             // keeps what was copied.
-            if (!ui_->PBGrid->IsEditing())
-                ui_->PBGrid->edit(current);
-            if (ui_->PBGrid->IsEditing()) {
-                if (QWidget *editor = ui_->PBGrid->indexWidget(ui_->PBGrid->currentIndex()))
+            if (!cells_.CellEditing())
+                cells_.EditCell(current);
+            if (cells_.CellEditing()) {
+                if (QWidget *editor = cells_.CellEditor())
                     PasteIntoEditor(editor, text);
             }
         }
-        if (tag == Tag::Birthday && ShowBirthdayCenter)
-            RefreshBirthdays();
-        ui_->SpeedDialsPanel->Repaint();
-        if (Phone)
-            Phone->UpdatePhoneTree(TTreeChange::Nothing());
-        UpdateActions();
+        if (tag == Tag::Birthday && cells_.BirthdaysShown())
+            cells_.RefreshBirthdayList();
+        context_.RepaintSpeedDials();
+        if (IPhone *phone = context_.ShownPhone())
+            phone->UpdatePhoneTree(TTreeChange::Nothing());
+        context_.UpdateCommands();
     } catch (...) {
         LogFailure("PasteCellItemClick");
     }
-}
-
-// ---- the paste menu ------------------------------------------------------------------
-
-void TPhonebookForm::PastePopupMenuPopup()
-{
-    if (!Phone || !Phonebook)
-        return;
-    // The context menu's rules: with contacts on the clipboard the contact
-    // paste is offered, not the cell one.
-    const TPhonebookCommandState state = CommandState();
-    TActionStates all = UpdateActionsStates(state);
-    all.Merge(UpdatePopupMenuStates(state));
-    TActionStates paste;
-    for (const char *name : {"PasteButton", "PasteMenu", "PasteContactItem", "PasteContactPopupItem", "PasteCellItem",
-                             "PasteCellPopupItem"}) {
-        if (const TActionState *found = all.Find(QString::fromLatin1(name)))
-            paste[QString::fromLatin1(name)] = *found;
-    }
-    ApplyActionStates(paste);
-}
-
-void TPhonebookForm::ConnectClipboardCommands()
-{
-    if (QMenu *menu = Actions().Menu("PastePopupMenu"))
-        connect(menu, &QMenu::aboutToShow, this, [this] { PastePopupMenuPopup(); });
 }

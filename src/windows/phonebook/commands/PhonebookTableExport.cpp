@@ -1,4 +1,4 @@
-#include "windows/phonebook/PhonebookTableExport.h"
+#include "windows/phonebook/commands/PhonebookTableExport.h"
 
 #include "contacts/PhonebookExportCells.h"
 #include "options/OptionsModel.h"

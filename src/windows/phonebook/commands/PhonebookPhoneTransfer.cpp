@@ -1,4 +1,4 @@
-#include "windows/phonebook/PhonebookPhoneTransfer.h"
+#include "windows/phonebook/commands/PhonebookPhoneTransfer.h"
 
 #include "contacts/CallerGroupNodes.h"
 #include "contacts/CallerGroups.h"

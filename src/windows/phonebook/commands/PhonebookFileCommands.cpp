@@ -7,8 +7,7 @@
 // come from outside the phone: they merge by the model's adding rules and
 // count as changes until the next write or save.
 
-#include "windows/phonebook/Phonebook.h"
-#include "ui_Phonebook.h"
+#include "windows/phonebook/commands/PhonebookFileCommands.h"
 
 #include "contacts/CallerGroups.h"
 #include "contacts/ContactFiles.h"
@@ -25,6 +24,7 @@
 #include "platform/AnsiCodec.h"
 #include "platform/Exception.h"
 #include "shell/FileDialogs.h"
+#include "shell/MainIntf.h"
 #include "shell/ShellHost.h"
 #include "shell/PasswordDlg.h"
 #include "shell/PhoneTree.h"
@@ -33,20 +33,20 @@
 #include "windows/phonebook/grid/PhonebookGrid.h"
 #include "windows/phonebook/grid/PhonebookGridModel.h"
 #include "windows/phonebook/grid/PhonebookRows.h"
+#include "windows/phonebook/dialogs/PBLoadFormat.h"
+#include "windows/phonebook/PhonebookContext.h"
+#include "windows/phonebook/grid/PhonebookGridModel.h"
+#include "windows/phonebook/grid/PhonebookRows.h"
 #include "windows/phonebook/PhonebookTr.h"
 #include "windows/phonebook/PhonebookFailures.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QGroupBox>
-#include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
-#include <QScopeGuard>
-#include <QTableWidget>
+#include <QWidget>
 
 #include <array>
 #include <memory>
@@ -140,13 +140,6 @@ void ShowFailure(IShellHost &host, const char *what, const QString &fileName, co
 constexpr const char *ErrorLoading = QT_TRANSLATE_NOOP("TPhonebookForm", "Error loading %1 :");
 constexpr const char *ErrorSaving = QT_TRANSLATE_NOOP("TPhonebookForm", "Error saving %1 :");
 
-void FocusGridIfShown(QWidget *grid)
-{
-    // The grid may be hidden or disabled; the focus then stays where it is.
-    if (grid->isVisible() && grid->isEnabled())
-        grid->setFocus();
-}
-
 void RepaintPhoneNode(IShellHost &host, IPhone *phone)
 {
     if (phone)
@@ -202,6 +195,24 @@ QStringList ChooseFiles(IShellHost &host, QWidget *owner, TFileDialogSetup &dial
     }
 }
 
+// The selected rows in the order the grid gives them.
+QList<const TPhonebookRow *> SelectedRows(const IPhonebookContext &context)
+{
+    QList<const TPhonebookRow *> rows;
+    for (int index : context.SelectedRowIndexes())
+        if (const TPhonebookRow *row = context.GridRows().RowAt(index))
+            rows.append(row);
+    return rows;
+}
+
+// The contact of the focused row; null without one.
+const TSymbianPhonebookEntry *FocusedRowContact(const IPhonebookContext &context, const IPhonebookFileContext &files)
+{
+    const QModelIndex current = files.FocusedCell();
+    const TPhonebookRow *row = current.isValid() ? context.GridRows().RowAt(current.row()) : nullptr;
+    return row ? row->Entry : nullptr;
+}
+
 QString UpperExt(const QString &fileName)
 {
     return QFileInfo(fileName).suffix().toUpper();
@@ -224,64 +235,60 @@ QString NameWithoutPathCharacters(const QString &name)
 
 } // namespace
 
+TPhonebookFileCommands::TPhonebookFileCommands(IPhonebookContext &context, IPhonebookFileContext &files)
+    : context_(context), files_(files)
+{
+}
+
+TPhonebookFileCommands::~TPhonebookFileCommands() = default;
+
 namespace {
 
-TFileDialogSetup &FileDialog(TPhonebookForm &form, TFileDialogId id)
+TFileDialogSetup &FileDialog(std::unique_ptr<TPhonebookFileDialogs> &dialogs, TFileDialogId id)
 {
-    if (!form.FileDialogs)
-        form.FileDialogs = std::make_shared<TPhonebookFileDialogs>();
-    return form.FileDialogs->Dialog(id);
+    if (!dialogs)
+        dialogs = std::make_unique<TPhonebookFileDialogs>();
+    return dialogs->Dialog(id);
 }
 
 } // namespace
 
 // ---- loading contacts ----------------------------------------------------------------
 
-void TPhonebookForm::ConnectFileCommands()
-{
-    if (QMenu *menu = Actions().Menu("LoadPopupMenu"))
-        connect(menu, &QMenu::aboutToShow, this, [this] { LoadPopupMenuPopup(); });
-}
-
-void TPhonebookForm::LoadPopupMenuPopup()
+bool TPhonebookFileCommands::LoadsCallerGroups() const
 {
     // The caller groups load into the phone's own phonebook only.
-    const bool groups = Phone && host_.Tree().FocusedNode() == Phone->Nodes().PhonebookNode;
-    Actions().FollowRules([groups](const TActionRow &row) {
-        TActionTable::TRowRule rule;
-        if (qstrcmp(row.Name, "LoadCallerGroupsItem") == 0)
-            rule.Enabled = groups;
-        return rule;
-    });
+    IPhone *phone = context_.ShownPhone();
+    return phone && context_.Shell().Tree().FocusedNode() == phone->Nodes().PhonebookNode;
 }
 
-void TPhonebookForm::LoadButtonClick()
+void TPhonebookFileCommands::LoadButtonClick()
 {
-    if (!Phone || !Phonebook)
+    if (!context_.ShownPhone() || !context_.ShownContacts())
         return;
-    TFileDialogSetup &dialog = FileDialog(*this, OpenDialog);
-    const QStringList names = ChooseFiles(host_, this, dialog, ErrorLoading);
+    TFileDialogSetup &dialog = FileDialog(dialogs_, OpenDialog);
+    const QStringList names = ChooseFiles(context_.Shell(), context_.DialogParent(), dialog, ErrorLoading);
     if (names.isEmpty())
         return;
     const QString fileName = names.constFirst();
 
-    const QPointer<TPhonebookForm> self(this);
+    const QPointer<QWidget> self(context_.DialogParent());
     {
-        const TFileCommandLock lock(host_, this, TFileCommandLock::DisableWindow);
-        LoadPhonebookFile(fileName, Phone->GetPassword());
+        const TFileCommandLock lock(context_.Shell(), context_.DialogParent(), TFileCommandLock::DisableWindow);
+        LoadPhonebookFile(fileName, context_.ShownPhone()->GetPassword());
         if (!self)
             return;
-        RebuildGrid();
+        files_.RebuildRows();
     }
-    UpdateActions();
-    FocusGridIfShown(ui_->PBGrid);
-    ui_->SpeedDialsPanel->Repaint();
-    RepaintPhoneNode(host_, Phone);
+    context_.UpdateCommands();
+    files_.FocusGridWhereShown();
+    context_.RepaintSpeedDials();
+    RepaintPhoneNode(context_.Shell(), context_.ShownPhone());
 }
 
-void TPhonebookForm::LoadPhonebookFile(const QString &fileName, const QString &keyText)
+void TPhonebookFileCommands::LoadPhonebookFile(const QString &fileName, const QString &keyText)
 {
-    if (!Phonebook)
+    if (!context_.ShownContacts())
         return;
     const QByteArray key = KeyBytes(keyText);
     bool locked = false;
@@ -290,58 +297,58 @@ void TPhonebookForm::LoadPhonebookFile(const QString &fileName, const QString &k
         if (ext == QLatin1String("PB2")) {
             // The older files keep names whole and say nothing of where SIM
             // contacts go: the user tells both.
-            TPBLoadFormatForm format(this);
+            TPBLoadFormatForm format(context_.DialogParent());
             format.SetFileName(fileName);
             if (format.exec() != QDialog::Accepted)
                 return;
             const auto storage = quint8(format.StorageIndex());
             const int nameOrder = format.FormatIndex();
-            if (!LoadFromOldFile(Phonebook->Contacts(), fileName, storage, key, nameOrder))
-                LoadFromTabbedFile(Phonebook->Contacts(), fileName, false, storage, nameOrder);
+            if (!LoadFromOldFile(context_.ShownContacts()->Contacts(), fileName, storage, key, nameOrder))
+                LoadFromTabbedFile(context_.ShownContacts()->Contacts(), fileName, false, storage, nameOrder);
         } else if (ext == QLatin1String("PBC")) {
-            LoadFromFileWithGroups(*Phonebook, fileName, false, key);
-            if (Phone)
-                Phone->UpdatePhoneTree(TTreeChange::Of(Phonebook));
-            UpdateActions();
+            LoadFromFileWithGroups(*context_.ShownContacts(), fileName, false, key);
+            if (context_.ShownPhone())
+                context_.ShownPhone()->UpdatePhoneTree(TTreeChange::Of(context_.ShownContacts()));
+            context_.UpdateCommands();
             // The file brings its caller groups along.
-            RebuildCallerGroupMenu();
+            files_.RebuildGroupMenu();
         } else {
-            Phonebook->Contacts().LoadFromFile(fileName, false, key);
+            context_.ShownContacts()->Contacts().LoadFromFile(fileName, false, key);
         }
     } catch (const EInvalidKey &) {
         locked = true;
     } catch (...) {
         const QString message = Zandrel::CurrentExceptionMessage();
         LogFailure("LoadPhonebookFile", message);
-        ShowFailure(host_, ErrorLoading, fileName, message);
+        ShowFailure(context_.Shell(), ErrorLoading, fileName, message);
         return;
     }
     if (!locked)
         return;
     // A wrong password asks again; Cancel loads nothing and says nothing.
     QString fileKey;
-    if (AskFileKey(fileName, fileKey, this) && !fileKey.isEmpty())
+    if (AskFileKey(fileName, fileKey, context_.DialogParent()) && !fileKey.isEmpty())
         LoadPhonebookFile(fileName, fileKey);
 }
 
 // ---- caller groups -------------------------------------------------------------------
 
-void TPhonebookForm::LoadCallerGroupsItemClick()
+void TPhonebookFileCommands::LoadCallerGroupsItemClick()
 {
-    if (PhonebookForm != this || !Phone || !Phonebook)
+    if (!files_.IsCurrentPhonebookWindow() || !context_.ShownPhone() || !context_.ShownContacts())
         return;
-    TFileDialogSetup &dialog = FileDialog(*this, OpenCGDialog);
-    const QStringList names = ChooseFiles(host_, this, dialog, ErrorLoading);
+    TFileDialogSetup &dialog = FileDialog(dialogs_, OpenCGDialog);
+    const QStringList names = ChooseFiles(context_.Shell(), context_.DialogParent(), dialog, ErrorLoading);
     if (names.isEmpty())
         return;
     const QString fileName = names.constFirst();
 
-    const QPointer<TPhonebookForm> self(this);
+    const QPointer<QWidget> self(context_.DialogParent());
     QString failure;
     {
-        const TFileCommandLock lock(host_, this, TFileCommandLock::MainOnly);
+        const TFileCommandLock lock(context_.Shell(), context_.DialogParent(), TFileCommandLock::MainOnly);
         try {
-            TSymbianCallerGroupList &groups = Phonebook->CallerGroupList();
+            TSymbianCallerGroupList &groups = context_.ShownContacts()->CallerGroupList();
             QByteArrayList lines;
             if (!LoadStringListFromCacheFile(fileName, groups.KeyText(), &lines))
                 throw Zandrel::Exception(PhonebookTexts::tr("The file does not exist."));
@@ -355,71 +362,71 @@ void TPhonebookForm::LoadCallerGroupsItemClick()
             LogFailure("LoadCallerGroupsItemClick", failure);
         }
         if (failure.isEmpty() && self) {
-            RebuildGrid();
-            if (Phone && Phonebook)
-                Phone->UpdatePhoneTree(TTreeChange::Of(Phonebook));
+            files_.RebuildRows();
+            if (context_.ShownPhone() && context_.ShownContacts())
+                context_.ShownPhone()->UpdatePhoneTree(TTreeChange::Of(context_.ShownContacts()));
         }
     }
     if (!failure.isEmpty()) {
-        ShowFailure(host_, ErrorLoading, fileName, failure);
+        ShowFailure(context_.Shell(), ErrorLoading, fileName, failure);
         return;
     }
     if (!self)
         return;
-    UpdateActions();
-    RebuildCallerGroupMenu();
-    FocusGridIfShown(ui_->PBGrid);
-    RepaintPhoneNode(host_, Phone);
-    ShowFileBox(host_, QMessageBox::Information,
+    context_.UpdateCommands();
+    files_.RebuildGroupMenu();
+    files_.FocusGridWhereShown();
+    RepaintPhoneNode(context_.Shell(), context_.ShownPhone());
+    ShowFileBox(context_.Shell(), QMessageBox::Information,
             PhonebookTexts::tr("Caller group(s) loaded successfully"));
 }
 
-void TPhonebookForm::SaveCallerGroupsItemClick()
+void TPhonebookFileCommands::SaveCallerGroupsItemClick()
 {
-    if (PhonebookForm != this || !Phone || !Phonebook)
+    if (!files_.IsCurrentPhonebookWindow() || !context_.ShownPhone() || !context_.ShownContacts())
         return;
-    TFileDialogSetup &dialog = FileDialog(*this, SaveCGDialog);
-    const QStringList names = ChooseFiles(host_, this, dialog, ErrorSaving);
+    TFileDialogSetup &dialog = FileDialog(dialogs_, SaveCGDialog);
+    const QStringList names = ChooseFiles(context_.Shell(), context_.DialogParent(), dialog, ErrorSaving);
     if (names.isEmpty())
         return;
     const QString fileName = names.constFirst();
-    const TCallerGroupsSaveResult saved = Phonebook->CallerGroupList().SaveToFile(fileName);
+    const TCallerGroupsSaveResult saved = context_.ShownContacts()->CallerGroupList().SaveToFile(fileName);
     if (!saved) {
         LogFailure("SaveCallerGroupsItemClick", saved.Error);
-        ShowFailure(host_, ErrorSaving, fileName, saved.Error);
+        ShowFailure(context_.Shell(), ErrorSaving, fileName, saved.Error);
         return;
     }
-    ShowFileBox(host_, QMessageBox::Information,
+    ShowFileBox(context_.Shell(), QMessageBox::Information,
             PhonebookTexts::tr("Caller groups are saved to %1").arg(fileName));
 }
 
 // ---- saving contacts -----------------------------------------------------------------
 
-void TPhonebookForm::SaveButtonClick()
+void TPhonebookFileCommands::SaveButtonClick()
 {
-    if (PhonebookForm != this || !Phonebook)
+    if (!files_.IsCurrentPhonebookWindow() || !context_.ShownContacts())
         return;
-    TFileDialogSetup &dialog = FileDialog(*this, SaveDialog);
-    const QStringList names = ChooseFiles(host_, this, dialog, ErrorSaving);
+    TFileDialogSetup &dialog = FileDialog(dialogs_, SaveDialog);
+    const QStringList names = ChooseFiles(context_.Shell(), context_.DialogParent(), dialog, ErrorSaving);
     if (names.isEmpty())
         return;
     const QString fileName = names.constFirst();
 
-    const QPointer<TPhonebookForm> self(this);
+    const QPointer<QWidget> self(context_.DialogParent());
     QString failure;
     {
-        const TFileCommandLock lock(host_, this, TFileCommandLock::DisableWindow | TFileCommandLock::Hourglass);
-        if (!self || !Phonebook)
+        const TFileCommandLock lock(context_.Shell(), context_.DialogParent(), TFileCommandLock::DisableWindow | TFileCommandLock::Hourglass);
+        if (!self || !context_.ShownContacts())
             return;
         bool saved = false;
         try {
             const QString ext = UpperExt(fileName);
             if (ext == QLatin1String("PB2"))
-                saved = SaveToOldFile(Phonebook->Contacts(), fileName, &failure);
+                saved = SaveToOldFile(context_.ShownContacts()->Contacts(), fileName, &failure);
             else if (ext == QLatin1String("PBC"))
-                saved = SaveToFileWithGroups(Phonebook->Contacts(), fileName, &failure);
+                saved = SaveToFileWithGroups(context_.ShownContacts()->Contacts(), fileName, &failure);
             else
-                saved = Phonebook->Contacts().SaveToFile(fileName, &failure);
+                saved = context_.ShownContacts()->Contacts().SaveToFile(fileName, &failure);
         } catch (...) {
             failure = Zandrel::CurrentExceptionMessage();
         }
@@ -432,36 +439,36 @@ void TPhonebookForm::SaveButtonClick()
     }
     if (!failure.isEmpty()) {
         LogFailure("SaveButtonClick", failure);
-        ShowFailure(host_, ErrorSaving, fileName, failure);
+        ShowFailure(context_.Shell(), ErrorSaving, fileName, failure);
         return;
     }
-    if (!self || !Phonebook)
+    if (!self || !context_.ShownContacts())
         return;
-    const int count = Phonebook->Contacts().Count();
-    ShowFileBox(host_, QMessageBox::Information,
+    const int count = context_.ShownContacts()->Contacts().Count();
+    ShowFileBox(context_.Shell(), QMessageBox::Information,
             PhonebookTexts::tr("%1 of %2 phonebook entries were saved").arg(count).arg(count));
-    UpdateActions();
-    FocusGridIfShown(ui_->PBGrid);
+    context_.UpdateCommands();
+    files_.FocusGridWhereShown();
 }
 
 // ---- vCards --------------------------------------------------------------------------
 
-void TPhonebookForm::LoadVCardItemClick()
+void TPhonebookFileCommands::LoadVCardItemClick()
 {
-    if (!Phonebook)
+    if (!context_.ShownContacts())
         return;
     // Whether the edit is kept is the window's option; the editor's own
     // focus-out handling commits it.
-    if (ui_->PBGrid->IsEditing())
-        ui_->PBGrid->CancelEdit();
-    TFileDialogSetup &dialog = FileDialog(*this, OpenVCardDialog);
-    const QStringList names = ChooseFiles(host_, this, dialog, ErrorLoading);
+    context_.CancelCellEdit();
+    TFileDialogSetup &dialog = FileDialog(dialogs_, OpenVCardDialog);
+    const QStringList names = ChooseFiles(context_.Shell(), context_.DialogParent(), dialog, ErrorLoading);
     if (names.isEmpty())
         return;
     // The new contacts join the caller group the window shows.
-    const int groupId = GroupFilter ? GroupFilter->ID() : 0;
+    const TSymbianCallerGroup *shownGroup = context_.ShownCallerGroup();
+    const int groupId = shownGroup ? shownGroup->ID() : 0;
 
-    const QPointer<TPhonebookForm> self(this);
+    const QPointer<QWidget> self(context_.DialogParent());
     int imported = 0;
     QString failedFile;
     QString failure;
@@ -470,11 +477,11 @@ void TPhonebookForm::LoadVCardItemClick()
     // told once.
     TVCardImportResult result;
     {
-        const TFileCommandLock lock(host_, this, TFileCommandLock::DisableWindow);
+        const TFileCommandLock lock(context_.Shell(), context_.DialogParent(), TFileCommandLock::DisableWindow);
         for (const QString &name : names) {
             try {
                 const int cards = result.Cards;
-                imported += ImportVCardFile(name, Phonebook->Contacts(), groupId, &result);
+                imported += ImportVCardFile(name, context_.ShownContacts()->Contacts(), groupId, &result);
                 if (result.Cards == cards)
                     withoutCards.append(QDir::toNativeSeparators(name));
             } catch (...) {
@@ -483,18 +490,18 @@ void TPhonebookForm::LoadVCardItemClick()
                 LogFailure("LoadVCardItemClick", failure);
                 break;
             }
-            if (!self || !Phonebook)
+            if (!self || !context_.ShownContacts())
                 return;
         }
-        RebuildGrid();
+        files_.RebuildRows();
     }
     if (!self)
         return;
-    UpdateActions();
-    FocusGridIfShown(ui_->PBGrid);
-    RepaintPhoneNode(host_, Phone);
+    context_.UpdateCommands();
+    files_.FocusGridWhereShown();
+    RepaintPhoneNode(context_.Shell(), context_.ShownPhone());
     if (!failedFile.isEmpty()) {
-        ShowFailure(host_, ErrorLoading, failedFile, failure);
+        ShowFailure(context_.Shell(), ErrorLoading, failedFile, failure);
         return;
     }
     // A file that gave no card, a card merged into a contact of its name and
@@ -525,18 +532,18 @@ void TPhonebookForm::LoadVCardItemClick()
     for (const QString &line : result.LeftOut)
         text += QLatin1Char('\n') + line;
     const bool whole = withoutCards.isEmpty() && notKept.isEmpty() && result.LeftOut.isEmpty();
-    ShowFileBox(host_, whole ? QMessageBox::Information : QMessageBox::Warning, text);
+    ShowFileBox(context_.Shell(), whole ? QMessageBox::Information : QMessageBox::Warning, text);
 }
 
-void TPhonebookForm::SaveVCardItemClick()
+void TPhonebookFileCommands::SaveVCardItemClick()
 {
-    const QList<const TPhonebookRow *> rows = SelectedRows();
-    TFileDialogSetup &dialog = FileDialog(*this, ExportSaveDialog);
+    const QList<const TPhonebookRow *> rows = SelectedRows(context_);
+    TFileDialogSetup &dialog = FileDialog(dialogs_, ExportSaveDialog);
     if (rows.size() > 1) {
         const QString start = dialog.FileName.isEmpty() ? dialog.InitialDir : QFileInfo(dialog.FileName).absolutePath();
         const QString folder =
-            SelectDirectory(this, PhonebookTexts::tr("Select directory to save contacts"), start,
-                            host_.Services().FileDialog);
+            SelectDirectory(context_.DialogParent(), PhonebookTexts::tr("Select directory to save contacts"), start,
+                            context_.Shell().Services().FileDialog);
         if (folder.isEmpty())
             return;
         dialog.InitialDir = folder;
@@ -583,17 +590,16 @@ void TPhonebookForm::SaveVCardItemClick()
                     + PhonebookTexts::tr("%1 could not be written: %2")
                           .arg(failed)
                           .arg(firstError);
-        ShowFileBox(host_, written == rows.size() ? QMessageBox::Information : QMessageBox::Warning, text);
+        ShowFileBox(context_.Shell(), written == rows.size() ? QMessageBox::Information : QMessageBox::Warning, text);
         return;
     }
 
-    const QModelIndex current = ui_->PBGrid->currentIndex();
-    const TPhonebookRow *row = current.isValid() ? GridModel()->RowAt(current.row()) : nullptr;
-    const TSymbianPhonebookEntry *entry = row ? row->Entry : nullptr;
+    const TSymbianPhonebookEntry *entry = FocusedRowContact(context_, files_);
     if (!entry)
         return;
-    QAction *item = Actions().Action("SaveVCardItem");
-    const QString caption = item ? item->text() : QStringLiteral("vCard file(s)...");
+    QString caption = files_.CommandCaption("SaveVCardItem");
+    if (caption.isEmpty())
+        caption = QStringLiteral("vCard file(s)...");
     QString kind = caption;
     kind.remove(QStringLiteral("...")).remove(QLatin1Char('&'));
     dialog.Title = PhonebookTexts::tr("Export to %1").arg(caption);
@@ -602,13 +608,13 @@ void TPhonebookForm::SaveVCardItemClick()
     // A path character in the name would name another folder.
     const QString name = NameWithoutPathCharacters(ShownName(*entry));
     dialog.FileName = dialog.InitialDir.isEmpty() ? name : QDir(dialog.InitialDir).filePath(name);
-    const QStringList names = ChooseFiles(host_, this, dialog, ErrorSaving);
+    const QStringList names = ChooseFiles(context_.Shell(), context_.DialogParent(), dialog, ErrorSaving);
     if (names.isEmpty())
         return;
     QString error;
     // Nothing is said of a card written; one that is not is no success.
     if (!SaveEntryToVCardFile(*entry, names.constFirst(), &error)) {
         LogFailure("SaveVCardItemClick", error);
-        ShowFailure(host_, ErrorSaving, names.constFirst(), error);
+        ShowFailure(context_.Shell(), ErrorSaving, names.constFirst(), error);
     }
 }
