@@ -2,6 +2,8 @@
 
 #include "shell/controls/HTMLStatusBar.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
 
@@ -90,6 +92,7 @@ QHBoxLayout *THTMLStatusBar::Row()
 {
     if (!row_) {
         auto *row = new QWidget(this);
+        row->installEventFilter(this);
         row_ = new QHBoxLayout(row);
         row_->setContentsMargins(0, 0, 0, 0);
         row_->setSpacing(PanelSpacing);
@@ -98,6 +101,23 @@ QHBoxLayout *THTMLStatusBar::Row()
         addWidget(row, 1);
     }
     return row_;
+}
+
+bool THTMLStatusBar::eventFilter(QObject *watched, QEvent *event)
+{
+    // The row has laid its panels out anew and asked the bar to follow (its
+    // layout waits, invalid): the bar follows at once, as it did when it
+    // held the panels itself, rather than one pass of the queue later,
+    // repainting then. Its request is taken from the queue and handled here;
+    // sending the queue's events from inside it would serve events posted
+    // meanwhile in this same pass.
+    if (event->type() == QEvent::LayoutRequest && row_ && watched == row_->parentWidget() && layout()
+        && !layout()->geometry().isValid()) {
+        QCoreApplication::removePostedEvents(this, QEvent::LayoutRequest);
+        QEvent request(QEvent::LayoutRequest);
+        QCoreApplication::sendEvent(this, &request);
+    }
+    return QStatusBar::eventFilter(watched, event);
 }
 
 void THTMLStatusBar::InsertPanel(QWidget *panel, int stretch)

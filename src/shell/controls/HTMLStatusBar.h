@@ -64,6 +64,9 @@ public:
     void SetPanelText(int index, const QString &markup);
     QString PanelText(int index) const;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     // The row the panels sit in, made with the first one. QStatusBar lays
     // itself out anew for every widget it is given, which for a bar of a
