@@ -1,5 +1,6 @@
 // The yardstick of StartupFirstPaint_bench: a bare Qt main window with the
-// program's frame (the main window's place, size and caption), nothing else.
+// program's frame (the main window's place and size at a first start, and
+// its caption), nothing else.
 // With "--text" it also shows one line in its status bar, so the bench can
 // tell what the first text of any window costs (the font system's set-up)
 // from what the program adds on top of it.
@@ -15,10 +16,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMainWindow>
 #include <QProgressBar>
+#include <QScreen>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStandardItemModel>
@@ -130,6 +133,20 @@ void AddParts(QMainWindow &window)
     splitter->setSizes({265, window.width() - 265 - splitter->handleWidth()});
 }
 
+// The program's frame at a first start, which each of the bench's runs is
+// (a fresh program folder): 80% of the screen's available area, at least
+// 1100 by 768 pixels, at most that area, centred in it. A window of another
+// size paints another number of pixels, which on an X server with a large
+// screen weighs more than the widgets do.
+QRect FirstStartFrame()
+{
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    const QSize share(qRound(available.width() * 0.8), qRound(available.height() * 0.8));
+    QRect frame(QPoint(), share.expandedTo(QSize(1100, 768)).boundedTo(available.size()));
+    frame.moveCenter(available.center());
+    return frame;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -140,7 +157,7 @@ int main(int argc, char **argv)
     if (parts)
         splash = ShowSplash();
     QMainWindow window;
-    window.setGeometry(179, 189, 775, 513);
+    window.setGeometry(FirstStartFrame());
     window.setWindowTitle(QStringLiteral("Zandrel II for Symbian OS phones"));
     if (parts)
         AddParts(window);

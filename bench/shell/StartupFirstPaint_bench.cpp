@@ -22,6 +22,11 @@
 // - "baseline_ms" and "baseline_per_bare": the same for another build of the
 //   program named by $ZANDREL_BASELINE_PROGRAM (an older one, to compare a
 //   change with in the same run, under the same load), when set.
+//
+// $ZANDREL_STARTUP_QPA names the platform the processes start on (offscreen
+// when unset): "xcb" with $DISPLAY set measures them on an X server (an Xvfb
+// is one, with a framebuffer in memory), where a user's start also waits for
+// the server's answers.
 
 #include "PairedRatio.h"
 
@@ -35,13 +40,19 @@
 
 namespace ZANDREL_BENCH_FILE {
 
+QString Platform()
+{
+    const QString chosen = qEnvironmentVariable("ZANDREL_STARTUP_QPA");
+    return chosen.isEmpty() ? QStringLiteral("offscreen") : chosen;
+}
+
 // Milliseconds from the start to the end of the process; -1 when it did not
 // end by itself within 30 seconds or failed.
 double TimeToPaint(const QString &program, const QString &title, const QStringList &arguments = {})
 {
     QTemporaryDir home;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), Platform());
     environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(ZANDREL_FIRST_PAINT_SHIM));
     environment.insert(QStringLiteral("ZANDREL_HOME"), home.path());
     if (title.isEmpty())

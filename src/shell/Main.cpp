@@ -384,8 +384,9 @@ void TMainForm::FormCreate()
     ui_->MainSplitter->setSizes({265, width() - 265 - ui_->MainSplitter->handleWidth()});
     createdSize_ = size();
 
-    // The help and the tips of the day, in the language in use.
-    LoadHelpAndTips();
+    // The help in the language in use; its tips of the day wait for the
+    // menus, which wait for the first frame (Complete).
+    helpFile_ = ProgramHelpFile();
     ZDLWebUpdate = new TUpdateCheck(this);
     connect(ZDLWebUpdate, &TUpdateCheck::Finished, this, [this](TUpdateCheck::TOutcome outcome) {
         Guarded("ZDLWebUpdateFinished", [&] { ZDLWebUpdateFinished(outcome); });
@@ -495,6 +496,10 @@ void TMainForm::FormShowAfterFirstFrame()
     // the window's first frame, under the splash, before the phones load.
     auto step = [this] { ProcessPending(); };
     step();
+
+    // The stored options, which the rest of the showing reads and applies.
+    if (services_.Options)
+        Guarded("LoadOptions", [this] { services_.Options->LoadOptions(); });
 
     // What the first frame left out: the menus, the pictures. The menu
     // items by their rules: no Outlook and no Lotus Notes on this system,
@@ -1300,12 +1305,24 @@ void TMainForm::LanguageItemClick(const TLanguageRecord &language)
 
 void TMainForm::LoadHelpAndTips()
 {
-    // The tips file: the help file's name, or else the program file's name,
-    // with ".tps"; the item shows only when it loads. The help file is known
-    // first, so that its tips are found.
+    // The help file is known first, so that its tips are found.
     helpFile_ = ProgramHelpFile();
+    LoadTips();
+}
+
+void TMainForm::LoadTipsOnce()
+{
+    if (!tipsLookedFor_)
+        LoadTips();
+}
+
+void TMainForm::LoadTips()
+{
+    // The tips file: the help file's name, or else the program file's name,
+    // with ".tps"; the item shows only when it loads.
     const QFileInfo named(helpFile_.isEmpty() ? QCoreApplication::applicationFilePath() : helpFile_);
     const QString base = named.absolutePath() + QLatin1Char('/') + named.completeBaseName();
+    tipsLookedFor_ = true;
     tipsFileLoaded_ = LoadTipsFile(base + QStringLiteral(".tps"), tips_);
     if (menuTable_)
         MenuItem("ItemTipOfDay")->setVisible(tipsFileLoaded_);

@@ -276,6 +276,11 @@ public:
     bool LoadTipsFile(const QString &fileName, QStringList &tips);
     // Finds the help file and loads its tips, in the language in use.
     void LoadHelpAndTips();
+    // Loads the tips beside the help file, unless they were loaded already:
+    // nothing of the first frame shows them, so the menus and the tip
+    // dialog ask for them when they are made.
+    void LoadTipsOnce();
+    void LoadTips();
     void LoadTipSettings();
     // Keeps the dialog's "Show tips at startup" in the settings.
     void mxTipDialog1Close(TTipDialog *dialog, bool showAtStartup);
@@ -434,6 +439,8 @@ private:
     int TopicWhereTheUserIs() const;
     // The tips file was read: its menu item shows.
     bool tipsFileLoaded_ = false;
+    // The tips file was looked for (found or not).
+    bool tipsLookedFor_ = false;
     // Enables and shows the menu's items by their rules.
     void ApplyMenuRules();
     void RetranslateUi();

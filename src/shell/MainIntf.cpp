@@ -59,6 +59,19 @@ QString SupportUrlOf(const TShellServices &services)
     return services.SupportUrl ? services.SupportUrl() : DefaultSupportUrl();
 }
 
+void TOptionsModelLink::LoadOptions()
+{
+    if (!loaded_)
+        Reload();
+}
+
+void TOptionsModelLink::Reload()
+{
+    // The keyring's proxy password only when the proxy is in use.
+    model_.LoadOptions(TProxyPasswordRead::WhenNeeded);
+    loaded_ = true;
+}
+
 bool TOptionsModelLink::LoadAllDataAtStartup() const
 {
     return model_.Common.LoadAllDataAtStartup;

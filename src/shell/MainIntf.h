@@ -55,6 +55,10 @@ public:
     // The phone tree marks the nodes whose data have unsaved changes.
     virtual bool MarkChanged() const { return true; }
 
+    // Reads the stored options, unless they were read already. The main
+    // window's first showing calls it once its first frame is painted (which
+    // shows none of them), before anything reads them.
+    virtual void LoadOptions() {}
     // Gives the phone finder the enabled connection kinds and ports and
     // switches searching on.
     virtual void ApplyOptions() = 0;
@@ -184,6 +188,11 @@ public:
     bool SyncPhoneTime() const override;
     bool ExpandPhoneNode() const override;
     bool MarkChanged() const override;
+    void LoadOptions() override;
+    // Reads them again (once the finder knows the installed port stacks).
+    void Reload();
+    // The stored options were read: saving them keeps the user's values.
+    bool Loaded() const { return loaded_; }
     void ApplyOptions() override;
     // Shows the options window modally; false while there is none.
     bool Execute(QWidget *owner) override;
@@ -198,6 +207,7 @@ private:
     QDialog *Form() const;
 
     TOptionsModel &model_;
+    bool loaded_ = false;
     mutable QPointer<QDialog> form_;
     std::function<QDialog *()> maker_;
 };

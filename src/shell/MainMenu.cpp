@@ -255,6 +255,7 @@ void TMainForm::Complete()
     BuildLanguageMenu();
     ShowPictures();
     CompleteFolderBar();
+    LoadTipsOnce();
     MenuItem("ItemTipOfDay")->setVisible(tipsFileLoaded_);
     UpdateFolderMenus();
     // Made inside a phone operation, the menus are locked as the others are.

@@ -78,6 +78,7 @@ TTipDialog *TMainForm::TipDialog()
 {
     if (mxTipDialog1)
         return mxTipDialog1;
+    LoadTipsOnce();
     mxTipDialog1 = new TTipDialog(this);
     connect(mxTipDialog1, &QDialog::finished, this,
             [this] { mxTipDialog1Close(mxTipDialog1, mxTipDialog1->ShowAtStartup()); });

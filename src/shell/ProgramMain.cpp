@@ -321,13 +321,11 @@ int ProgramMain(int argc, char **argv)
         // The options come to life after the main window, which they report
         // to (the options window's place in the order).
         OptionsModel().SetHost(&mainForm);
-        // The options are read now: the main window's first showing applies
-        // them. The options window, which only edits them (a sizeable form
-        // with lists read from files), is made once the main window's first
-        // frame is on the screen; it lives to the end and saves them. Its
-        // load reads the keyring's proxy password, unless the proxy is in
-        // use and this one must.
-        OptionsModel().LoadOptions(TProxyPasswordRead::WhenNeeded);
+        // The options are read by the main window's first showing, once its
+        // first frame is painted, and applied there. The options window,
+        // which only edits them (a sizeable form with lists read from
+        // files), is made once that frame is on the screen; it lives to the
+        // end and saves them.
         // The finder searches with the kinds and ports the options enable;
         // the main window stops it when it goes. Nothing of the first frame
         // needs it (its thread, the scan of the machine's ports), so it starts
@@ -343,7 +341,7 @@ int ProgramMain(int argc, char **argv)
             OptionsModel().SetFinder(finder.get());
             // Read again: only the finder knows which port stacks are
             // installed, and a stack that is not is read as off.
-            OptionsModel().LoadOptions(TProxyPasswordRead::WhenNeeded);
+            options.Reload();
             mainForm.PhoneArrival().ConnectFinder();
             if (services.ConnectFinder)
                 services.ConnectFinder(mainForm);
@@ -408,7 +406,9 @@ int ProgramMain(int argc, char **argv)
         options.SetOptionsFormMaker(nullptr);
         if (optionsForm)
             optionsForm.reset();
-        else
+        else if (options.Loaded())
+            // Never the defaults over options that a start ended before
+            // its window was shown did not read.
             OptionsModel().SaveOptions();
         OptionsModel().SetHost(nullptr);
         OptionsModel().SetFinder(nullptr);

@@ -577,6 +577,8 @@ TEST_F(MainFormTest, FirstShowingLoadsPhonesAppliesOptionsAndFillsTheTree)
     };
     EXPECT_EQ(shell.Log.Events.mid(1, expected.size()), expected);
     EXPECT_EQ(finderHandedOver, 1);
+    // The stored options were read once, before the phones load by them.
+    EXPECT_EQ(shell.Options.Loads, 1);
 
     TPhoneTreeModel *model = form.PhoneTree->Model();
     const TTreeNode *root = form.PhoneTree->Nodes().RootNode();

@@ -66,6 +66,39 @@ public:
     }
     QString Path() const { return dir_.path(); }
 
+    // Runs `step` on this folder's settings as they are on the disk.
+    template <typename TStep>
+    auto WithSettings(TStep step) const
+    {
+        const QString previous = Zandrel::ProgramDir();
+        Zandrel::Registry::FlushAll();
+        Zandrel::Registry::DiscardLoadedState();
+        Zandrel::SetProgramDirOverride(dir_.path());
+        const auto result = step();
+        Zandrel::Registry::FlushAll();
+        Zandrel::Registry::DiscardLoadedState();
+        Zandrel::SetProgramDirOverride(previous);
+        return result;
+    }
+
+    // An option value as the program folder's settings file holds it.
+    QString StoredOption(const QString &section, const QString &name) const
+    {
+        return WithSettings([&] {
+            const Zandrel::RegIniFile ini(QString::fromLatin1(OptionsKey));
+            return ini.ReadString(section, name, QString());
+        });
+    }
+    void StoreOption(const QString &section, const QString &name, const QString &value)
+    {
+        WithSettings([&] {
+            Zandrel::RegIniFile ini(QString::fromLatin1(OptionsKey));
+            ini.WriteString(section, name, value);
+            ini.UpdateFile();
+            return 0;
+        });
+    }
+
     // Starts the program and waits until it holds its one-copy lock; null
     // when it did not in time.
     QProcess *StartHoldingTheLock(QObject *parent)
@@ -307,6 +340,9 @@ TEST(Program, CtrlCAtAnyMomentOfTheStartUpEndsIt)
     for (const int delayMs : {0, 25, 50, 100, 150, 200, 300, 450, 700, 1000}) {
         SCOPED_TRACE(delayMs);
         TProgramHome home;
+        // An option the user changed: a start stopped before the options
+        // were read keeps it, never saving the defaults over it.
+        home.StoreOption(QStringLiteral("Common"), QStringLiteral("LoadAllDataAtStartup"), QStringLiteral("0"));
         QObject owner;
         QProcess *program = home.Start(&owner);
         ASSERT_TRUE(program->waitForStarted(10000));
@@ -317,6 +353,8 @@ TEST(Program, CtrlCAtAnyMomentOfTheStartUpEndsIt)
         ASSERT_TRUE(program->waitForFinished(30000));
         EXPECT_EQ(program->exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(program->exitCode(), 0);
+        EXPECT_EQ(home.StoredOption(QStringLiteral("Common"), QStringLiteral("LoadAllDataAtStartup")),
+                  QStringLiteral("0"));
     }
 }
 

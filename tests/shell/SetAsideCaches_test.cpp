@@ -131,7 +131,7 @@ TEST_F(SetAsideCachesTest, ALogOutWhileAStartUpBoxWaitsEndsTheProgram)
     logOut.Follow(form.get(), &TMainForm::FormClosed);
     OptionsModel().SetHost(form.get());
     OptionsModel().SetFinder(finder.get());
-    OptionsModel().LoadOptions();
+    options.LoadOptions();
     OptionsModel().Common.LoadAllDataAtStartup = true;
     form->show();
     EXPECT_TRUE(WaitFor([&] { return logOut.ClosedAfterMs() >= 0; }, 2 * kClosedWithinMs));

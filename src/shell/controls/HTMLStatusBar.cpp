@@ -2,7 +2,17 @@
 
 #include "shell/controls/HTMLStatusBar.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QHBoxLayout>
 #include <QPainter>
+
+namespace {
+
+// The gap QStatusBar leaves between the widgets it is given.
+constexpr int PanelSpacing = 6;
+
+} // namespace
 
 THTMLStatusPanel::THTMLStatusPanel(QWidget *parent) : THTMLLabel(parent)
 {
@@ -78,14 +88,55 @@ THTMLStatusBar::THTMLStatusBar(QWidget *parent) : QStatusBar(parent)
     setSizeGripEnabled(true);
 }
 
+QHBoxLayout *THTMLStatusBar::Row()
+{
+    if (!row_) {
+        auto *row = new QWidget(this);
+        row->installEventFilter(this);
+        row_ = new QHBoxLayout(row);
+        row_->setContentsMargins(0, 0, 0, 0);
+        row_->setSpacing(PanelSpacing);
+        // What no panel takes stays empty after the last, as in the bar.
+        row_->addStretch(0);
+        addWidget(row, 1);
+    }
+    return row_;
+}
+
+bool THTMLStatusBar::eventFilter(QObject *watched, QEvent *event)
+{
+    // The row has laid its panels out anew and asked the bar to follow (its
+    // layout waits, invalid): the bar follows at once, as it did when it
+    // held the panels itself, rather than one pass of the queue later,
+    // repainting then. Its request is taken from the queue and handled here;
+    // sending the queue's events from inside it would serve events posted
+    // meanwhile in this same pass.
+    if (event->type() == QEvent::LayoutRequest && row_ && watched == row_->parentWidget() && layout()
+        && !layout()->geometry().isValid()) {
+        QCoreApplication::removePostedEvents(this, QEvent::LayoutRequest);
+        QEvent request(QEvent::LayoutRequest);
+        QCoreApplication::sendEvent(this, &request);
+    }
+    return QStatusBar::eventFilter(watched, event);
+}
+
+void THTMLStatusBar::InsertPanel(QWidget *panel, int stretch)
+{
+    QHBoxLayout *row = Row();
+    row->insertWidget(row->count() - 1, panel, stretch);
+    // Shown at once unless hidden on purpose, as the bar shows its widgets.
+    if (!panel->isHidden() || !panel->testAttribute(Qt::WA_WState_ExplicitShowHide))
+        panel->show();
+}
+
 THTMLStatusPanel *THTMLStatusBar::AddTextPanel(int width, bool stretch)
 {
-    auto *panel = new THTMLStatusPanel(this);
+    auto *panel = new THTMLStatusPanel(Row()->parentWidget());
     panel->setObjectName(QStringLiteral("Panel%1").arg(panels_.size()));
     panel->SetStretching(stretch);
     panel->SetPanelWidth(width);
     panels_.append(panel);
-    addWidget(panel, stretch ? 1 : 0);
+    InsertPanel(panel, stretch ? 1 : 0);
     return panel;
 }
 
@@ -96,7 +147,7 @@ void THTMLStatusBar::AddPanel(QWidget *panel, int width)
         text->SetPanelWidth(width);
     else if (width > 0)
         panel->setFixedWidth(width);
-    addWidget(panel);
+    InsertPanel(panel, 0);
 }
 
 QWidget *THTMLStatusBar::Panel(int index) const

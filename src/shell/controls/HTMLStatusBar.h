@@ -8,6 +8,8 @@
 #include <QList>
 #include <QStatusBar>
 
+class QHBoxLayout;
+
 // A sunken panel drawing its markup with the program's renderer. It asks
 // for its panel width, or more when its text needs more, but gives way when
 // the bar is narrower than all its panels together: panels then shrink side
@@ -62,6 +64,19 @@ public:
     void SetPanelText(int index, const QString &markup);
     QString PanelText(int index) const;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    // The row the panels sit in, made with the first one. QStatusBar lays
+    // itself out anew for every widget it is given, which for a bar of a
+    // dozen panels made before it shows cost the main window's first frame
+    // a good part of its making; the bar holds the row as its one widget,
+    // and the row lays the panels out as the bar would: side by side, six
+    // pixels apart, the stretching one taking what the others leave.
+    QHBoxLayout *Row();
+    void InsertPanel(QWidget *panel, int stretch);
+
     QList<QWidget *> panels_;
+    QHBoxLayout *row_ = nullptr;
 };

@@ -82,3 +82,51 @@ TEST(HTMLStatusBar, WidenedPanelsStillGiveWayInANarrowBar)
         EXPECT_LE(panel->x() + panel->width(), bar->width()) << i;
     }
 }
+
+TEST(HTMLStatusBar, PanelsSitSideBySideAndOnlyTheStretchingOneTakesTheRest)
+{
+    struct
+    {
+        const char *name;
+        bool lastStretches;
+    } const cases[] = {{"no stretching panel", false}, {"the last panel stretches", true}};
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.name);
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *bar = new THTMLStatusBar;
+        bar->setSizeGripEnabled(false);
+        layout->addWidget(bar);
+        auto *button = new QWidget;
+        bar->AddPanel(button, 24);
+        bar->AddTextPanel(80);
+        bar->AddTextPanel(0); // as wide as its text
+        bar->AddTextPanel(60, row.lastStretches);
+        window.resize(800, 80);
+        window.show();
+        QApplication::processEvents();
+
+        int right = -1;
+        for (int i = 0; i < bar->PanelCount(); ++i) {
+            const QWidget *panel = bar->Panel(i);
+            const QRect place(panel->mapTo(bar, QPoint(0, 0)), panel->size());
+            EXPECT_TRUE(panel->isVisible()) << i;
+            if (right >= 0) {
+                EXPECT_EQ(place.left(), right + 1 + 6) << i;
+            }
+            right = place.right();
+        }
+        EXPECT_EQ(bar->Panel(0)->width(), 24);
+        EXPECT_EQ(bar->Panel(1)->width(), 80);
+        EXPECT_LT(bar->Panel(2)->width(), 60);
+        if (row.lastStretches) {
+            EXPECT_GT(right, bar->width() - 12);
+        } else {
+            EXPECT_EQ(bar->Panel(3)->width(), 60);
+        }
+
+        // A panel added to a shown bar shows at once.
+        QWidget *late = bar->AddTextPanel(40);
+        EXPECT_TRUE(late->isVisible());
+    }
+}

@@ -107,13 +107,14 @@ protected:
 
     // The start-up order of the program: window, options onto the finder,
     // first showing (which hands the finder its handlers and applies the
-    // options).
+    // options). The options are read before it, so that the rig's changes
+    // to them hold: the first showing reads only options not read yet.
     void ShowMainWindow(bool enablePort = true, bool loadAllData = true)
     {
         form = std::make_unique<TMainForm>(services);
         OptionsModel().SetHost(form.get());
         OptionsModel().SetFinder(finder.get());
-        OptionsModel().LoadOptions();
+        options.LoadOptions();
         OptionsModel().Common.LoadAllDataAtStartup = loadAllData;
         if (enablePort)
             EnableComPort(OptionsModel(), kCom);

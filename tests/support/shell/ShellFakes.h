@@ -171,11 +171,14 @@ class TFakeOptions : public IMainOptions
 {
 public:
     explicit TFakeOptions(TEventLog &log) : log_(log) {}
-    bool LoadAllDataAtStartup() const override { return LoadAll; }
+    // Until the options are read, the stored value is not known: the
+    // default.
+    bool LoadAllDataAtStartup() const override { return Loads == 0 || LoadAll; }
     bool WarnUnsavedChanges() const override { return WarnUnsaved; }
     bool CheckForUpdates() const override { return false; }
     bool MinimizeToTray() const override { return false; }
     QString AntivirusPath() const override { return Antivirus; }
+    void LoadOptions() override { ++Loads; }
     void ApplyOptions() override { log_.Add(QStringLiteral("ApplyOptions")); }
     bool Execute(QWidget *) override
     {
@@ -183,7 +186,9 @@ public:
         return ExecuteResult;
     }
 
+    // The stored values, in force once read.
     bool LoadAll = true;
+    int Loads = 0;
     bool WarnUnsaved = true;
     bool ExecuteResult = false;
     QString Antivirus;

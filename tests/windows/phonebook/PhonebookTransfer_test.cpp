@@ -444,7 +444,7 @@ TEST_F(PhonebookTransferSimTest, ContactsCopiedFromOnePhoneReachTheOtherOnceAndL
     form = std::make_unique<TMainForm>(services);
     OptionsModel().SetHost(form.get());
     OptionsModel().SetFinder(finder.get());
-    OptionsModel().LoadOptions();
+    options.LoadOptions();
     OptionsModel().Common.LoadAllDataAtStartup = false;
     EnableComPort(OptionsModel(), kComB);
     EnableComPort(OptionsModel(), kCom);
