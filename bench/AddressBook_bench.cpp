@@ -8,6 +8,7 @@
 // "per_card" is the time per card.
 
 #include "BenchContacts.h"
+#include "BenchSmoke.h"
 #include "contacts/ImportOptions.h"
 #include "contacts/n7650pbkExchange.h"
 #include "platform/Registry.h"
@@ -28,7 +29,7 @@ namespace ZANDREL_BENCH_FILE {
 
 using namespace BenchContacts;
 
-constexpr int CardCount = 10000;
+const int CardCount = BenchSize(10000, 100);
 
 // Contact `index` of both sides: the same names and numbers.
 std::unique_ptr<TSymbianPhonebookEntry> MakeContact(int index)

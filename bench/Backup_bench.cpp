@@ -24,6 +24,7 @@
 // has, not of the items it claims.
 
 #include "BenchContacts.h"
+#include "BenchSmoke.h"
 #include "LoopGapMeter.h"
 #include "PairedRatio.h"
 
@@ -56,9 +57,9 @@ using namespace Zandrel;
 
 namespace ZANDREL_BENCH_FILE {
 
-constexpr int kContacts = 10000;
-constexpr int kMessages = 5000;
-constexpr int kCalendarEntries = 2000;
+const int kContacts = BenchSize(10000, 100);
+const int kMessages = BenchSize(5000, 50);
+const int kCalendarEntries = BenchSize(2000, 20);
 constexpr double kLineBytesPerSecond = 115200.0 / 10.0;
 
 std::unique_ptr<TSymbianPhone> BenchBackupPhone()

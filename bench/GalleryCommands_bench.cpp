@@ -16,6 +16,7 @@
 //   tree's gallery branches made again included), should stay under 50 ms.
 
 #include "BenchGalleryPhone.h"
+#include "BenchSmoke.h"
 #include "LoopGapMeter.h"
 
 #include "link/phone/FileTree.h"
@@ -32,7 +33,7 @@
 namespace ZANDREL_BENCH_FILE {
 
 constexpr int DeleteCount = 500;
-constexpr int ListingFolders = 2000;
+const int ListingFolders = BenchSize(2000, 20);
 constexpr int FilesPerFolder = 5;
 const QString CommandsBenchFolder = QStringLiteral("C:\\Nokia\\Images\\");
 

@@ -15,6 +15,7 @@
 //   loaded scaled to their tiles; "peak_mb" is the process's peak resident
 //   memory while it ran, which should stay under 200 MB.
 
+#include "BenchSmoke.h"
 #include "BenchStoredPhones.h"
 #include "LoopGapMeter.h"
 
@@ -49,6 +50,8 @@ const QString ThumbsFolder = QStringLiteral("c:\\Nokia\\Images\\Thumbs\\");
 const QString PhotosFolder = QStringLiteral("c:\\Nokia\\Images\\Photos\\");
 const QString LargeFolder = QStringLiteral("c:\\Nokia\\Images\\Many\\");
 constexpr int LargeFolderFiles = 2000;
+// Each photo is decoded whole for its tile: a thousand take seconds.
+const int ScaledPhotos = BenchSize(1000, 10);
 
 struct TThumbsBenchRig
 {
@@ -75,9 +78,10 @@ struct TThumbsBenchRig
             TMobileFile *file = Add(ThumbsFolder + QStringLiteral("t%1.jpg").arg(i, 4, 10, QLatin1Char('0')), 30000);
             file->LocalPath = thumbnailFile;
             file->ThumbnailPath = thumbnailFile;
+        }
+        for (int i = 0; i < ScaledPhotos; ++i)
             Add(PhotosFolder + QStringLiteral("p%1.jpg").arg(i, 4, 10, QLatin1Char('0')), 900000)->LocalPath =
                 photoFile;
-        }
         for (int i = 0; i < LargeFolderFiles; ++i)
             Add(LargeFolder + QStringLiteral("m%1.jpg").arg(i, 4, 10, QLatin1Char('0')), 3000);
         phone->SetTree(&tree);

@@ -21,6 +21,8 @@
 // "riding_extra" is what the password adds to the plain save when it rides
 // on the write, "whole_extra" when it came first.
 
+#include "BenchSmoke.h"
+
 #include "exchange/backup/RC6Writer.h"
 #include "exchange/backup/rc6.h"
 #include "platform/AtomicFile.h"
@@ -51,7 +53,7 @@ std::atomic<long long> rc6BenchAllocations{0};
 namespace ZANDREL_BENCH_FILE {
 
 constexpr qsizetype Rc6BenchSize = 16 * 1024 * 1024;
-constexpr double Rc6BenchMinSeconds = 2.0;
+const double Rc6BenchMinSeconds = BenchSize(2.0, 0.000001);
 
 const QByteArray &Rc6BenchInput()
 {
@@ -228,7 +230,7 @@ void Rc6BenchSaveBackup(benchmark::State &state)
     state.counters["whole_extra"] = plainMs > 0 ? Rc6BenchMedianMs(wholeSeconds) / plainMs - 1 : 0;
     state.counters["riding_extra"] = plainMs > 0 ? Rc6BenchMedianMs(ridingSeconds) / plainMs - 1 : 0;
 }
-BENCHMARK(Rc6BenchSaveBackup)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(15);
+BENCHMARK(Rc6BenchSaveBackup)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(BenchSize(15, 1));
 
 void Rc6BenchMemcpy(benchmark::State &state)
 {

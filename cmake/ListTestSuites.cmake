@@ -4,16 +4,28 @@
 # Started a process a test, the programs spent most of their run starting
 # Qt and tearing it down again; a suite shares one start, as in a developer's
 # own run of the whole program, and a failure still names its test in the
-# output. The cost of a suite (its count of tests) lets a parallel run start
-# the long ones first.
+# output. The cost of a suite lets a parallel run start the long ones first:
+# in tenths of a second, the time SECONDS_FILE gives a suite that took long
+# (tests/test-seconds), else its count of tests, which take about a tenth of
+# a second each.
 #
 # cmake -D PROGRAM=<test program> -D OUTPUT=<ctest file> -D WORKING_DIRECTORY=<dir>
-#       -D TIMEOUT=<seconds a suite may take> -P ListTestSuites.cmake
+#       -D TIMEOUT=<seconds a suite may take> [-D SECONDS_FILE=<file>] -P ListTestSuites.cmake
 foreach(variable PROGRAM OUTPUT WORKING_DIRECTORY TIMEOUT)
   if(NOT DEFINED ${variable})
     message(FATAL_ERROR "ListTestSuites.cmake needs -D ${variable}=...")
   endif()
 endforeach()
+
+# "<test> <seconds>" a line; "#" starts a comment.
+if(SECONDS_FILE)
+  file(STRINGS "${SECONDS_FILE}" timed REGEX "^[^#]")
+  foreach(line IN LISTS timed)
+    if(line MATCHES "^([^ ]+) +([0-9]+)$")
+      math(EXPR seconds_${CMAKE_MATCH_1} "${CMAKE_MATCH_2} * 10")
+    endif()
+  endforeach()
+endif()
 
 set(ENV{QT_QPA_PLATFORM} offscreen)
 execute_process(COMMAND "${PROGRAM}" --gtest_list_tests
@@ -65,10 +77,15 @@ foreach(suite IN LISTS suites)
     endforeach()
     continue()
   endif()
+  if(DEFINED seconds_${suite})
+    set(cost ${seconds_${suite}})
+  else()
+    set(cost ${count_${suite}})
+  endif()
   string(APPEND script
     "add_test([=[${suite}]=] [==[${PROGRAM}]==] [=[--gtest_filter=${suite}.*]=])\n"
     "set_tests_properties([=[${suite}]=] PROPERTIES WORKING_DIRECTORY [==[${WORKING_DIRECTORY}]==]"
-    " ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT ${TIMEOUT} COST ${count_${suite}})\n")
+    " ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT ${TIMEOUT} COST ${cost})\n")
 endforeach()
 file(WRITE "${OUTPUT}.new" "${script}")
 file(RENAME "${OUTPUT}.new" "${OUTPUT}")

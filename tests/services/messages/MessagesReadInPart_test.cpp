@@ -257,10 +257,33 @@ TEST_F(MessagesReadInPart, OnAUIQ3PhoneARefusedOrLostReplyStillMakesTheReadNotWh
     }
 }
 
-TEST_F(MessagesReadInPart, EveryRequestOfAReReadRefusedLostCutOrCancelledLeavesThePhoneAndTheCacheTrue)
+// The sweep: each request of a re-read in turn refused, its reply lost, the
+// line cut after it, or the read cancelled there. A lost reply costs a
+// time-out each, so the sweep runs in parts, each a suite of its own that a
+// parallel test run starts beside the others: a fault's part takes every
+// parts-th request from its own.
+enum TReadFault { Refused, Lost, Cut, Cancel };
+const char *const kFaultNames[] = {"refused", "lost", "cut", "cancel"};
+
+struct TSweepPart
 {
-    enum Fault { Refused, Lost, Cut, Cancel };
-    const char *const faultNames[] = {"refused", "lost", "cut", "cancel"};
+    TReadFault fault;
+    int part;
+    int parts;
+};
+
+void PrintTo(const TSweepPart &p, std::ostream *out)
+{
+    *out << kFaultNames[p.fault] << ' ' << p.part << '/' << p.parts;
+}
+
+class MessagesReadSweep : public MessagesReadInPart, public testing::WithParamInterface<TSweepPart>
+{
+};
+
+TEST_P(MessagesReadSweep, EveryRequestOfAReReadRefusedLostCutOrCancelledLeavesThePhoneAndTheCacheTrue)
+{
+    const TReadFault fault = GetParam().fault;
     // Changed on the phone between the reads: the e-mail read on the phone.
     const auto changeOnPhone = [](PhoneDescription &phone) {
         phone.messages.Find(0x100101)->unread = !phone.messages.Find(0x100101)->unread;
@@ -287,90 +310,98 @@ TEST_F(MessagesReadInPart, EveryRequestOfAReReadRefusedLostCutOrCancelledLeavesT
     ASSERT_EQ(CachedLines(messages), fresh);
     const QList<TAgentRequest> order = RequestKeys();
 
-    std::printf("messages read sweep: request index -> request; per fault the read (W whole, P in part, "
-                "F failed), the entries kept as before, and the problems found\n");
+    std::printf("messages read sweep, %s: request index -> request; the read (W whole, P in part, "
+                "F failed), the entries kept as before, and the problems found\n",
+                kFaultNames[fault]);
     int failures = 0;
     int rows = 0;
-    for (int n = 0; n < order.size(); ++n) {
+    for (int n = GetParam().part; n < order.size(); n += GetParam().parts) {
         const TAgentRequest at = order.at(n);
         const int occurrence = int(order.mid(0, n + 1).count(at));
         QString line = QStringLiteral("  %1 -> %2/%3").arg(n, 3).arg(at.Group).arg(at.Command);
-        for (const Fault fault : {Refused, Lost, Cut, Cancel}) {
-            SCOPED_TRACE(QStringLiteral("request %1 %2").arg(n).arg(QLatin1String(faultNames[fault])).toStdString());
-            ASSERT_NO_FATAL_FAILURE(Restart(SmallPhone()));
-            // A lost reply costs a time-out: ten times a reply's way on a
-            // busy machine, and any reply later than that is only one more
-            // lost reply, which the checks below hold for as well.
-            messages.Timeout = 1000;
-            ASSERT_TRUE(ReadWhole());
-            ASSERT_EQ(CachedLines(messages), old);
-            sim->WithPhone(changeOnPhone);
-            const QMap<quint32, QString> before = StoreOf(sim->Phone());
-            sim->ClearRequests();
+        SCOPED_TRACE(QStringLiteral("request %1 %2").arg(n).arg(QLatin1String(kFaultNames[fault])).toStdString());
+        ASSERT_NO_FATAL_FAILURE(Restart(SmallPhone()));
+        // A lost reply costs a time-out: ten times a reply's way on a
+        // busy machine, and any reply later than that is only one more
+        // lost reply, which the checks below hold for as well.
+        messages.Timeout = 1000;
+        ASSERT_TRUE(ReadWhole());
+        ASSERT_EQ(CachedLines(messages), old);
+        sim->WithPhone(changeOnPhone);
+        const QMap<quint32, QString> before = StoreOf(sim->Phone());
+        sim->ClearRequests();
 
-            TFilePartProgress progress = [](const QString &, int, int, int, bool &) {};
-            switch (fault) {
-            case Refused: sim->RefuseRequest(at, kRefused, occurrence); break;
-            case Lost: sim->LoseReplyAt(at, occurrence); break;
-            case Cut: sim->HangUpAfter(n); break;
-            case Cancel:
-                progress = [this, n](const QString &, int, int, int, bool &cancel) {
-                    cancel = sim->RequestCount() > n;
-                };
-                break;
-            }
-            const bool whole = ReadWhole(progress);
-            if (fault == Cut) {
-                ASSERT_NO_FATAL_FAILURE(Reconnect());
-            }
-
-            QStringList problems;
-            // (b) every cached entry is its copy of before or the new whole
-            // one, on the phone; (c) a read told whole brought every one.
-            const QMap<qint32, QByteArray> after = CachedLines(messages);
-            int kept = 0;
-            if (after.keys() != old.keys())
-                problems << QStringLiteral("entries added or lost");
-            for (auto it = after.cbegin(); it != after.cend(); ++it) {
-                const bool isOld = it.value() == old.value(it.key());
-                const bool isNew = it.value() == fresh.value(it.key());
-                if (!isOld && !isNew)
-                    problems << QStringLiteral("%1 neither copy").arg(it.key(), 0, 16);
-                else if (whole && !isNew)
-                    problems << QStringLiteral("%1 old in a whole read").arg(it.key(), 0, 16);
-                kept += isOld && !isNew ? 1 : 0;
-            }
-            if (whole && messages.EntriesNotReadWhole != 0)
-                problems << QStringLiteral("whole with entries not read");
-
-            // (a) the user's change, and only it, reaches the phone.
-            TMessageData *edited = messages.FindEntry(kEdited);
-            if (!edited || messages.SetEntryFlags(kEdited, false, true) != msgStatusOk) {
-                problems << QStringLiteral("the change did not go");
-            } else {
-                edited->Message.UnreadFlag = false;
-                QMap<quint32, QString> expected = before;
-                QString &changed = expected[quint32(kEdited)];
-                QStringList fields = changed.split(u'|');
-                fields[1] = QStringLiteral("0");
-                changed = fields.join(u'|');
-                if (StoreOf(sim->Phone()) != expected)
-                    problems << QStringLiteral("the phone changed beyond the edit");
-            }
-
-            EXPECT_TRUE(problems.isEmpty()) << problems.join(QStringLiteral("; ")).toStdString();
-            ++rows;
-            failures += problems.isEmpty() ? 0 : 1;
-            const char *result = whole ? "W" : messages.EntriesNotReadWhole > 0 ? "P" : "F";
-            line += QStringLiteral("  %1 %2 %3%4")
-                        .arg(QLatin1String(faultNames[fault]))
-                        .arg(QLatin1String(result))
-                        .arg(kept)
-                        .arg(problems.isEmpty() ? QString() : QStringLiteral(" [") + problems.join(u';') + u']');
+        TFilePartProgress progress = [](const QString &, int, int, int, bool &) {};
+        switch (fault) {
+        case Refused: sim->RefuseRequest(at, kRefused, occurrence); break;
+        case Lost: sim->LoseReplyAt(at, occurrence); break;
+        case Cut: sim->HangUpAfter(n); break;
+        case Cancel:
+            progress = [this, n](const QString &, int, int, int, bool &cancel) {
+                cancel = sim->RequestCount() > n;
+            };
+            break;
         }
+        const bool whole = ReadWhole(progress);
+        if (fault == Cut) {
+            ASSERT_NO_FATAL_FAILURE(Reconnect());
+        }
+
+        QStringList problems;
+        // (b) every cached entry is its copy of before or the new whole
+        // one, on the phone; (c) a read told whole brought every one.
+        const QMap<qint32, QByteArray> after = CachedLines(messages);
+        int kept = 0;
+        if (after.keys() != old.keys())
+            problems << QStringLiteral("entries added or lost");
+        for (auto it = after.cbegin(); it != after.cend(); ++it) {
+            const bool isOld = it.value() == old.value(it.key());
+            const bool isNew = it.value() == fresh.value(it.key());
+            if (!isOld && !isNew)
+                problems << QStringLiteral("%1 neither copy").arg(it.key(), 0, 16);
+            else if (whole && !isNew)
+                problems << QStringLiteral("%1 old in a whole read").arg(it.key(), 0, 16);
+            kept += isOld && !isNew ? 1 : 0;
+        }
+        if (whole && messages.EntriesNotReadWhole != 0)
+            problems << QStringLiteral("whole with entries not read");
+
+        // (a) the user's change, and only it, reaches the phone.
+        TMessageData *edited = messages.FindEntry(kEdited);
+        if (!edited || messages.SetEntryFlags(kEdited, false, true) != msgStatusOk) {
+            problems << QStringLiteral("the change did not go");
+        } else {
+            edited->Message.UnreadFlag = false;
+            QMap<quint32, QString> expected = before;
+            QString &changed = expected[quint32(kEdited)];
+            QStringList fields = changed.split(u'|');
+            fields[1] = QStringLiteral("0");
+            changed = fields.join(u'|');
+            if (StoreOf(sim->Phone()) != expected)
+                problems << QStringLiteral("the phone changed beyond the edit");
+        }
+
+        EXPECT_TRUE(problems.isEmpty()) << problems.join(QStringLiteral("; ")).toStdString();
+        ++rows;
+        failures += problems.isEmpty() ? 0 : 1;
+        const char *result = whole ? "W" : messages.EntriesNotReadWhole > 0 ? "P" : "F";
+        line += QStringLiteral("  %1 %2 %3%4")
+                    .arg(QLatin1String(kFaultNames[fault]))
+                    .arg(QLatin1String(result))
+                    .arg(kept)
+                    .arg(problems.isEmpty() ? QString() : QStringLiteral(" [") + problems.join(u';') + u']');
         std::printf("%s\n", qPrintable(line));
     }
-    std::printf("messages read sweep: %lld requests, %d rows, %d failed\n", qlonglong(order.size()), rows, failures);
+    std::printf("messages read sweep, %s: %d of %lld requests, %d failed\n", kFaultNames[fault], rows,
+                qlonglong(order.size()), failures);
 }
+
+INSTANTIATE_TEST_SUITE_P(Refused, MessagesReadSweep, testing::Values(TSweepPart{Refused, 0, 1}));
+INSTANTIATE_TEST_SUITE_P(Cut, MessagesReadSweep, testing::Values(TSweepPart{Cut, 0, 1}));
+INSTANTIATE_TEST_SUITE_P(Cancel, MessagesReadSweep, testing::Values(TSweepPart{Cancel, 0, 1}));
+INSTANTIATE_TEST_SUITE_P(LostPart0, MessagesReadSweep, testing::Values(TSweepPart{Lost, 0, 4}));
+INSTANTIATE_TEST_SUITE_P(LostPart1, MessagesReadSweep, testing::Values(TSweepPart{Lost, 1, 4}));
+INSTANTIATE_TEST_SUITE_P(LostPart2, MessagesReadSweep, testing::Values(TSweepPart{Lost, 2, 4}));
+INSTANTIATE_TEST_SUITE_P(LostPart3, MessagesReadSweep, testing::Values(TSweepPart{Lost, 3, 4}));
 
 } // namespace

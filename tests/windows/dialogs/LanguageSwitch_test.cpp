@@ -19,6 +19,7 @@
 #include "shell/reports/PreparedPages.h"
 #include "shell/reports/ReportPreviewForm.h"
 #include "ShownTexts.h"
+#include "TreeNodes.h"
 #include "support/ProgramServices.h"
 #include "support/shell/MainFormControls.h"
 #include "support/shell/PhoneSimRig.h"
@@ -47,14 +48,6 @@
 #include <vector>
 
 namespace {
-
-// Every node below `node`, itself first.
-void CollectNodes(TTreeNode *node, QList<TTreeNode *> &nodes)
-{
-    nodes.append(node);
-    for (int row = 0; row < node->ChildCount(); ++row)
-        CollectNodes(node->Child(row), nodes);
-}
 
 // A command of a window whose table is its own, and the window's title.
 struct TTableWindow

@@ -17,6 +17,7 @@
 #include "support/shell/MainFormControls.h"
 #include "support/shell/PhoneSimRig.h"
 #include "windows/messages/MessagesSettings.h"
+#include "TreeNodes.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -28,13 +29,6 @@
 #include <vector>
 
 namespace {
-
-void CollectNodes(TTreeNode *node, QList<TTreeNode *> &nodes)
-{
-    nodes.append(node);
-    for (int row = 0; row < node->ChildCount(); ++row)
-        CollectNodes(node->Child(row), nodes);
-}
 
 class MessageDetailsAfterEveryNode : public PhoneSimRig
 {
