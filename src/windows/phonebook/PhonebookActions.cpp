@@ -81,7 +81,7 @@ const QList<TActionRow> &PhonebookActionRows()
     namespace Img = PhonebookImageIndex;
     constexpr const char *bar = PhonebookToolBarName;
     static const THandler locationFilter = [](TPhonebookForm &form, int tag) {
-        form.ShowAllContactsBItemClick(static_cast<TLocationFilter>(tag));
+        form.StatusPane().ChooseLocation(static_cast<TLocationFilter>(tag));
     };
     static const THandler nameFormat = [](TPhonebookForm &form, int tag) {
         form.FullNameFormatCustomItemClick(tag);

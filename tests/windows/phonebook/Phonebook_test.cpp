@@ -602,7 +602,7 @@ TEST_F(PhonebookWindowTest, TheLocationFilterShowsPhoneOrDiskContacts)
         {TLocationFilter::AllContacts, Texts({"Anna", "Boris", "Clara", "Dora"})},
     };
     for (const auto &c : cases) {
-        window->ShowAllContactsBItemClick(c.location);
+        window->StatusPane().ChooseLocation(c.location);
         EXPECT_EQ(Shown(), c.shown);
         EXPECT_EQ(FormControl<THTMLStatusBar>(*window, "StatusBar")->PanelText(PhonebookStatusPanel::Filtered),
                   FilteredText(int(c.shown.size())));
