@@ -17,8 +17,6 @@
 #include "options/OptionsModel.h"
 #include "platform/Exception.h"
 #include "shell/controls/BarControls.h"
-#include "shell/controls/HTMLCellRenderer.h"
-#include "shell/controls/HTMLStatusBar.h"
 #include "shell/DesktopHandoff.h"
 #include "shell/FirstPaint.h"
 #include "shell/ShellHost.h"
@@ -65,7 +63,6 @@
 #include <QScopeGuard>
 #include <QShowEvent>
 #include <QToolBar>
-#include <QToolButton>
 #include <QTimer>
 
 #include <algorithm>
@@ -887,60 +884,9 @@ void TPhonebookForm::SupportButtonClick()
     OpenURL(SupportUrlOf(services));
 }
 
-void TPhonebookForm::FullNameFormatCustomItemClick(int tag)
-{
-    QString format;
-    switch (tag) {
-    case 1:
-        format = QStringLiteral("%First %Middle %Last");
-        break;
-    case 2:
-        format = QStringLiteral("%Last %First %Middle");
-        break;
-    case 3:
-        format = QStringLiteral("%Last, %First %Middle");
-        break;
-    default:
-        format = QStringLiteral("%First %Middle %Last");
-        for (;;) {
-            if (!WideInputQuery(tr("Custom Full Name format"), tr("Enter custom Full Name format:"), format, 255))
-                return;
-            if (TSymbianPhonebookEntry::IsFullNameFormat(format))
-                break;
-            ShowError(tr("Invalid Full Name format. Format string MUST contain \"%First\", \"%Last\" and "
-                         "\"%Middle\" parameters (without quotes)"));
-        }
-        break;
-    }
-    SetSelectedNameFormat(format);
-    if (auto *menu = Actions().Menu("FullNameFormatMenu")) {
-        for (QAction *item : menu->actions()) {
-            if (item->isCheckable())
-                item->setChecked(item->data().toInt() == tag);
-        }
-    }
-    ui_->PBGrid->viewport()->update();
-}
-
-QString TPhonebookForm::GetSelectedNameFormat() const
-{
-    return ::GetSelectedNameFormat(SelectedRows());
-}
-
-void TPhonebookForm::SetSelectedNameFormat(const QString &format)
-{
-    model_->SetSelectedNameFormat(SelectedRows(), format);
-    if (ui_->PBGrid->currentIndex().isValid())
-        ui_->PBGrid->scrollTo(ui_->PBGrid->currentIndex(), QAbstractItemView::PositionAtCenter);
-}
-
 QList<const TPhonebookRow *> TPhonebookForm::SelectedRows() const
 {
-    QList<const TPhonebookRow *> rows;
-    for (int index : ui_->PBGrid->SelectedRowIndexes())
-        if (const TPhonebookRow *row = model_->RowAt(index))
-            rows.append(row);
-    return rows;
+    return model_->RowsAt(ui_->PBGrid->SelectedRowIndexes());
 }
 
 void TPhonebookForm::ShowError(const QString &text)

@@ -241,12 +241,6 @@ public:
     // database's link.
     TPhonebookStatusPane &StatusPane() const;
 
-    // ---- full-name format ----
-    // Tag 1 to 3 a fixed format, 0 asks for a custom one.
-    void FullNameFormatCustomItemClick(int tag);
-    QString GetSelectedNameFormat() const;
-    void SetSelectedNameFormat(const QString &format);
-
     // ---- in-place editing of one field value: the grid pane's ----
     void EditFocusedCell();
     void AddItemButtonClick();
