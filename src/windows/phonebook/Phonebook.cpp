@@ -57,7 +57,6 @@
 #include <QCursor>
 #include <QFontInfo>
 #include <QHeaderView>
-#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QScopeGuard>

@@ -39,7 +39,6 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QScopeGuard>
-#include <QToolButton>
 
 namespace {
 
