@@ -17,8 +17,6 @@
 #include "options/OptionsModel.h"
 #include "platform/Exception.h"
 #include "shell/controls/BarControls.h"
-#include "shell/controls/HTMLCellRenderer.h"
-#include "shell/controls/HTMLStatusBar.h"
 #include "shell/DesktopHandoff.h"
 #include "shell/FirstPaint.h"
 #include "shell/ShellHost.h"
@@ -46,6 +44,7 @@
 #include "windows/phonebook/grid/PhonebookGridFiller.h"
 #include "windows/phonebook/grid/PhonebookGridModel.h"
 #include "windows/phonebook/PhonebookImages.h"
+#include "windows/phonebook/panes/PhonebookCaptionPane.h"
 #include "windows/phonebook/grid/PhonebookModelLayout.h"
 #include "windows/phonebook/PhonebookStatusTexts.h"
 #include "windows/phonebook/PhonebookFailures.h"
@@ -58,13 +57,11 @@
 #include <QCursor>
 #include <QFontInfo>
 #include <QHeaderView>
-#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QScopeGuard>
 #include <QShowEvent>
 #include <QToolBar>
-#include <QToolButton>
 #include <QTimer>
 
 #include <algorithm>
@@ -74,10 +71,6 @@ QPointer<TPhonebookForm> PhonebookForm;
 namespace {
 
 namespace Tag = PhonebookColumnTag;
-
-// The panels of the status bar after the location filter's button, with
-// their widths; the last one takes the rest.
-constexpr int TextPanelWidths[] = {200, 130, 140, 80, 110, 130, 35, 35, 50};
 
 } // namespace
 
@@ -89,35 +82,19 @@ TPhonebookForm::TPhonebookForm(IShellHost &host, QWidget *parent)
     search_ = std::make_unique<TPhonebookSearch>(*this, Progress);
     ui_->setupUi(this);
     SetHelpContext(this, PhonebookHelpContext);
-    ui_->CaptionPanel->setBackgroundRole(QPalette::Mid);
     ui_->PBToolBar->setIconSize(BarPictureSize);
 
     ConnectGridPane();
-    connect(ui_->PBGrid, &TPhonebookGrid::NameInfoChanged, this, [this](const QString &text) { SetNameInfo(text); });
     // Every change of the focused cell or line brings the commands up to
     // date; while the window is not the section shown, only the status bar.
     connect(ui_->PBGrid, &TPhonebookGrid::ActionsChanged, this, [this] {
         if (IsCurrentSection()) {
             UpdateActions();
         } else {
-            LastVisibleCount = model_->rowCount();
-            UpdateStatusBar(false);
+            ui_->StatusBar->SetCountedRows(model_->rowCount());
+            ui_->StatusBar->Refresh(false);
         }
     });
-
-    ui_->CaptionPanel->installEventFilter(this);
-
-    LocationFilterButton = new QToolButton(ui_->StatusBar);
-    LocationFilterButton->setObjectName(QStringLiteral("LocationFilterButton"));
-    LocationFilterButton->setAutoRaise(true);
-    ui_->StatusBar->setSizeGripEnabled(false);
-    ui_->StatusBar->AddPanel(LocationFilterButton, 20);
-    for (size_t i = 0; i < std::size(TextPanelWidths); ++i)
-        ui_->StatusBar->AddTextPanel(TextPanelWidths[i], i + 1 == std::size(TextPanelWidths));
-    RetranslateStatusBar();
-    THTMLStatusPanel *sizePanel = ui_->StatusBar->TextPanel(PhonebookStatusPanel::DatabaseSize);
-    sizePanel->SetLinksActive(true);
-    connect(sizePanel, &THTMLLabel::LinkClicked, this, [this](const QString &anchor) { StatusBarAnchorClick(anchor); });
 
     // The toolbar's pictures are our own; an index we have none for takes
     // the main window's tree picture, where there is a main window.
@@ -140,8 +117,7 @@ TPhonebookForm::TPhonebookForm(IShellHost &host, QWidget *parent)
     CopyToPhoneMenu = actions_->Menu("CopyToPhoneMenu");
     MoveToPhoneMenu = actions_->Menu("MoveToPhoneMenu");
     PBPopupMenu = actions_->Menu("PBPopupMenu");
-    LocationPopupMenu = actions_->Menu("LocationPopupMenu");
-    connect(LocationFilterButton, &QToolButton::clicked, this, [this] { LocationFilterButtonClick(); });
+    ConnectStatusPane();
     ui_->PBGrid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(ui_->PBGrid, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { PBGridContextPopup(pos); });
@@ -318,7 +294,7 @@ void TPhonebookForm::ResetForm()
     search_->FindCaseSensitive = false;
     ExportCount = 0;
     GroupFilter = nullptr;
-    LastVisibleCount = -1;
+    ui_->StatusBar->SetCountedRows(-1);
 
     ApplyFont();
     PackRunning = false;
@@ -346,7 +322,7 @@ void TPhonebookForm::UpdateForm()
         };
     }
 
-    SetNameInfo(QString());
+    ui_->CaptionPanel->SetNameInfo(QString());
 
     if (Phone)
         DeletedView =
@@ -464,10 +440,8 @@ void TPhonebookForm::ApplyFont()
     ui_->BirthdayPanel->ApplyWeekStart();
 
     take(ui_->BookmarkTabs, false);
-    take(ui_->NameInfoLabel, false);
-    take(ui_->StatusBar, true);
-    FitStatusBarPanels(ui_->StatusBar);
-    PlaceLocationFilterButton();
+    ui_->CaptionPanel->TakeFont(main);
+    ui_->StatusBar->TakeFont(main);
     ui_->PBGrid->UpdateRowMetrics();
 }
 
@@ -514,10 +488,10 @@ void TPhonebookForm::ConnectGridPane()
     // first row finds them made.
     connect(pane, &TPhonebookGridPane::Counted, this, [this](const TPhonebookCounts &counts) {
         if (Phone && Phonebook)
-            ShowCounts(counts);
+            ui_->StatusBar->ShowCounts(counts, model_->rowCount());
     });
     connect(pane, &TPhonebookGridPane::Filled, this, [this](bool inSlices) {
-        UpdateStatusBar(false);
+        ui_->StatusBar->Refresh(false);
         RefreshBirthdays();
         // Filled after the window's own update: its commands see every row
         // now.
@@ -535,7 +509,7 @@ void TPhonebookForm::ConnectGridPane()
         else
             ui_->BirthdayPanel->RepaintList();
         UpdateActions();
-        UpdateStatusBar(true);
+        ui_->StatusBar->Refresh(true);
         // The speed dials' and the phone node's marks follow the field.
         RepaintSpeedDials();
         if (Phone)
@@ -543,7 +517,7 @@ void TPhonebookForm::ConnectGridPane()
     });
     connect(pane, &TPhonebookGridPane::EditCancelled, this, [this] {
         UpdateActions();
-        UpdateStatusBar(true);
+        ui_->StatusBar->Refresh(true);
     });
     pane->WithTreeEventsOff = [this](const std::function<void()> &move) {
         const TShellRef shell(host_);
@@ -579,7 +553,7 @@ void TPhonebookForm::StartGridRebuild()
 {
     // Counted anew once: by the first UpdateActions the new rows bring, or
     // when the last row is in.
-    LastVisibleCount = -1;
+    ui_->StatusBar->SetCountedRows(-1);
     ShowDeleted = Options.ShowDeletedContacts;
     ui_->PBGridPanel->StartRebuild(Phonebook ? &Phonebook->Contacts() : nullptr);
 }
@@ -597,7 +571,7 @@ void TPhonebookForm::CompleteGrid()
 void TPhonebookForm::ApplyFilter()
 {
     ui_->PBGridPanel->ApplyFilter();
-    UpdateStatusBar(true);
+    ui_->StatusBar->Refresh(true);
 }
 
 void TPhonebookForm::BuildBookmarkTabs()
@@ -632,63 +606,57 @@ QMimeData *TPhonebookForm::FieldDragData() const
 
 // ---- caption and status bar ----------------------------------------------------------
 
-void TPhonebookForm::SetNameInfo(const QString &text)
+void TPhonebookForm::ConnectStatusPane()
 {
-    ui_->NameInfoLabel->setText(text);
-    PlaceNameInfoLabel();
-}
+    ui_->CaptionPanel->Attach(ui_->lbCaption, ui_->NameInfoLabel);
+    connect(ui_->PBGrid, &TPhonebookGrid::NameInfoChanged, ui_->CaptionPanel, &TPhonebookCaptionPane::SetNameInfo);
 
-void TPhonebookForm::PlaceNameInfoLabel()
-{
-    ui_->lbCaption->adjustSize();
-    ui_->NameInfoLabel->adjustSize();
-    ui_->NameInfoLabel->move(ui_->lbCaption->x() + ui_->lbCaption->width() + 10, ui_->NameInfoLabel->y());
-}
-
-void TPhonebookForm::CaptionPanelResize()
-{
-    PlaceNameInfoLabel();
-}
-
-void TPhonebookForm::PlaceLocationFilterButton()
-{
-    if (QWidget *panel = ui_->StatusBar->Panel(PhonebookStatusPanel::LocationFilter))
-        LocationFilterButton->setFixedSize(std::max(1, panel->width() - 2), std::max(1, ui_->StatusBar->height() - 4));
-}
-
-void TPhonebookForm::UpdateStatusBar(bool full)
-{
-    if (!Phone || !Phonebook)
-        return;
-    ui_->StatusBar->SetPanelText(PhonebookStatusPanel::DatabaseSize,
-                                 DatabaseSizeText(Phonebook->LastDatabaseSize(), Phone->IsConnected()));
-    const QModelIndex current = ui_->PBGrid->currentIndex();
-    ui_->StatusBar->SetPanelText(PhonebookStatusPanel::Entry,
-                                 EntryPositionText(current.isValid() ? current.row() : -1, model_->rowCount()));
-    ui_->StatusBar->SetPanelText(PhonebookStatusPanel::Filtered, FilteredText(model_->rowCount()));
+    TPhonebookStatusPane *status = ui_->StatusBar;
+    status->SetLocationMenu(actions_->Menu("LocationPopupMenu"));
+    status->ReadStatus = [this]() -> std::optional<TPhonebookStatus> {
+        if (!Phone || !Phonebook)
+            return std::nullopt;
+        const QModelIndex current = ui_->PBGrid->currentIndex();
+        return TPhonebookStatus{.DatabaseSize = Phonebook->LastDatabaseSize(),
+                                .Connected = Phone->IsConnected(),
+                                .FocusedRow = current.isValid() ? current.row() : -1,
+                                .RowCount = model_->rowCount()};
+    };
     // While the grid fills, the filler counts the contacts on its way.
-    if (full && !GridFilling()) {
+    status->CountEveryContact = [this]() -> std::optional<TPhonebookCounts> {
+        if (GridFilling())
+            return std::nullopt;
         idle_ = false;
         const auto done = qScopeGuard([this] { idle_ = true; });
         try {
-            ShowCounts(CountContacts(Phonebook->Contacts()));
+            return CountContacts(Phonebook->Contacts());
         } catch (...) {
             LogFailure("UpdateStatusBar");
+            return std::nullopt;
         }
-    }
-    FitStatusBarPanels(ui_->StatusBar);
-    PlaceLocationFilterButton();
+    };
+    status->HighlightIncorrect = [this] { return Options.HighlightIncorrect; };
+    connect(status, &TPhonebookStatusPane::LocationChosen, this, [this](TLocationFilter location) {
+        TPhonebookFilter filter = model_->Filter();
+        filter.Location = location;
+        model_->SetFilter(filter);
+        ApplyFilter();
+        ui_->StatusBar->Refresh(false);
+        RefreshBirthdays();
+    });
+    // The database menu offers a pack only of a connected phone's database
+    // whose size is known, and not while a pack runs.
+    connect(status, &TPhonebookStatusPane::PackLinkClicked, this, [this] {
+        if (!Phone || !Phonebook || PackRunning || Phonebook->LastDatabaseSize() == -1 || !Phone->IsConnected())
+            return;
+        if (auto *menu = Actions().Menu("DBSizePopupMenu"))
+            menu->popup(QCursor::pos());
+    });
 }
 
-void TPhonebookForm::ShowCounts(const TPhonebookCounts &counts)
+TPhonebookStatusPane &TPhonebookForm::StatusPane() const
 {
-    ui_->StatusBar->SetPanelText(PhonebookStatusPanel::PhoneMemory, PhoneMemoryText(counts.PhoneMemory));
-    ui_->StatusBar->SetPanelText(PhonebookStatusPanel::Disk, DiskText(counts.Disk));
-    ui_->StatusBar->SetPanelText(PhonebookStatusPanel::Illegal,
-                                 IllegalText(counts.Illegal, Options.HighlightIncorrect));
-    // The counts hold for this many rows: the next UpdateActions need not
-    // walk every contact again.
-    LastVisibleCount = model_->rowCount();
+    return *ui_->StatusBar;
 }
 
 // ---- birthdays -----------------------------------------------------------------------
@@ -770,25 +738,18 @@ void TPhonebookForm::WMMainFontChanged()
     ApplyFont();
 }
 
-void TPhonebookForm::RetranslateStatusBar()
-{
-    LocationFilterButton->setToolTip(tr("Filter contacts by location"));
-    LocationFilterButton->setAccessibleName(LocationFilterButton->toolTip());
-    ui_->StatusBar->SetPanelText(PhonebookStatusPanel::DatabaseSize, tr("Contacts DB size:"));
-}
-
 void TPhonebookForm::WMLanguageChanged()
 {
     ui_->retranslateUi(this);
     ui_->SpeedDialsPanel->Retranslate();
     ui_->BirthdayPanel->Retranslate();
-    RetranslateStatusBar();
+    ui_->StatusBar->Retranslate();
     Actions().Retranslate();
     ShowGroupCommands();
     UpdateColumnCaptions();
-    PlaceNameInfoLabel();
+    ui_->CaptionPanel->Retranslate();
     UpdateActions();
-    UpdateStatusBar(true);
+    ui_->StatusBar->Refresh(true);
     // The grids paint the phone's built-in labels in the language in use.
     ui_->PBGrid->viewport()->update();
     SpeedDials().Repaint();
@@ -807,7 +768,7 @@ void TPhonebookForm::WMOptionsChanged()
 {
     Options = CurrentPhonebookWindowOptions();
     ui_->PBGridPanel->ApplyNumbersColumn(Options);
-    UpdateStatusBar(true);
+    ui_->StatusBar->Refresh(true);
     // The deleted-items node shows deleted contacts whatever the option says.
     const bool deletedNodeShown = Phone && host_.Tree().FocusedNode() == Phone->Nodes().ContactsDeletedNode;
     if (Options.ShowDeletedContacts != ShowDeleted && Phone && !deletedNodeShown)
@@ -867,8 +828,6 @@ bool TPhonebookForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == ui_->PBGrid && event->type() == QEvent::KeyPress && PBGridKeyDown(static_cast<QKeyEvent *>(event)))
         return true;
-    if (watched == ui_->CaptionPanel && event->type() == QEvent::Resize)
-        CaptionPanelResize();
     return QWidget::eventFilter(watched, event);
 }
 
@@ -924,84 +883,9 @@ void TPhonebookForm::SupportButtonClick()
     OpenURL(SupportUrlOf(services));
 }
 
-void TPhonebookForm::StatusBarAnchorClick(const QString &anchor)
-{
-    if (!Phone || !Phonebook || PackRunning || anchor != QLatin1String("pack_database")
-        || Phonebook->LastDatabaseSize() == -1 || !Phone->IsConnected())
-        return;
-    if (auto *menu = Actions().Menu("DBSizePopupMenu"))
-        menu->popup(QCursor::pos());
-}
-
-void TPhonebookForm::FullNameFormatCustomItemClick(int tag)
-{
-    QString format;
-    switch (tag) {
-    case 1:
-        format = QStringLiteral("%First %Middle %Last");
-        break;
-    case 2:
-        format = QStringLiteral("%Last %First %Middle");
-        break;
-    case 3:
-        format = QStringLiteral("%Last, %First %Middle");
-        break;
-    default:
-        format = QStringLiteral("%First %Middle %Last");
-        for (;;) {
-            if (!WideInputQuery(tr("Custom Full Name format"), tr("Enter custom Full Name format:"), format, 255))
-                return;
-            if (TSymbianPhonebookEntry::IsFullNameFormat(format))
-                break;
-            ShowError(tr("Invalid Full Name format. Format string MUST contain \"%First\", \"%Last\" and "
-                         "\"%Middle\" parameters (without quotes)"));
-        }
-        break;
-    }
-    SetSelectedNameFormat(format);
-    if (auto *menu = Actions().Menu("FullNameFormatMenu")) {
-        for (QAction *item : menu->actions()) {
-            if (item->isCheckable())
-                item->setChecked(item->data().toInt() == tag);
-        }
-    }
-    ui_->PBGrid->viewport()->update();
-}
-
-QString TPhonebookForm::GetSelectedNameFormat() const
-{
-    return ::GetSelectedNameFormat(SelectedRows());
-}
-
-void TPhonebookForm::SetSelectedNameFormat(const QString &format)
-{
-    model_->SetSelectedNameFormat(SelectedRows(), format);
-    if (ui_->PBGrid->currentIndex().isValid())
-        ui_->PBGrid->scrollTo(ui_->PBGrid->currentIndex(), QAbstractItemView::PositionAtCenter);
-}
-
 QList<const TPhonebookRow *> TPhonebookForm::SelectedRows() const
 {
-    QList<const TPhonebookRow *> rows;
-    for (int index : ui_->PBGrid->SelectedRowIndexes())
-        if (const TPhonebookRow *row = model_->RowAt(index))
-            rows.append(row);
-    return rows;
-}
-
-void TPhonebookForm::LocationFilterButtonClick()
-{
-    LocationPopupMenu->popup(QCursor::pos());
-}
-
-void TPhonebookForm::ShowAllContactsBItemClick(TLocationFilter location)
-{
-    TPhonebookFilter filter = model_->Filter();
-    filter.Location = location;
-    model_->SetFilter(filter);
-    ApplyFilter();
-    UpdateStatusBar(false);
-    RefreshBirthdays();
+    return model_->RowsAt(ui_->PBGrid->SelectedRowIndexes());
 }
 
 void TPhonebookForm::ShowError(const QString &text)

@@ -21,6 +21,7 @@
 #include "windows/phonebook/commands/PhonebookPhoneTransfer.h"
 #include "windows/phonebook/grid/PhonebookGridPane.h"
 #include "windows/phonebook/panes/BirthdayPane.h"
+#include "windows/phonebook/panes/PhonebookStatusPane.h"
 #include "windows/phonebook/panes/SpeedDialsPane.h"
 #include "windows/phonebook/PhonebookCommandContext.h"
 #include "windows/phonebook/PhonebookContext.h"
@@ -45,16 +46,13 @@ class IShellHost;
 class QAction;
 class QMenu;
 class QMimeData;
-class QToolButton;
 class TPhonebookSearch;
-struct TPhonebookCounts;
 class TPhonebookGridModel;
 class TActionTable;
 struct TPhonebookRow;
 class TSymbianCallerGroup;
 class TSymbianPhonebookEntry;
 class TSymbianPhoneNumber;
-enum class TLocationFilter;
 struct TDesktopExchangeAvailability;
 enum class TPhonebookKeyCommand;
 class QKeyEvent;
@@ -217,8 +215,6 @@ public:
     void ApplyFont();
     void UpdateColumnCaptions();
     void BuildPhoneMenus();
-    void UpdateStatusBar(bool full);
-    void ShowCounts(const TPhonebookCounts &counts);
     // The birthday centre filled again while it shows.
     void RefreshBirthdays();
     void ShowBirthdayCenterButtonClick();
@@ -237,20 +233,13 @@ public:
     void CompleteGrid();
     void ApplyFilter();
     void BuildBookmarkTabs();
-    void CaptionPanelResize();
     void RebuildCallerGroupMenu();
     void HelpButtonClick();
     void SupportButtonClick();
-    // The status bar's link: "pack_database" opens the database menu.
-    void StatusBarAnchorClick(const QString &anchor);
 
-    // ---- full-name format and location filter ----
-    // Tag 1 to 3 a fixed format, 0 asks for a custom one.
-    void FullNameFormatCustomItemClick(int tag);
-    QString GetSelectedNameFormat() const;
-    void SetSelectedNameFormat(const QString &format);
-    void LocationFilterButtonClick();
-    void ShowAllContactsBItemClick(TLocationFilter location);
+    // The status bar with the counts, the location filter and the
+    // database's link.
+    TPhonebookStatusPane &StatusPane() const;
 
     // ---- in-place editing of one field value: the grid pane's ----
     void EditFocusedCell();
@@ -329,8 +318,6 @@ public:
     void WMUpdatePhoneStatus();
     void WMMainFontChanged();
     void WMLanguageChanged();
-    // The status bar's filter button and its fixed caption.
-    void RetranslateStatusBar();
     void WMNewPhoneConnected();
     void WMOptionsChanged();
     // The picture column's hint stays 65 seconds, the birthday list's 10.
@@ -373,7 +360,6 @@ public:
     bool ShowFieldLabels = false;
     bool ShowBirthdayCenter = false;
     bool PackRunning = false;
-    int LastVisibleCount = -1;
     int ExportCount = 0;
 
     // Writes the progress callbacks' lines; tests answer its stop question.
@@ -382,9 +368,6 @@ public:
     // The option model's phonebook values as last taken (ResetForm and
     // WMOptionsChanged take them anew).
     TPhonebookWindowOptions Options;
-    // The location filter's button in the status bar's first panel; the
-    // bar makes its panels at run time, so the form has no place for it.
-    QToolButton *LocationFilterButton = nullptr;
 
     // The toolbar's and the menus' commands the window itself changes; all
     // of them are in Actions().
@@ -393,9 +376,8 @@ public:
     QAction *SpeedDial1Item = nullptr;
     QMenu *CopyToPhoneMenu = nullptr;
     QMenu *MoveToPhoneMenu = nullptr;
-    // The grid's context menu and the location filter's drop-down.
+    // The grid's context menu.
     QMenu *PBPopupMenu = nullptr;
-    QMenu *LocationPopupMenu = nullptr;
 
     // Every toolbar button, menu item and menu of the window by its name.
     TActionTable &Actions() const;
@@ -419,10 +401,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void PlaceNameInfoLabel();
-    void PlaceLocationFilterButton();
     QFont MainFont() const;
-    void SetNameInfo(const QString &text);
     void ReadClipboard(TPhonebookCommandState &state) const;
     void RunKeyCommand(TPhonebookKeyCommand command);
     // The caller-group commands for the node shown and the phone's kind.
@@ -434,6 +413,9 @@ private:
     // Hands the grid pane what only the window knows and follows its
     // fills and edits.
     void ConnectGridPane();
+    // Hands the caption and the status bar what only the window knows and
+    // follows the user's choices in the bar.
+    void ConnectStatusPane();
 
     std::unique_ptr<Ui::TPhonebookForm> ui_;
     std::unique_ptr<TActionTable> actions_;

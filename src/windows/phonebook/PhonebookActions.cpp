@@ -81,10 +81,10 @@ const QList<TActionRow> &PhonebookActionRows()
     namespace Img = PhonebookImageIndex;
     constexpr const char *bar = PhonebookToolBarName;
     static const THandler locationFilter = [](TPhonebookForm &form, int tag) {
-        form.ShowAllContactsBItemClick(static_cast<TLocationFilter>(tag));
+        form.StatusPane().ChooseLocation(static_cast<TLocationFilter>(tag));
     };
     static const THandler nameFormat = [](TPhonebookForm &form, int tag) {
-        form.FullNameFormatCustomItemClick(tag);
+        form.Fields().ChooseNameFormat(tag);
     };
     // The phone commands, each reached from a button and a menu item.
     static const THandler readAll = [](TPhonebookForm &form, int) { form.ReadAllContactsItemClick(); };
@@ -316,7 +316,7 @@ const QList<TActionRow> &PhonebookActionRows()
         {.Name = "ScheduleMeetingItem", .Parent = "ContactMenu", .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Schedule &meeting..."), .Handler = scheduleMeeting},
         {.Name = "BirthdayReminderItem", .Parent = "ContactMenu", .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "Schedule &birthday reminder..."), .Handler = birthdayReminder},
         {.Placement = E::Separator, .Parent = "ContactMenu"},
-        // Tagged as FullNameFormatCustomItemClick takes them: 1 to 3 a fixed
+        // Tagged as ChooseNameFormat takes them: 1 to 3 a fixed
         // format, 0 asks for one.
         {.Placement = E::Menu, .Name = "FullNameFormatMenu", .Parent = "ContactMenu", .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "&Full name format")},
         {.Name = "FullNameFormatFMLItem", .Parent = "FullNameFormatMenu", .Caption = QT_TRANSLATE_NOOP("TPhonebookForm", "%First %Middle %Last"), .Tag = 1, .Checkable = true, .Handler = nameFormat},

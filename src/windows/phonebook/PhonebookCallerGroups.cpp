@@ -134,7 +134,7 @@ void TPhonebookForm::UpdateCommands()
 
 void TPhonebookForm::UpdateCounts()
 {
-    UpdateStatusBar(true);
+    StatusPane().Refresh(true);
 }
 
 void TPhonebookForm::CallerGroupsChanged()

@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QItemSelection>
+#include <QMenu>
 
 // ---- IPhonebookCellContext --------------------------------------------------------------
 
@@ -88,6 +89,13 @@ void TPhonebookCommandContext::SetGridPainting(bool on)
     form_.ui_->PBGrid->setUpdatesEnabled(on);
 }
 
+void TPhonebookCommandContext::CentreFocusedCell()
+{
+    TPhonebookGrid *grid = form_.ui_->PBGrid;
+    if (grid->currentIndex().isValid())
+        grid->scrollTo(grid->currentIndex(), QAbstractItemView::PositionAtCenter);
+}
+
 bool TPhonebookCommandContext::DeletedContactsShown() const
 {
     return form_.ShowDeleted;
@@ -132,6 +140,16 @@ bool TPhonebookCommandContext::CommandEnabled(const char *name) const
 {
     const QAction *action = form_.Actions().Action(name);
     return action && action->isEnabled();
+}
+
+void TPhonebookCommandContext::TickMenuItem(const char *menu, int tag)
+{
+    if (const QMenu *items = form_.Actions().Menu(menu)) {
+        for (QAction *item : items->actions()) {
+            if (item->isCheckable())
+                item->setChecked(item->data().toInt() == tag);
+        }
+    }
 }
 
 // ---- IPhonebookFileContext --------------------------------------------------------------

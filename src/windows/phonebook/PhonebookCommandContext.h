@@ -30,6 +30,7 @@ public:
     void SelectAllRows() override;
     void UnselectVisibleRows(const QList<int> &rows) override;
     void SetGridPainting(bool on) override;
+    void CentreFocusedCell() override;
     bool DeletedContactsShown() const override;
     bool DeletedItemsShown() const override;
     bool FieldLabelsShown() const override;
@@ -39,6 +40,7 @@ public:
     void RefreshBirthdayList() override;
     void RebuildBookmarkTabs() override;
     bool CommandEnabled(const char *name) const override;
+    void TickMenuItem(const char *menu, int tag) override;
 
     // ---- IPhonebookFileContext ----
     bool IsCurrentPhonebookWindow() const override;

@@ -39,7 +39,6 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QScopeGuard>
-#include <QToolButton>
 
 namespace {
 
@@ -61,7 +60,7 @@ TPhonebookCommandState TPhonebookForm::CommandState() const
 {
     TPhonebookCommandState s;
     s.VisibleRows = model_->rowCount();
-    s.LastVisibleCount = LastVisibleCount;
+    s.LastVisibleCount = ui_->StatusBar->CountedRows();
     const QModelIndex current = ui_->PBGrid->currentIndex();
     s.HasFocusedRow = current.isValid();
     s.SelectedCount = ui_->PBGrid->SelectedRowCount();
@@ -145,7 +144,7 @@ void TPhonebookForm::ReadClipboard(TPhonebookCommandState &s) const
 void TPhonebookForm::ApplyActionStates(const TActionStates &states)
 {
     if (const TActionState *location = states.Find(QStringLiteral("LocationFilterButton")))
-        LocationFilterButton->setVisible(location->Visible);
+        ui_->StatusBar->ShowLocationFilter(location->Visible);
     const auto stateOf = [&states](const TActionRow &row) { return states.Find(QString::fromLatin1(row.Name)); };
     Actions().FollowRules([&stateOf](const TActionRow &row) {
         TActionTable::TRowRule rule;
@@ -220,8 +219,8 @@ void TPhonebookForm::UpdateActions()
     // enabled only when their menus offer something.
     BuildReportMenus();
     ApplyActionStates(UpdateActionsStates(state));
-    UpdateStatusBar(StatusBarFullRecount(state));
-    LastVisibleCount = state.VisibleRows;
+    ui_->StatusBar->Refresh(StatusBarFullRecount(state));
+    ui_->StatusBar->SetCountedRows(state.VisibleRows);
     host_.UpdateStatusBar();
 }
 

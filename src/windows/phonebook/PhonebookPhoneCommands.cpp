@@ -349,7 +349,7 @@ void TPhonebookForm::ReadContactsFromPhone()
             refilled = true;
             if (Phone)
                 Phone->UpdatePhoneTree();
-            UpdateStatusBar(true);
+            StatusPane().Refresh(true);
         } catch (...) {
             failure = FailureText(tr("The contacts could not be read from the phone."));
             LogFailure("ReadContactsFromPhone", failure);
@@ -459,7 +459,7 @@ void TPhonebookForm::WriteContactsToPhone(bool changedOnly)
             }
             phone->UpdatePhoneTree(TTreeChange::Of(book));
             UpdateActions();
-            UpdateStatusBar(true);
+            StatusPane().Refresh(true);
         } catch (...) {
             failure = FailureText(tr("The contacts could not be written to the phone."));
             LogFailure("WriteContactsToPhone", failure);

@@ -337,7 +337,7 @@ TEST_F(CallerGroupCommandsTest, AGroupRingingToneReachesMembersTheGridDoesNotSho
 {
     Open(kContacts);
     Show(NodeCaptioned(QStringLiteral("Friends")));
-    window->ShowAllContactsBItemClick(TLocationFilter::PhoneContactsOnly);
+    window->StatusPane().ChooseLocation(TLocationFilter::PhoneContactsOnly);
     // Emil is kept on disk: not shown.
     ASSERT_EQ(Shown(), Texts({"Dora", "Gina"}));
     const QString tone = QStringLiteral("E:\\Sounds\\Digital\\Bells.mid");

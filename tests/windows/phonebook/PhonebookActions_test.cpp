@@ -223,7 +223,7 @@ TEST_F(PhonebookActionsFormTest, TheFormsCommandsAreTheTablesObjects)
     EXPECT_TRUE(form->ShowFieldLabelsButton->isCheckable());
     EXPECT_TRUE(form->ShowBirthdayCenterButton->isCheckable());
     EXPECT_EQ(form->PBPopupMenu, Menu("PBPopupMenu"));
-    EXPECT_EQ(form->LocationPopupMenu, Menu("LocationPopupMenu"));
+    EXPECT_EQ(form->StatusPane().LocationMenu(), Menu("LocationPopupMenu"));
 
     // The grid's context menu, with the menus the form fills at run time
     // inside "Copy".
@@ -268,7 +268,7 @@ TEST_F(PhonebookActionsFormTest, TheLocationItemsAreExclusive)
     };
     for (const char *name : items) {
         ASSERT_NE(Action(name), nullptr) << name;
-        EXPECT_TRUE(form->LocationPopupMenu->actions().contains(Action(name))) << name;
+        EXPECT_TRUE(form->StatusPane().LocationMenu()->actions().contains(Action(name))) << name;
     }
     EXPECT_EQ(checked(), QStringList{QStringLiteral("ShowAllContactsBItem")});
     for (const char *name : {"ShowPhoneContactsBItem", "ShowDiskContactsBItem", "ShowDiskContactsBItem",

@@ -71,7 +71,7 @@ protected:
               {.First = "Clara", .Fields = {{FieldKind::Telephone, L::General, "030 444"},
                                             {FieldKind::Fax, L::General, "+49 30 555"}}},
               {.First = "Dora", .Storage = 1, .Fields = {{FieldKind::Mobile, L::General, "+49 170 666"}}}});
-        window->ShowAllContactsBItemClick(TLocationFilter::PhoneContactsOnly);
+        window->StatusPane().ChooseLocation(TLocationFilter::PhoneContactsOnly);
         ASSERT_EQ(window->GridModel()->rowCount(), 3);
     }
 
@@ -545,7 +545,7 @@ protected:
             contacts.push_back(contact);
         }
         Open(contacts);
-        window->ShowAllContactsBItemClick(TLocationFilter::PhoneContactsOnly);
+        window->StatusPane().ChooseLocation(TLocationFilter::PhoneContactsOnly);
         ASSERT_EQ(window->GridModel()->rowCount(), kContacts - kContacts / 4);
     }
 

@@ -26,7 +26,7 @@ TEST_F(PhonebookScreenTest, StatusPanelsNeverOverlapAndKeepTheirTexts)
     Open({{.First = "Anna"}, {.First = "Boris"}, {.First = "Clara"}});
     // The widest texts the bar shows, in a window narrower than the panels'
     // design widths together.
-    window->UpdateStatusBar(true);
+    window->StatusPane().Refresh(true);
     FormControl<THTMLStatusBar>(*window, "StatusBar")
         ->SetPanelText(PhonebookStatusPanel::DatabaseSize, DatabaseSizeText(123456789, true));
     for (const int width : {1400, 900, 700}) {

@@ -506,20 +506,20 @@ TEST_F(PhonebookWindowTest, NameFormatCommandsChangeTheSelectedContactsOnly)
 
     select({"Anna", "Boris"});
     ASSERT_NE(initial, QStringLiteral("%Last, %First %Middle"));
-    window->FullNameFormatCustomItemClick(3);
+    window->Fields().ChooseNameFormat(3);
     EXPECT_EQ(formatOf("Anna"), QStringLiteral("%Last, %First %Middle"));
     EXPECT_EQ(formatOf("Boris"), QStringLiteral("%Last, %First %Middle"));
     EXPECT_EQ(formatOf("Clara"), initial);
-    EXPECT_EQ(window->GetSelectedNameFormat(), QStringLiteral("%Last, %First %Middle"));
+    EXPECT_EQ(window->Fields().SelectedNameFormat(), QStringLiteral("%Last, %First %Middle"));
     select({"Anna", "Clara"});
-    EXPECT_EQ(window->GetSelectedNameFormat(), QString()) << "the two formats differ";
+    EXPECT_EQ(window->Fields().SelectedNameFormat(), QString()) << "the two formats differ";
 
     // A custom format is asked for until it holds all three names; the
     // wrong one is explained and nothing changes meanwhile.
     select({"Clara"});
     {
         TInputAnswers answers({QStringLiteral("%First %Last"), QStringLiteral("%Middle/%Last/%First")});
-        window->FullNameFormatCustomItemClick(0);
+        window->Fields().ChooseNameFormat(0);
         EXPECT_EQ(answers.Asked, Texts({"%First %Middle %Last", "%First %Last"}));
     }
     ASSERT_EQ(errors.size(), 1);
@@ -530,7 +530,7 @@ TEST_F(PhonebookWindowTest, NameFormatCommandsChangeTheSelectedContactsOnly)
     // Cancel leaves everything as it was.
     {
         TInputAnswers answers({QString()});
-        window->FullNameFormatCustomItemClick(0);
+        window->Fields().ChooseNameFormat(0);
     }
     EXPECT_EQ(formatOf("Clara"), QStringLiteral("%Middle/%Last/%First"));
     EXPECT_EQ(errors.size(), 1);
@@ -602,7 +602,7 @@ TEST_F(PhonebookWindowTest, TheLocationFilterShowsPhoneOrDiskContacts)
         {TLocationFilter::AllContacts, Texts({"Anna", "Boris", "Clara", "Dora"})},
     };
     for (const auto &c : cases) {
-        window->ShowAllContactsBItemClick(c.location);
+        window->StatusPane().ChooseLocation(c.location);
         EXPECT_EQ(Shown(), c.shown);
         EXPECT_EQ(FormControl<THTMLStatusBar>(*window, "StatusBar")->PanelText(PhonebookStatusPanel::Filtered),
                   FilteredText(int(c.shown.size())));

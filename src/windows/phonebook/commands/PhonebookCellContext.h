@@ -45,6 +45,9 @@ public:
     virtual void UnselectVisibleRows(const QList<int> &rows) = 0;
     // The grid stops drawing (false) or draws again (true).
     virtual void SetGridPainting(bool on) = 0;
+    // The focused cell scrolled to the middle of the grid's view, where a
+    // new order moved its row; nothing without one.
+    virtual void CentreFocusedCell() = 0;
 
     // ---- the window around the grid ----
     // Deleted contacts stay shown, greyed.
@@ -63,4 +66,7 @@ public:
     virtual void RebuildBookmarkTabs() = 0;
     // The toolbar button or menu item of that name exists and is enabled.
     virtual bool CommandEnabled(const char *name) const = 0;
+    // Of the checkable items of the menu of that name, the one tagged `tag`
+    // is ticked and the others are not.
+    virtual void TickMenuItem(const char *menu, int tag) = 0;
 };

@@ -346,6 +346,56 @@ void TPhonebookFieldCommands::ProperCaseSelected()
         cells_.RefreshBirthdayList();
 }
 
+void TPhonebookFieldCommands::ChooseNameFormat(int tag)
+{
+    QString format;
+    switch (tag) {
+    case 1:
+        format = QStringLiteral("%First %Middle %Last");
+        break;
+    case 2:
+        format = QStringLiteral("%Last %First %Middle");
+        break;
+    case 3:
+        format = QStringLiteral("%Last, %First %Middle");
+        break;
+    default:
+        format = QStringLiteral("%First %Middle %Last");
+        for (;;) {
+            const QPointer<QWidget> self(context_.DialogParent());
+            if (!WideInputQuery(PhonebookTexts::tr("Custom Full Name format"),
+                                PhonebookTexts::tr("Enter custom Full Name format:"), format, 255))
+                return;
+            // The box ran the event loop: the window may have gone.
+            if (!self)
+                return;
+            if (TSymbianPhonebookEntry::IsFullNameFormat(format))
+                break;
+            context_.Shell().ShowMessageBox(
+                QMessageBox::Critical,
+                PhonebookTexts::tr("Invalid Full Name format. Format string MUST contain \"%First\", \"%Last\" and "
+                                   "\"%Middle\" parameters (without quotes)"),
+                int(QMessageBox::Ok));
+        }
+        break;
+    }
+    SetSelectedNameFormat(format);
+    cells_.TickMenuItem("FullNameFormatMenu", tag);
+    context_.RepaintRows();
+}
+
+QString TPhonebookFieldCommands::SelectedNameFormat() const
+{
+    return GetSelectedNameFormat(context_.GridRows().RowsAt(context_.SelectedRowIndexes()));
+}
+
+void TPhonebookFieldCommands::SetSelectedNameFormat(const QString &format)
+{
+    TPhonebookGridModel &rows = context_.GridRows();
+    rows.SetSelectedNameFormat(rows.RowsAt(context_.SelectedRowIndexes()), format);
+    cells_.CentreFocusedCell();
+}
+
 void TPhonebookFieldCommands::MarkChangedCurrentItemClick()
 {
     TSymbianPhonebookEntry *contact = FocusedContact(context_, cells_);

@@ -49,6 +49,15 @@ public:
     void ClearDefaultAllItemClick(int mark);
     // The selected contacts' first, last and middle names in proper case.
     void ProperCaseSelected();
+    // The "Full name format" items: tag 1 to 3 a fixed format for the
+    // selected contacts, 0 asks for a custom one until it holds the three
+    // names (a cancel changes nothing). The item chosen takes the tick.
+    void ChooseNameFormat(int tag);
+    // The selected contacts' common format; empty when they differ.
+    QString SelectedNameFormat() const;
+    // The selected contacts take `format`; the rows take their new order
+    // with the focused one in the middle of the view.
+    void SetSelectedNameFormat(const QString &format);
     // Sets the contacts' changed mark, so that the next write of changed
     // contacts sends them; deleted contacts are left out. The selected item
     // needs two selected rows.

@@ -195,16 +195,6 @@ QStringList ChooseFiles(IShellHost &host, QWidget *owner, TFileDialogSetup &dial
     }
 }
 
-// The selected rows in the order the grid gives them.
-QList<const TPhonebookRow *> SelectedRows(const IPhonebookContext &context)
-{
-    QList<const TPhonebookRow *> rows;
-    for (int index : context.SelectedRowIndexes())
-        if (const TPhonebookRow *row = context.GridRows().RowAt(index))
-            rows.append(row);
-    return rows;
-}
-
 // The contact of the focused row; null without one.
 const TSymbianPhonebookEntry *FocusedRowContact(const IPhonebookContext &context, const IPhonebookFileContext &files)
 {
@@ -537,7 +527,7 @@ void TPhonebookFileCommands::LoadVCardItemClick()
 
 void TPhonebookFileCommands::SaveVCardItemClick()
 {
-    const QList<const TPhonebookRow *> rows = SelectedRows(context_);
+    const QList<const TPhonebookRow *> rows = context_.GridRows().RowsAt(context_.SelectedRowIndexes());
     TFileDialogSetup &dialog = FileDialog(dialogs_, ExportSaveDialog);
     if (rows.size() > 1) {
         const QString start = dialog.FileName.isEmpty() ? dialog.InitialDir : QFileInfo(dialog.FileName).absolutePath();

@@ -361,6 +361,16 @@ TPhonebookRow *TPhonebookGridModel::RowAt(int row) const
     return row >= 0 && size_t(row) < Visible.size() ? Visible[size_t(row)] : nullptr;
 }
 
+QList<const TPhonebookRow *> TPhonebookGridModel::RowsAt(const QList<int> &rows) const
+{
+    QList<const TPhonebookRow *> found;
+    for (const int index : rows) {
+        if (const TPhonebookRow *row = RowAt(index))
+            found.append(row);
+    }
+    return found;
+}
+
 int TPhonebookGridModel::VisibleRowOf(const TPhonebookRow *row) const
 {
     // Only rows of this model are TGridRows; look the row up rather than

@@ -130,6 +130,9 @@ public:
     TPhonebookRow *RowOfEntry(const TSymbianPhonebookEntry *entry) const;
     // Visible rows: model rows. Null or -1 outside them.
     TPhonebookRow *RowAt(int row) const;
+    // The visible rows at `rows`, in that order, leaving out any outside
+    // them (a selection's rows).
+    QList<const TPhonebookRow *> RowsAt(const QList<int> &rows) const;
     int VisibleRowOf(const TPhonebookRow *row) const;
     int VisibleRowOfEntry(const TSymbianPhonebookEntry *entry) const;
     QList<const TPhonebookRow *> VisibleRows() const;

@@ -51,6 +51,8 @@ public:
     void RefreshBirthdayList() override {}
     void RebuildBookmarkTabs() override {}
     bool CommandEnabled(const char *) const override { return true; }
+    void CentreFocusedCell() override {}
+    void TickMenuItem(const char *, int) override {}
 
     QModelIndex Focused;
     int FocusChanges = 0;

@@ -269,8 +269,8 @@ TEST_F(VCardEditTest, PrevAndNextReachOnlyTheNeighbourRowsThatAreShown)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.Focused) + (c.PhoneOnly ? ", phone contacts only" : ""));
-        window->ShowAllContactsBItemClick(c.PhoneOnly ? TLocationFilter::PhoneContactsOnly
-                                                      : TLocationFilter::AllContacts);
+        window->StatusPane().ChooseLocation(c.PhoneOnly ? TLocationFilter::PhoneContactsOnly
+                                                        : TLocationFilter::AllContacts);
         FocusRow(Contact(c.Focused));
         TVCardEditForm &form = Editor(window, Contact(c.Focused));
         form.UpdatePrevNext();

@@ -1,0 +1,102 @@
+#include "windows/phonebook/panes/PhonebookStatusPane.h"
+
+#include "shell/controls/BarControls.h"
+#include "windows/phonebook/PhonebookStatusTexts.h"
+#include "windows/phonebook/PhonebookTr.h"
+
+#include <QCursor>
+#include <QMenu>
+#include <QToolButton>
+
+#include <algorithm>
+
+namespace {
+
+// The panels after the location filter's button, with their widths; the
+// last one takes the rest.
+constexpr int TextPanelWidths[] = {200, 130, 140, 80, 110, 130, 35, 35, 50};
+
+} // namespace
+
+TPhonebookStatusPane::TPhonebookStatusPane(QWidget *parent) : THTMLStatusBar(parent)
+{
+    locationButton_ = new QToolButton(this);
+    locationButton_->setObjectName(QStringLiteral("LocationFilterButton"));
+    locationButton_->setAutoRaise(true);
+    setSizeGripEnabled(false);
+    AddPanel(locationButton_, 20);
+    for (size_t i = 0; i < std::size(TextPanelWidths); ++i)
+        AddTextPanel(TextPanelWidths[i], i + 1 == std::size(TextPanelWidths));
+    Retranslate();
+    THTMLStatusPanel *sizePanel = TextPanel(PhonebookStatusPanel::DatabaseSize);
+    sizePanel->SetLinksActive(true);
+    connect(sizePanel, &THTMLLabel::LinkClicked, this, [this](const QString &anchor) {
+        if (anchor == QLatin1String(PackDatabaseLink))
+            Q_EMIT PackLinkClicked();
+    });
+    connect(locationButton_, &QToolButton::clicked, this, [this] {
+        if (locationMenu_)
+            locationMenu_->popup(QCursor::pos());
+    });
+}
+
+void TPhonebookStatusPane::Refresh(bool full)
+{
+    const std::optional<TPhonebookStatus> status = ReadStatus ? ReadStatus() : std::nullopt;
+    if (!status)
+        return;
+    SetPanelText(PhonebookStatusPanel::DatabaseSize, DatabaseSizeText(status->DatabaseSize, status->Connected));
+    SetPanelText(PhonebookStatusPanel::Entry, EntryPositionText(status->FocusedRow, status->RowCount));
+    SetPanelText(PhonebookStatusPanel::Filtered, FilteredText(status->RowCount));
+    if (full && CountEveryContact) {
+        if (const std::optional<TPhonebookCounts> counts = CountEveryContact())
+            ShowCounts(*counts, status->RowCount);
+    }
+    FitPanels();
+}
+
+void TPhonebookStatusPane::ShowCounts(const TPhonebookCounts &counts, int rows)
+{
+    SetPanelText(PhonebookStatusPanel::PhoneMemory, PhoneMemoryText(counts.PhoneMemory));
+    SetPanelText(PhonebookStatusPanel::Disk, DiskText(counts.Disk));
+    SetPanelText(PhonebookStatusPanel::Illegal,
+                 IllegalText(counts.Illegal, HighlightIncorrect && HighlightIncorrect()));
+    // The counts hold for this many rows: the next update of the window's
+    // commands need not walk every contact again.
+    countedRows_ = rows;
+}
+
+void TPhonebookStatusPane::ShowLocationFilter(bool shown)
+{
+    locationButton_->setVisible(shown);
+}
+
+void TPhonebookStatusPane::ChooseLocation(TLocationFilter location)
+{
+    Q_EMIT LocationChosen(location);
+}
+
+void TPhonebookStatusPane::Retranslate()
+{
+    locationButton_->setToolTip(PhonebookTexts::tr("Filter contacts by location"));
+    locationButton_->setAccessibleName(locationButton_->toolTip());
+    SetPanelText(PhonebookStatusPanel::DatabaseSize, PhonebookTexts::tr("Contacts DB size:"));
+}
+
+void TPhonebookStatusPane::TakeFont(const QFont &main)
+{
+    QFont own = font();
+    own.setFamily(main.family());
+    if (main.pointSize() > 0)
+        own.setPointSize(main.pointSize());
+    setFont(own);
+    FitPanels();
+}
+
+void TPhonebookStatusPane::FitPanels()
+{
+    FitStatusBarPanels(this);
+    // The button fills its panel, whose width the fit may have changed.
+    if (QWidget *panel = Panel(PhonebookStatusPanel::LocationFilter))
+        locationButton_->setFixedSize(std::max(1, panel->width() - 2), std::max(1, height() - 4));
+}
