@@ -35,7 +35,8 @@ struct TNumberCounts
 };
 
 // A name or number field into its property; false for a field of another
-// kind. A name is written only where the contact has one.
+// kind. A name is written only where the contact has one; one it no
+// longer has is emptied by TDesktopCardMerge::ClearDropped.
 bool PutNameOrNumber(TDesktopCardMerge &merge, const TSymbianPhonebookEntry &entry, const TSymbianPhoneNumber &field,
                      TNumberCounts &counts)
 {
@@ -150,8 +151,13 @@ void PutEmails(TDesktopCardMerge &merge, const IDesktopContactItem &item, const 
     };
     const auto contacts = [&](const QString &address) { return emails.contains(address.trimmed(), Qt::CaseInsensitive); };
     for (const QString &address : emails.mid(0, 3)) {
-        if (held(address))
+        if (held(address)) {
+            for (const QString &slot : std::as_const(slots)) {
+                if (item.Text(slot).trimmed().compare(address.trimmed(), Qt::CaseInsensitive) == 0)
+                    merge.Own(slot);
+            }
             continue;
+        }
         auto slot = std::find_if(slots.cbegin(), slots.cend(), [&](const QString &s) { return item.Text(s).isEmpty(); });
         if (slot == slots.cend())
             slot = std::find_if(slots.cbegin(), slots.cend(), [&](const QString &s) { return !contacts(item.Text(s)); });
@@ -196,7 +202,8 @@ void PutPicture(TDesktopCardMerge &merge, IDesktopContactItem &item, const TSymb
 } // namespace
 
 bool CopyEntryToOutlook(T7650Phonebook &phonebook, IDesktopContactItem &item, IDesktopContactFolder *folder,
-                        const TSymbianPhonebookEntry &entry, bool defaultFolder, bool newItem, int version)
+                        const TSymbianPhonebookEntry &entry, bool defaultFolder, bool newItem, int version,
+                        QMap<QString, QByteArray> *owned)
 {
     const TImportOptions *options = phonebook.ImportOptions;
     TDesktopCardMerge merge(options, item);
@@ -243,6 +250,10 @@ bool CopyEntryToOutlook(T7650Phonebook &phonebook, IDesktopContactItem &item, ID
     PutWebPages(merge, item, webPages);
     if (version >= kFirstPictureVersion)
         PutPicture(merge, item, entry);
+    if (owned) {
+        merge.ClearDropped(*owned);
+        *owned = merge.Owned();
+    }
 
     if (!merge.Changed())
         return false;

@@ -1056,3 +1056,78 @@ TEST_F(ContactExchangeStoreTest, TheCardOfAContactRenamedHereNamesItAnew)
         EXPECT_EQ(VobjectValues(read, "N").at(0).toArray().at(0).toString(), QStringLiteral("Quinn"));
     }
 }
+
+// A value cleared here since the last export leaves the card too, while the
+// card still holds what was written into it; what the user set in the card
+// and the contact never had stays, and so does every other value.
+TEST_F(ContactExchangeStoreTest, AValueClearedHereIsClearedInItsCard)
+{
+    const auto dropKind = [](TSymbianPhonebookEntry *entry, TFieldKind kind) {
+        TSymbianPhoneNumberList &fields = entry->Fields();
+        for (int i = fields.Count() - 1; i >= 0; --i) {
+            if (fields.GetField(i)->GetKind() == kind)
+                fields.DeleteField(i);
+        }
+    };
+    const struct
+    {
+        const char *property;
+        std::function<void(TSymbianPhonebookEntry *)> clear;
+        const char *lineAfter;
+    } rows[] = {
+        {"FirstName", [](TSymbianPhonebookEntry *e) { e->SetFirstName(QString()); }, "\nFN:Lee\r"},
+        {"LastName", [](TSymbianPhonebookEntry *e) { e->SetLastName(QString()); }, "\nN:;Ann;;;\r"},
+        {"CompanyName", [](TSymbianPhonebookEntry *e) { e->SetCompany(QString()); }, nullptr},
+        {"MobileTelephoneNumber", [&](TSymbianPhonebookEntry *e) { dropKind(e, FieldKind::Mobile); }, nullptr},
+        {"Email1Address", [&](TSymbianPhonebookEntry *e) { dropKind(e, FieldKind::Email); }, nullptr},
+        {"Birthday", [&](TSymbianPhonebookEntry *e) { dropKind(e, FieldKind::Birthday); }, nullptr},
+    };
+    const QStringList properties{"FirstName",     "LastName",           "CompanyName", "MobileTelephoneNumber",
+                                 "Email1Address", "HomeTelephoneNumber"};
+    // The card as the store reads it, the birthday among its texts.
+    const auto readCard = [&] {
+        QMap<QString, QString> texts;
+        const std::unique_ptr<IDesktopContactStore> store = OpenDesktopContactStore();
+        IDesktopContactFolder *folder = store ? store->DefaultFolder() : nullptr;
+        if (!folder || folder->Count() != 1)
+            return texts;
+        const IDesktopContactItem *item = folder->Item(1);
+        for (const QString &property : properties)
+            texts.insert(property, item->Text(property));
+        texts.insert(QStringLiteral("Birthday"), item->Birthday().date().toString(Qt::ISODate));
+        return texts;
+    };
+    const QString card = Folder(QStringLiteral("default/ann.vcf"));
+    ASSERT_TRUE(QDir().mkpath(Folder(QStringLiteral("default"))));
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.property);
+        // The user's card, with a number of the user's own.
+        Write(card, "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:ann-lee\r\nN:Lee;Ann;;;\r\nFN:Ann Lee\r\n"
+                    "TEL;TYPE=HOME,VOICE:030 111\r\nEND:VCARD\r\n");
+        TSymbianPhonebookEntry *ann = Contact();
+        Add(ann, FieldKind::FirstName, 0, QStringLiteral("Ann"));
+        Add(ann, FieldKind::LastName, 0, QStringLiteral("Lee"));
+        Add(ann, FieldKind::Company, 0, QStringLiteral("Acme"));
+        Add(ann, FieldKind::Mobile, 0, QStringLiteral("+49 170 999"));
+        Add(ann, FieldKind::Email, 0, QStringLiteral("ann@example.org"));
+        ann->SetBirthday(EncodeDateTime(QDate(1980, 2, 29), QTime()));
+        QList<TSymbianPhonebookEntry *> list{ann};
+        ASSERT_EQ(ExportToOutlookDefaultFolder(Phonebook, list, {}, {}), 1);
+        QMap<QString, QString> expected = readCard();
+        ASSERT_EQ(expected.value(QStringLiteral("CompanyName")), QStringLiteral("Acme"));
+        ASSERT_EQ(expected.value(QStringLiteral("Birthday")), QStringLiteral("1980-02-29"));
+
+        row.clear(ann);
+        list = {ann};
+        QStringList problems;
+        EXPECT_EQ(ExportToOutlook(Phonebook, list, exDefaultFolder, {}, {}, &problems), 1);
+        EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
+        expected[QLatin1String(row.property)] = QString();
+        EXPECT_EQ(readCard(), expected);
+        const QByteArray written = Read(card);
+        EXPECT_TRUE(written.contains("TEL;TYPE=HOME,VOICE:030 111")) << written.constData();
+        if (row.lineAfter) {
+            EXPECT_TRUE(written.contains(row.lineAfter)) << written.constData();
+        }
+    }
+}
