@@ -265,3 +265,42 @@ bool CopyEntryToOutlook(T7650Phonebook &phonebook, IDesktopContactItem &item, ID
         item.Move(*folder);
     return true;
 }
+
+namespace {
+
+// An item as it is, to see what an export would do with it: it reads as
+// the item and takes no write.
+class TItemLeftAlone : public IDesktopContactItem
+{
+public:
+    explicit TItemLeftAlone(const IDesktopContactItem &item) : Item(item) {}
+    QString Text(const QString &property) const override { return Item.Text(property); }
+    void SetText(const QString &, const QString &) override {}
+    QStringList Lines(const QString &property) const override { return Item.Lines(property); }
+    void SetLines(const QString &, const QStringList &) override {}
+    QDateTime Birthday() const override { return Item.Birthday(); }
+    void SetBirthday(const QDateTime &) override {}
+    QString Uid() const override { return Item.Uid(); }
+    bool IsContact() const override { return Item.IsContact(); }
+    QStringList Categories() const override { return Item.Categories(); }
+    void SetCategories(const QStringList &) override {}
+    QByteArray Picture() const override { return Item.Picture(); }
+    void SetPicture(const QByteArray &) override {}
+    bool Save() override { return true; }
+    bool Move(IDesktopContactFolder &) override { return false; }
+    QString ErrorString() const override { return {}; }
+
+private:
+    const IDesktopContactItem &Item;
+};
+
+} // namespace
+
+QMap<QString, QByteArray> OutlookItemOwned(T7650Phonebook &phonebook, const IDesktopContactItem &item,
+                                           const TSymbianPhonebookEntry &entry, int version)
+{
+    TItemLeftAlone alone(item);
+    QMap<QString, QByteArray> owned;
+    CopyEntryToOutlook(phonebook, alone, nullptr, entry, true, false, version, &owned);
+    return owned;
+}

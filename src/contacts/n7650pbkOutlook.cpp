@@ -109,6 +109,9 @@ bool ImportItem(T7650Phonebook &phonebook, const IDesktopContactItem &item, int 
     // What came in is what the contact and its card agree on.
     entry->Desktop.Digest = DesktopExchangeDigest(*entry);
     entry->Desktop.ItemDigest = OutlookItemDigest(phonebook, item, version);
+    // The values that came in are the contact's in the card from now on: one
+    // cleared here is cleared there by the next export.
+    entry->Desktop.Owned = OutlookItemOwned(phonebook, item, *entry, version);
     if (!held) {
         held = bound.Rebind(phonebook, *entry, entry->Desktop.ItemDigest,
                             QStringLiteral("the desktop contacts"), problems, leave);

@@ -1057,9 +1057,10 @@ TEST_F(ContactExchangeStoreTest, TheCardOfAContactRenamedHereNamesItAnew)
     }
 }
 
-// A value cleared here since the last export leaves the card too, while the
-// card still holds what was written into it; what the user set in the card
-// and the contact never had stays, and so does every other value.
+// A value cleared here since the contact and its card last agreed (an
+// export into the card, an import from it) leaves the card too, while the
+// card still holds what it held then; what the user set in the card and
+// the contact never had stays, and so does every other value.
 TEST_F(ContactExchangeStoreTest, AValueClearedHereIsClearedInItsCard)
 {
     const auto dropKind = [](TSymbianPhonebookEntry *entry, TFieldKind kind) {
@@ -1099,35 +1100,48 @@ TEST_F(ContactExchangeStoreTest, AValueClearedHereIsClearedInItsCard)
     };
     const QString card = Folder(QStringLiteral("default/ann.vcf"));
     ASSERT_TRUE(QDir().mkpath(Folder(QStringLiteral("default"))));
-    for (const auto &row : rows) {
-        SCOPED_TRACE(row.property);
-        // The user's card, with a number of the user's own.
-        Write(card, "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:ann-lee\r\nN:Lee;Ann;;;\r\nFN:Ann Lee\r\n"
-                    "TEL;TYPE=HOME,VOICE:030 111\r\nEND:VCARD\r\n");
-        TSymbianPhonebookEntry *ann = Contact();
-        Add(ann, FieldKind::FirstName, 0, QStringLiteral("Ann"));
-        Add(ann, FieldKind::LastName, 0, QStringLiteral("Lee"));
-        Add(ann, FieldKind::Company, 0, QStringLiteral("Acme"));
-        Add(ann, FieldKind::Mobile, 0, QStringLiteral("+49 170 999"));
-        Add(ann, FieldKind::Email, 0, QStringLiteral("ann@example.org"));
-        ann->SetBirthday(EncodeDateTime(QDate(1980, 2, 29), QTime()));
-        QList<TSymbianPhonebookEntry *> list{ann};
-        ASSERT_EQ(ExportToOutlookDefaultFolder(Phonebook, list, {}, {}), 1);
-        QMap<QString, QString> expected = readCard();
-        ASSERT_EQ(expected.value(QStringLiteral("CompanyName")), QStringLiteral("Acme"));
-        ASSERT_EQ(expected.value(QStringLiteral("Birthday")), QStringLiteral("1980-02-29"));
+    for (const bool imported : {false, true}) {
+        for (const auto &row : rows) {
+            SCOPED_TRACE(std::string(imported ? "imported, " : "exported, ") + row.property);
+            T7650Phonebook phonebook;
+            phonebook.ImportOptions = &Options;
+            TSymbianPhonebookEntry *ann = nullptr;
+            if (imported) {
+                Write(card, "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:ann-lee\r\nN:Lee;Ann;;;\r\nFN:Ann Lee\r\n"
+                            "ORG:Acme\r\nTEL;TYPE=HOME,VOICE:030 111\r\nTEL;TYPE=CELL:+49 170 999\r\n"
+                            "EMAIL;TYPE=INTERNET:ann@example.org\r\nBDAY:1980-02-29\r\nEND:VCARD\r\n");
+                ASSERT_EQ(ImportFromOutlookDefaultFolder(phonebook, {}), 1);
+                ann = phonebook.GetEntry(0);
+            } else {
+                // The user's card, with a number of the user's own.
+                Write(card, "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:ann-lee\r\nN:Lee;Ann;;;\r\nFN:Ann Lee\r\n"
+                            "TEL;TYPE=HOME,VOICE:030 111\r\nEND:VCARD\r\n");
+                ann = Contact();
+                Add(ann, FieldKind::FirstName, 0, QStringLiteral("Ann"));
+                Add(ann, FieldKind::LastName, 0, QStringLiteral("Lee"));
+                Add(ann, FieldKind::Company, 0, QStringLiteral("Acme"));
+                Add(ann, FieldKind::Mobile, 0, QStringLiteral("+49 170 999"));
+                Add(ann, FieldKind::Email, 0, QStringLiteral("ann@example.org"));
+                ann->SetBirthday(EncodeDateTime(QDate(1980, 2, 29), QTime()));
+                QList<TSymbianPhonebookEntry *> list{ann};
+                ASSERT_EQ(ExportToOutlookDefaultFolder(phonebook, list, {}, {}), 1);
+            }
+            QMap<QString, QString> expected = readCard();
+            ASSERT_EQ(expected.value(QStringLiteral("CompanyName")), QStringLiteral("Acme"));
+            ASSERT_EQ(expected.value(QStringLiteral("Birthday")), QStringLiteral("1980-02-29"));
 
-        row.clear(ann);
-        list = {ann};
-        QStringList problems;
-        EXPECT_EQ(ExportToOutlook(Phonebook, list, exDefaultFolder, {}, {}, &problems), 1);
-        EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
-        expected[QLatin1String(row.property)] = QString();
-        EXPECT_EQ(readCard(), expected);
-        const QByteArray written = Read(card);
-        EXPECT_TRUE(written.contains("TEL;TYPE=HOME,VOICE:030 111")) << written.constData();
-        if (row.lineAfter) {
-            EXPECT_TRUE(written.contains(row.lineAfter)) << written.constData();
+            row.clear(ann);
+            QList<TSymbianPhonebookEntry *> list{ann};
+            QStringList problems;
+            EXPECT_EQ(ExportToOutlook(phonebook, list, exDefaultFolder, {}, {}, &problems), 1);
+            EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
+            expected[QLatin1String(row.property)] = QString();
+            EXPECT_EQ(readCard(), expected);
+            const QByteArray written = Read(card);
+            EXPECT_TRUE(written.contains("TEL;TYPE=HOME,VOICE:030 111")) << written.constData();
+            if (row.lineAfter) {
+                EXPECT_TRUE(written.contains(row.lineAfter)) << written.constData();
+            }
         }
     }
 }
