@@ -166,8 +166,9 @@ qint32 ExportToWAB(T7650Phonebook &phonebook, QList<TSymbianPhonebookEntry *> &e
 // Sets the record's properties from the contact's fields (a later field of
 // the same kind and place wins) and its display name, through
 // TDesktopCardMerge. `changed`, when given, tells whether the record changed.
+// `owned` as for CopyEntryToOutlook.
 bool CopyEntryToWAB(T7650Phonebook &phonebook, IDesktopAddressRecord &record, const TSymbianPhonebookEntry &entry,
-                    bool *changed = nullptr);
+                    bool *changed = nullptr, QMap<QString, QByteArray> *owned = nullptr);
 
 // ---- shared by the two exchanges ----
 
