@@ -51,11 +51,16 @@ void TDesktopCardMerge::Own(const QString &property)
         Ours.insert(property, Stamp(text));
 }
 
-void TDesktopCardMerge::ClearDropped(const QMap<QString, QByteArray> &before)
+void TDesktopCardMerge::ClearDropped(const QMap<QString, QByteArray> &before,
+                                     const std::function<bool(const QString &)> &leftAlone)
 {
     for (auto it = before.cbegin(); it != before.cend(); ++it) {
         if (Ours.contains(it.key()))
             continue;
+        if (leftAlone && leftAlone(it.key())) {
+            Ours.insert(it.key(), it.value());
+            continue;
+        }
         if (it.key() == BirthdayProperty) {
             if (Stamp(BirthdayText(Card)) == it.value()) {
                 Card.SetBirthday(QDateTime());

@@ -25,6 +25,10 @@ void SetOutlookAddress(IDesktopContactItem &item, int location)
 
 namespace {
 
+// The name properties written beside the numbers, whatever the options.
+const QStringList kItemNameProperties{"FirstName", "LastName", "MiddleName", "Suffix",
+                                  "Title",     "NickName", "CompanyName", "JobTitle"};
+
 // How many numbers of one kind and place went out already: the second of
 // them takes the item's second property.
 struct TNumberCounts
@@ -251,7 +255,10 @@ bool CopyEntryToOutlook(T7650Phonebook &phonebook, IDesktopContactItem &item, ID
     if (version >= kFirstPictureVersion)
         PutPicture(merge, item, entry);
     if (owned) {
-        merge.ClearDropped(*owned);
+        // Numbers only: the other properties are not written, nor cleared.
+        merge.ClearDropped(*owned, [numbersOnly](const QString &property) {
+            return numbersOnly && !kItemNameProperties.contains(property) && !property.endsWith(QLatin1String("Number"));
+        });
         *owned = merge.Owned();
     }
 

@@ -48,6 +48,9 @@ const TRecordRow kAddressRows[] = {
     {"StateOrProvince", FieldKind::Region, 0},
 };
 
+// The names written beside the numbers, whatever the options.
+const QStringList kRecordNameProperties{"GivenName", "Surname", "CompanyName", "Title", "DisplayName"};
+
 const QString kEmailAddresses = QStringLiteral("EmailAddresses");
 const QString kComment = QStringLiteral("Comment");
 
@@ -346,10 +349,18 @@ bool CopyEntryToWAB(T7650Phonebook &phonebook, IDesktopAddressRecord &record, co
         // The names the contact no longer has go before the display name
         // is made of those left; that name goes once none is left.
         const QString kDisplayName = QStringLiteral("DisplayName");
+        // What the options keep this export from writing is not cleared
+        // either: the invisible names, and all but names and numbers.
+        const auto leftAlone = [numbersOnly, invisible](const QString &property) {
+            if (property == QLatin1String("MiddleName") || property == QLatin1String("NamePrefix"))
+                return !invisible;
+            return numbersOnly && !property.endsWith(QLatin1String("Number"))
+                   && !kRecordNameProperties.contains(property);
+        };
         if (owned) {
             QMap<QString, QByteArray> names = *owned;
             names.remove(kDisplayName);
-            merge.ClearDropped(names);
+            merge.ClearDropped(names, leftAlone);
         }
         const QString given = record.Text(QStringLiteral("GivenName"));
         const QString surname = record.Text(QStringLiteral("Surname"));
@@ -359,7 +370,7 @@ bool CopyEntryToWAB(T7650Phonebook &phonebook, IDesktopAddressRecord &record, co
         else if (!company.isEmpty())
             set(kDisplayName, company);
         if (owned) {
-            merge.ClearDropped(*owned);
+            merge.ClearDropped(*owned, leftAlone);
             *owned = merge.Owned();
         }
         if (changed)

@@ -219,8 +219,11 @@ public:
     void Own(const QString &property);
     // Empties each property of `before` (the contact's at the last export)
     // that the contact gave no value this time, only while it still holds
-    // the text it held then: what the user changed in the card stays.
-    void ClearDropped(const QMap<QString, QByteArray> &before);
+    // the text it held then: what the user changed in the card stays. A
+    // property `leftAlone` names (one this export does not write, by the
+    // options) keeps its stamp and its text.
+    void ClearDropped(const QMap<QString, QByteArray> &before,
+                      const std::function<bool(const QString &)> &leftAlone = {});
     // The properties holding the contact's values, with their stamps.
     const QMap<QString, QByteArray> &Owned() const { return Ours; }
     // What a property's text is known by, without keeping the text.
