@@ -26,8 +26,8 @@ void SetOutlookAddress(IDesktopContactItem &item, int location)
 namespace {
 
 // The name properties written beside the numbers, whatever the options.
-const QStringList kItemNameProperties{"FirstName", "LastName", "MiddleName", "Suffix",
-                                  "Title",     "NickName", "CompanyName", "JobTitle"};
+const QStringList kItemNameProperties{"FirstName", "LastName", "MiddleName",  "Suffix",
+                                      "Title",     "NickName", "CompanyName", "JobTitle"};
 
 // How many numbers of one kind and place went out already: the second of
 // them takes the item's second property.
@@ -257,7 +257,8 @@ bool CopyEntryToOutlook(T7650Phonebook &phonebook, IDesktopContactItem &item, ID
     if (owned) {
         // Numbers only: the other properties are not written, nor cleared.
         merge.ClearDropped(*owned, [numbersOnly](const QString &property) {
-            return numbersOnly && !kItemNameProperties.contains(property) && !property.endsWith(QLatin1String("Number"));
+            return numbersOnly && !kItemNameProperties.contains(property)
+                   && !property.endsWith(QLatin1String("Number"));
         });
         *owned = merge.Owned();
     }

@@ -1138,8 +1138,9 @@ TEST_F(ContactExchangeStoreTest, AValueClearedHereIsClearedInItsCard)
                 TSymbianPhonebookEntry *ann = nullptr;
                 if (imported) {
                     Write(path, fullCard);
-                    ASSERT_EQ(inBook ? ImportFromWAB(phonebook, book, {}) : ImportFromOutlookDefaultFolder(phonebook, {}),
-                              1);
+                    const qint32 taken =
+                        inBook ? ImportFromWAB(phonebook, book, {}) : ImportFromOutlookDefaultFolder(phonebook, {});
+                    ASSERT_EQ(taken, 1);
                     ann = phonebook.GetEntry(0);
                 } else {
                     Write(path, usersCard);
