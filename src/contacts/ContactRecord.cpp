@@ -49,6 +49,13 @@ void TSymbianPhonebookEntry::PutRecord(TRecord &record) const
         record.Add("DesktopItemDigest", Desktop.ItemDigest);
     if (!Desktop.Store.isEmpty())
         record.AddHex("DesktopStore", Desktop.Store);
+    if (!Desktop.Owned.isEmpty()) {
+        // Property names are plain ASCII words, stamps hexadecimal.
+        QByteArrayList owned;
+        for (auto it = Desktop.Owned.cbegin(); it != Desktop.Owned.cend(); ++it)
+            owned << it.key().toLatin1() + '=' + it.value();
+        record.Add("DesktopOwned", owned.join(';'));
+    }
     // Only while changed: an unchanged contact is its own agreed copy, and
     // the records of the contacts held read as before.
     if (Changed && !AgreedDigest.isEmpty())
@@ -108,6 +115,12 @@ void TSymbianPhonebookEntry::LoadFromString(const QByteArray &text)
         Desktop.Digest = record.Value("DesktopDigest");
         Desktop.ItemDigest = record.Value("DesktopItemDigest");
         Desktop.Store = HexToWideStr(record.ValueView("DesktopStore"));
+        Desktop.Owned.clear();
+        for (const QByteArray &owned : record.Value("DesktopOwned").split(';')) {
+            const qsizetype equals = owned.indexOf('=');
+            if (equals > 0)
+                Desktop.Owned.insert(QString::fromLatin1(owned.left(equals)), owned.mid(equals + 1));
+        }
         AgreedDigest = record.Value("AgreedDigest");
         const QByteArrayView format = record.ValueView("FullNameFormat");
         if (!format.isEmpty())

@@ -66,13 +66,17 @@ QByteArray DesktopExchangeDigest(const TSymbianPhonebookEntry &entry)
     return hash.result().toHex();
 }
 
-void RecordDesktopExchange(TSymbianPhonebook &phonebook, TSymbianPhonebookEntry &entry, const QByteArray &cardDigest)
+void RecordDesktopExchange(TSymbianPhonebook &phonebook, TSymbianPhonebookEntry &entry, const QByteArray &cardDigest,
+                           const QMap<QString, QByteArray> *owned)
 {
     const QByteArray digest = DesktopExchangeDigest(entry);
-    if (entry.Desktop.Digest == digest && entry.Desktop.ItemDigest == cardDigest)
+    if (entry.Desktop.Digest == digest && entry.Desktop.ItemDigest == cardDigest
+        && (!owned || entry.Desktop.Owned == *owned))
         return;
     entry.Desktop.Digest = digest;
     entry.Desktop.ItemDigest = cardDigest;
+    if (owned)
+        entry.Desktop.Owned = *owned;
     phonebook.SetSaved(false);
 }
 

@@ -14,6 +14,21 @@
 #include "contacts/PhonebookEntry.h"
 #include "platform/DesktopContacts.h"
 
+#include <QCryptographicHash>
+
+namespace {
+
+// The birthday is a date, not a text property: it is owned under this name.
+const QString BirthdayProperty = QStringLiteral("Birthday");
+
+QString BirthdayText(const IDesktopCard &card)
+{
+    const QDateTime birthday = card.Birthday();
+    return birthday.isValid() ? birthday.date().toString(Qt::ISODate) : QString();
+}
+
+} // namespace
+
 QString TDesktopCardMerge::ReadBack(const QString &text, TReading reading) const
 {
     if (reading == Raw)
@@ -24,17 +39,52 @@ QString TDesktopCardMerge::ReadBack(const QString &text, TReading reading) const
     return reading == Number && Options ? ApplyPrefixRules(*Options, clean) : clean;
 }
 
+QByteArray TDesktopCardMerge::Stamp(const QString &text)
+{
+    return QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
+}
+
+void TDesktopCardMerge::Own(const QString &property)
+{
+    const QString text = property == BirthdayProperty ? BirthdayText(Card) : Card.Text(property);
+    if (!text.isEmpty())
+        Ours.insert(property, Stamp(text));
+}
+
+void TDesktopCardMerge::ClearDropped(const QMap<QString, QByteArray> &before,
+                                     const std::function<bool(const QString &)> &leftAlone)
+{
+    for (auto it = before.cbegin(); it != before.cend(); ++it) {
+        if (Ours.contains(it.key()))
+            continue;
+        if (leftAlone && leftAlone(it.key())) {
+            Ours.insert(it.key(), it.value());
+            continue;
+        }
+        if (it.key() == BirthdayProperty) {
+            if (Stamp(BirthdayText(Card)) == it.value()) {
+                Card.SetBirthday(QDateTime());
+                Written = true;
+            }
+        } else if (const QString current = Card.Text(it.key()); !current.isEmpty() && Stamp(current) == it.value()) {
+            Card.SetText(it.key(), QString());
+            Written = true;
+        }
+    }
+}
+
 void TDesktopCardMerge::Put(const QString &property, const QString &value, TReading reading, const QString &written)
 {
     const QString current = Card.Text(property);
-    if (current == value || ReadBack(current, reading) == ReadBack(value, reading))
-        return;
-    const QString text = written.isNull() ? value : written;
-    Card.SetText(property, text);
-    // The card may hold the value already in another form (a number under
-    // another type), and then it did not change.
-    if (Card.Text(property) != current)
-        Written = true;
+    if (current != value && ReadBack(current, reading) != ReadBack(value, reading)) {
+        Card.SetText(property, written.isNull() ? value : written);
+        // The card may hold the value already in another form (a number
+        // under another type), and then it did not change.
+        if (Card.Text(property) != current)
+            Written = true;
+    }
+    if (!value.isEmpty())
+        Own(property);
 }
 
 void TDesktopCardMerge::PutLines(const QString &property, const QString &value, TReading reading)
@@ -63,10 +113,11 @@ void TDesktopCardMerge::PutBirthday(TDateTime value)
     if (value == 0)
         return;
     const QDateTime current = Card.Birthday();
-    if (current.isValid() && current.date() == DatePart(value))
-        return;
-    Card.SetBirthday(DecodeDateTime(value));
-    Written = true;
+    if (!current.isValid() || current.date() != DatePart(value)) {
+        Card.SetBirthday(DecodeDateTime(value));
+        Written = true;
+    }
+    Own(BirthdayProperty);
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include "contacts/n7650pbkExchange.h"
 
 #include <QByteArray>
+#include <QMap>
 #include <QSet>
 #include <QString>
 
@@ -51,3 +52,7 @@ void TakeItemPicture(const IDesktopContactItem &item, TSymbianPhonebookEntry &en
 QSet<int> OutlookItemFields(const TImportOptions *options);
 // The item as an import would read it, as a digest.
 QByteArray OutlookItemDigest(T7650Phonebook &phonebook, const IDesktopContactItem &item, int version);
+// The item's properties that hold the values of `entry` (read from it), as
+// an export into the item keeps them; the item is not touched.
+QMap<QString, QByteArray> OutlookItemOwned(T7650Phonebook &phonebook, const IDesktopContactItem &item,
+                                           const TSymbianPhonebookEntry &entry, int version);

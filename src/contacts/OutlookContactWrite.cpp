@@ -25,6 +25,10 @@ void SetOutlookAddress(IDesktopContactItem &item, int location)
 
 namespace {
 
+// The name properties written beside the numbers, whatever the options.
+const QStringList kItemNameProperties{"FirstName", "LastName", "MiddleName",  "Suffix",
+                                      "Title",     "NickName", "CompanyName", "JobTitle"};
+
 // How many numbers of one kind and place went out already: the second of
 // them takes the item's second property.
 struct TNumberCounts
@@ -35,7 +39,8 @@ struct TNumberCounts
 };
 
 // A name or number field into its property; false for a field of another
-// kind. A name is written only where the contact has one.
+// kind. A name is written only where the contact has one; one it no
+// longer has is emptied by TDesktopCardMerge::ClearDropped.
 bool PutNameOrNumber(TDesktopCardMerge &merge, const TSymbianPhonebookEntry &entry, const TSymbianPhoneNumber &field,
                      TNumberCounts &counts)
 {
@@ -150,8 +155,13 @@ void PutEmails(TDesktopCardMerge &merge, const IDesktopContactItem &item, const 
     };
     const auto contacts = [&](const QString &address) { return emails.contains(address.trimmed(), Qt::CaseInsensitive); };
     for (const QString &address : emails.mid(0, 3)) {
-        if (held(address))
+        if (held(address)) {
+            for (const QString &slot : std::as_const(slots)) {
+                if (item.Text(slot).trimmed().compare(address.trimmed(), Qt::CaseInsensitive) == 0)
+                    merge.Own(slot);
+            }
             continue;
+        }
         auto slot = std::find_if(slots.cbegin(), slots.cend(), [&](const QString &s) { return item.Text(s).isEmpty(); });
         if (slot == slots.cend())
             slot = std::find_if(slots.cbegin(), slots.cend(), [&](const QString &s) { return !contacts(item.Text(s)); });
@@ -196,7 +206,8 @@ void PutPicture(TDesktopCardMerge &merge, IDesktopContactItem &item, const TSymb
 } // namespace
 
 bool CopyEntryToOutlook(T7650Phonebook &phonebook, IDesktopContactItem &item, IDesktopContactFolder *folder,
-                        const TSymbianPhonebookEntry &entry, bool defaultFolder, bool newItem, int version)
+                        const TSymbianPhonebookEntry &entry, bool defaultFolder, bool newItem, int version,
+                        QMap<QString, QByteArray> *owned)
 {
     const TImportOptions *options = phonebook.ImportOptions;
     TDesktopCardMerge merge(options, item);
@@ -243,6 +254,14 @@ bool CopyEntryToOutlook(T7650Phonebook &phonebook, IDesktopContactItem &item, ID
     PutWebPages(merge, item, webPages);
     if (version >= kFirstPictureVersion)
         PutPicture(merge, item, entry);
+    if (owned) {
+        // Numbers only: the other properties are not written, nor cleared.
+        merge.ClearDropped(*owned, [numbersOnly](const QString &property) {
+            return numbersOnly && !kItemNameProperties.contains(property)
+                   && !property.endsWith(QLatin1String("Number"));
+        });
+        *owned = merge.Owned();
+    }
 
     if (!merge.Changed())
         return false;
@@ -253,4 +272,43 @@ bool CopyEntryToOutlook(T7650Phonebook &phonebook, IDesktopContactItem &item, ID
     if (newItem && !defaultFolder && folder)
         item.Move(*folder);
     return true;
+}
+
+namespace {
+
+// An item as it is, to see what an export would do with it: it reads as
+// the item and takes no write.
+class TItemLeftAlone : public IDesktopContactItem
+{
+public:
+    explicit TItemLeftAlone(const IDesktopContactItem &item) : Item(item) {}
+    QString Text(const QString &property) const override { return Item.Text(property); }
+    void SetText(const QString &, const QString &) override {}
+    QStringList Lines(const QString &property) const override { return Item.Lines(property); }
+    void SetLines(const QString &, const QStringList &) override {}
+    QDateTime Birthday() const override { return Item.Birthday(); }
+    void SetBirthday(const QDateTime &) override {}
+    QString Uid() const override { return Item.Uid(); }
+    bool IsContact() const override { return Item.IsContact(); }
+    QStringList Categories() const override { return Item.Categories(); }
+    void SetCategories(const QStringList &) override {}
+    QByteArray Picture() const override { return Item.Picture(); }
+    void SetPicture(const QByteArray &) override {}
+    bool Save() override { return true; }
+    bool Move(IDesktopContactFolder &) override { return false; }
+    QString ErrorString() const override { return {}; }
+
+private:
+    const IDesktopContactItem &Item;
+};
+
+} // namespace
+
+QMap<QString, QByteArray> OutlookItemOwned(T7650Phonebook &phonebook, const IDesktopContactItem &item,
+                                           const TSymbianPhonebookEntry &entry, int version)
+{
+    TItemLeftAlone alone(item);
+    QMap<QString, QByteArray> owned;
+    CopyEntryToOutlook(phonebook, alone, nullptr, entry, true, false, version, &owned);
+    return owned;
 }

@@ -376,6 +376,7 @@ TSymbianPhonebookEntry *TSymbianPhonebook::MergeInto(TSymbianPhonebookEntry *tar
     if (target->Desktop.Uid == entry->Desktop.Uid && !entry->Desktop.ItemDigest.isEmpty()) {
         target->Desktop.Digest = entry->Desktop.Digest;
         target->Desktop.ItemDigest = entry->Desktop.ItemDigest;
+        target->Desktop.Owned = entry->Desktop.Owned;
         if (!entry->Desktop.Store.isEmpty())
             target->Desktop.Store = entry->Desktop.Store;
     }

@@ -12,6 +12,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -37,6 +38,11 @@ struct TDesktopCopy
     // it: a card gone from that store was deleted there, not exported
     // somewhere else. Empty for a card bound before stores were told apart.
     QString Store;
+    // The card's properties that held the contact's values at the last
+    // export into it, each with a stamp of the text it held
+    // (TDesktopCardMerge::Stamp): a value cleared here since is cleared
+    // there only while the card still holds that very text.
+    QMap<QString, QByteArray> Owned;
     bool Agreed() const { return !Uid.isEmpty() && !Digest.isEmpty() && !ItemDigest.isEmpty(); }
 };
 

@@ -48,6 +48,9 @@ const TRecordRow kAddressRows[] = {
     {"StateOrProvince", FieldKind::Region, 0},
 };
 
+// The names written beside the numbers, whatever the options.
+const QStringList kRecordNameProperties{"GivenName", "Surname", "CompanyName", "Title", "DisplayName"};
+
 const QString kEmailAddresses = QStringLiteral("EmailAddresses");
 const QString kComment = QStringLiteral("Comment");
 
@@ -140,6 +143,35 @@ QByteArray RecordDigest(T7650Phonebook &phonebook, const IDesktopAddressRecord &
     return DesktopExchangeDigest(read);
 }
 
+// A record as it is, to see what an export would do with it: it reads as
+// the record and takes no write.
+class TRecordLeftAlone : public IDesktopAddressRecord
+{
+public:
+    explicit TRecordLeftAlone(const IDesktopAddressRecord &record) : Record(record) {}
+    QString Text(const QString &property) const override { return Record.Text(property); }
+    void SetText(const QString &, const QString &) override {}
+    QStringList Lines(const QString &property) const override { return Record.Lines(property); }
+    void SetLines(const QString &, const QStringList &) override {}
+    QDateTime Birthday() const override { return Record.Birthday(); }
+    void SetBirthday(const QDateTime &) override {}
+    QString Uid() const override { return Record.Uid(); }
+
+private:
+    const IDesktopAddressRecord &Record;
+};
+
+// The record's properties that hold the values of `entry` (read from it),
+// as an export into the record keeps them; the record is not touched.
+QMap<QString, QByteArray> RecordOwned(T7650Phonebook &phonebook, const IDesktopAddressRecord &record,
+                                      const TSymbianPhonebookEntry &entry)
+{
+    TRecordLeftAlone alone(record);
+    QMap<QString, QByteArray> owned;
+    CopyEntryToWAB(phonebook, alone, entry, nullptr, &owned);
+    return owned;
+}
+
 } // namespace
 
 qint32 ImportFromWAB(T7650Phonebook &phonebook, const QString &fileName, const TPBExchangeProgress &progress,
@@ -192,6 +224,7 @@ qint32 ImportFromWAB(T7650Phonebook &phonebook, IDesktopAddressBook &book, const
                 // What came in is what the contact and its record agree on.
                 entry->Desktop.Digest = DesktopExchangeDigest(*entry);
                 entry->Desktop.ItemDigest = RecordDigest(phonebook, *record);
+                entry->Desktop.Owned = RecordOwned(phonebook, *record, *entry);
                 if (!held)
                     held = bound.Rebind(phonebook, *entry, entry->Desktop.ItemDigest,
                                         QStringLiteral("the address book"), problems, leave);
@@ -217,7 +250,7 @@ qint32 ImportFromWAB(T7650Phonebook &phonebook, IDesktopAddressBook &book, const
 }
 
 bool CopyEntryToWAB(T7650Phonebook &phonebook, IDesktopAddressRecord &record, const TSymbianPhonebookEntry &entry,
-                    bool *changed)
+                    bool *changed, QMap<QString, QByteArray> *owned)
 {
     try {
         const TImportOptions *options = phonebook.ImportOptions;
@@ -313,13 +346,33 @@ bool CopyEntryToWAB(T7650Phonebook &phonebook, IDesktopAddressRecord &record, co
             }
         }
 
+        // The names the contact no longer has go before the display name
+        // is made of those left; that name goes once none is left.
+        const QString kDisplayName = QStringLiteral("DisplayName");
+        // What the options keep this export from writing is not cleared
+        // either: the invisible names, and all but names and numbers.
+        const auto leftAlone = [numbersOnly, invisible](const QString &property) {
+            if (property == QLatin1String("MiddleName") || property == QLatin1String("NamePrefix"))
+                return !invisible;
+            return numbersOnly && !property.endsWith(QLatin1String("Number"))
+                   && !kRecordNameProperties.contains(property);
+        };
+        if (owned) {
+            QMap<QString, QByteArray> names = *owned;
+            names.remove(kDisplayName);
+            merge.ClearDropped(names, leftAlone);
+        }
         const QString given = record.Text(QStringLiteral("GivenName"));
         const QString surname = record.Text(QStringLiteral("Surname"));
         const QString company = record.Text(QStringLiteral("CompanyName"));
         if (!given.isEmpty() || !surname.isEmpty())
-            set(QStringLiteral("DisplayName"), (given + QLatin1Char(' ') + surname).trimmed());
+            set(kDisplayName, (given + QLatin1Char(' ') + surname).trimmed());
         else if (!company.isEmpty())
-            set(QStringLiteral("DisplayName"), company);
+            set(kDisplayName, company);
+        if (owned) {
+            merge.ClearDropped(*owned, leftAlone);
+            *owned = merge.Owned();
+        }
         if (changed)
             *changed = merge.Changed();
         return true;
@@ -358,6 +411,7 @@ qint32 ExportToWAB(T7650Phonebook &phonebook, QList<TSymbianPhonebookEntry *> &e
             TSymbianPhonebookEntry *Entry;
             IDesktopAddressRecord *Record;
             QByteArray Digest;
+            QMap<QString, QByteArray> Owned;
         };
         QList<TBound> bound;
 
@@ -398,13 +452,21 @@ qint32 ExportToWAB(T7650Phonebook &phonebook, QList<TSymbianPhonebookEntry *> &e
                 if (decision == TCardWrite::ChangedOnBoth)
                     told << ChangedOnBothLine(*entries.at(owner), AddressBookSide());
                 removed[owner] = true;
-                bound.append({entries.at(owner), record, QByteArray()});
-            } else if (owner >= 0 && CopyEntryToWAB(phonebook, *record, *entries.at(owner), &changed)) {
+                bound.append({entries.at(owner), record, QByteArray(), {}});
+            } else if (owner >= 0) {
+                // What the contact held in this record before: one found by
+                // name holds nothing of the contact's yet.
+                TSymbianPhonebookEntry *entry = entries.at(owner);
+                QMap<QString, QByteArray> owned;
+                if (entry->Desktop.Uid == record->Uid())
+                    owned = entry->Desktop.Owned;
                 // A contact that could not be copied gets a record of its own.
-                if (changed)
-                    ++written;
-                removed[owner] = true;
-                bound.append({entries.at(owner), record, RecordDigest(phonebook, *record)});
+                if (CopyEntryToWAB(phonebook, *record, *entry, &changed, &owned)) {
+                    if (changed)
+                        ++written;
+                    removed[owner] = true;
+                    bound.append({entry, record, RecordDigest(phonebook, *record), owned});
+                }
             }
             LetInterfaceBreathe();
         }
@@ -425,9 +487,10 @@ qint32 ExportToWAB(T7650Phonebook &phonebook, QList<TSymbianPhonebookEntry *> &e
             IDesktopAddressRecord *record = book.AddRecord();
             if (!record)
                 return exNoStore;
-            if (CopyEntryToWAB(phonebook, *record, *left.at(k - 1))) {
+            QMap<QString, QByteArray> owned;
+            if (CopyEntryToWAB(phonebook, *record, *left.at(k - 1), nullptr, &owned)) {
                 ++written;
-                bound.append({left.at(k - 1), record, RecordDigest(phonebook, *record)});
+                bound.append({left.at(k - 1), record, RecordDigest(phonebook, *record), owned});
             }
             LetInterfaceBreathe();
         }
@@ -439,7 +502,7 @@ qint32 ExportToWAB(T7650Phonebook &phonebook, QList<TSymbianPhonebookEntry *> &e
         for (const TBound &each : bound) {
             BindToDesktopCard(phonebook, *each.Entry, each.Record->Uid(), store);
             if (!each.Digest.isEmpty())
-                RecordDesktopExchange(phonebook, *each.Entry, each.Digest);
+                RecordDesktopExchange(phonebook, *each.Entry, each.Digest, &each.Owned);
         }
         for (const QString &line : told)
             CallLogger.Log(QStringLiteral("Contacts export: %1").arg(line));

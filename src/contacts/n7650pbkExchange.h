@@ -22,6 +22,7 @@
 #include "platform/Exception.h"
 
 #include <QHash>
+#include <QMap>
 #include <QSet>
 #include <QStringList>
 #include <QList>
@@ -114,8 +115,13 @@ bool GetOutlookSelection(IDesktopContactStore *store, IDesktopContactFolder *&se
 // differs is written. True when the item was saved (a new item always is, then moved into
 // `folder` unless that is the default folder). Raises EDesktopContactsError
 // when the save fails.
+// `owned`, when given, holds the item's properties that held the contact's
+// values at the last export into it: one the contact no longer has a value
+// for is emptied while it holds what it held then. It then gets the
+// properties holding the contact's values now.
 bool CopyEntryToOutlook(T7650Phonebook &phonebook, IDesktopContactItem &item, IDesktopContactFolder *folder,
-                        const TSymbianPhonebookEntry &entry, bool defaultFolder, bool newItem, int version);
+                        const TSymbianPhonebookEntry &entry, bool defaultFolder, bool newItem, int version,
+                        QMap<QString, QByteArray> *owned = nullptr);
 // Empties the six address properties of location 0 (other), 1 (home) or 2
 // (business).
 void SetOutlookAddress(IDesktopContactItem &item, int location);
@@ -160,8 +166,9 @@ qint32 ExportToWAB(T7650Phonebook &phonebook, QList<TSymbianPhonebookEntry *> &e
 // Sets the record's properties from the contact's fields (a later field of
 // the same kind and place wins) and its display name, through
 // TDesktopCardMerge. `changed`, when given, tells whether the record changed.
+// `owned` as for CopyEntryToOutlook.
 bool CopyEntryToWAB(T7650Phonebook &phonebook, IDesktopAddressRecord &record, const TSymbianPhonebookEntry &entry,
-                    bool *changed = nullptr);
+                    bool *changed = nullptr, QMap<QString, QByteArray> *owned = nullptr);
 
 // ---- shared by the two exchanges ----
 
@@ -208,6 +215,19 @@ public:
     void PutBirthday(TDateTime value);
     // The value the import would take from the card's text.
     QString ReadBack(const QString &text, TReading reading) const;
+    // The property holds one of the contact's values, as it is.
+    void Own(const QString &property);
+    // Empties each property of `before` (the contact's at the last export)
+    // that the contact gave no value this time, only while it still holds
+    // the text it held then: what the user changed in the card stays. A
+    // property `leftAlone` names (one this export does not write, by the
+    // options) keeps its stamp and its text.
+    void ClearDropped(const QMap<QString, QByteArray> &before,
+                      const std::function<bool(const QString &)> &leftAlone = {});
+    // The properties holding the contact's values, with their stamps.
+    const QMap<QString, QByteArray> &Owned() const { return Ours; }
+    // What a property's text is known by, without keeping the text.
+    static QByteArray Stamp(const QString &text);
     // Something was written.
     bool Changed() const { return Written; }
     void SetChanged() { Written = true; }
@@ -215,6 +235,7 @@ public:
 private:
     const TImportOptions *Options;
     IDesktopCard &Card;
+    QMap<QString, QByteArray> Ours;
     bool Written = false;
 };
 
@@ -257,7 +278,10 @@ QByteArray DesktopExchangeDigest(const TSymbianPhonebookEntry &entry);
 // The contact and its card agree now (an import from it, an export into
 // it): the contact's digest and `cardDigest` are kept. Bookkeeping, no
 // edit, but the cache file is saved again.
-void RecordDesktopExchange(TSymbianPhonebook &phonebook, TSymbianPhonebookEntry &entry, const QByteArray &cardDigest);
+// `owned`, when given, becomes the card's properties holding the contact's
+// values.
+void RecordDesktopExchange(TSymbianPhonebook &phonebook, TSymbianPhonebookEntry &entry, const QByteArray &cardDigest,
+                           const QMap<QString, QByteArray> *owned = nullptr);
 
 // What an export does with a contact whose card it found, by what changed
 // since the two last agreed: only the contact -> it is written; only the

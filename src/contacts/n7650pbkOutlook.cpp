@@ -109,6 +109,9 @@ bool ImportItem(T7650Phonebook &phonebook, const IDesktopContactItem &item, int 
     // What came in is what the contact and its card agree on.
     entry->Desktop.Digest = DesktopExchangeDigest(*entry);
     entry->Desktop.ItemDigest = OutlookItemDigest(phonebook, item, version);
+    // The values that came in are the contact's in the card from now on: one
+    // cleared here is cleared there by the next export.
+    entry->Desktop.Owned = OutlookItemOwned(phonebook, item, *entry, version);
     if (!held) {
         held = bound.Rebind(phonebook, *entry, entry->Desktop.ItemDigest,
                             QStringLiteral("the desktop contacts"), problems, leave);
@@ -150,8 +153,13 @@ bool WriteIntoItsCard(T7650Phonebook &phonebook, IDesktopContactItem &item, IDes
 {
     switch (DecideCardWrite(entry, item.Uid(), OutlookItemDigest(phonebook, item, version))) {
     case TCardWrite::Write: {
-        const bool written = CopyEntryToOutlook(phonebook, item, folder, entry, defaultFolder, false, version);
-        RecordDesktopExchange(phonebook, entry, OutlookItemDigest(phonebook, item, version));
+        // What the contact held in this card before: a card found by name
+        // holds nothing of the contact's yet.
+        QMap<QString, QByteArray> owned;
+        if (entry.Desktop.Uid == item.Uid())
+            owned = entry.Desktop.Owned;
+        const bool written = CopyEntryToOutlook(phonebook, item, folder, entry, defaultFolder, false, version, &owned);
+        RecordDesktopExchange(phonebook, entry, OutlookItemDigest(phonebook, item, version), &owned);
         return written;
     }
     case TCardWrite::ChangedOnBoth:
@@ -233,9 +241,10 @@ qint32 ExportItems(T7650Phonebook &phonebook, IDesktopContactStore *store, int v
         const std::unique_ptr<IDesktopContactItem> item = store->CreateItem();
         if (!item)
             throw EDesktopContactsError(QStringLiteral("No new contact item"));
-        CopyEntryToOutlook(phonebook, *item, folder, *entries.at(position), defaultFolder, true, version);
+        QMap<QString, QByteArray> owned;
+        CopyEntryToOutlook(phonebook, *item, folder, *entries.at(position), defaultFolder, true, version, &owned);
         BindToDesktopCard(phonebook, *entries.at(position), item->Uid(), folderId);
-        RecordDesktopExchange(phonebook, *entries.at(position), OutlookItemDigest(phonebook, *item, version));
+        RecordDesktopExchange(phonebook, *entries.at(position), OutlookItemDigest(phonebook, *item, version), &owned);
         LetInterfaceBreathe();
         ++updated;
     }

@@ -1056,3 +1056,121 @@ TEST_F(ContactExchangeStoreTest, TheCardOfAContactRenamedHereNamesItAnew)
         EXPECT_EQ(VobjectValues(read, "N").at(0).toArray().at(0).toString(), QStringLiteral("Quinn"));
     }
 }
+
+// A value cleared here since the contact and its card last agreed (an
+// export into the card, an import from it) leaves the card too, in a
+// contact folder and in an address book file alike, while the card still
+// holds what it held then; what the user set in the card and the contact
+// never had stays, and so does every other value.
+TEST_F(ContactExchangeStoreTest, AValueClearedHereIsClearedInItsCard)
+{
+    const auto dropKind = [](TSymbianPhonebookEntry *entry, TFieldKind kind) {
+        TSymbianPhoneNumberList &fields = entry->Fields();
+        for (int i = fields.Count() - 1; i >= 0; --i) {
+            if (fields.GetField(i)->GetKind() == kind)
+                fields.DeleteField(i);
+        }
+    };
+    // Each value by its property in a folder's item and in a book's record
+    // (none: the book keeps its addresses as a list).
+    const struct
+    {
+        const char *property;
+        const char *recordProperty;
+        std::function<void(TSymbianPhonebookEntry *)> clear;
+        const char *lineAfter;
+    } rows[] = {
+        {"FirstName", "GivenName", [](TSymbianPhonebookEntry *e) { e->SetFirstName(QString()); }, "\nFN:Lee\r"},
+        {"LastName", "Surname", [](TSymbianPhonebookEntry *e) { e->SetLastName(QString()); }, "\nN:;Ann;;;\r"},
+        {"CompanyName", "CompanyName", [](TSymbianPhonebookEntry *e) { e->SetCompany(QString()); }, nullptr},
+        {"MobileTelephoneNumber", "MobileTelephoneNumber",
+         [&](TSymbianPhonebookEntry *e) { dropKind(e, FieldKind::Mobile); }, nullptr},
+        {"Email1Address", nullptr, [&](TSymbianPhonebookEntry *e) { dropKind(e, FieldKind::Email); }, nullptr},
+        {"Birthday", "Birthday", [&](TSymbianPhonebookEntry *e) { dropKind(e, FieldKind::Birthday); }, nullptr},
+    };
+    const QString book = Dir.filePath(QStringLiteral("book.vcf"));
+    const QString card = Folder(QStringLiteral("default/ann.vcf"));
+    // The card as the store reads it, the birthday among its texts.
+    const auto readCard = [&](bool inBook) {
+        QMap<QString, QString> texts;
+        const IDesktopCard *read = nullptr;
+        const std::unique_ptr<IDesktopContactStore> store = OpenDesktopContactStore();
+        const std::unique_ptr<IDesktopAddressBook> records = OpenDesktopAddressBook(book);
+        if (inBook) {
+            read = records && records->Count() == 1 ? records->Record(0) : nullptr;
+        } else {
+            IDesktopContactFolder *folder = store ? store->DefaultFolder() : nullptr;
+            read = folder && folder->Count() == 1 ? folder->Item(1) : nullptr;
+        }
+        if (!read)
+            return texts;
+        for (const auto &row : rows) {
+            const char *property = inBook ? row.recordProperty : row.property;
+            if (property && QLatin1String(property) != QLatin1String("Birthday"))
+                texts.insert(QLatin1String(row.property), read->Text(QLatin1String(property)));
+        }
+        texts.insert(QStringLiteral("Birthday"), read->Birthday().date().toString(Qt::ISODate));
+        texts.insert(QStringLiteral("HomeTelephoneNumber"), read->Text(QStringLiteral("HomeTelephoneNumber")));
+        return texts;
+    };
+    const QByteArray fullCard = "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:ann-lee\r\nN:Lee;Ann;;;\r\nFN:Ann Lee\r\n"
+                                "ORG:Acme\r\nTEL;TYPE=HOME,VOICE:030 111\r\nTEL;TYPE=CELL:+49 170 999\r\n"
+                                "EMAIL;TYPE=INTERNET:ann@example.org\r\nBDAY:1980-02-29\r\nEND:VCARD\r\n";
+    // The user's card, with a number of the user's own.
+    const QByteArray usersCard = "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:ann-lee\r\nN:Lee;Ann;;;\r\nFN:Ann Lee\r\n"
+                                 "TEL;TYPE=HOME,VOICE:030 111\r\nEND:VCARD\r\n";
+    ASSERT_TRUE(QDir().mkpath(Folder(QStringLiteral("default"))));
+    for (const bool inBook : {false, true}) {
+        const QString path = inBook ? book : card;
+        const auto exchange = [&](T7650Phonebook &phonebook, QList<TSymbianPhonebookEntry *> &list,
+                                  QStringList *problems) {
+            return inBook ? ExportToWAB(phonebook, list, book, {}, {}, nullptr, problems)
+                          : ExportToOutlook(phonebook, list, exDefaultFolder, {}, {}, problems);
+        };
+        for (const bool imported : {false, true}) {
+            for (const auto &row : rows) {
+                if (inBook && !row.recordProperty)
+                    continue;
+                SCOPED_TRACE(std::string(inBook ? "book, " : "folder, ") + (imported ? "imported, " : "exported, ")
+                             + row.property);
+                T7650Phonebook phonebook;
+                phonebook.ImportOptions = &Options;
+                TSymbianPhonebookEntry *ann = nullptr;
+                if (imported) {
+                    Write(path, fullCard);
+                    const qint32 taken =
+                        inBook ? ImportFromWAB(phonebook, book, {}) : ImportFromOutlookDefaultFolder(phonebook, {});
+                    ASSERT_EQ(taken, 1);
+                    ann = phonebook.GetEntry(0);
+                } else {
+                    Write(path, usersCard);
+                    ann = Contact();
+                    Add(ann, FieldKind::FirstName, 0, QStringLiteral("Ann"));
+                    Add(ann, FieldKind::LastName, 0, QStringLiteral("Lee"));
+                    Add(ann, FieldKind::Company, 0, QStringLiteral("Acme"));
+                    Add(ann, FieldKind::Mobile, 0, QStringLiteral("+49 170 999"));
+                    Add(ann, FieldKind::Email, 0, QStringLiteral("ann@example.org"));
+                    ann->SetBirthday(EncodeDateTime(QDate(1980, 2, 29), QTime()));
+                    QList<TSymbianPhonebookEntry *> list{ann};
+                    ASSERT_EQ(exchange(phonebook, list, nullptr), 1);
+                }
+                QMap<QString, QString> expected = readCard(inBook);
+                ASSERT_EQ(expected.value(QStringLiteral("CompanyName")), QStringLiteral("Acme"));
+                ASSERT_EQ(expected.value(QStringLiteral("Birthday")), QStringLiteral("1980-02-29"));
+
+                row.clear(ann);
+                QList<TSymbianPhonebookEntry *> list{ann};
+                QStringList problems;
+                EXPECT_EQ(exchange(phonebook, list, &problems), 1);
+                EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
+                expected[QLatin1String(row.property)] = QString();
+                EXPECT_EQ(readCard(inBook), expected);
+                const QByteArray written = Read(path);
+                EXPECT_TRUE(written.contains("TEL;TYPE=HOME,VOICE:030 111")) << written.constData();
+                if (row.lineAfter) {
+                    EXPECT_TRUE(written.contains(row.lineAfter)) << written.constData();
+                }
+            }
+        }
+    }
+}

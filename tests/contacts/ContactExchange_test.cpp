@@ -1263,3 +1263,35 @@ TEST_F(ContactExchangeTest, AddressBookExportCancelOrFailureLeavesTheBook)
 }
 
 } // namespace
+
+// A property the options keep an export from writing is not cleared either,
+// though the contact gave it no value this time: only names and numbers go
+// out with numbers only, and the invisible names only when asked for.
+TEST_F(ContactExchangeTest, WhatTheOptionsLeaveOutIsNotCleared)
+{
+    const auto stamps = [](const QMap<QString, QString> &texts) {
+        QMap<QString, QByteArray> owned;
+        for (auto it = texts.cbegin(); it != texts.cend(); ++it)
+            owned.insert(it.key(), TDesktopCardMerge::Stamp(it.value()));
+        return owned;
+    };
+    Options.TransferNumbersOnly = true;
+    const QMap<QString, QString> before{{"FirstName", "Ann"}, {"LastName", "Lee"}, {"Email1Address", "a@b.c"}};
+    FakeItem &item = Store.Default.Add(&Store, before);
+    QMap<QString, QByteArray> owned = stamps(before);
+    ASSERT_TRUE(CopyEntryToOutlook(Phonebook, item, nullptr, *Contact({"10/0 Lee"}), true, false, 12, &owned));
+    EXPECT_EQ(item.Props, (QMap<QString, QString>{{"LastName", "Lee"}, {"Email1Address", "a@b.c"}}));
+    EXPECT_EQ(owned.keys(), QStringList({"Email1Address", "LastName"}));
+
+    Options.TransferNumbersOnly = false;
+    ASSERT_FALSE(Options.TransferInvisible);
+    FakeRecord record;
+    record.Texts = {{"GivenName", "Ann"}, {"MiddleName", "Q"}, {"Surname", "Lee"}, {"DisplayName", "Ann Lee"}};
+    owned = stamps(record.Texts);
+    bool changed = false;
+    ASSERT_TRUE(CopyEntryToWAB(Phonebook, record, *Contact({"10/0 Lee"}), &changed, &owned));
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(record.Texts.value("GivenName"), QString());
+    EXPECT_EQ(record.Texts.value("MiddleName"), S("Q"));
+    EXPECT_EQ(record.Texts.value("DisplayName"), S("Lee"));
+}

@@ -653,17 +653,21 @@ TEST(PhonebookEntryTest, TheDesktopDigestsComeBackFromTheRecord)
     entry.Desktop.Digest = QByteArray("0a1b2c");
     entry.Desktop.ItemDigest = QByteArray("3d4e5f");
     entry.Desktop.Store = QStringLiteral("/home/anna/Kontakte/Büro");
+    entry.Desktop.Owned = {{QStringLiteral("FirstName"), QByteArray("0f1e2d3c4b5a6978")},
+                           {QStringLiteral("Birthday"), QByteArray("8796a5b4c3d2e1f0")}};
     Entry copy;
     copy.LoadFromString(entry.SaveToString());
     EXPECT_EQ(copy.Desktop.Digest, entry.Desktop.Digest);
     EXPECT_EQ(copy.Desktop.ItemDigest, entry.Desktop.ItemDigest);
     EXPECT_EQ(copy.Desktop.Store, entry.Desktop.Store);
+    EXPECT_EQ(copy.Desktop.Owned, entry.Desktop.Owned);
     EXPECT_EQ(entry.RecordSize(), entry.SaveToString().size());
     EXPECT_FALSE(copy.Changed);
 
     Entry plain;
     EXPECT_FALSE(TRecordText::FromBase64(plain.SaveToString()).Has("DesktopDigest"));
     EXPECT_FALSE(TRecordText::FromBase64(plain.SaveToString()).Has("DesktopStore"));
+    EXPECT_FALSE(TRecordText::FromBase64(plain.SaveToString()).Has("DesktopOwned"));
 }
 
 TEST(PhonebookEntryTest, LoadingKeepsWhatDoesNotConvertAndTheRecordsChangedFlag)

@@ -327,3 +327,63 @@ TEST_F(CalendarOutlookTwoSidesTest, ATaskWithAReminderMeetsItsEntryAlikeOnEither
         EXPECT_EQ(ReadFile(path).toStdString(), userFile.toStdString());
     }
 }
+
+// A location or description cleared here, in an appointment that came from
+// the desktop or went there, leaves the item too; the rest of the item, the
+// user's category among it, stays.
+TEST_F(CalendarOutlookTwoSidesTest, AMemberClearedHereIsClearedInTheItem)
+{
+    const struct
+    {
+        const char *name;
+        bool fromImport;
+        bool location; // else the description
+    } rows[] = {
+        {"imported, location", true, true},
+        {"imported, description", true, false},
+        {"exported, location", false, true},
+        {"exported, description", false, false},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        QDir(dir.filePath(QStringLiteral("calendars"))).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(Folder(false)));
+        auto calendar = MakeCalendar(S60Third.Model);
+        if (row.fromImport) {
+            QByteArray meeting = kMeeting;
+            meeting.replace("LOCATION:Room 1\r\n", "LOCATION:Room 1\r\nDESCRIPTION:Bring the figures\r\n");
+            WriteFile(QDir(Folder(false)).filePath(QStringLiteral("item.ics")), meeting);
+            ASSERT_EQ(ImportOutlookCalendarDefault(*calendar, false, {}, {}, {}), 1);
+        } else {
+            auto made = calendar->CreateEntryByKind(cekMeeting);
+            made->SetText(QStringLiteral("Budget talk"));
+            made->SetStartDate(At(2030, 3, 12, 10));
+            made->SetEndDate(At(2030, 3, 12, 11));
+            made->Location = QStringLiteral("Room 1");
+            made->NotesText = QStringLiteral("Bring the figures");
+            ASSERT_TRUE(calendar->AddEntry(std::move(made)));
+            ASSERT_EQ(ExportOutlookCalendarDefault(*calendar, {}, false, {}, {}, {}, {}, {}), 1);
+        }
+        ASSERT_EQ(Files(false).size(), 1);
+        const QByteArray before = ReadFile(Files(false).first());
+        ASSERT_TRUE(before.contains("LOCATION:Room 1\r\n")) << before.constData();
+        ASSERT_TRUE(before.contains("DESCRIPTION:Bring the figures\r\n")) << before.constData();
+
+        T7650CalendarBasicEntry *entry = calendar->FindByText(QStringLiteral("Budget talk"));
+        ASSERT_TRUE(entry);
+        (row.location ? entry->Location : entry->NotesText).clear();
+        entry->MarkChanged();
+        QStringList told;
+        EXPECT_EQ(ExportOutlookCalendarDefault(*calendar, {}, false, {}, {}, {}, {},
+                                               [&](const QString &line) { told << line; }),
+                  1);
+        EXPECT_TRUE(told.isEmpty()) << told.join(QLatin1Char('\n')).toStdString();
+        const QByteArray after = ReadFile(Files(false).first());
+        EXPECT_EQ(after.contains("LOCATION:"), !row.location) << after.constData();
+        EXPECT_EQ(after.contains("DESCRIPTION:"), row.location) << after.constData();
+        EXPECT_TRUE(after.contains("SUMMARY:Budget talk\r\n")) << after.constData();
+        if (row.fromImport) {
+            EXPECT_TRUE(after.contains("CATEGORIES:Meetings\r\n")) << after.constData();
+        }
+    }
+}
