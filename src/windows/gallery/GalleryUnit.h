@@ -435,7 +435,7 @@ private:
     // The local copy of the phone file at `path` when it is on disk.
     QString LocalCopyOf(const QString &path) const;
     void BuildReportMenus();
-    void ReportCallback(const void *report, ReportSectionId section, TReportSource &source) const;
+    void ReportCallback(bool selectedOnly, const void *report, ReportSectionId section, TReportSource &source) const;
     bool ExportRowFilter(const TFileTreeItem *item, bool selectedOnly) const;
     void WatchPhone(IPhone *phone);
     void LeavePhone();
