@@ -23,6 +23,7 @@
 #include "shell/controls/BarControls.h"
 #include "shell/controls/HTMLStatusBar.h"
 #include "shell/controls/HelpContext.h"
+#include "shell/controls/SelectedRowFlags.h"
 #include "shell/controls/SplitterPlacement.h"
 #include "windows/calendar/CalendarExportSelection.h"
 #include "windows/calendar/CalendarFind.h"
@@ -502,16 +503,7 @@ std::vector<bool> TCalendarForm::ListSelection(int *count) const
     const QItemSelectionModel *selection = ui_->TreeEvents->selectionModel();
     if (!selection || !ui_->TreeEvents->model())
         return {};
-    std::vector<bool> rows(size_t(ui_->TreeEvents->model()->rowCount()), false);
-    for (const QItemSelectionRange &range : selection->selection()) {
-        for (int row = std::max(0, range.top()); row <= range.bottom() && row < int(rows.size()); ++row) {
-            if (!rows[size_t(row)]) {
-                rows[size_t(row)] = true;
-                ++*count;
-            }
-        }
-    }
-    return rows;
+    return SelectedRowFlags(selection, ui_->TreeEvents->model()->rowCount(), count);
 }
 
 QSet<const T7650CalendarBasicEntry *> TCalendarForm::ReportEntries() const
