@@ -322,6 +322,21 @@ TEST_F(MessagesMoveWindowTest, AMoveCutBetweenCopyAndRemovalIsToldAsUnsureAndLis
     }
 }
 
+TEST_F(MessagesMoveWindowTest, ADropWhoseMoveIsCutSaysOnlyThatItMayHaveMoved)
+{
+    TMessagesForm *window = FolderPage(kSecondGeneration, KeepMessagesInMailFolders);
+    ASSERT_NE(window, nullptr);
+    window = FolderShown(*window, msgInboxId);
+    ASSERT_NE(window, nullptr);
+    Select(*window, kMovedSms);
+    sim->HangUpAt(AgentRequest::MoveMessageEntry);
+    Drop(*window, kFoldersEmpty);
+
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes.at(0).startsWith(S("Connection lost. 1 message(s) may have been moved to \"Empty\".")));
+    EXPECT_TRUE(ListedIds(*window).contains(kMovedSms));
+}
+
 TEST_F(MessagesMoveWindowTest, AMoveWhoseCopyAnswerIsLostIsToldAsUnsureAndMovedAgainWithoutASecondCopy)
 {
     TMessagesForm *window = FolderPage(kSecondGeneration, KeepMessagesInMailFolders);
