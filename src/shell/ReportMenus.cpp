@@ -1,6 +1,7 @@
 #include "shell/ReportMenus.h"
 
 #include <QAction>
+#include <QPointer>
 
 namespace {
 
@@ -31,6 +32,23 @@ bool BuildExportMenu(QMenu *menu, const QList<ReportSectionId> &sections, int st
         return false;
     builder(menu, sections, style, modes, source);
     return true;
+}
+
+TReportMenusOffered BuildReportMenus(QObject *owner, const TWindowReportMenus &menus,
+                                     const QList<ReportSectionId> &sections, const TRowsReportCallback &source)
+{
+    const QPointer<QObject> guard(owner);
+    const auto callback = [guard, source](bool selectedOnly) -> ReportCallback {
+        return [guard, source, selectedOnly](const void *report, ReportSectionId section, TReportSource &into) {
+            if (guard)
+                source(selectedOnly, report, section, into);
+        };
+    };
+    TReportMenusOffered offered;
+    offered.Exports = BuildExportMenu(menus.Export, sections, 3, ExportMenuModes, callback(false));
+    offered.ExportsSelected = BuildExportMenu(menus.ExportSelected, sections, 3, ExportMenuModes, callback(true));
+    offered.Prints = BuildExportMenu(menus.Print, sections, 3, PrintMenuModes, callback(false));
+    return offered;
 }
 
 void SetExportItemsSwitch(TExportItemsSwitch itemsSwitch)

@@ -11,6 +11,7 @@
 class IPhone;
 class QAction;
 class QMenu;
+class QObject;
 
 // The sections reports are made of.
 enum ReportSectionId : int {
@@ -63,6 +64,34 @@ void SetExportMenuBuilder(TExportMenuBuilder builder);
 // the menu.
 bool BuildExportMenu(QMenu *menu, const QList<ReportSectionId> &sections, int style, TReportModes modes,
                      const ReportCallback &source);
+
+// A window's Export, "Export selected" and Print menus; a window without
+// one of them leaves it null.
+struct TWindowReportMenus
+{
+    QMenu *Export = nullptr;
+    QMenu *ExportSelected = nullptr;
+    QMenu *Print = nullptr;
+};
+
+// Which of the menus got entries, for the controls that open them to follow.
+struct TReportMenusOffered
+{
+    bool Exports = false;
+    bool ExportsSelected = false;
+    bool Prints = false;
+};
+
+// The window's side, told whether the report is of the selected rows only.
+using TRowsReportCallback =
+    std::function<void(bool selectedOnly, const void *report, ReportSectionId section, TReportSource &source)>;
+
+// Fills a window's menus through the hook in style 3: "Export selected"
+// reports on the selected rows, Export and Print on all. The entries
+// outlive a build: each asks `source` only while `owner` (the window, or a
+// menu it owns) is there.
+TReportMenusOffered BuildReportMenus(QObject *owner, const TWindowReportMenus &menus,
+                                     const QList<ReportSectionId> &sections, const TRowsReportCallback &source);
 
 // The report module's choice between a window's own table exports
 // (`oldItems`) and its entries in `menus`: shows the one, hides the other,

@@ -1,10 +1,13 @@
 #include "shell/ReportMenus.h"
 
 #include <QAction>
+#include <QMap>
 #include <QMenu>
 #include <QToolButton>
 #include <QWidget>
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -97,4 +100,28 @@ TEST(ReportMenus, TheReportModulesSwitchDecidesWhichExportsShow)
     SetExportItemsSwitch(nullptr);
     EXPECT_FALSE(table->isVisible());
     EXPECT_EQ(handed, (QList<QMenu *>{&window.ExportMenu, &window.PrintMenu}));
+}
+
+TEST(ReportMenus, AWindowsMenusReportOnTheSelectionOnlyFromExportSelectedAndOnlyWhileTheWindowIsThere)
+{
+    QMap<QMenu *, ReportCallback> built;
+    SetExportMenuBuilder([&](QMenu *menu, const QList<ReportSectionId> &, int, TReportModes,
+                             const ReportCallback &source) { built.insert(menu, source); });
+    auto window = std::make_unique<QWidget>();
+    QMenu exportMenu, selectedMenu;
+    QList<bool> asked;
+    const TReportMenusOffered offered = BuildReportMenus(
+        window.get(), {&exportMenu, &selectedMenu, nullptr}, {rsFiles},
+        [&asked](bool selectedOnly, const void *, ReportSectionId, TReportSource &) { asked << selectedOnly; });
+    SetExportMenuBuilder(nullptr);
+
+    EXPECT_TRUE(offered.Exports);
+    EXPECT_TRUE(offered.ExportsSelected);
+    EXPECT_FALSE(offered.Prints) << "a window without a print menu offers no printing";
+    TReportSource source;
+    built[&exportMenu](nullptr, rsFiles, source);
+    built[&selectedMenu](nullptr, rsFiles, source);
+    window.reset();
+    built[&selectedMenu](nullptr, rsFiles, source);
+    EXPECT_EQ(asked, (QList<bool>{false, true}));
 }

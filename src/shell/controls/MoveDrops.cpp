@@ -24,7 +24,7 @@ bool TMoveDrops::Handle(QEvent *event) const
         return false;
     const auto &handler = moving ? handlers_.Over : handlers_.Drop;
     if (handler && handler(drop->source(), drop->mimeData(), drop->position().toPoint())) {
-        drop->setDropAction(Qt::MoveAction);
+        drop->setDropAction(handlers_.Action);
         drop->accept();
     } else {
         drop->ignore();

@@ -1,9 +1,9 @@
 #pragma once
-// Drops that move: Qt's drag events on a view's viewport handed to the
+// Drops on a view: Qt's drag events on a view's viewport handed to the
 // window's handlers, which answer whether the drag may end at a point and
 // carry out the drop. A drag the view does not take passes on untouched; one
-// it takes is accepted as a move where the handlers allow it and refused
-// elsewhere. UI thread only.
+// it takes is accepted with the handlers' action (a move unless they say
+// otherwise) where they allow it and refused elsewhere. UI thread only.
 
 #include <QObject>
 #include <QPoint>
@@ -25,6 +25,9 @@ public:
         std::function<bool(const QObject *source, const QMimeData *data, const QPoint &at)> Over = {};
         // Carries out the drop at `at`; false when it did not take it.
         std::function<bool(const QObject *source, const QMimeData *data, const QPoint &at)> Drop = {};
+        // What a taken drag and drop become, whatever the source proposed:
+        // a drop from another program that it should keep is a copy.
+        Qt::DropAction Action = Qt::MoveAction;
     };
 
     explicit TMoveDrops(THandlers handlers, QObject *parent = nullptr);

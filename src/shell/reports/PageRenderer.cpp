@@ -82,6 +82,21 @@ void RenderPreparedPage(QPainter &painter, const TPreparedPage &page, qreal dots
     painter.restore();
 }
 
+QImage RenderPreparedPageImage(const TPreparedPage &page, qreal dotsPerMm)
+{
+    QImage image((page.Size * dotsPerMm).toSize(), QImage::Format_RGB32);
+    const int dotsPerMetre = qRound(dotsPerMm * 1000);
+    image.setDotsPerMeterX(dotsPerMetre);
+    image.setDotsPerMeterY(dotsPerMetre);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    RenderPreparedPage(painter, page, dotsPerMm);
+    painter.end();
+    return image;
+}
+
 namespace {
 
 bool MakePdf(const TPreparedPages &pages, const TPdfDocumentInfo &info, QIODevice &device, QString *error)

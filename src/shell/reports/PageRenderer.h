@@ -4,6 +4,7 @@
 
 #include "shell/reports/PreparedPages.h"
 
+#include <QImage>
 #include <QString>
 
 class QIODevice;
@@ -12,6 +13,8 @@ class QPainter;
 // Draws `page` with the painter's device resolution; `origin` in device
 // pixels is where the page's top left corner goes.
 void RenderPreparedPage(QPainter &painter, const TPreparedPage &page, qreal dotsPerMm, QPointF origin = {});
+// The page drawn on white at `dotsPerMm`, for the screen and for pictures.
+QImage RenderPreparedPageImage(const TPreparedPage &page, qreal dotsPerMm);
 
 struct TPdfDocumentInfo
 {

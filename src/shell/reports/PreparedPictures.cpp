@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageWriter>
-#include <QPainter>
 
 namespace {
 
@@ -25,19 +24,7 @@ bool SetPictureError(QString *error, const QString &reason)
 
 QImage RenderPreparedPicture(const TPreparedPage &page)
 {
-    const qreal dotsPerMm = PreparedPictureDpi / PictureMmPerInch;
-    const QSize size(qRound(page.Size.width() * dotsPerMm), qRound(page.Size.height() * dotsPerMm));
-    QImage image(size, QImage::Format_RGB32);
-    const int dotsPerMetre = qRound(dotsPerMm * 1000);
-    image.setDotsPerMeterX(dotsPerMetre);
-    image.setDotsPerMeterY(dotsPerMetre);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    RenderPreparedPage(painter, page, dotsPerMm);
-    painter.end();
-    return image;
+    return RenderPreparedPageImage(page, PreparedPictureDpi / PictureMmPerInch);
 }
 
 QStringList PreparedPictureNames(const QString &fileName, qsizetype count)

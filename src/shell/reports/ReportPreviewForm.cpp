@@ -9,7 +9,6 @@
 #include "ui_ReportPreviewForm.h"
 
 #include <QImage>
-#include <QPainter>
 #include <QPixmap>
 #include <QSplitter>
 
@@ -173,16 +172,7 @@ void TReportPreviewForm::Render()
     }
     const TPreparedPage &page = pages_.Pages.at(page_);
     const qreal dotsPerMm = ScreenDpi * zoom_ / 100.0 / PreviewMmPerInch;
-    QImage image((page.Size * dotsPerMm).toSize(), QImage::Format_RGB32);
-    const int perMetre = qRound(dotsPerMm * 1000);
-    image.setDotsPerMeterX(perMetre);
-    image.setDotsPerMeterY(perMetre);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    RenderPreparedPage(painter, page, dotsPerMm);
-    painter.end();
+    const QImage image = RenderPreparedPageImage(page, dotsPerMm);
     ui_->PageView->setPixmap(QPixmap::fromImage(image));
     ui_->PageView->resize(image.size());
     // A screen reader reads what the page shows.

@@ -34,22 +34,16 @@ void TAppManForm::SupportButtonClick()
 void TAppManForm::BuildReportMenus()
 {
     // Without a report module the menus stay empty and their controls off.
-    const QList<ReportSectionId> sections{rsApplications};
-    const QPointer<TAppManForm> self(this);
-    auto callback = [self](bool selectedOnly) -> ::ReportCallback {
-        return [self, selectedOnly](const void *report, ReportSectionId section, TReportSource &source) {
-            if (self)
-                self->ReportCallback(selectedOnly, report, section, source);
-        };
-    };
-    const bool exports = BuildExportMenu(ExportPopup, sections, 3, ExportMenuModes, callback(false));
-    const bool selected = BuildExportMenu(MIExpSel, sections, 3, ExportMenuModes, callback(true));
-    const bool prints = BuildExportMenu(PopupPrint, sections, 3, PrintMenuModes, callback(false));
-    ActionsTable->FollowRules([exports, selected, prints](int rule) -> std::optional<bool> {
+    const TReportMenusOffered offered = ::BuildReportMenus(
+        this, {ExportPopup, MIExpSel, PopupPrint}, {rsApplications},
+        [this](bool selectedOnly, const void *report, ReportSectionId section, TReportSource &source) {
+            ReportCallback(selectedOnly, report, section, source);
+        });
+    ActionsTable->FollowRules([offered](int rule) -> std::optional<bool> {
         switch (rule) {
-        case amrExports: return exports;
-        case amrExportsSelected: return selected;
-        case amrPrints: return prints;
+        case amrExports: return offered.Exports;
+        case amrExportsSelected: return offered.ExportsSelected;
+        case amrPrints: return offered.Prints;
         default: return std::nullopt;
         }
     });

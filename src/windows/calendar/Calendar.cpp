@@ -24,6 +24,7 @@
 #include "shell/controls/BarControls.h"
 #include "shell/controls/HTMLStatusBar.h"
 #include "shell/controls/HelpContext.h"
+#include "shell/controls/SelectedRowFlags.h"
 #include "shell/controls/SplitterPlacement.h"
 #include "windows/calendar/CalendarExportSelection.h"
 #include "windows/calendar/CalendarFind.h"
@@ -516,16 +517,7 @@ std::vector<bool> TCalendarForm::ListSelection(int *count) const
     const QItemSelectionModel *selection = ui_->TreeEvents->selectionModel();
     if (!selection || !ui_->TreeEvents->model())
         return {};
-    std::vector<bool> rows(size_t(ui_->TreeEvents->model()->rowCount()), false);
-    for (const QItemSelectionRange &range : selection->selection()) {
-        for (int row = std::max(0, range.top()); row <= range.bottom() && row < int(rows.size()); ++row) {
-            if (!rows[size_t(row)]) {
-                rows[size_t(row)] = true;
-                ++*count;
-            }
-        }
-    }
-    return rows;
+    return SelectedRowFlags(selection, ui_->TreeEvents->model()->rowCount(), count);
 }
 
 QSet<const T7650CalendarBasicEntry *> TCalendarForm::ReportEntries() const
@@ -562,29 +554,25 @@ TCalendarReportSetup TCalendarForm::ReportSetup() const
 void TCalendarForm::BuildReportMenus()
 {
     // "Export selected" takes the selected rows only, even a single one.
-    const auto sourceOf = [this](bool selectedOnly) -> ReportCallback {
-        return [this, selectedOnly](const void *, ReportSectionId, TReportSource &report) {
-            const TCalendarReportSetup setup = selectedOnly ? GetExportSelectionSource(*this) : ReportSetup();
-            report.Phone = setup.Phone;
-            report.Filter = [filter = setup.EntryFilter](const void *item) {
-                return filter(*static_cast<T7650CalendarBasicEntry *>(const_cast<void *>(item)));
-            };
+    const auto source = [this](bool selectedOnly, const void *, ReportSectionId, TReportSource &report) {
+        const TCalendarReportSetup setup = selectedOnly ? GetExportSelectionSource(*this) : ReportSetup();
+        report.Phone = setup.Phone;
+        report.Filter = [filter = setup.EntryFilter](const void *item) {
+            return filter(*static_cast<T7650CalendarBasicEntry *>(const_cast<void *>(item)));
         };
     };
     const TCalendarReportSetup setup = ReportSetup();
     QList<ReportSectionId> sections;
     for (const int section : setup.Sections)
         sections.append(ReportSectionId(section));
-    QList<QMenu *> menus{ActionsTable->Menu("PopupExport"), ActionsTable->Menu("MiExpSel"),
-                         ActionsTable->Menu("PrintPopup")};
-    for (QMenu *menu : menus)
-        BuildExportMenu(menu, sections, 3, menu == menus.last() ? PrintMenuModes : ExportMenuModes,
-                        sourceOf(menu == menus.at(1)));
+    const TWindowReportMenus menus{ActionsTable->Menu("PopupExport"), ActionsTable->Menu("MiExpSel"),
+                                   ActionsTable->Menu("PrintPopup")};
+    ::BuildReportMenus(this, menus, sections, source);
     QList<QAction *> fileExports;
     for (const char *name : {"ActionExportHTML", "ActionExportTextTab", "ActionExportTextFixed", "ActionExportCSV",
                              "ActionExportExcel", "ActionExportRTF", "ActionExportXML"})
         fileExports.append(ActionsTable->Action(name));
-    ShowExportItems(fileExports, menus);
+    ShowExportItems(fileExports, {menus.Export, menus.ExportSelected, menus.Print});
 }
 
 // ---- handlers ------------------------------------------------------------------------------

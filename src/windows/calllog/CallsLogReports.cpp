@@ -34,22 +34,16 @@ void TCallsLogForm::SupportButtonClick()
 void TCallsLogForm::BuildReportMenus()
 {
     // Without a report module the menus stay empty and their controls off.
-    const QList<ReportSectionId> sections{rsCallLog};
-    const QPointer<TCallsLogForm> self(this);
-    auto callback = [self](bool selectedOnly) -> ::ReportCallback {
-        return [self, selectedOnly](const void *report, ReportSectionId section, TReportSource &source) {
-            if (self)
-                self->ReportCallback(selectedOnly, report, section, source);
-        };
-    };
-    const bool exports = BuildExportMenu(ExportPopup, sections, 3, ExportMenuModes, callback(false));
-    const bool selected = BuildExportMenu(MIExpSel, sections, 3, ExportMenuModes, callback(true));
-    const bool prints = BuildExportMenu(PopupPrint, sections, 3, PrintMenuModes, callback(false));
-    ActionsTable->FollowRules([exports, selected, prints](int rule) -> std::optional<bool> {
+    const TReportMenusOffered offered = ::BuildReportMenus(
+        this, {ExportPopup, MIExpSel, PopupPrint}, {rsCallLog},
+        [this](bool selectedOnly, const void *report, ReportSectionId section, TReportSource &source) {
+            ReportCallback(selectedOnly, report, section, source);
+        });
+    ActionsTable->FollowRules([offered](int rule) -> std::optional<bool> {
         switch (rule) {
-        case clrExports: return exports;
-        case clrExportsSelected: return selected;
-        case clrPrints: return prints;
+        case clrExports: return offered.Exports;
+        case clrExportsSelected: return offered.ExportsSelected;
+        case clrPrints: return offered.Prints;
         default: return std::nullopt;
         }
     });

@@ -274,34 +274,24 @@ void TGalleryForm::ApplyActionStates(const TGalleryActionStates &a)
 
 void TGalleryForm::BuildReportMenus()
 {
-    const QPointer<TGalleryForm> self(this);
-    const ::ReportCallback all = [self](const void *report, ReportSectionId section, TReportSource &source) {
-        if (self)
-            self->ReportCallback(report, section, source);
-    };
-    const bool exports = BuildExportMenu(PopupExport, {rsFiles}, 3, ExportMenuModes, all);
-    const bool prints = BuildExportMenu(PopupPrint, {rsFiles}, 3, PrintMenuModes, all);
-    const ::ReportCallback selected = [self](const void *, ReportSectionId, TReportSource &source) {
-        if (!self)
-            return;
-        source.Phone = self->Phone();
-        source.SortKeys.clear();
-        source.Filter = [self](const void *item) {
-            return self && self->ExportRowFilter(static_cast<const TFileTreeItem *>(item), true);
-        };
-    };
-    const bool exportsSelected = BuildExportMenu(MiExpSel->menu(), {rsFiles}, 3, ExportMenuModes, selected);
+    const TReportMenusOffered offered = ::BuildReportMenus(
+        this, {PopupExport, MiExpSel->menu(), PopupPrint}, {rsFiles},
+        [this](bool selectedOnly, const void *report, ReportSectionId section, TReportSource &source) {
+            ReportCallback(selectedOnly, report, section, source);
+        });
     // Export and Print offer what the report module put into their menus.
-    FollowEnabled(*ActionsTable, {{"BtnExport", exports}, {"BtnPrint", prints}, {"MiExpSel", exportsSelected}});
+    FollowEnabled(*ActionsTable, {{"BtnExport", offered.Exports},
+                                  {"BtnPrint", offered.Prints},
+                                  {"MiExpSel", offered.ExportsSelected}});
 }
 
-void TGalleryForm::ReportCallback(const void *, ReportSectionId, TReportSource &source) const
+void TGalleryForm::ReportCallback(bool selectedOnly, const void *, ReportSectionId, TReportSource &source) const
 {
     source.Phone = Phone();
     source.SortKeys.clear();
     const QPointer<const TGalleryForm> self(this);
-    source.Filter = [self](const void *item) {
-        return self && self->ExportRowFilter(static_cast<const TFileTreeItem *>(item), false);
+    source.Filter = [self, selectedOnly](const void *item) {
+        return self && self->ExportRowFilter(static_cast<const TFileTreeItem *>(item), selectedOnly);
     };
 }
 

@@ -41,7 +41,7 @@ class IDesktopApplications;
 }
 class QAction;
 class TActionTable;
-class QDropEvent;
+class QUrl;
 class QKeyEvent;
 class QMimeData;
 class QLabel;
@@ -342,8 +342,10 @@ public:
     // phone tree, right button the selected local copies to other programs.
     void ThumbsListDrag(Qt::MouseButtons buttons);
     // Files of the window's kind dropped from the desktop on the grid or the
-    // list are written where the Add button writes; true when handled.
-    bool DesktopDropEvent(QWidget *view, QDropEvent *event);
+    // list are written where the Add button writes: the grid takes them
+    // while the phone is connected and idle, the list in a phone folder too.
+    bool DesktopDropOpen(const QWidget *view) const;
+    void DropDesktopFiles(const QList<QUrl> &urls);
     // The folder tree's drags: one starts on a writable file node; a drop
     // over a drive or folder (never ROM, nor a card the phone has no letter
     // for) moves the selected nodes there.
@@ -433,7 +435,7 @@ private:
     // The local copy of the phone file at `path` when it is on disk.
     QString LocalCopyOf(const QString &path) const;
     void BuildReportMenus();
-    void ReportCallback(const void *report, ReportSectionId section, TReportSource &source) const;
+    void ReportCallback(bool selectedOnly, const void *report, ReportSectionId section, TReportSource &source) const;
     bool ExportRowFilter(const TFileTreeItem *item, bool selectedOnly) const;
     void WatchPhone(IPhone *phone);
     void LeavePhone();

@@ -16,6 +16,7 @@
 #include "services/files/n7650files.h"
 #include "shell/PhoneTree.h"
 #include "shell/ShellHost.h"
+#include "shell/controls/MoveDrops.h"
 #include "shell/controls/Wait2.h"
 #include "windows/gallery/GalleryCommands.h"
 #include "windows/gallery/GallerySection.h"
@@ -28,7 +29,6 @@
 #include "windows/gallery/panes/GalleryFilesPane.h"
 #include "windows/gallery/panes/GalleryThumbs.h"
 
-#include <QDropEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -378,34 +378,6 @@ void TGalleryForm::RenamePhoneItem(TFileTreeItem *item, const QString &newName)
 
 // ---- files dropped from the desktop on the grid or the list ----
 
-namespace {
-
-// Hands the desktop drops on a view's viewport to the window.
-class TGalleryDesktopDrops : public QObject
-{
-public:
-    TGalleryDesktopDrops(TGalleryForm &form, QWidget *view) : QObject(view), form_(form), view_(view) {}
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        switch (event->type()) {
-        case QEvent::DragEnter:
-        case QEvent::DragMove:
-        case QEvent::Drop:
-            return form_.DesktopDropEvent(view_, static_cast<QDropEvent *>(event));
-        default:
-            return false;
-        }
-    }
-
-private:
-    TGalleryForm &form_;
-    QWidget *view_;
-};
-
-} // namespace
-
 QStringList GalleryDroppedFiles(const QList<QUrl> &urls, int mediaKind)
 {
     QStringList files;
@@ -427,9 +399,22 @@ void TGalleryForm::InstallDragAndDrop()
 {
     for (QAbstractItemView *view : {static_cast<QAbstractItemView *>(ui_->FilesPane->Grid()),
                                     static_cast<QAbstractItemView *>(ui_->ThumbsPane->List())}) {
-        // Whether a drop is taken is decided drop by drop.
+        // Whether a drop is taken is decided drop by drop. Drags of the
+        // window's own views are the phone tree's business; files from the
+        // desktop are copied, the desktop keeps them.
         view->viewport()->setAcceptDrops(true);
-        view->viewport()->installEventFilter(new TGalleryDesktopDrops(*this, view));
+        TMoveDrops::Install(view->viewport(),
+                            {
+                                .Takes = [this, view](const QObject *source, const QMimeData *data) {
+                                    return !source && data && data->hasUrls() && DesktopDropOpen(view);
+                                },
+                                .Over = [](const QObject *, const QMimeData *, const QPoint &) { return true; },
+                                .Drop = [this](const QObject *, const QMimeData *data, const QPoint &) {
+                                    DropDesktopFiles(data->urls());
+                                    return true;
+                                },
+                                .Action = Qt::CopyAction,
+                            });
     }
     // A drag of the grid starts on a writable file of a connected phone,
     // without Ctrl.
@@ -442,28 +427,18 @@ void TGalleryForm::InstallDragAndDrop()
     InstallFolderTreeDragAndDrop();
 }
 
-bool TGalleryForm::DesktopDropEvent(QWidget *view, QDropEvent *event)
+bool TGalleryForm::DesktopDropOpen(const QWidget *view) const
 {
-    // Drags of the window's own views are the phone tree's business.
-    if (event->source() || !event->mimeData() || !event->mimeData()->hasUrls())
-        return false;
     const TFileTreeItem *folder = CurrentFolder();
-    const bool open =
-        IsPhoneConnected() && !Busy
-        && (view == ui_->FilesPane->Grid() || (folder && !folder->GetPath().isEmpty()));
-    if (event->type() != QEvent::Drop) {
-        if (!open)
-            return false;
-        event->setDropAction(Qt::CopyAction);
-        event->accept();
-        return true;
-    }
-    event->acceptProposedAction();
-    if (!open)
-        return true;
-    const QStringList files = GalleryDroppedFiles(event->mimeData()->urls(), MediaKind);
+    return IsPhoneConnected() && !Busy
+           && (view == ui_->FilesPane->Grid() || (folder && !folder->GetPath().isEmpty()));
+}
+
+void TGalleryForm::DropDesktopFiles(const QList<QUrl> &urls)
+{
+    const QStringList files = GalleryDroppedFiles(urls, MediaKind);
     if (files.isEmpty())
-        return true;
+        return;
     const int kind = FileModelKind(MediaKind);
     // Each kind goes through its own writer to where the Add button writes.
     if (kind == pmkImages)
@@ -471,5 +446,4 @@ bool TGalleryForm::DesktopDropEvent(QWidget *view, QDropEvent *event)
                                              : WriteImages(addButtonLocation_, &files);
     else if (kind == pmkSounds || kind == pmkVideos)
         WriteFiles(files, addButtonLocation_, kind, kind, false, views_->FilesView() == gfvThumbnails);
-    return true;
 }

@@ -121,28 +121,16 @@ void TMessageMoveCommands::MoveButtonClick()
     // Showing the window empties its texts.
     progress.Show();
     progress.SetOverall(progressText(0, 0), 0, count);
-    QList<qint32> moved;
-    int copied = 0;
-    int inDoubt = 0;
-    int processed = 0;
     context_.BeginListChanges();
-    try {
-        for (qint32 id : std::as_const(ids)) {
-            bool copiedOnly = false;
-            bool unsure = false;
-            if (MoveMessageEntries(*messages, messages->FindEntry(id), targetId, &copiedOnly, &unsure))
-                moved.append(id);
-            copied += copiedOnly ? 1 : 0;
-            inDoubt += unsure ? 1 : 0;
-            ++processed;
-            progress.SetOverall(progressText(processed, int(moved.size())), int(moved.size()), count);
+    // The messages already moved stay moved; the rest stay listed.
+    const TMoveTally tally = MoveEach(
+        *messages, ids, targetId,
+        [&](const TMoveTally &done, int processed) {
+            progress.SetOverall(progressText(processed, int(done.Moved.size())), int(done.Moved.size()), count);
             progress.ServeEvents();
-        }
-    } catch (...) {
-        // The messages already moved stay moved; the rest stay listed.
-        TraceCaughtException("MessagesForm.MoveButtonClick");
-    }
-    context_.RemoveMessageRows(moved);
+        },
+        "MessagesForm.MoveButtonClick");
+    context_.RemoveMessageRows(tally.Moved);
     QApplication::restoreOverrideCursor();
     shell.EndBusy();
     context_.EndListChanges();
@@ -159,15 +147,47 @@ void TMessageMoveCommands::MoveButtonClick()
     // "0 of 1 moved successfully" above "may have been moved" would say
     // two things of one message: with none surely moved, the box tells
     // only what became of the others.
+    const QStringList warnings = MoveWarnings(tally, targetName);
     QStringList summary;
-    if (!moved.isEmpty() || (copied == 0 && inDoubt == 0))
-        summary << tr("%1 of %2 message(s) moved successfully").arg(moved.size()).arg(count);
-    if (copied > 0)
-        summary << CopiedNotMovedText(copied, targetName);
-    if (inDoubt > 0)
-        summary << MayHaveMovedText(inDoubt, targetName);
-    shell.ShowMessageBox(copied == 0 && inDoubt == 0 ? QMessageBox::Information : QMessageBox::Warning,
+    if (!tally.Moved.isEmpty() || warnings.isEmpty())
+        summary << tr("%1 of %2 message(s) moved successfully").arg(tally.Moved.size()).arg(count);
+    summary << warnings;
+    shell.ShowMessageBox(warnings.isEmpty() ? QMessageBox::Information : QMessageBox::Warning,
                          summary.join(QLatin1Char('\n')), QMessageBox::Ok);
+}
+
+TMessageMoveCommands::TMoveTally
+TMessageMoveCommands::MoveEach(T7650Messages &messages, const QList<qint32> &ids, qint32 targetId,
+                               const std::function<void(const TMoveTally &done, int processed)> &step,
+                               const char *where)
+{
+    TMoveTally tally;
+    int processed = 0;
+    try {
+        for (qint32 id : ids) {
+            bool copiedOnly = false;
+            bool unsure = false;
+            if (MoveMessageEntries(messages, messages.FindEntry(id), targetId, &copiedOnly, &unsure))
+                tally.Moved.append(id);
+            tally.Copied += copiedOnly ? 1 : 0;
+            tally.InDoubt += unsure ? 1 : 0;
+            if (step)
+                step(tally, ++processed);
+        }
+    } catch (...) {
+        TraceCaughtException(where);
+    }
+    return tally;
+}
+
+QStringList TMessageMoveCommands::MoveWarnings(const TMoveTally &tally, const QString &targetName)
+{
+    QStringList warnings;
+    if (tally.Copied > 0)
+        warnings << CopiedNotMovedText(tally.Copied, targetName);
+    if (tally.InDoubt > 0)
+        warnings << MayHaveMovedText(tally.InDoubt, targetName);
+    return warnings;
 }
 
 QString TMessageMoveCommands::MayHaveMovedText(int inDoubt, const QString &targetName)
@@ -202,23 +222,9 @@ void TMessageMoveCommands::MoveSelectedToFolder(qint32 targetId)
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
     context_.Shell().BeginBusy(false);
-    QList<qint32> moved;
-    int copied = 0;
-    int inDoubt = 0;
     context_.BeginListChanges();
-    try {
-        for (qint32 id : std::as_const(ids)) {
-            bool copiedOnly = false;
-            bool unsure = false;
-            if (MoveMessageEntries(*messages, messages->FindEntry(id), targetId, &copiedOnly, &unsure))
-                moved.append(id);
-            copied += copiedOnly ? 1 : 0;
-            inDoubt += unsure ? 1 : 0;
-        }
-    } catch (...) {
-        TraceCaughtException("MessagesForm.MoveSelectedToFolder");
-    }
-    context_.RemoveMessageRows(moved);
+    const TMoveTally tally = MoveEach(*messages, ids, targetId, {}, "MessagesForm.MoveSelectedToFolder");
+    context_.RemoveMessageRows(tally.Moved);
     if (afterId)
         context_.FocusMessage(messages->FindEntry(afterId));
     context_.Shell().EndBusy();
@@ -232,11 +238,7 @@ void TMessageMoveCommands::MoveSelectedToFolder(qint32 targetId)
     context_.UpdateStatusBar();
     // A drop says nothing when it went as asked, but never hides a copy left
     // in two folders, nor a move the link left unsure.
-    QStringList told;
-    if (copied > 0)
-        told << CopiedNotMovedText(copied, targetName);
-    if (inDoubt > 0)
-        told << MayHaveMovedText(inDoubt, targetName);
+    const QStringList told = MoveWarnings(tally, targetName);
     if (!told.isEmpty())
         context_.Shell().ShowMessageBox(QMessageBox::Warning, told.join(QLatin1Char('\n')), QMessageBox::Ok);
 }

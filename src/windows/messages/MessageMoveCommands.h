@@ -4,6 +4,10 @@
 // Which folders a message may go to follows the folder kinds' rule.
 
 #include <QCoreApplication>
+#include <QList>
+#include <QStringList>
+
+#include <functional>
 
 class IMessageRowsContext;
 class T7650Messages;
@@ -29,6 +33,23 @@ public:
     void MoveSelectedToFolder(qint32 targetId);
 
 private:
+    // What a run of moves came to.
+    struct TMoveTally
+    {
+        QList<qint32> Moved;
+        // Copied, but left in their folder too.
+        int Copied = 0;
+        // Their move cut off by the link before the phone's answer.
+        int InDoubt = 0;
+    };
+    // Moves the messages `ids` one by one into `targetId`, telling `step`
+    // after each. A failure ends the run (what moved stays moved) and leaves
+    // a line in the trace log under `where`.
+    static TMoveTally MoveEach(T7650Messages &messages, const QList<qint32> &ids, qint32 targetId,
+                               const std::function<void(const TMoveTally &done, int processed)> &step,
+                               const char *where);
+    // The warnings of a run: messages copied only, and moves left unsure.
+    static QStringList MoveWarnings(const TMoveTally &tally, const QString &targetName);
     // What the user is told of messages the phone copied but could not move.
     static QString CopiedNotMovedText(int copied, const QString &targetName);
     // ... and of messages whose copy the link cut off before the answer.

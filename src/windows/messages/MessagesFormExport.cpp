@@ -28,12 +28,12 @@ void TMessagesFormExport::BuildReportMenus()
     QList<QAction *> tableExports;
     for (const TTableExportMenuCommand &command : TableFileMenu())
         tableExports.append(form_.Action(command.ItemName));
-    const TMessagesReportSide::TOffered offered = reportSide_->BuildReportMenus(
+    const TReportMenusOffered offered = reportSide_->BuildReportMenus(
         form_.Menu("ExportMenu"), form_.Menu("MIExpSel"), form_.Menu("PopupPrint"), tableExports);
     form_.FollowRules([offered](const TActionRow &row) {
         TActionTable::TRowRule rule;
         if (qstrcmp(row.Name, "MIExpSel") == 0)
-            rule.Enabled = offered.Selected;
+            rule.Enabled = offered.ExportsSelected;
         else if (qstrcmp(row.Name, "BtnPrint") == 0)
             rule.Enabled = offered.Prints;
         return rule;

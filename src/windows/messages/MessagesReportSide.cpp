@@ -5,7 +5,6 @@
 
 #include <QAction>
 #include <QMenu>
-#include <QPointer>
 #include <QSet>
 
 namespace {
@@ -86,30 +85,22 @@ std::function<bool(const void *item)> TMessagesReportSide::ShownMessagesFilter()
     return MessageSetFilter(MessageSetOf(selected.size() <= 1 ? context_.ListedMessages() : selected));
 }
 
-TMessagesReportSide::TOffered TMessagesReportSide::BuildReportMenus(QMenu *exportMenu, QMenu *exportSelectedMenu,
-                                                                   QMenu *printMenu,
-                                                                   const QList<QAction *> &tableExports) const
+TReportMenusOffered TMessagesReportSide::BuildReportMenus(QMenu *exportMenu, QMenu *exportSelectedMenu,
+                                                          QMenu *printMenu,
+                                                          const QList<QAction *> &tableExports) const
 {
     // The entries outlive a build: each asks the window only while the
     // menu that holds it, a child of the window, is there.
-    const QPointer<QMenu> guard(exportMenu);
-    const auto source = [this, guard](bool selected) -> ReportCallback {
-        return [this, guard, selected](const void *report, ReportSectionId section, TReportSource &into) {
-            if (!guard)
-                return;
-            if (selected)
-                PrepareMessagesReport(report, section, into);
-            else
-                ReportDataCallback(report, section, into);
-        };
+    const auto source = [this](bool selected, const void *report, ReportSectionId section, TReportSource &into) {
+        if (selected)
+            PrepareMessagesReport(report, section, into);
+        else
+            ReportDataCallback(report, section, into);
     };
-    const QList<ReportSectionId> sections{rsMessages};
     // Without a report module the menus stay as they are: Export keeps the
     // table exports, "Export selected" and Print have nothing.
-    BuildExportMenu(exportMenu, sections, 3, ExportMenuModes, source(false));
-    TOffered offered;
-    offered.Selected = BuildExportMenu(exportSelectedMenu, sections, 3, ExportMenuModes, source(true));
-    offered.Prints = BuildExportMenu(printMenu, sections, 3, PrintMenuModes, source(false));
+    const TReportMenusOffered offered =
+        ::BuildReportMenus(exportMenu, {exportMenu, exportSelectedMenu, printMenu}, {rsMessages}, source);
     ShowExportItems(tableExports, {exportMenu, exportSelectedMenu, printMenu});
     return offered;
 }

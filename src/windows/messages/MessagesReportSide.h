@@ -48,13 +48,8 @@ public:
     // Fills the three menus through the hook and shows either
     // `tableExports` or the hook's entries; answers whether "Export
     // selected" and Print got entries, for their controls to follow.
-    struct TOffered
-    {
-        bool Selected = false;
-        bool Prints = false;
-    };
-    TOffered BuildReportMenus(QMenu *exportMenu, QMenu *exportSelectedMenu, QMenu *printMenu,
-                              const QList<QAction *> &tableExports) const;
+    TReportMenusOffered BuildReportMenus(QMenu *exportMenu, QMenu *exportSelectedMenu, QMenu *printMenu,
+                                         const QList<QAction *> &tableExports) const;
 
 private:
     // The window must outlive the callbacks it hands out; the menus' owner

@@ -338,17 +338,15 @@ void TProfilesForm::CopyProfiles(IPhone *target)
 void TProfilesForm::BuildReportMenus()
 {
     // Without a report module the menus stay empty and their buttons off.
-    const QPointer<TProfilesForm> self(this);
-    const ::ReportCallback callback = [self](const void *report, ReportSectionId section, TReportSource &source) {
-        if (self)
-            self->ReportCallback(report, section, source);
-    };
-    const bool exports = BuildExportMenu(PopupExport, {rsProfiles}, 3, ExportMenuModes, callback);
-    const bool prints = BuildExportMenu(PopupPrint, {rsProfiles}, 3, PrintMenuModes, callback);
-    ActionsTable->FollowRules([exports, prints](int rule) -> std::optional<bool> {
+    const TReportMenusOffered offered =
+        ::BuildReportMenus(this, {.Export = PopupExport, .Print = PopupPrint}, {rsProfiles},
+                           [this](bool, const void *report, ReportSectionId section, TReportSource &source) {
+                               ReportCallback(report, section, source);
+                           });
+    ActionsTable->FollowRules([offered](int rule) -> std::optional<bool> {
         switch (rule) {
-        case prExports: return exports;
-        case prPrints: return prints;
+        case prExports: return offered.Exports;
+        case prPrints: return offered.Prints;
         default: return std::nullopt;
         }
     });

@@ -14,27 +14,20 @@
 
 void TToDoListForm::BuildReportMenus()
 {
-    const QList<ReportSectionId> sections{rsToDo};
-    const QPointer<TToDoListForm> self(this);
-    auto callback = [self](bool selectedOnly) -> ReportCallback {
-        return [self, selectedOnly](const void *report, ReportSectionId section, TReportSource &source) {
-            if (!self)
-                return;
-            source.Phone = self->Phone;
-            if (!report || section != rsToDo)
-                return;
-            // Taken once a run: the rows and their selection as it starts.
-            source.Filter = [entries = self->ReportEntries(selectedOnly)](const void *item) {
-                return entries.contains(static_cast<const T7650CalendarBasicEntry *>(item));
-            };
+    const auto source = [this](bool selectedOnly, const void *report, ReportSectionId section, TReportSource &into) {
+        into.Phone = Phone;
+        if (!report || section != rsToDo)
+            return;
+        // Taken once a run: the rows and their selection as it starts.
+        into.Filter = [entries = ReportEntries(selectedOnly)](const void *item) {
+            return entries.contains(static_cast<const T7650CalendarBasicEntry *>(item));
         };
     };
     // Without a report module the menus stay as they are: the Outlook
     // items of Export remain, "Export selected" and Print have nothing.
-    BuildExportMenu(ActionsTable->Menu("ExportMenu"), sections, 3, ExportMenuModes, callback(false));
-    const bool selected =
-        BuildExportMenu(ActionsTable->Menu("MIExpSel"), sections, 3, ExportMenuModes, callback(true));
-    BuildExportMenu(ActionsTable->Menu("PopupPrint"), sections, 3, PrintMenuModes, callback(false));
+    const TWindowReportMenus menus{ActionsTable->Menu("ExportMenu"), ActionsTable->Menu("MIExpSel"),
+                             ActionsTable->Menu("PopupPrint")};
+    const bool selected = ::BuildReportMenus(this, menus, {rsToDo}, source).ExportsSelected;
     ActionsTable->FollowRules([selected](const TActionRow &row) {
         TActionTable::TRowRule rule;
         if (qstrcmp(row.Name, "MIExpSel") == 0)
@@ -45,8 +38,7 @@ void TToDoListForm::BuildReportMenus()
     QList<QAction *> tableExports;
     for (const TTableExportMenuCommand &command : TableFileMenu())
         tableExports.append(ActionsTable->Action(command.ItemName));
-    ShowExportItems(tableExports, {ActionsTable->Menu("ExportMenu"), ActionsTable->Menu("MIExpSel"),
-                                   ActionsTable->Menu("PopupPrint")});
+    ShowExportItems(tableExports, {menus.Export, menus.ExportSelected, menus.Print});
 }
 
 QSet<const T7650CalendarBasicEntry *> TToDoListForm::ReportEntries(bool selectedOnly) const

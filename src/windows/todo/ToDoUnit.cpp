@@ -24,6 +24,7 @@
 #include "shell/controls/ColumnFitting.h"
 #include "shell/controls/HTMLStatusBar.h"
 #include "shell/controls/HelpContext.h"
+#include "shell/controls/SelectedRowFlags.h"
 #include "windows/todo/TasksGrid.h"
 #include "windows/todo/TasksTreeEdit.h"
 #include "windows/todo/ToDoListCommands.h"
@@ -319,20 +320,7 @@ bool TToDoListForm::SonyEricssonPhone() const
 
 std::vector<bool> TToDoListForm::SelectedRows(int *count) const
 {
-    *count = 0;
-    std::vector<bool> rows(size_t(RowsModel->RowCount()), false);
-    const QItemSelectionModel *selection = ui_->TasksGrid->selectionModel();
-    if (!selection)
-        return rows;
-    for (const QItemSelectionRange &range : selection->selection()) {
-        for (int row = std::max(0, range.top()); row <= range.bottom() && row < int(rows.size()); ++row) {
-            if (!rows[size_t(row)]) {
-                rows[size_t(row)] = true;
-                ++*count;
-            }
-        }
-    }
-    return rows;
+    return SelectedRowFlags(ui_->TasksGrid->selectionModel(), RowsModel->RowCount(), count);
 }
 
 TToDoSnapshot TToDoListForm::Snapshot() const

@@ -10,10 +10,13 @@
 #include "windows/gallery/panes/GalleryThumbs.h"
 
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QUrl>
+
+#include <memory>
 
 namespace {
 
@@ -27,16 +30,33 @@ protected:
         return path;
     }
 
-    // As Qt hands a desktop drop on the view's viewport to the window.
-    static void Drop(TGalleryForm &window, QWidget *view, const QStringList &files)
+    // As Qt hands a drag from the desktop to the view's viewport: a drag
+    // event of `type` (with Shift the desktop proposes a move); what the view
+    // took it as. Qt hands a drop only to the widget that took the drag's
+    // enter.
+    static Qt::DropAction Send(QAbstractItemView *view, QEvent::Type type, const QStringList &files,
+                               Qt::KeyboardModifiers keys = Qt::NoModifier)
     {
         QMimeData data;
         QList<QUrl> urls;
         for (const QString &file : files)
             urls << QUrl::fromLocalFile(file);
         data.setUrls(urls);
-        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        EXPECT_TRUE(window.DesktopDropEvent(view, &drop));
+        const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction;
+        std::unique_ptr<QDropEvent> event;
+        if (type == QEvent::DragEnter)
+            event = std::make_unique<QDragEnterEvent>(QPoint(10, 10), offered, &data, Qt::LeftButton, keys);
+        else
+            event = std::make_unique<QDropEvent>(QPointF(10, 10), offered, &data, Qt::LeftButton, keys);
+        event->ignore();
+        QCoreApplication::sendEvent(view->viewport(), event.get());
+        return event->isAccepted() ? event->dropAction() : Qt::IgnoreAction;
+    }
+
+    static void Drop(QAbstractItemView *view, const QStringList &files)
+    {
+        EXPECT_EQ(Send(view, QEvent::DragEnter, files), Qt::CopyAction);
+        EXPECT_EQ(Send(view, QEvent::Drop, files), Qt::CopyAction);
     }
 
     // The phone's paths whose name is `name`.
@@ -79,12 +99,12 @@ TEST_F(GalleryDropsTest, AJpegIsWrittenOnTheImagesViewButNotOnTheMelodiesView)
     const QString jpg = LocalFile("dropped.jpg", SmallPng(30));
     TGalleryForm *melodies = Select(phone->Nodes().SoundsNode);
     ASSERT_NE(melodies, nullptr);
-    Drop(*melodies, FormControl<TGalleryFilesGrid>(*melodies, "FilesGrid"), {jpg});
+    Drop(FormControl<TGalleryFilesGrid>(*melodies, "FilesGrid"), {jpg});
     EXPECT_TRUE(PhonePathsNamed("dropped.jpg").isEmpty());
 
     TGalleryForm *images = OpenTen();
     ASSERT_NE(images, nullptr);
-    Drop(*images, FormControl<TGalleryFilesGrid>(*images, "FilesGrid"), {jpg});
+    Drop(FormControl<TGalleryFilesGrid>(*images, "FilesGrid"), {jpg});
     EXPECT_EQ(PhonePathsNamed("dropped.jpg"), QStringList{S("C:\\Nokia\\Images\\Ten\\dropped.jpg")});
     EXPECT_EQ(images->FilesRows->RowCount(), 11);
 }
@@ -97,12 +117,38 @@ TEST_F(GalleryDropsTest, AMelodyDroppedInDetailsReachesTheMelodiesFolder)
     ASSERT_NE(window, nullptr);
     ASSERT_EQ(window->Views().FilesView(), 0);
 
-    Drop(*window, FormControl<TGalleryFilesGrid>(*window, "FilesGrid"), {LocalFile("tune.mid", "MThd tune")});
+    Drop(FormControl<TGalleryFilesGrid>(*window, "FilesGrid"), {LocalFile("tune.mid", "MThd tune")});
 
     const QStringList paths = PhonePathsNamed("tune.mid");
     ASSERT_EQ(paths.size(), 1);
     EXPECT_EQ((paths[0].section(QLatin1Char('\\'), 0, -2) + QLatin1Char('\\')).toLower(),
               window->Files()->GetStandardFolder(pmkSounds, 1).toLower());
+}
+
+TEST_F(GalleryDropsTest, DesktopFilesAreTakenAsCopiesOnlyWhileTheWindowIsFree)
+{
+    Connect();
+    ASSERT_FALSE(HasFatalFailure());
+    TGalleryForm *window = OpenTen();
+    ASSERT_NE(window, nullptr);
+    auto *grid = FormControl<TGalleryFilesGrid>(*window, "FilesGrid");
+    const QString jpg = LocalFile("moved.jpg", SmallPng(30));
+
+    window->Busy = true;
+    EXPECT_EQ(Send(grid, QEvent::DragEnter, {jpg}), Qt::IgnoreAction);
+    window->Busy = false;
+    // The window turns busy while the drag is over it: the drop is refused.
+    EXPECT_EQ(Send(grid, QEvent::DragEnter, {jpg}), Qt::CopyAction);
+    window->Busy = true;
+    EXPECT_EQ(Send(grid, QEvent::Drop, {jpg}), Qt::IgnoreAction);
+    window->Busy = false;
+    EXPECT_TRUE(PhonePathsNamed("moved.jpg").isEmpty());
+
+    // Taken as a move, the desktop would delete the file the phone got.
+    EXPECT_EQ(Send(grid, QEvent::DragEnter, {jpg}, Qt::ShiftModifier), Qt::CopyAction);
+    EXPECT_EQ(Send(grid, QEvent::Drop, {jpg}, Qt::ShiftModifier), Qt::CopyAction);
+    EXPECT_EQ(PhonePathsNamed("moved.jpg").size(), 1);
+    EXPECT_TRUE(QFileInfo::exists(jpg));
 }
 
 TEST_F(GalleryDropsTest, ARightButtonDragOfThumbnailsCarriesTheReadLocalCopies)

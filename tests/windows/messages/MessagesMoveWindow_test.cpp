@@ -95,6 +95,17 @@ protected:
         });
     }
 
+    // The second-generation phone's inbox with the SMS to move selected.
+    TMessagesForm *InboxWithMovedSmsSelected()
+    {
+        TMessagesForm *window = FolderPage(kSecondGeneration, KeepMessagesInMailFolders);
+        if (window)
+            window = FolderShown(*window, msgInboxId);
+        if (window)
+            Select(*window, kMovedSms);
+        return window;
+    }
+
     void Drop(TMessagesForm &window, qint32 folderId)
     {
         TTreeNode *target = window.FindFolderNode(folderId);
@@ -278,11 +289,8 @@ TEST_F(MessagesMoveWindowTest, ADraftSentFromDraftsLeavesNoRowInTheOutbox)
 // the line went: the move is told as unsure, not as a copy.
 TEST_F(MessagesMoveWindowTest, AMoveCutBetweenCopyAndRemovalIsToldAsUnsureAndListsEachOnce)
 {
-    TMessagesForm *window = FolderPage(kSecondGeneration, KeepMessagesInMailFolders);
+    TMessagesForm *window = InboxWithMovedSmsSelected();
     ASSERT_NE(window, nullptr);
-    window = FolderShown(*window, msgInboxId);
-    ASSERT_NE(window, nullptr);
-    Select(*window, kMovedSms);
     // The line goes once the copy is made, before the original is removed.
     sim->HangUpAt(AgentRequest::MoveMessageEntry);
     AnswerMoveDialog(kFoldersEmpty);
@@ -322,13 +330,22 @@ TEST_F(MessagesMoveWindowTest, AMoveCutBetweenCopyAndRemovalIsToldAsUnsureAndLis
     }
 }
 
+TEST_F(MessagesMoveWindowTest, ADropWhoseMoveIsCutSaysOnlyThatItMayHaveMoved)
+{
+    TMessagesForm *window = InboxWithMovedSmsSelected();
+    ASSERT_NE(window, nullptr);
+    sim->HangUpAt(AgentRequest::MoveMessageEntry);
+    Drop(*window, kFoldersEmpty);
+
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes.at(0).startsWith(S("Connection lost. 1 message(s) may have been moved to \"Empty\".")));
+    EXPECT_TRUE(ListedIds(*window).contains(kMovedSms));
+}
+
 TEST_F(MessagesMoveWindowTest, AMoveWhoseCopyAnswerIsLostIsToldAsUnsureAndMovedAgainWithoutASecondCopy)
 {
-    TMessagesForm *window = FolderPage(kSecondGeneration, KeepMessagesInMailFolders);
+    TMessagesForm *window = InboxWithMovedSmsSelected();
     ASSERT_NE(window, nullptr);
-    window = FolderShown(*window, msgInboxId);
-    ASSERT_NE(window, nullptr);
-    Select(*window, kMovedSms);
     // The phone makes the copy; its answer goes with the line.
     sim->DropReplyAt(AgentRequest::CopyMessageEntry);
     AnswerMoveDialog(kFoldersEmpty);
