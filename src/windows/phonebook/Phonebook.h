@@ -140,6 +140,7 @@ public:
     void ClearSelection() override;
     void FocusGridControl() override;
     int FocusedRowIndex() const override;
+    TFieldPlace FocusedPlace() const override;
     void FocusGridField(int row, const TSymbianPhoneNumber &field) override;
     QFont GridFont() const override;
     void RepaintRows() override;

@@ -90,6 +90,12 @@ int TPhonebookForm::FocusedRowIndex() const
     return current.isValid() ? current.row() : -1;
 }
 
+TFieldPlace TPhonebookForm::FocusedPlace() const
+{
+    const QModelIndex current = ui_->PBGrid->currentIndex();
+    return {.Tag = FocusedColumnTag(current.isValid() ? current.column() : 0), .Line = ui_->PBGrid->FocusedLine()};
+}
+
 void TPhonebookForm::FocusGridField(int row, const TSymbianPhoneNumber &field)
 {
     const TPhonebookRow *shown = model_->RowAt(row);

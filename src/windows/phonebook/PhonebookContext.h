@@ -16,6 +16,7 @@ class QWidget;
 class TPhonebookGridModel;
 class TSymbianCallerGroup;
 class TSymbianPhoneNumber;
+struct TFieldPlace;
 struct TPhonebookRow;
 
 class IPhonebookContext
@@ -62,6 +63,9 @@ public:
     virtual void FocusGridControl() = 0;
     // The grid's focused row as the model numbers it; -1 without one.
     virtual int FocusedRowIndex() const = 0;
+    // The focused cell as a field's place (PlaceOfField): its column's tag
+    // and the focused line.
+    virtual TFieldPlace FocusedPlace() const = 0;
     // The field of the row's contact becomes the focused cell and line,
     // scrolled into view, and its row is selected too. A single selected
     // row gives way (it was only where the user stood); several stay.

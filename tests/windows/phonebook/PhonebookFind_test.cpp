@@ -21,6 +21,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -175,6 +176,26 @@ TEST_F(PhonebookFindTest, FindWalksTheShownRowsMatchByMatchIgnoringCaseUnlessAsk
         window->Search().FindNextItemClick();
         EXPECT_EQ(boxes, QStringList{kFinished});
     }
+}
+
+TEST_F(PhonebookFindTest, FindNextGoesOnFromWhereTheArrowKeysTookTheFocus)
+{
+    OpenContacts();
+    window->Search().FindText = QStringLiteral("+49");
+    window->Search().FindNextItemClick();
+    ASSERT_EQ(FocusedFirstName(), QStringLiteral("Anna"));
+    // Down leaves Anna's only mobile for the first line of Boris's: the
+    // next match is the pager below it, not Anna's mobile again.
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(Grid(), &down);
+    ASSERT_EQ(FocusedFirstName(), QStringLiteral("Boris"));
+    window->Search().FindNextItemClick();
+    EXPECT_EQ(FocusedFirstName(), QStringLiteral("Boris"));
+    EXPECT_EQ(FocusedTag(), Tag::Mobile);
+    EXPECT_EQ(Grid()->FocusedLine(), 2);
+    ASSERT_NE(Grid()->FocusedField(), nullptr);
+    EXPECT_EQ(Grid()->FocusedField()->ValueText(), QStringLiteral("+49 170 333"));
+    EXPECT_TRUE(boxes.isEmpty());
 }
 
 TEST_F(PhonebookFindTest, AFindFromAnotherRowStartsThereAndAnEmptyTextDoesNothing)

@@ -45,9 +45,11 @@ public:
     void ClearSelection() override {}
     void FocusGridControl() override {}
     int FocusedRowIndex() const override { return FocusedRow; }
+    TFieldPlace FocusedPlace() const override { return FocusedCell; }
     void FocusGridField(int row, const TSymbianPhoneNumber &field) override
     {
         FocusedRow = row;
+        FocusedCell = PlaceOfField(rows_.RowAt(row)->Entry, &field);
         FocusedValue = field.ValueText();
     }
     QFont GridFont() const override { return Window.font(); }
@@ -69,8 +71,10 @@ public:
     int RowChangesOpen = 0;
     QStringList Unselected;
     std::optional<QString> Focused;
-    // The grid's focused row and the value of the field focused last.
+    // The grid's focused row and cell, and the value of the field focused
+    // last.
     int FocusedRow = -1;
+    TFieldPlace FocusedCell;
     QString FocusedValue;
     QList<bool> Deletes;
     int Repaints = 0;

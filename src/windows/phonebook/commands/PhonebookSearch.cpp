@@ -16,6 +16,7 @@
 #include "windows/phonebook/PhonebookProgress.h"
 #include "windows/phonebook/PhonebookTr.h"
 #include "windows/phonebook/commands/PhonebookReplaceRun.h"
+#include "windows/phonebook/grid/PhonebookColumns.h"
 #include "windows/phonebook/grid/PhonebookRows.h"
 #include "shell/controls/Wait2.h"
 #include "shell/ShellHost.h"
@@ -32,6 +33,27 @@ TSymbianPhonebookEntry *ContactOfRow(const TPhonebookGridModel &rows, int row)
 {
     const TPhonebookRow *shown = rows.RowAt(row);
     return shown ? shown->Entry : nullptr;
+}
+
+// The cell at `cell` shows a field whose place is `field`: the line counts
+// only in the columns of lines (the name column shows all its fields at once).
+bool SameCell(const TFieldPlace &cell, const TFieldPlace &field)
+{
+    return cell.Tag == field.Tag && (!IsLineListColumn(cell.Tag) || cell.Line == field.Line);
+}
+
+// The index of the first of the contact's fields the cell shows; -1 for a
+// cell that shows none (an empty line, a formatted address, the picture).
+int FirstFieldOfCell(const TSymbianPhonebookEntry &contact, const TFieldPlace &cell)
+{
+    const TSymbianPhoneNumberList &fields = contact.Fields();
+    if (IsLineListColumn(cell.Tag))
+        return fields.IndexOf(FieldOfLine(&contact, cell.Tag, cell.Line));
+    for (int i = 0; i < fields.Count(); ++i) {
+        if (SameCell(cell, PlaceOfField(&contact, fields.GetField(i))))
+            return i;
+    }
+    return -1;
 }
 
 } // namespace
@@ -88,10 +110,26 @@ TSymbianPhoneNumber *TPhonebookSearch::ShowMatch(int row, int fieldIndex)
 void TPhonebookSearch::FindNextItemClick()
 {
     const int focused = context_.FocusedRowIndex();
-    if (focused < 0 || focused != FindRow)
-        FindIndex = -1;
-    if (FindNext(FindRow, FindIndex))
+    // Without a last match or a focused cell there is no place to go on
+    // from: the search starts at the top.
+    const int startRow = FindRow >= 0 && focused >= 0 ? focused : -1;
+    FindIndex = startRow >= 0 ? FieldIndexOfFocus(startRow) : -1;
+    if (FindNext(startRow, FindIndex))
         FindRow = context_.FocusedRowIndex();
+}
+
+int TPhonebookSearch::FieldIndexOfFocus(int row) const
+{
+    const TSymbianPhonebookEntry *contact = ContactOfRow(context_.GridRows(), row);
+    if (!contact)
+        return -1;
+    const TFieldPlace focused = context_.FocusedPlace();
+    // Still on the last match: behind it, so that the other matches of its
+    // cell (the parts of a name) come one by one too.
+    const TSymbianPhoneNumber *match = row == FindRow ? contact->Fields().GetField(FindIndex) : nullptr;
+    if (match && SameCell(focused, PlaceOfField(contact, match)))
+        return FindIndex;
+    return FirstFieldOfCell(*contact, focused);
 }
 
 bool TPhonebookSearch::ReplaceNext(int startRow, bool replaceAll, int fieldIndex)

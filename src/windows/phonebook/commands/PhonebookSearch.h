@@ -36,8 +36,10 @@ public:
     // in its column and line and `fieldIndex` follows it; none ends with
     // "Finished searching the phonebook".
     bool FindNext(int startRow, int &fieldIndex, TSymbianPhoneNumber **found = nullptr);
-    // "Find next": on from the last match; once the focus left its row,
-    // from that row's first field.
+    // "Find next": on from the cell the user is on, behind the first field
+    // it shows (a cell without one: from its row's first field); behind
+    // the last match while the focus stays on it. From the top before a
+    // first match or without a focused cell.
     void FindNextItemClick();
     // Asks before each replacement (Yes, No, Cancel, All) unless
     // `replaceAll`; true when some value changed. The replacement ignores
@@ -84,6 +86,9 @@ public:
     int RowSliceMs = 12;
 
 private:
+    // Where FindNext goes on in the focused row (the field index it starts
+    // behind, -1 for the row's first field).
+    int FieldIndexOfFocus(int row) const;
     // The rest of ReplaceNext once the user said "All".
     bool ReplaceAllFrom(int startRow, int fieldIndex);
     // The run's slices until it is done (true) or stopped (false); the

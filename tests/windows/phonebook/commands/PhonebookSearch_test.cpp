@@ -1,7 +1,8 @@
-// The search's commands that change many rows, on a stand-in for the
-// contacts window: the rows are a real grid model over real contacts, the
-// progress window the shell's own, but the window is a bare widget the test
-// may close while a command runs, or the user stops the run.
+// The search's commands on a stand-in for the contacts window: the rows are
+// a real grid model over real contacts, the progress window the shell's own,
+// but the window is a bare widget the test may close while a command that
+// changes many rows runs, or the user stops the run; and "Find next" after
+// the user has moved the focus.
 
 #include "contacts/n7650pbk.h"
 #include "contacts/PhonebookEntry.h"
@@ -13,6 +14,7 @@
 #include "windows/phonebook/grid/PhonebookGridModel.h"
 #include "windows/phonebook/PhonebookProgress.h"
 #include "windows/phonebook/commands/PhonebookSearch.h"
+#include "windows/phonebook/grid/PhonebookColumns.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -20,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -36,7 +39,20 @@ public:
     QPointer<QWidget> Closable = new QWidget;
 };
 
-class PhonebookSearchTest : public ::testing::Test
+// The search over a grid of the book's contacts, through the stand-in.
+template <class TContext>
+class TSearchRig : public ::testing::Test
+{
+protected:
+    TFakeShellHost shell;
+    T7650Phonebook book;
+    TPhonebookGridModel rows;
+    TContext context{shell, rows};
+    TPhonebookProgress progress;
+    TPhonebookSearch search{context, progress};
+};
+
+class PhonebookSearchTest : public TSearchRig<TClosableContext>
 {
 protected:
     void SetUp() override
@@ -137,13 +153,6 @@ protected:
              [](TPhonebookSearch &s) { return s.ReplacePrefix(QStringLiteral("+49 "), QStringLiteral("0")); }},
         };
     }
-
-    TFakeShellHost shell;
-    T7650Phonebook book;
-    TPhonebookGridModel rows;
-    TClosableContext context{shell, rows};
-    TPhonebookProgress progress;
-    TPhonebookSearch search{context, progress};
 };
 
 TEST_F(PhonebookSearchTest, AWindowClosedDuringARunKeepsTheRowsChangedAndIsNotTouchedAgain)
@@ -192,6 +201,91 @@ TEST_F(PhonebookSearchTest, AStopKeepsTheRowsChangedAndTheWindowIsLiveAgain)
         EXPECT_EQ(shell.Busy, 0);
         // No "finished" box after a stop.
         EXPECT_TRUE(shell.Boxes.isEmpty());
+    }
+}
+
+// A few contacts, the matches of "x" in their field order: Anna's mobile
+// and e-mail, Cleo's note and mobile (her telephone between them), Dirk's
+// e-mail (his fax after it), then the parts of Max Rex's name.
+class PhonebookFindNextTest : public TSearchRig<TRecordingContext>
+{
+protected:
+    void SetUp() override
+    {
+        namespace L = FieldLocation;
+        AddContacts(book, {{.First = "Anna", .Fields = {{FieldKind::Mobile, L::General, "x1"},
+                                                        {FieldKind::Email, L::General, "x2"}}},
+                           {.First = "Bert", .Fields = {{FieldKind::Telephone, L::General, "030 1"}}},
+                           {.First = "Cleo", .Fields = {{FieldKind::Note, L::General, "x3"},
+                                                        {FieldKind::Telephone, L::General, "030 2"},
+                                                        {FieldKind::Mobile, L::General, "x4"}}},
+                           {.First = "Dirk", .Fields = {{FieldKind::Email, L::General, "x5"},
+                                                        {FieldKind::Fax, L::General, "040 3"}}},
+                           {.First = "Max", .Last = "Rex", .Company = "Lux"}});
+        rows.SetPhonebook(&book);
+        rows.FillGrid();
+        search.FindText = QStringLiteral("x");
+        search.FindCaseSensitive = true;
+    }
+};
+
+TEST_F(PhonebookFindNextTest, FindNextGoesOnFromTheCellTheUserIsOn)
+{
+    namespace Tag = PhonebookColumnTag;
+    struct TCell
+    {
+        const char *first;
+        int tag;
+        int line;
+    };
+    const struct
+    {
+        const char *name;
+        // The value the finds from the top stop at last.
+        const char *lastMatch;
+        // Where the user moves the focus then; none: it stays.
+        std::optional<TCell> moved;
+        // The value "Find next" finds; null: none, the search is finished.
+        const char *found;
+    } cases[] = {
+        {"unchanged, in the same row", "x1", {}, "x2"},
+        {"unchanged, in the next row", "x2", {}, "x3"},
+        {"unchanged, the name's next part", "Max", {}, "Rex"},
+        {"unchanged, the name's last part", "Rex", {}, "Lux"},
+        {"unchanged, the last match", "Lux", {}, nullptr},
+        {"down past the next matches", "x2", TCell{"Dirk", Tag::Name, 1}, "x5"},
+        {"down to an empty cell of a row without matches", "x1", TCell{"Bert", Tag::Mobile, 1}, "x3"},
+        {"up above the last match", "x4", TCell{"Anna", Tag::Name, 1}, "x1"},
+        {"up into the last match's row", "x4", TCell{"Cleo", Tag::Name, 1}, "x3"},
+        {"onto another match", "x1", TCell{"Cleo", Tag::Note, 1}, "x4"},
+        {"mid-row, a match later in the row", "x1", TCell{"Cleo", Tag::General, 1}, "x4"},
+        {"mid-row, a match only earlier in the row", "x1", TCell{"Dirk", Tag::Fax, 1}, "Max"},
+        {"onto the last match's row, another cell", "x1", TCell{"Anna", Tag::Email, 1}, "x3"},
+    };
+    const QString finished = QStringLiteral("Finished searching the phonebook");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        search.FindRow = -1;
+        search.FindIndex = -1;
+        context.FocusedRow = -1;
+        context.FocusedValue.clear();
+        shell.Boxes.clear();
+        for (int step = 0; step < 20 && context.FocusedValue != QLatin1String(c.lastMatch); ++step)
+            search.FindNextItemClick();
+        ASSERT_EQ(context.FocusedValue.toStdString(), c.lastMatch);
+        ASSERT_TRUE(shell.Boxes.isEmpty());
+        if (c.moved) {
+            context.FocusedRow = int(ShownFirstNames(rows).indexOf(QLatin1String(c.moved->first)));
+            ASSERT_GE(context.FocusedRow, 0);
+            context.FocusedCell = {.Tag = c.moved->tag, .Line = c.moved->line};
+        }
+        search.FindNextItemClick();
+        if (c.found) {
+            EXPECT_EQ(context.FocusedValue.toStdString(), c.found);
+            EXPECT_TRUE(shell.Boxes.isEmpty());
+        } else {
+            EXPECT_EQ(shell.Boxes, QStringList{finished});
+        }
     }
 }
 
