@@ -173,7 +173,7 @@ void BM_Backup(benchmark::State &state)
     state.counters["file_bytes"] = double(plainBytes);
 }
 
-BENCHMARK(BM_Backup)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Backup)->Unit(benchmark::kMillisecond)->Iterations(BenchSize(5, 1));
 
 // The history's counts beyond its data, as its tests load them.
 QByteArray HistoryClaimingMoreThanItHolds(int row, std::string &label)

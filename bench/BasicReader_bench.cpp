@@ -3,6 +3,7 @@
 // without an event loop; the CPU time an unanswered wait takes; and the cost
 // of the converters every cache file line goes through.
 
+#include "BenchSmoke.h"
 #include "link/core/Converters.h"
 #include "link/transport/BasicReader.h"
 
@@ -120,7 +121,7 @@ void BM_UnansweredWait(benchmark::State &state)
             state.SkipWithError("a reply without a peer");
     }
 }
-BENCHMARK(BM_UnansweredWait)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_UnansweredWait)->Unit(benchmark::kMillisecond)->Iterations(BenchSize(5, 1))->UseRealTime();
 
 void BM_WideStrHexRoundTrip(benchmark::State &state)
 {

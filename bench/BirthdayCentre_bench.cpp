@@ -5,6 +5,7 @@
 // The window stands alone on the offscreen platform, shown.
 
 #include "BenchContacts.h"
+#include "BenchSmoke.h"
 
 #include "contacts/n7650pbk.h"
 #include "link/core/DateTimeValue.h"
@@ -25,8 +26,8 @@ namespace ZANDREL_BENCH_FILE {
 
 using namespace BenchContacts;
 
-constexpr int ContactCount = 10000;
-constexpr int BirthdayCount = (ContactCount + 2) / 3;
+const int ContactCount = BenchSize(10000, 150);
+const int BirthdayCount = (ContactCount + 2) / 3;
 
 struct TBirthdayBench
 {

@@ -26,7 +26,7 @@ namespace ZANDREL_BENCH_FILE {
 
 using namespace BenchContacts;
 
-constexpr int LineCount = 10000;
+const int LineCount = BenchSize(10000, 100);
 
 QString Quoted(const QString &text)
 {
@@ -83,7 +83,7 @@ void BM_CSVLoadFile(benchmark::State &state)
     state.counters["per_row"] =
         benchmark::Counter(double(LineCount), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_CSVLoadFile)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_CSVLoadFile)->Unit(benchmark::kMillisecond)->Iterations(BenchSize(5, 1));
 
 // Imports every row into `book`, as the Import button does.
 void ImportInto(TFakeShellHost &host, TSymbianPhonebook &book)
@@ -119,7 +119,7 @@ void BM_CSVImportRows(benchmark::State &state)
     state.counters["per_row"] =
         benchmark::Counter(double(LineCount), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_CSVImportRows)->Arg(0)->Arg(1)->ArgNames({"merge"})->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CSVImportRows)->Arg(0)->Arg(1)->ArgNames({"merge"})->Unit(benchmark::kMillisecond)->Iterations(BenchSize(3, 1));
 
 // A file of the size people export whole address books to (state.range(0)
 // MB of rows like those above, UTF-8 without a mark): the time to

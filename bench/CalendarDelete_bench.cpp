@@ -9,6 +9,7 @@
 // the command itself.
 
 #include "BenchCalendarWindow.h"
+#include "BenchSmoke.h"
 
 #include "shell/MainIntf.h"
 #include "support/widgets/FormControl.h"
@@ -28,6 +29,8 @@ namespace ZANDREL_BENCH_FILE {
 using BenchCalendar::TCalendarWindowRig;
 
 const QString kDeleteBenchIMEI = QStringLiteral("352099001761491");
+// The entries a command leaves deleted, restored or listed.
+const int kEntries = BenchSize(2000, 50);
 
 enum TDeleteCase : int {
     dcDeleteAll = 0,
@@ -69,7 +72,7 @@ void SelectEveryOtherRow(QTreeView &list)
 void BM_CalendarDeleteInWindow(benchmark::State &state)
 {
     const auto which = TDeleteCase(state.range(0));
-    const int entries = which == dcDeleteEveryOther ? 4000 : 2000;
+    const int entries = which == dcDeleteEveryOther ? 2 * kEntries : kEntries;
     TCalendarWindowRig rig(kDeleteBenchIMEI, entries, true, AnswerYes);
     if (!rig.Ok()) {
         state.SkipWithError("the calendar window did not list the generated calendar");
@@ -133,16 +136,16 @@ void BM_CalendarDeleteInWindow(benchmark::State &state)
     bool right = false;
     switch (which) {
     case dcDeleteAll:
-        right = deleted == 2000 && rows == 0;
+        right = deleted == kEntries && rows == 0;
         break;
     case dcDeleteAllDeleted:
-        right = calendar.GetCount() == 0 && calendar.GetDeletedCount() == 2000 && rows == 0;
+        right = calendar.GetCount() == 0 && calendar.GetDeletedCount() == kEntries && rows == 0;
         break;
     case dcDeleteEveryOther:
-        right = deleted == 2000 && rows == 2000;
+        right = deleted == kEntries && rows == kEntries;
         break;
     case dcRestoreAll:
-        right = deleted == 0 && calendar.GetCount() == 2000 && rows == 0;
+        right = deleted == 0 && calendar.GetCount() == kEntries && rows == 0;
         break;
     }
     if (!right) {

@@ -5,6 +5,7 @@
 // filled and written again (one atomic file write each). "per_item" is the
 // time per item.
 
+#include "BenchSmoke.h"
 #include "platform/Registry.h"
 #include "services/calendar/CalendarOutlook.h"
 #include "services/calendar/SymbianAgnTypes.h"
@@ -19,7 +20,7 @@
 
 namespace ZANDREL_BENCH_FILE {
 
-constexpr int ItemCount = 2000;
+const int ItemCount = BenchSize(2000, 50);
 // A Series 60 3rd edition phone.
 constexpr int Model = 73;
 

@@ -3,6 +3,7 @@
 // made whole in memory, and the memory table the Excel, RTF and XML files
 // read. Each own file should stay under 300 ms, the table under 100 ms.
 
+#include "BenchSmoke.h"
 #include "link/core/DateTimeValue.h"
 #include "services/calendar/Calendar.h"
 #include "services/calendar/CalendarEntry.h"
@@ -18,7 +19,7 @@
 
 namespace ZANDREL_BENCH_FILE {
 
-constexpr int kExportEntries = 10000;
+const int kExportEntries = BenchSize(10000, 100);
 
 // An S60 calendar of meetings, memos and anniversaries with locations, some
 // with alarms and repeats, half of the subjects outside Windows-1252.

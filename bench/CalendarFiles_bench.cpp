@@ -4,6 +4,7 @@
 // the clipboard into an empty calendar (1 s).
 
 #include "BenchCalendarWindow.h"
+#include "BenchSmoke.h"
 
 #include "support/widgets/FormControl.h"
 #include "windows/calendar/CalendarTransfer.h"
@@ -77,7 +78,7 @@ private:
 void FilesBench(benchmark::State &state, double targetMs, const std::function<void(TFilesRig &)> &prepare,
                 const std::function<void(TFilesRig &)> &before, const std::function<void(TFilesRig &)> &step)
 {
-    TFilesRig rig(int(state.range(0)));
+    TFilesRig rig(BenchSize(int(state.range(0)), 100));
     if (!rig.Ok()) {
         state.SkipWithError("the calendar window did not list the generated calendar");
         return;
@@ -92,7 +93,8 @@ void BM_CalendarSaveScf(benchmark::State &state)
 {
     FilesBench(state, 500.0, nullptr, nullptr, [](TFilesRig &rig) { rig.Run("ActionSaveToFile"); });
 }
-BENCHMARK(BM_CalendarSaveScf)->Arg(10000)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CalendarSaveScf)->Arg(10000)->Iterations(BenchSize(5, 1))
+    ->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_CalendarLoadScfIntoWindow(benchmark::State &state)
 {
@@ -103,7 +105,8 @@ void BM_CalendarLoadScfIntoWindow(benchmark::State &state)
             QApplication::processEvents();
         });
 }
-BENCHMARK(BM_CalendarLoadScfIntoWindow)->Arg(10000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CalendarLoadScfIntoWindow)->Arg(10000)->Iterations(BenchSize(3, 1))
+    ->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // 1,000 entries copied, then pasted into the emptied calendar.
 void BM_CalendarPaste(benchmark::State &state)
@@ -123,6 +126,7 @@ void BM_CalendarPaste(benchmark::State &state)
             QApplication::processEvents();
         });
 }
-BENCHMARK(BM_CalendarPaste)->Arg(1000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CalendarPaste)->Arg(1000)->Iterations(BenchSize(3, 1))
+    ->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -46,7 +46,7 @@ const QString kListBenchIMEI = QStringLiteral("352099001761490");
 void ListBench(benchmark::State &state, double targetMs, const std::function<void(TCalendarWindowRig &)> &prepare,
                const std::function<void(TCalendarWindowRig &)> &step)
 {
-    TCalendarWindowRig rig(kListBenchIMEI, int(state.range(0)), true);
+    TCalendarWindowRig rig(kListBenchIMEI, BenchSize(int(state.range(0)), 100), true);
     if (!rig.Ok()) {
         state.SkipWithError("the calendar window did not list the generated calendar");
         return;
@@ -67,13 +67,13 @@ void BM_CalendarFillEventList(benchmark::State &state)
             QApplication::processEvents();
         });
 }
-BENCHMARK(BM_CalendarFillEventList)->Arg(2000)->Arg(10000)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CalendarFillEventList)->Arg(2000)->Arg(10000)->Iterations(BenchSize(5, 1))->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_CalendarSortBySubject(benchmark::State &state)
 {
     ListBench(state, 100.0, nullptr, [](TCalendarWindowRig &rig) { rig.Window().OnHeaderClick(eclSubject); });
 }
-BENCHMARK(BM_CalendarSortBySubject)->Arg(2000)->Arg(10000)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CalendarSortBySubject)->Arg(2000)->Arg(10000)->Iterations(BenchSize(10, 1))->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_CalendarRepaintList(benchmark::State &state)
 {
@@ -82,7 +82,7 @@ void BM_CalendarRepaintList(benchmark::State &state)
         [](TCalendarWindowRig &rig) { rig.Window().Actions().Action("ActionShowAdvancedSubject")->trigger(); },
         [](TCalendarWindowRig &rig) { FormControl<QTreeView>(rig.Window(), "TreeEvents")->viewport()->repaint(); });
 }
-BENCHMARK(BM_CalendarRepaintList)->Arg(2000)->Arg(10000)->Iterations(50)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CalendarRepaintList)->Arg(2000)->Arg(10000)->Iterations(BenchSize(50, 1))->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The month planner filled again with its page shown, what a switch to a
 // stale planner does (50 ms).
@@ -100,7 +100,7 @@ void BM_CalendarPlannerMonthFill(benchmark::State &state)
             QApplication::processEvents();
         });
 }
-BENCHMARK(BM_CalendarPlannerMonthFill)->Arg(2000)->Arg(4000)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CalendarPlannerMonthFill)->Arg(2000)->Arg(4000)->Iterations(BenchSize(10, 1))->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // 2,000 entries added to the shown calendar, as a read adds them. With the
 // planner shown ("planner:1") the adds come in blocks of kBlockAdds, in turn
@@ -111,8 +111,8 @@ BENCHMARK(BM_CalendarPlannerMonthFill)->Arg(2000)->Arg(4000)->Iterations(10)->Us
 // at the most). The other counters are of the planner's blocks alone.
 void BM_CalendarAddToShownList(benchmark::State &state)
 {
-    const int adds = BenchSize(2000, 100);
-    constexpr int kBlockAdds = 50;
+    const int adds = BenchSize(2000, 20);
+    const int kBlockAdds = BenchSize(50, 10);
     TCalendarWindowRig rig(kListBenchIMEI, int(state.range(0)), true);
     if (!rig.Ok()) {
         state.SkipWithError("the calendar window did not list the generated calendar");
@@ -208,8 +208,8 @@ BENCHMARK(BM_CalendarAddToShownList)
 
 void BM_CalendarOpen(benchmark::State &state)
 {
-    constexpr int entries = 2000;
-    constexpr int contacts = 10000;
+    const int entries = BenchSize(2000, 100);
+    const int contacts = BenchSize(10000, 100);
     RegisterContactsService();
     TCalendarWindowRig rig(kListBenchIMEI, entries, true);
     if (!rig.Ok()) {
@@ -227,12 +227,12 @@ void BM_CalendarOpen(benchmark::State &state)
     const bool photos = state.range(0) != 0;
     if (rig.Window().ShowPhotos() != photos)
         rig.Window().ShowPhotosExecute();
-    const auto filled = [] { return CalendarForm && CalendarForm->EventsModel()->rowCount() == entries; };
+    const auto filled = [entries] { return CalendarForm && CalendarForm->EventsModel()->rowCount() == entries; };
     BenchShell::SectionOpenBench(state, rig.Form(), rig.Phone().Nodes().PhonebookNode,
                                  rig.Phone().Nodes().CalendarNode, filled, filled);
     if (CalendarForm && CalendarForm->ShowPhotos())
         CalendarForm->ShowPhotosExecute();
 }
-BENCHMARK(BM_CalendarOpen)->ArgName("photos")->Arg(0)->Arg(1)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CalendarOpen)->ArgName("photos")->Arg(0)->Arg(1)->Iterations(BenchSize(3, 1))->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -4,6 +4,7 @@
 // calendar with its day marks (10 ms), and the longest event-loop wait while
 // views and scales switch (50 ms, a 10 ms timer measures).
 
+#include "BenchSmoke.h"
 #include "LoopGapMeter.h"
 
 #include "link/core/DateTimeValue.h"
@@ -98,7 +99,7 @@ void BM_PlannerRefresh(benchmark::State &state)
     state.counters["target_ms"] = 100;
     state.counters["items"] = rig.Planner.ItemCount();
 }
-BENCHMARK(BM_PlannerRefresh)->Arg(0)->Arg(2)->Arg(3)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlannerRefresh)->Arg(0)->Arg(2)->Arg(3)->Iterations(BenchSize(10, 1))->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_PlannerPaintWeek(benchmark::State &state)
 {
@@ -117,7 +118,7 @@ void BM_PlannerPaintWeek(benchmark::State &state)
     state.counters["ms"] = total / double(state.iterations());
     state.counters["target_ms"] = 16;
 }
-BENCHMARK(BM_PlannerPaintWeek)->Iterations(50)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlannerPaintWeek)->Iterations(BenchSize(50, 1))->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_MonthCalendarMarks(benchmark::State &state)
 {
@@ -139,7 +140,7 @@ void BM_MonthCalendarMarks(benchmark::State &state)
     state.counters["ms"] = total / double(state.iterations());
     state.counters["target_ms"] = 10;
 }
-BENCHMARK(BM_MonthCalendarMarks)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MonthCalendarMarks)->Iterations(BenchSize(20, 1))->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_PlannerSwitchLoopGap(benchmark::State &state)
 {
@@ -170,6 +171,6 @@ void BM_PlannerSwitchLoopGap(benchmark::State &state)
     state.counters["max_gap_ms"] = double(worst);
     state.counters["target_ms"] = 50;
 }
-BENCHMARK(BM_PlannerSwitchLoopGap)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlannerSwitchLoopGap)->Iterations(BenchSize(3, 1))->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -17,6 +17,7 @@
 //   target is below 50).
 
 #include "link/phone/n7650sys.h"
+#include "BenchSmoke.h"
 #include "LineFigures.h"
 #include "LoopGapMeter.h"
 #include "phonesim/PhoneSim.h"
@@ -134,7 +135,7 @@ void BM_CalendarRead(benchmark::State &state)
 // paced read of 2,000 entries takes a few minutes on the line: one run each.
 BENCHMARK(BM_CalendarRead)
     ->ArgsProduct({{500, 1000, 2000}, {0}, {0, 1}})
-    ->Iterations(2)
+    ->Iterations(BenchSize(2, 1))
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CalendarRead)

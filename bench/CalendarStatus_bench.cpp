@@ -6,6 +6,7 @@
 // of as many rows until the list has its own.
 
 #include "BenchShell.h"
+#include "BenchSmoke.h"
 
 #include "link/core/DateTimeValue.h"
 #include "services/calendar/CalendarEntry.h"
@@ -29,10 +30,12 @@
 
 namespace ZANDREL_BENCH_FILE {
 
-constexpr int kCalendarEntries = 10000;
+const int kCalendarEntries = BenchSize(10000, 100);
 constexpr double kUpdateActionsTargetMs = 5.0;
 constexpr double kUpdateStatusTargetMs = 20.0;
 constexpr int kCalendarPasses = 200;
+// All but the deleted ones are listed.
+const int kListedAtLeast = kCalendarEntries * 9 / 10;
 const QString kCalendarBenchIMEI = QStringLiteral("352099001761489");
 
 // The main window over one stored S60 phone whose calendar holds 10,000
@@ -71,13 +74,14 @@ public:
         window_ = std::make_unique<BenchShell::TBenchMainWindow>(phones_);
         if (!window_->ShowNode(phone_->Nodes().CalendarNode) || !CalendarForm)
             return;
-        if (!BenchShell::ServeUntil([] { return !CalendarForm || CalendarForm->ListedEntries().size() > 9000; })
+        if (!BenchShell::ServeUntil(
+                [] { return !CalendarForm || int(CalendarForm->ListedEntries().size()) > kListedAtLeast; })
             || !CalendarForm)
             return;
         rows_.setRowCount(int(CalendarForm->ListedEntries().size()));
         rows_.setColumnCount(1);
         FormControl<QTreeView>(*CalendarForm, "TreeEvents")->setModel(&rows_);
-        ok_ = rows_.rowCount() > 9000;
+        ok_ = rows_.rowCount() > kListedAtLeast;
     }
     ~TCalendarRig()
     {
@@ -133,7 +137,7 @@ BENCHMARK(BM_CalendarUpdateActions)
     ->ArgName("selected")
     ->Arg(1)
     ->Arg(5000)
-    ->Iterations(kCalendarPasses)
+    ->Iterations(BenchSize(kCalendarPasses, 1))
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
@@ -145,7 +149,7 @@ BENCHMARK(BM_CalendarUpdateStatus)
     ->ArgName("selected")
     ->Arg(1)
     ->Arg(5000)
-    ->Iterations(kCalendarPasses)
+    ->Iterations(BenchSize(kCalendarPasses, 1))
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

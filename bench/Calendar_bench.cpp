@@ -8,6 +8,7 @@
 // waited meanwhile, at most and in the middle save (the files are compressed
 // and written on the cache-save worker).
 
+#include "BenchSmoke.h"
 #include "LoopGapMeter.h"
 #include "services/calendar/SymbianAgnTypes.h"
 
@@ -132,7 +133,7 @@ void BM_RebuildDayIndex(benchmark::State &state)
 }
 
 
-BENCHMARK(BM_CalendarSaveToDisk)->Arg(2000)->Arg(10000)->Iterations(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CalendarSaveToDisk)->Arg(2000)->Arg(10000)->Iterations(BenchSize(30, 1))->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CalendarLoadFromDisk)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MergeIntoFullCalendar)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RebuildDayIndex)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);

@@ -20,6 +20,7 @@
 //   warm ones'.
 
 #include "BenchShell.h"
+#include "BenchSmoke.h"
 #include "LoopGapMeter.h"
 #include "contacts/ContactsRegistration.h"
 #include "contacts/PhoneNumberList.h"
@@ -43,8 +44,8 @@
 
 namespace ZANDREL_BENCH_FILE {
 
-constexpr int kLogEvents = 5000;
-constexpr int kLogContacts = 2000;
+const int kLogEvents = BenchSize(5000, 100);
+const int kLogContacts = BenchSize(2000, 40);
 
 QString ContactNumber(int i)
 {
@@ -103,8 +104,10 @@ struct TCallsLogBenchRig
 
 TCallsLogBenchRig &Rig()
 {
-    static TCallsLogBenchRig rig;
-    return rig;
+    // Left to the end of the process: the window must not outlive the
+    // application object that the main ends first.
+    static auto *rig = new TCallsLogBenchRig;
+    return *rig;
 }
 
 void BM_RefillList(benchmark::State &state)
@@ -152,7 +155,7 @@ BENCHMARK(BM_CallsLogSortColumn)->DenseRange(0, LogColumnCount - 1)->Unit(benchm
 
 void BM_CallsLogOpenWindow(benchmark::State &state)
 {
-    constexpr int events = 10000;
+    const int events = BenchSize(10000, 200);
     RegisterContactsService();
     RegisterLogService();
     RegisterCallsLogWindow();
@@ -167,7 +170,9 @@ void BM_CallsLogOpenWindow(benchmark::State &state)
     phone->SetDataLoaded();
     {
         BenchShell::TBenchMainWindow window(phones);
-        const auto filled = [] { return ActiveCallsLogForm() && ActiveCallsLogForm()->Rows->rowCount() == events; };
+        const auto filled = [events] {
+            return ActiveCallsLogForm() && ActiveCallsLogForm()->Rows->rowCount() == events;
+        };
         const auto settled = [&window] {
             const auto *names = ActiveCallsLogForm()->findChild<QTimer *>(QStringLiteral("tmGetNames"));
             return names && !names->isActive() && window.Form().BusyCount() == 0;
@@ -177,6 +182,6 @@ void BM_CallsLogOpenWindow(benchmark::State &state)
     }
     QDir(PhoneDataFolder::PathOf(imei)).removeRecursively();
 }
-BENCHMARK(BM_CallsLogOpenWindow)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CallsLogOpenWindow)->Iterations(BenchSize(5, 1))->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -21,6 +21,7 @@
 //   promises far more than it holds ends its load in the time of the bytes
 //   it has, not of the 2^31 items it claims.
 
+#include "BenchSmoke.h"
 #include "LineFigures.h"
 #include "LoopGapMeter.h"
 #include "phonesim/PhoneSim.h"
@@ -172,7 +173,7 @@ void BM_CacheLoad(benchmark::State &state)
 
 void BM_ReadFromPhone(benchmark::State &state)
 {
-    const int events = int(state.range(0));
+    const int events = BenchSize(int(state.range(0)), 20);
     const int baud = int(state.range(1));
     TLogRig rig(events, baud);
     if (!rig.ok) {
@@ -208,7 +209,7 @@ void BM_ReadFromPhone(benchmark::State &state)
 
 void BM_MergeRead(benchmark::State &state)
 {
-    const int events = int(state.range(0));
+    const int events = BenchSize(int(state.range(0)), 50);
     TLogRig rig(events, 0);
     if (!rig.ok || !rig.log.ReadFromPhone(true)) {
         state.SkipWithError("no first read");
@@ -229,7 +230,7 @@ void BM_MergeRead(benchmark::State &state)
 }
 
 
-BENCHMARK(BM_CacheSave)->Iterations(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CacheSave)->Iterations(BenchSize(30, 1))->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CacheLoad)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadClaimingMoreThanItHolds)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadFromPhone)->Args({kEvents, 0})->Args({kPacedEvents, kPacedBaud})->Args({kPacedEvents, kHighSpeedBaud})->Iterations(1)->Unit(benchmark::kMillisecond);

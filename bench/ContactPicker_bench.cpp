@@ -3,6 +3,7 @@
 // reselecting after one typed letter (target under 50 ms), the case-blind
 // Unicode prefix test running over every name.
 
+#include "BenchSmoke.h"
 #include "contacts/Phonebook.h"
 #include "contacts/PhonebookEntry.h"
 #include "windows/calendaredit/SelectFromPhonebook.h"
@@ -75,7 +76,7 @@ void BM_ContactPickerFillCold(benchmark::State &state)
     }
     state.counters["target_ms"] = 200;
 }
-BENCHMARK(BM_ContactPickerFillCold)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ContactPickerFillCold)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(BenchSize(5, 1));
 
 void BM_ContactPickerTypedLetter(benchmark::State &state)
 {

@@ -33,6 +33,7 @@
 #include "contacts/n7650pbk.h"
 #include "link/phone/n7650sys.h"
 #include "link/transport/AgentRequests.h"
+#include "BenchSmoke.h"
 #include "LineFigures.h"
 #include "LoopGapMeter.h"
 #include "phonesim/PhoneSim.h"
@@ -112,7 +113,7 @@ struct TReadRig
 
 void BM_FullRead(benchmark::State &state)
 {
-    const int contacts = int(state.range(0));
+    const int contacts = BenchSize(int(state.range(0)), 50);
     const int baud = int(state.range(1));
     TReadRig rig(contacts, baud);
     if (!rig.ok) {
@@ -174,7 +175,7 @@ void BM_FullRead(benchmark::State &state)
 
 void BM_SmartRead(benchmark::State &state)
 {
-    const int contacts = int(state.range(0));
+    const int contacts = BenchSize(int(state.range(0)), 50);
     TReadRig rig(contacts, 0);
     if (!rig.ok || rig.book->ReadFromPhone(pbPhoneMemory, false) != pbDone) {
         state.SkipWithError("no first read");
@@ -211,9 +212,9 @@ void BM_SmartRead(benchmark::State &state)
 BENCHMARK(BM_FullRead)->Args({10000, kPacedBaud})->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FullRead)->Args({2000, kHighSpeedBaud})->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FullRead)->Args({2000, kPacedBaud})->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FullRead)->Args({2000, 0})->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FullRead)->Args({10000, 0})->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SmartRead)->Arg(2000)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SmartRead)->Arg(10000)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullRead)->Args({2000, 0})->Iterations(BenchSize(3, 1))->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullRead)->Args({10000, 0})->Iterations(BenchSize(3, 1))->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SmartRead)->Arg(2000)->Iterations(BenchSize(3, 1))->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SmartRead)->Arg(10000)->Iterations(BenchSize(3, 1))->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

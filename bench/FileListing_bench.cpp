@@ -1,6 +1,7 @@
 // The file tree and its listing at memory-card scale: tens of thousands of
 // files, most of them in a few large folders.
 
+#include "BenchSmoke.h"
 #include "link/phone/FileManager.h"
 
 #include <QTemporaryDir>
@@ -57,14 +58,20 @@ void Fill(TAbstractFileManager &fm, int folders, int perFolder)
     }
 }
 
+// The benchmark's count of files.
+int ListedFiles(const benchmark::State &state)
+{
+    return BenchSize(int(state.range(0)), 300);
+}
+
 void BM_ScanInsert(benchmark::State &state)
 {
     for (auto _ : state) {
         TBenchFileManager fm;
-        Fill(fm, 3, int(state.range(0)) / 3);
+        Fill(fm, 3, ListedFiles(state) / 3);
         benchmark::DoNotOptimize(fm.Root());
     }
-    state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.SetItemsProcessed(state.iterations() * ListedFiles(state));
 }
 BENCHMARK(BM_ScanInsert)->Arg(30000)->Unit(benchmark::kMillisecond);
 
@@ -73,10 +80,10 @@ void BM_SaveListing(benchmark::State &state)
     QTemporaryDir dir;
     TBenchFileManager fm;
     fm.ListingBase = dir.path();
-    Fill(fm, 3, int(state.range(0)) / 3);
+    Fill(fm, 3, ListedFiles(state) / 3);
     for (auto _ : state)
         fm.SaveListing(dir.path() + QStringLiteral("/Files.dat"));
-    state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.SetItemsProcessed(state.iterations() * ListedFiles(state));
 }
 BENCHMARK(BM_SaveListing)->Arg(30000)->Unit(benchmark::kMillisecond);
 
@@ -87,7 +94,7 @@ void BM_LoadListing(benchmark::State &state)
     {
         TBenchFileManager fm;
         fm.ListingBase = dir.path();
-        Fill(fm, 3, int(state.range(0)) / 3);
+        Fill(fm, 3, ListedFiles(state) / 3);
         fm.SaveListing(file);
     }
     for (auto _ : state) {
@@ -96,7 +103,7 @@ void BM_LoadListing(benchmark::State &state)
         fm.LoadListing(file, false);
         benchmark::DoNotOptimize(fm.Root());
     }
-    state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.SetItemsProcessed(state.iterations() * ListedFiles(state));
 }
 BENCHMARK(BM_LoadListing)->Arg(30000)->Unit(benchmark::kMillisecond);
 

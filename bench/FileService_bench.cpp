@@ -8,6 +8,7 @@
 //   should stay flat (and below 50 us) from 1,000 to 10,000 files.
 // - "kept": the local copies a rescan kept.
 
+#include "BenchSmoke.h"
 #include "link/phone/n7650sys.h"
 #include "link/transport/ComReader.h"
 #include "phonesim/PhoneSim.h"
@@ -97,7 +98,7 @@ void Report(benchmark::State &state, qint64 totalNs, qint64 linkNs, qint64 entri
 
 void BM_ScanFolder(benchmark::State &state)
 {
-    const int count = int(state.range(0));
+    const int count = BenchSize(int(state.range(0)), 50);
     TFilesRig rig([count](PhoneDescription &p) { AddGeneratedFiles(p, QStringLiteral("C:\\Big\\"), count, kFileSize); });
     TFileTreeItem *folder = rig.files.Root()->AddPath(QStringLiteral("C:\\Big\\"), 0);
     if (!rig.ok || !folder) {
@@ -125,7 +126,7 @@ BENCHMARK(BM_ScanFolder)->Arg(1000)->Arg(10000)->Iterations(1)->Unit(benchmark::
 
 void BM_Rescan(benchmark::State &state)
 {
-    const int count = int(state.range(0));
+    const int count = BenchSize(int(state.range(0)), 50);
     const int keep = count * 9 / 10;
     TFilesRig rig([count](PhoneDescription &p) { AddGeneratedFiles(p, QStringLiteral("C:\\Big\\"), count, kFileSize); });
     TFileTreeItem *folder = rig.files.Root()->AddPath(QStringLiteral("C:\\Big\\"), 0);
@@ -171,9 +172,11 @@ BENCHMARK(BM_Rescan)->Arg(1000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMil
 // 40 folders of 50 subfolders, one file in each subfolder.
 void BM_ReadTree(benchmark::State &state)
 {
-    TFilesRig rig([](PhoneDescription &p) {
-        for (int d = 0; d < 40; ++d) {
-            for (int f = 0; f < 50; ++f) {
+    const int folders = BenchSize(40, 4);
+    const int subfolders = BenchSize(50, 5);
+    TFilesRig rig([folders, subfolders](PhoneDescription &p) {
+        for (int d = 0; d < folders; ++d) {
+            for (int f = 0; f < subfolders; ++f) {
                 const QString folder = QStringLiteral("C:\\Tree\\D%1\\F%2\\").arg(d, 2, 10, QLatin1Char('0')).arg(f, 2, 10, QLatin1Char('0'));
                 AddGeneratedFiles(p, folder, 1, kFileSize);
             }
@@ -185,7 +188,7 @@ void BM_ReadTree(benchmark::State &state)
         return;
     }
     qint64 totalNs = 0, linkNs = 0;
-    int folders = 0;
+    int scanned = 0;
     for (auto _ : state) {
         state.PauseTiming();
         tree->Clear();
@@ -199,10 +202,10 @@ void BM_ReadTree(benchmark::State &state)
         }
         totalNs += clock.nsecsElapsed();
         linkNs += rig.link.LinkNs;
-        folders = rig.files.FoldersScanned();
+        scanned = rig.files.FoldersScanned();
     }
     Report(state, totalNs, linkNs, rig.files.EntriesSeen());
-    state.counters["folders"] = folders;
+    state.counters["folders"] = scanned;
 }
 BENCHMARK(BM_ReadTree)->Iterations(1)->Unit(benchmark::kMillisecond);
 

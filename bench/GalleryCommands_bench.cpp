@@ -32,7 +32,7 @@
 
 namespace ZANDREL_BENCH_FILE {
 
-constexpr int DeleteCount = 500;
+const int DeleteCount = BenchSize(500, 20);
 const int ListingFolders = BenchSize(2000, 20);
 constexpr int FilesPerFolder = 5;
 const QString CommandsBenchFolder = QStringLiteral("C:\\Nokia\\Images\\");

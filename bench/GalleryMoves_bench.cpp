@@ -11,6 +11,7 @@
 //   under 50 ms.
 
 #include "BenchGalleryPhone.h"
+#include "BenchSmoke.h"
 
 #include "link/phone/FileTree.h"
 #include "phonesim/SimFiles.h"
@@ -22,7 +23,7 @@
 
 namespace ZANDREL_BENCH_FILE {
 
-constexpr int MoveCount = 500;
+const int MoveCount = BenchSize(500, 20);
 const QString MoveBenchFrom = QStringLiteral("C:\\Nokia\\Images\\MoveFrom\\");
 const QString MoveBenchTo = QStringLiteral("C:\\Nokia\\Images\\MoveTo\\");
 

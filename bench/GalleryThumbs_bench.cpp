@@ -68,13 +68,13 @@ struct TThumbsBenchRig
         thumbnail.fill(Qt::darkCyan);
         const QString thumbnailFile = pictures.filePath(QStringLiteral("tmb.jpg"));
         thumbnail.save(thumbnailFile);
-        QImage photo(2048, 1536, QImage::Format_RGB32);
+        QImage photo(BenchSize(2048, 320), BenchSize(1536, 240), QImage::Format_RGB32);
         for (int y = 0; y < photo.height(); ++y)
             for (int x = 0; x < photo.width(); ++x)
                 photo.setPixel(x, y, qRgb(x % 256, y % 256, (x * y) % 256));
         const QString photoFile = pictures.filePath(QStringLiteral("photo.jpg"));
         photo.save(photoFile, "JPG", 85);
-        for (int i = 0; i < 1000; ++i) {
+        for (int i = 0; i < BenchSize(1000, 50); ++i) {
             TMobileFile *file = Add(ThumbsFolder + QStringLiteral("t%1.jpg").arg(i, 4, 10, QLatin1Char('0')), 30000);
             file->LocalPath = thumbnailFile;
             file->ThumbnailPath = thumbnailFile;
@@ -248,6 +248,6 @@ void BM_FirstScreenful(benchmark::State &state)
     }
     state.counters["max_gap_ms"] = double(maxGap);
 }
-BENCHMARK(BM_FirstScreenful)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FirstScreenful)->Unit(benchmark::kMillisecond)->Iterations(BenchSize(3, 1));
 
 } // namespace

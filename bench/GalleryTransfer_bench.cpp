@@ -10,6 +10,7 @@
 //   (a 10 ms timer measures), which should stay under 50 ms.
 
 #include "BenchGalleryPhone.h"
+#include "BenchSmoke.h"
 
 #include "link/phone/FileTree.h"
 #include "phonesim/SimFiles.h"
@@ -26,8 +27,8 @@
 
 namespace ZANDREL_BENCH_FILE {
 
-constexpr int ReadCount = 200;
-constexpr int WriteCount = 100;
+const int ReadCount = BenchSize(200, 10);
+const int WriteCount = BenchSize(100, 5);
 constexpr int BodySize = 20 * 1024;
 const QString TransferBenchFolder = QStringLiteral("C:\\Nokia\\Images\\Bench\\");
 

@@ -12,6 +12,7 @@
 // - BM_GalleryRepaintVisibleRows: one repaint of the grid's visible rows; should
 //   stay under 16 ms.
 
+#include "BenchSmoke.h"
 #include "BenchStoredPhones.h"
 #include "LoopGapMeter.h"
 
@@ -39,6 +40,9 @@
 namespace ZANDREL_BENCH_FILE {
 
 const QString GalleryBenchIMEI = QStringLiteral("352099001761977");
+const int ManyImages = BenchSize(5000, 100);
+const int ThumbnailedImages = BenchSize(1000, 20);
+const int TreeFolders = BenchSize(2000, 40);
 
 struct TGalleryBenchRig
 {
@@ -55,16 +59,16 @@ struct TGalleryBenchRig
         thumbnail.fill(Qt::darkCyan);
         thumbnailFile = pictures.filePath(QStringLiteral("tmb.jpg"));
         thumbnail.save(thumbnailFile);
-        for (int i = 0; i < 5000; ++i) {
-            TMobileFile *file = Add(QStringLiteral("c:\\Nokia\\Images\\Many\\p%1.jpg").arg((i * 7919) % 5000),
+        for (int i = 0; i < ManyImages; ++i) {
+            TMobileFile *file = Add(QStringLiteral("c:\\Nokia\\Images\\Many\\p%1.jpg").arg((i * 7919) % ManyImages),
                                     (i * 37) % 100000);
-            if (i < 1000) {
+            if (i < ThumbnailedImages) {
                 file->LocalPath = thumbnailFile;
                 file->ThumbnailPath = thumbnailFile;
             }
         }
         // 2,000 folders of ten files each.
-        for (int f = 0; f < 2000; ++f)
+        for (int f = 0; f < TreeFolders; ++f)
             for (int i = 0; i < 10; ++i)
                 Add(QStringLiteral("c:\\Nokia\\Images\\Tree\\F%1\\G%2\\q%3.jpg").arg(f / 40).arg(f).arg(i), 100);
         phone->SetTree(&tree);
@@ -163,7 +167,7 @@ void BM_LoadGridPictures(benchmark::State &state)
     }
     state.counters["max_gap_ms"] = double(maxGap);
 }
-BENCHMARK(BM_LoadGridPictures)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LoadGridPictures)->Unit(benchmark::kMillisecond)->Iterations(BenchSize(3, 1));
 
 void BM_GalleryRepaintVisibleRows(benchmark::State &state)
 {

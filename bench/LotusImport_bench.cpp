@@ -8,6 +8,7 @@
 //   entry stays, or takes the new time in place. "per_item" is the time per
 //   appointment, reading the mail database included.
 
+#include "BenchSmoke.h"
 #include "exchange/notes/CalendarLotusExchange.h"
 #include "exchange/notes/FakeLotusContext.h"
 #include "platform/NotesDatabaseFile.h"
@@ -59,7 +60,7 @@ void BM_LotusImportSparseInstances(benchmark::State &state)
     state.counters["exceptions"] = double(exceptions);
 }
 
-constexpr int ReimportCount = 2000;
+const int ReimportCount = BenchSize(2000, 50);
 
 // The mail database of a Notes data folder with `count` single
 // appointments, each `hour` o'clock on a day of its own.

@@ -2,6 +2,7 @@
 // thumbnails from memory (aim: under 500 ms), and the kind of a hundred
 // thousand file names by extension (aim: under 50 ms).
 
+#include "BenchSmoke.h"
 #include "link/media/MediaDetection.h"
 
 #include <QBuffer>
@@ -16,7 +17,7 @@ const QList<QByteArray> &Thumbnails()
 {
     static const QList<QByteArray> thumbnails = [] {
         QList<QByteArray> list;
-        for (int i = 0; i < 1000; ++i) {
+        for (int i = 0; i < BenchSize(1000, 50); ++i) {
             QImage image(96, 96, QImage::Format_RGB32);
             for (int y = 0; y < 96; ++y)
                 for (int x = 0; x < 96; ++x)
@@ -53,7 +54,7 @@ void MediaKindOfHundredThousandNames(benchmark::State &state)
 {
     static const char *const extensions[] = {".jpg", ".MP3", ".3gp", ".txt", ".Gif", ".amr", "", ".sis"};
     QStringList names;
-    for (int i = 0; i < 100000; ++i)
+    for (int i = 0; i < BenchSize(100000, 1000); ++i)
         names.append(QStringLiteral("C:\\Data\\Images\\Picture%1").arg(i) + QLatin1String(extensions[i % 8]));
     for (auto _ : state) {
         int images = 0;

@@ -34,7 +34,9 @@ namespace ZANDREL_BENCH_FILE {
 using BenchMessages::AddEntry;
 
 constexpr int kMostReadMessages = 200;
-constexpr int kPartBytes = 20 * 1024;
+// The older phones' transfer waits after each 1 KB block: a run that only
+// proves the benchmark works reads parts of two blocks.
+const int kPartBytes = BenchSize(20 * 1024, 2 * 1024);
 constexpr qint32 kFirstRead = 0x100000;
 constexpr int kInboxSize = 5000;
 

@@ -5,6 +5,7 @@
 // view (a frame is 16 ms) and filling the folder page of 200 folders.
 
 #include "BenchMessages.h"
+#include "BenchSmoke.h"
 
 #include "services/messages/MessagesPhoneService.h"
 #include "support/shell/FakeShellHost.h"
@@ -27,6 +28,7 @@ using BenchMessages::MixedScriptText;
 
 constexpr qint32 FirstUserFolder = 0x10000;
 constexpr qint32 FirstMessage = 0x100000;
+const int UserFolders = BenchSize(200, 20);
 
 // The store, made once for the run.
 T7650Messages &Store()
@@ -37,9 +39,9 @@ T7650Messages &Store()
     store = std::make_unique<T7650Messages>();
     T7650Messages &messages = *store;
     QRandomGenerator random(42);
-    BenchMessages::CreateFolders(messages, random, FirstUserFolder, 200);
+    BenchMessages::CreateFolders(messages, random, FirstUserFolder, UserFolders);
     qint32 id = FirstMessage;
-    for (int i = 0; i < 5000; ++i) {
+    for (int i = 0; i < BenchSize(5000, 100); ++i) {
         TMessageData *sms = AddEntry(messages, id++, msgInboxId, mekMessage, mmkSms, MixedScriptText(random, 14));
         sms->Message.Body = MixedScriptText(random, 160);
         sms->Message.Description = sms->Message.Body.left(30);
@@ -52,8 +54,8 @@ T7650Messages &Store()
     // The rest of the tree: messages of other kinds in the user folders,
     // some marked deleted, and attachments under them.
     const int mtms[] = {mmkMms, mmkPop3, mmkBio, mmkInfrared};
-    while (messages.GetCount() < 20000) {
-        const qint32 folder = FirstUserFolder + int(random.bounded(200));
+    while (messages.GetCount() < BenchSize(20000, 400)) {
+        const qint32 folder = FirstUserFolder + int(random.bounded(UserFolders));
         TMessageData *message =
             AddEntry(messages, id++, folder, mekMessage, mtms[random.bounded(4)], MixedScriptText(random, 10));
         message->Message.Size = int(random.bounded(20000));

@@ -25,6 +25,7 @@
 //   asked once, the folder's count and its walk sharing them.
 
 #include "BenchMessages.h"
+#include "BenchSmoke.h"
 #include "LineFigures.h"
 #include "LoopGapMeter.h"
 
@@ -69,7 +70,7 @@ void BM_MessagesSaveToDisk(benchmark::State &state)
         benchmark::Counter(double(state.range(0)), benchmark::Counter::kIsIterationInvariantRate |
                                                        benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_MessagesSaveToDisk)->Arg(5000)->Iterations(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MessagesSaveToDisk)->Arg(5000)->Iterations(BenchSize(30, 1))->Unit(benchmark::kMillisecond);
 
 void BM_MessagesLoadFromDisk(benchmark::State &state)
 {
@@ -95,7 +96,7 @@ BENCHMARK(BM_MessagesLoadFromDisk)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 void BM_ReadFolder(benchmark::State &state)
 {
-    const int count = int(state.range(0));
+    const int count = BenchSize(int(state.range(0)), 10);
     const int baud = int(state.range(1));
     PhoneDescription phone;
     phone.messages.Synthesize(msgInboxId, count, kBodyLength);
@@ -171,7 +172,7 @@ BENCHMARK(BM_ReadFolder)
 
 void BM_ReadAllMessagesInfo(benchmark::State &state)
 {
-    const int count = int(state.range(0));
+    const int count = BenchSize(int(state.range(0)), 10);
     PhoneDescription phone;
     phone.messages.Synthesize(msgInboxId, count, kBodyLength);
     BenchMessages::TSimLink<> simLink(std::move(phone));

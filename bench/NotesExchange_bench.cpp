@@ -5,6 +5,7 @@
 // "max_gap_ms" the longest the event loop waited, with a progress handler
 // that serves it at every step as the calendar window's does.
 
+#include "BenchSmoke.h"
 #include "LoopGapMeter.h"
 
 #include "exchange/notes/LotusData.h"
@@ -20,8 +21,8 @@
 
 namespace ZANDREL_BENCH_FILE {
 
-constexpr int ReadCount = 5000;
-constexpr int WriteCount = 1000;
+const int ReadCount = BenchSize(5000, 50);
+const int WriteCount = BenchSize(1000, 20);
 
 Zandrel::TNotesItemData ExchangeItem(const QString &name, Zandrel::TNotesValues values)
 {

@@ -6,6 +6,7 @@
 // items read once, as reading the calendar does. "per_item" is the time per
 // appointment.
 
+#include "BenchSmoke.h"
 #include "platform/NotesDatabaseFile.h"
 #include "platform/NotesFolder.h"
 
@@ -17,7 +18,7 @@
 
 namespace ZANDREL_BENCH_FILE {
 
-constexpr int AppointmentCount = 5000;
+const int AppointmentCount = BenchSize(5000, 50);
 
 Zandrel::TNotesItemData Item(const QString &name, Zandrel::TNotesValues values)
 {

@@ -12,6 +12,7 @@
 // the contacts left free is not counted as the contacts' own.
 
 #include "BenchContacts.h"
+#include "BenchSmoke.h"
 #include "contacts/Phonebook.h"
 
 #include <QFile>
@@ -47,7 +48,7 @@ bool ResetPeak()
 
 void BM_SavePBDatMemory(benchmark::State &state)
 {
-    const int count = int(state.range(0));
+    const int count = BenchSize(int(state.range(0)), 100);
     QTemporaryDir folder;
     double before = 0;
     double peak = 0;

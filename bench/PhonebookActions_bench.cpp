@@ -23,6 +23,7 @@
 #include "BenchContacts.h"
 #include "BenchShell.h"
 #include "BenchSimulatedPhone.h"
+#include "BenchSmoke.h"
 #include "LoopGapMeter.h"
 
 #include "contacts/ContactsRegistration.h"
@@ -59,7 +60,7 @@ namespace ZANDREL_BENCH_FILE {
 using namespace BenchContacts;
 namespace Tag = PhonebookColumnTag;
 
-constexpr int kBookContacts = 10000;
+const int kBookContacts = BenchSize(10000, 200);
 constexpr double kUpdateActionsTargetMs = 2.0;
 constexpr double kPopupMenuTargetMs = 20.0;
 // Each run makes its own book and window (seconds), so it runs a fixed
@@ -143,12 +144,13 @@ std::vector<int> Select(TPhonebookForm &window, TSelectionShape shape)
             rows.push_back(row);
         return rows;
     case Block:
-        for (int row = 2500; row < 7500; ++row)
+        // The middle half of the book.
+        for (int row = kBookContacts / 4; row < kBookContacts / 4 + kBookContacts / 2; ++row)
             rows.push_back(row);
-        wanted.select(model->index(2500, 0), model->index(7499, lastColumn));
+        wanted.select(model->index(rows.front(), 0), model->index(rows.back(), lastColumn));
         break;
     case EveryOtherRow:
-        for (int row = 0; row < 2 * 5000; row += 2) {
+        for (int row = 0; row < kBookContacts; row += 2) {
             rows.push_back(row);
             wanted.append(QItemSelectionRange(model->index(row, 0), model->index(row, lastColumn)));
         }
@@ -193,7 +195,7 @@ void RecomputeBench(benchmark::State &state, double targetMs, const std::functio
         totalMs += took.count() * 1000.0;
     }
     const int selected = FormControl<TPhonebookGrid>(window, "PBGrid")->SelectedRowCount();
-    if (selected != (shape == OneRow ? 1 : 5000))
+    if (selected != (shape == OneRow ? 1 : kBookContacts / 2))
         state.SkipWithError("the selection changed while the focus moved");
     state.counters["selected"] = double(selected);
     state.counters["ms"] = totalMs / double(std::max<benchmark::IterationCount>(1, state.iterations()));
@@ -209,7 +211,7 @@ BENCHMARK(BM_PhonebookUpdateActions)
     ->Arg(OneRow)
     ->Arg(Block)
     ->Arg(EveryOtherRow)
-    ->Iterations(kPasses)
+    ->Iterations(BenchSize(kPasses, 1))
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
@@ -222,7 +224,7 @@ BENCHMARK(BM_UpdatePopupMenu)
     ->Arg(OneRow)
     ->Arg(Block)
     ->Arg(EveryOtherRow)
-    ->Iterations(kPasses)
+    ->Iterations(BenchSize(kPasses, 1))
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
@@ -240,13 +242,13 @@ void BM_PhonebookOpenWindow(benchmark::State &state)
     BenchShell::SectionOpenBench(state, rig.Form(), rig.Nodes().PhoneNode, rig.Nodes().PhonebookNode, filled,
                                  filled);
 }
-BENCHMARK(BM_PhonebookOpenWindow)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PhonebookOpenWindow)->Iterations(BenchSize(5, 1))->UseManualTime()->Unit(benchmark::kMillisecond);
 
 constexpr int kFieldsPerContact = 5;
 
 void BM_ReadContactsThroughWindow(benchmark::State &state)
 {
-    const int contacts = int(state.range(0));
+    const int contacts = BenchSize(int(state.range(0)), 50);
     RegisterContactsService();
     RegisterPhonebookWindow();
     PhoneSim sim;
@@ -317,7 +319,7 @@ BENCHMARK(BM_ReadContactsThroughWindow)
     ->ArgName("contacts")
     ->Arg(2000)
     ->Arg(10000)
-    ->Iterations(3)
+    ->Iterations(BenchSize(3, 1))
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 

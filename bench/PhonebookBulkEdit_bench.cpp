@@ -16,6 +16,7 @@
 // platform, shown; its boxes go to the stand-in shell, answered at once.
 
 #include "BenchContacts.h"
+#include "BenchSmoke.h"
 #include "LoopGapMeter.h"
 
 #include "contacts/n7650pbk.h"
@@ -47,7 +48,7 @@ namespace ZANDREL_BENCH_FILE {
 
 using namespace BenchContacts;
 
-constexpr int kContacts = 10000;
+const int kContacts = BenchSize(10000, 100);
 // After the command the loop runs this long, so that the view's own passes
 // (layout, paint) that the command left behind are measured too.
 constexpr int kSettleMs = 150;
@@ -156,7 +157,7 @@ void BM_PhonebookReplaceAll(benchmark::State &state)
         Bench().shell.BoxAnswer = QMessageBox::NoButton;
     });
 }
-BENCHMARK(BM_PhonebookReplaceAll)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PhonebookReplaceAll)->Iterations(BenchSize(3, 1))->Unit(benchmark::kMillisecond);
 
 void BM_PhonebookReplacePrefix(benchmark::State &state)
 {
@@ -169,7 +170,7 @@ void BM_PhonebookReplacePrefix(benchmark::State &state)
         form.Search().ReplacePrefixItemClick();
     });
 }
-BENCHMARK(BM_PhonebookReplacePrefix)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PhonebookReplacePrefix)->Iterations(BenchSize(3, 1))->Unit(benchmark::kMillisecond);
 
 void BM_PhonebookAddRemovePrefix(benchmark::State &state)
 {
@@ -184,6 +185,6 @@ void BM_PhonebookAddRemovePrefix(benchmark::State &state)
         form.Search().AddRemovePrefixItemClick();
     });
 }
-BENCHMARK(BM_PhonebookAddRemovePrefix)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PhonebookAddRemovePrefix)->Iterations(BenchSize(3, 1))->Unit(benchmark::kMillisecond);
 
 } // namespace

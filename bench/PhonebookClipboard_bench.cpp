@@ -5,6 +5,7 @@
 // platform, shown; without a main window no box is shown.
 
 #include "BenchContacts.h"
+#include "BenchSmoke.h"
 
 #include "contacts/n7650pbk.h"
 #include "link/media/Bitmap.h"
@@ -28,8 +29,8 @@ namespace ZANDREL_BENCH_FILE {
 
 using namespace BenchContacts;
 
-constexpr int ContactCount = 10000;
-constexpr int CopiedCount = 1000;
+const int ContactCount = BenchSize(10000, 100);
+const int CopiedCount = BenchSize(1000, 10);
 
 QByteArray SmallPicture()
 {
@@ -93,7 +94,7 @@ void BM_PhonebookCopyContacts(benchmark::State &state)
     for (auto _ : state)
         bench.form->ContactClipboard().CopyContactItemClick();
 }
-BENCHMARK(BM_PhonebookCopyContacts)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PhonebookCopyContacts)->Unit(benchmark::kMillisecond)->Iterations(BenchSize(5, 1));
 
 void BM_PhonebookCopyAndPasteContacts(benchmark::State &state)
 {
@@ -112,7 +113,7 @@ void BM_PhonebookCopyAndPasteContacts(benchmark::State &state)
         }
     }
 }
-BENCHMARK(BM_PhonebookCopyAndPasteContacts)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PhonebookCopyAndPasteContacts)->Unit(benchmark::kMillisecond)->Iterations(BenchSize(5, 1));
 
 void BM_PhonebookFindNextWithoutMatch(benchmark::State &state)
 {
@@ -127,6 +128,6 @@ void BM_PhonebookFindNextWithoutMatch(benchmark::State &state)
         }
     }
 }
-BENCHMARK(BM_PhonebookFindNextWithoutMatch)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_PhonebookFindNextWithoutMatch)->Unit(benchmark::kMillisecond)->Iterations(BenchSize(20, 1));
 
 } // namespace

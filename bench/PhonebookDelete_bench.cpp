@@ -6,6 +6,7 @@
 // alone on the offscreen platform, shown, with no question asked.
 
 #include "BenchContacts.h"
+#include "BenchSmoke.h"
 
 #include "contacts/n7650pbk.h"
 #include "link/media/Bitmap.h"
@@ -29,7 +30,7 @@ namespace ZANDREL_BENCH_FILE {
 
 using namespace BenchContacts;
 
-constexpr int ContactCount = 10000;
+const int ContactCount = BenchSize(10000, 100);
 
 QByteArray SmallPicture()
 {
@@ -119,7 +120,7 @@ void BM_PhonebookDeleteHalfOfTheContacts(benchmark::State &state)
         }
     }
 }
-BENCHMARK(BM_PhonebookDeleteHalfOfTheContacts)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PhonebookDeleteHalfOfTheContacts)->Unit(benchmark::kMillisecond)->Iterations(BenchSize(5, 1));
 
 void BM_PhonebookRestoreInTheDeletedView(benchmark::State &state)
 {
@@ -137,6 +138,6 @@ void BM_PhonebookRestoreInTheDeletedView(benchmark::State &state)
         }
     }
 }
-BENCHMARK(BM_PhonebookRestoreInTheDeletedView)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PhonebookRestoreInTheDeletedView)->Unit(benchmark::kMillisecond)->Iterations(BenchSize(5, 1));
 
 } // namespace

@@ -10,6 +10,7 @@
 
 #include "BenchContacts.h"
 #include "BenchShell.h"
+#include "BenchSmoke.h"
 #include "LoopGapMeter.h"
 
 #include "contacts/ContactsRegistration.h"
@@ -34,7 +35,7 @@ namespace ZANDREL_BENCH_FILE {
 
 using namespace BenchContacts;
 
-constexpr int kExportContacts = 10000;
+const int kExportContacts = BenchSize(10000, 100);
 constexpr double kFillTargetMs = 200.0;
 constexpr double kExportTargetMs = 1500.0;
 const QString kExportIMEI = QStringLiteral("352099001761487");
@@ -133,7 +134,7 @@ void BM_ExportThroughWindow(benchmark::State &state)
 }
 
 
-BENCHMARK(BM_FillExportTable)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_ExportThroughWindow)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FillExportTable)->Unit(benchmark::kMillisecond)->Iterations(BenchSize(5, 1));
+BENCHMARK(BM_ExportThroughWindow)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(BenchSize(3, 1));
 
 } // namespace

@@ -6,6 +6,7 @@
 // repainting the grid's viewport as it scrolls (a frame is 16 ms).
 
 #include "BenchContacts.h"
+#include "BenchSmoke.h"
 
 #include "contacts/Phonebook.h"
 #include "link/media/Bitmap.h"
@@ -57,6 +58,12 @@ TSymbianPhonebook &Book(int count)
     return *book;
 }
 
+// The benchmark's count of contacts.
+int BookSize(const benchmark::State &state)
+{
+    return BenchSize(int(state.range(0)), 100);
+}
+
 void FilledModel(TPhonebookGridModel &model, int count)
 {
     model.SetPhonebook(&Book(count));
@@ -66,7 +73,7 @@ void FilledModel(TPhonebookGridModel &model, int count)
 void BM_PhonebookGridFill(benchmark::State &state)
 {
     TPhonebookGridModel model;
-    model.SetPhonebook(&Book(int(state.range(0))));
+    model.SetPhonebook(&Book(BookSize(state)));
     for (auto _ : state) {
         model.FillGrid();
         benchmark::DoNotOptimize(model.rowCount());
@@ -78,7 +85,7 @@ BENCHMARK(BM_PhonebookGridFill)->Arg(10000)->Unit(benchmark::kMillisecond);
 // pictures are read for the first time.
 void BM_PhonebookGridFillFresh(benchmark::State &state)
 {
-    TSymbianPhonebook &book = Book(int(state.range(0)));
+    TSymbianPhonebook &book = Book(BookSize(state));
     TPhonebookGridModel model;
     model.SetPhonebook(&book);
     for (auto _ : state) {
@@ -98,7 +105,7 @@ void SortFresh(benchmark::State &state, int tag)
     TPhonebookGridModel model;
     for (auto _ : state) {
         state.PauseTiming();
-        FilledModel(model, int(state.range(0)));
+        FilledModel(model, BookSize(state));
         state.ResumeTiming();
         model.sort(ColumnIndexOfTag(tag), Qt::AscendingOrder);
     }
@@ -108,7 +115,7 @@ void SortFresh(benchmark::State &state, int tag)
 void SortAgain(benchmark::State &state, int tag)
 {
     TPhonebookGridModel model;
-    FilledModel(model, int(state.range(0)));
+    FilledModel(model, BookSize(state));
     model.sort(ColumnIndexOfTag(tag));
     bool descending = false;
     for (auto _ : state) {
@@ -144,7 +151,7 @@ BENCHMARK(BM_PhonebookGridSortByMobile)->Arg(10000)->Unit(benchmark::kMillisecon
 void Filter(benchmark::State &state, const TPhonebookFilter &filter)
 {
     TPhonebookGridModel model;
-    FilledModel(model, int(state.range(0)));
+    FilledModel(model, BookSize(state));
     model.sort(ColumnIndexOfTag(Tag::Name));
     bool on = false;
     for (auto _ : state) {
@@ -174,7 +181,7 @@ BENCHMARK(BM_PhonebookGridFilterByGroup)->Arg(10000)->Unit(benchmark::kMilliseco
 void BM_PhonebookGridRepaint(benchmark::State &state)
 {
     TPhonebookGridModel model;
-    FilledModel(model, int(state.range(0)));
+    FilledModel(model, BookSize(state));
     model.sort(ColumnIndexOfTag(Tag::Name));
     model.ApplyFilter();
     TPhonebookGrid grid;

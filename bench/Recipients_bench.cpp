@@ -4,6 +4,7 @@
 // by name or number (under 100 ms) and selecting after a typed letter
 // (under 50 ms).
 
+#include "BenchSmoke.h"
 #include "contacts/FieldKinds.h"
 #include "contacts/PhoneNumberList.h"
 #include "contacts/PhonebookEntry.h"
@@ -21,7 +22,7 @@
 
 namespace ZANDREL_BENCH_FILE {
 
-constexpr int kRecipientContacts = 10000;
+const int kRecipientContacts = BenchSize(10000, 100);
 
 // A phone whose contacts service holds the contacts, made once. The
 // sorting runs in a real locale's collation, not the C locale's code order

@@ -2,6 +2,7 @@
 // the sheet, RTF, the text file and HTML under 2 s each, the pictures under
 // 4 s for the 100 pages.
 
+#include "BenchSmoke.h"
 #include "shell/reports/PreparedHtml.h"
 #include "shell/reports/PreparedPictures.h"
 #include "shell/reports/PreparedRtf.h"
@@ -51,7 +52,7 @@ const TPreparedPages &HundredPages()
         module.DataModuleCreate();
         TReportTestPhone phone(ReportTestS60Model);
         T7650Log &log = phone.Log();
-        for (int i = 1; i <= 4000; ++i) {
+        for (int i = 1; i <= BenchSize(4000, 100); ++i) {
             auto event = std::make_unique<TLogEventRecord>();
             event->EventId = i;
             event->EventType = 1;

@@ -6,6 +6,7 @@
 // of the contacts cursor and its four detail cursors over 5,000 contacts of
 // 10 fields each (one iteration = one attach of all five).
 
+#include "BenchSmoke.h"
 #include "exchange/reports/FastExportFunctions.h"
 #include "exchange/reports/FastExportSections.h"
 #include "exchange/reports/ReportTestPhone.h"
@@ -16,7 +17,7 @@ namespace ZANDREL_BENCH_FILE {
 
 void BM_AlarmAndSenderByIdentity(benchmark::State &state)
 {
-    const int count = 10000;
+    const int count = BenchSize(10000, 100);
     TReportTestPhone phone(ReportTestS60Model);
     TCalendarPhoneService &calendar = phone.Calendar();
     T7650Messages &messages = phone.Messages();
@@ -69,7 +70,7 @@ void BM_PrepareContactDetails(benchmark::State &state)
 {
     TReportTestPhone phone(ReportTestS60Model);
     T7650Phonebook &phonebook = phone.Contacts();
-    for (int i = 0; i < 5000; ++i) {
+    for (int i = 0; i < BenchSize(5000, 50); ++i) {
         AddReportContact(phonebook, i + 1,
                          {{FieldKind::FirstName, 0, "Given"},
                           {FieldKind::LastName, 0, "Surname"},

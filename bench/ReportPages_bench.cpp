@@ -16,6 +16,7 @@
 #include "shell/FileDialogs.h"
 
 #include "../tests/exchange/reports/ReportTestPhone.h"
+#include "BenchSmoke.h"
 #include "LoopGapMeter.h"
 
 #include <QBuffer>
@@ -121,7 +122,7 @@ struct TBenchReports
 void BM_CallLogReportPages(benchmark::State &state)
 {
     TBenchReports bench;
-    bench.AddEvents(10000);
+    bench.AddEvents(BenchSize(10000, 100));
     TLoopGapMeter meter;
     qint64 gap = 0;
     for (auto _ : state) {
@@ -137,7 +138,7 @@ BENCHMARK(BM_CallLogReportPages)->Unit(benchmark::kMillisecond);
 void BM_ContactReportPages(benchmark::State &state)
 {
     TBenchReports bench;
-    bench.AddContacts(int(state.range(0)));
+    bench.AddContacts(BenchSize(int(state.range(0)), 50));
     TLoopGapMeter meter;
     qint64 gap = 0;
     for (auto _ : state) {
@@ -249,7 +250,7 @@ void RunPdfBench(benchmark::State &state, const TPreparedPages &pages)
 void BM_HundredPagesToPdf(benchmark::State &state)
 {
     TBenchReports bench;
-    bench.AddEvents(4000);
+    bench.AddEvents(BenchSize(4000, 100));
     bench.Prepare("RepFRCalsLog");
     TPreparedPages pages;
     pages.Pages = bench.Module.PreparedPages.Pages.mid(0, 100);
@@ -260,7 +261,7 @@ BENCHMARK(BM_HundredPagesToPdf)->Unit(benchmark::kMillisecond);
 void BM_HundredContactPagesToPdf(benchmark::State &state)
 {
     TBenchReports bench;
-    bench.AddContacts(300);
+    bench.AddContacts(BenchSize(300, 20));
     bench.Prepare("RepFrPB");
     TPreparedPages pages;
     pages.Pages = bench.Module.PreparedPages.Pages.mid(0, 100);

@@ -1,6 +1,7 @@
 // Reducing a camera-sized picture for the viewer: the resampler's Mitchell
 // and Lanczos3 filters beside Qt's own smooth scaling.
 
+#include "BenchSmoke.h"
 #include "shell/controls/Resample.h"
 
 #include <QImage>
@@ -13,7 +14,7 @@ namespace ZANDREL_BENCH_FILE {
 const QImage &Photo()
 {
     static const QImage photo = [] {
-        QImage image(4000, 3000, QImage::Format_RGB888);
+        QImage image(BenchSize(4000, 640), BenchSize(3000, 480), QImage::Format_RGB888);
         for (int y = 0; y < image.height(); ++y) {
             uchar *line = image.scanLine(y);
             for (int x = 0; x < image.width(); ++x) {
@@ -27,7 +28,7 @@ const QImage &Photo()
     return photo;
 }
 
-const QSize Target(1024, 768);
+const QSize Target = BenchSize(QSize(1024, 768), QSize(320, 240));
 
 void ResampleFilter(benchmark::State &state, TANStretchFilter filter)
 {

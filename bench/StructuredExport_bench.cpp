@@ -9,6 +9,7 @@
 #include "exchange/reports/StructuredExport.h"
 
 #include "exchange/reports/ReportTestPhone.h"
+#include "BenchSmoke.h"
 #include "LoopGapMeter.h"
 
 #include <QBuffer>
@@ -18,6 +19,9 @@
 #include <benchmark/benchmark.h>
 
 namespace ZANDREL_BENCH_FILE {
+
+const int LogEvents = BenchSize(10000, 100);
+const int ExportedContacts = BenchSize(5000, 50);
 
 // As the report module serves its event loop during an export.
 TStructuredServe EveryTwentyMilliseconds(QElapsedTimer &clock)
@@ -35,7 +39,7 @@ void BM_StructuredXmlOfLog(benchmark::State &state)
 {
     TReportTestPhone phone(ReportTestS60Model);
     T7650Log &log = phone.Log();
-    for (int i = 0; i < 10000; ++i) {
+    for (int i = 0; i < LogEvents; ++i) {
         auto event = std::make_unique<TLogEventRecord>();
         event->EventId = i;
         event->EventType = quint8(i % 10);
@@ -63,7 +67,7 @@ void BM_StructuredXmlOfLog(benchmark::State &state)
     }
     state.counters["loop_gap_ms"] = double(gap);
     cursors.SetMobileAll(nullptr);
-    state.SetItemsProcessed(state.iterations() * 10000);
+    state.SetItemsProcessed(state.iterations() * LogEvents);
 }
 BENCHMARK(BM_StructuredXmlOfLog)->Unit(benchmark::kMillisecond);
 
@@ -71,7 +75,7 @@ void BM_StructuredCsvOfContacts(benchmark::State &state)
 {
     TReportTestPhone phone(ReportTestS60Model);
     T7650Phonebook &phonebook = phone.Contacts();
-    for (int i = 0; i < 5000; ++i) {
+    for (int i = 0; i < ExportedContacts; ++i) {
         const QByteArray first = "Given" + QByteArray::number(i);
         const QByteArray last = "Surname" + QByteArray::number(i % 977);
         AddReportContact(phonebook, i + 1,
@@ -103,7 +107,7 @@ void BM_StructuredCsvOfContacts(benchmark::State &state)
     }
     state.counters["loop_gap_ms"] = double(gap);
     cursors.SetMobileAll(nullptr);
-    state.SetItemsProcessed(state.iterations() * 5000);
+    state.SetItemsProcessed(state.iterations() * ExportedContacts);
 }
 BENCHMARK(BM_StructuredCsvOfContacts)->Unit(benchmark::kMillisecond);
 

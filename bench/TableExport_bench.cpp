@@ -15,6 +15,8 @@
 // when the program starts. "of_python" is each export's time against it
 // (target: at most 1.5 for CSV, RTF, HTML and XML); "of_python_cpu" the
 // same of processor time, which a busy machine disturbs less.
+#include "BenchSmoke.h"
+
 #include "exchange/tables/MemoryData.h"
 #include "exchange/tables/VASCIIExport.h"
 #include "exchange/tables/VDBFExport.h"
@@ -41,7 +43,7 @@ namespace ZANDREL_BENCH_FILE {
 
 using namespace Zandrel;
 
-constexpr int RowCount = 10000;
+const int RowCount = BenchSize(10000, 100);
 constexpr int TextColumns = 20;
 
 // Made once per program: the windows fill their table before exporting.
@@ -83,10 +85,13 @@ double ThreadCpuSeconds()
     return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
-// The peer's writing time, each the middle of three runs.
+// The peer's writing time, each the middle of three runs; none in a run
+// that only proves the writers work.
 TPythonPeerTimes PythonCsvTimes()
 {
     static const TPythonPeerTimes times = [] {
+        if (IsBenchSmokeRun())
+            return TPythonPeerTimes{};
         const QString script = QStringLiteral(R"(
 import csv, datetime, os, sys, tempfile, time
 rows = []

@@ -9,6 +9,7 @@
 // - BM_UpdateActionsRecount: the same with the status bar's counts walked
 //   anew; should stay under 20 ms.
 
+#include "BenchSmoke.h"
 #include "link/core/DateTimeValue.h"
 #include "link/phone/n7650Phone.h"
 #include "services/calendar/CalendarEntryKinds.h"
@@ -27,7 +28,7 @@
 
 namespace ZANDREL_BENCH_FILE {
 
-constexpr int kBenchToDos = 5000;
+const int kBenchToDos = BenchSize(5000, 100);
 
 struct TToDoBenchRig
 {

@@ -16,6 +16,7 @@
 // with a removal each, it took seconds).
 
 #include "BenchContacts.h"
+#include "BenchSmoke.h"
 #include "contacts/ContactVCards.h"
 #include "contacts/Phonebook.h"
 #include "contacts/PhonebookEntry.h"
@@ -38,7 +39,7 @@ namespace ZANDREL_BENCH_FILE {
 
 using namespace BenchContacts;
 
-constexpr int CardCount = 10000;
+const int CardCount = BenchSize(10000, 100);
 
 const char *const Streets[] = {"Hauptstraße", "Bahnhofstraße", "Gartenweg", "ул. Ленина", "Οδός Αθηνάς"};
 const char *const Cities[] = {"Berlin", "Hamburg", "München", "Москва", "Αθήνα", "Köln"};

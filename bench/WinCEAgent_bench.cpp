@@ -1,6 +1,7 @@
 // The device library's caller: 1,000 contact reads (the data record and the
 // 20,700-byte strings record of each) from the stand-in device.
 
+#include "BenchSmoke.h"
 #include "winmobile/RemoteLibrary.h"
 #include "winmobile/llWMAgent.h"
 
@@ -46,6 +47,6 @@ void AgentReadContactRecords(benchmark::State &state)
     }
     state.counters["contacts"] = ContactReads;
 }
-BENCHMARK(AgentReadContactRecords)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(AgentReadContactRecords)->Unit(benchmark::kMillisecond)->Iterations(BenchSize(5, 1));
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include "exchange/devicecontacts/WinCEPhonebook.h"
 
+#include "BenchSmoke.h"
 #include "LoopGapMeter.h"
 #include "contacts/PhonebookEntry.h"
 #include "winmobile/RemoteLibrary.h"
@@ -159,12 +160,12 @@ void ThroughTheDatabases(benchmark::State &state)
 {
     ReadAndWrite(state, TWinCEAccessMode::Direct);
 }
-BENCHMARK(ThroughTheDatabases)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(ThroughTheDatabases)->Unit(benchmark::kMillisecond)->Iterations(BenchSize(3, 1));
 
 void ThroughTheLibrary(benchmark::State &state)
 {
     ReadAndWrite(state, TWinCEAccessMode::Library);
 }
-BENCHMARK(ThroughTheLibrary)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(ThroughTheLibrary)->Unit(benchmark::kMillisecond)->Iterations(BenchSize(3, 1));
 
 } // namespace

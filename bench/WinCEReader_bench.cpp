@@ -1,6 +1,7 @@
 // The mobile-device contacts database: 2,000 contact records read and
 // turned into contacts, and written back, over the stand-in device.
 
+#include "BenchSmoke.h"
 #include "winmobile/RemoteLibrary.h"
 #include "winmobile/WinCEContacts.h"
 #include "winmobile/llWMRemote.h"
@@ -104,7 +105,7 @@ void ReaderReadContactRecords(benchmark::State &state)
     }
     state.counters["records"] = ContactRecords;
 }
-BENCHMARK(ReaderReadContactRecords)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(ReaderReadContactRecords)->Unit(benchmark::kMillisecond)->Iterations(BenchSize(5, 1));
 
 void WriteContactRecords(benchmark::State &state)
 {
@@ -130,6 +131,6 @@ void WriteContactRecords(benchmark::State &state)
     contacts.Close();
     state.counters["records"] = double(read.size());
 }
-BENCHMARK(WriteContactRecords)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(WriteContactRecords)->Unit(benchmark::kMillisecond)->Iterations(BenchSize(5, 1));
 
 } // namespace

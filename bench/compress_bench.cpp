@@ -7,6 +7,7 @@
 // coding, counts. Sizes are counters: "bytes" of the result, "ratio" in
 // per cent of the input, "vs_deflate" in per cent of deflate's size.
 
+#include "BenchSmoke.h"
 #include "link/compress/Lh5Coder.h"
 #include "link/compress/compress.h"
 
@@ -102,14 +103,14 @@ QByteArray MakeContactsCache(int contacts, bool pictures = false)
 const QByteArray &Text(int which)
 {
     if (which == 0) {
-        static const QByteArray records = MakeRecords(30000);
+        static const QByteArray records = MakeRecords(BenchSize(30000, 300));
         return records;
     }
     if (which == 1) {
-        static const QByteArray cache = MakeContactsCache(2000);
+        static const QByteArray cache = MakeContactsCache(BenchSize(2000, 50));
         return cache;
     }
-    static const QByteArray large = MakeContactsCache(20000, true);
+    static const QByteArray large = MakeContactsCache(BenchSize(20000, 400), true);
     return large;
 }
 
