@@ -26,10 +26,11 @@
 // with the phone stored there.
 //
 // A smoke run (BenchSmoke.h) stores a phone of a few entries of each kind
-// and opens each window once, offscreen, with no X server and hardly a pause
-// before and after the click. The accessibility bus stands as in a measured
-// run, but only the X platform has Qt's bridge: its processes open the
-// windows without it.
+// in a folder of its own, whatever ZANDREL_FIRSTOPEN_HOME names, and opens
+// each window once, offscreen, with no X server and hardly a pause before
+// and after the click. The accessibility bus stands as in a measured run,
+// but only the X platform has Qt's bridge: its processes open the windows
+// without it.
 
 #include "../BenchSimulatedPhone.h"
 #include "../BenchSmoke.h"
@@ -339,6 +340,7 @@ void BM_FirstOpenInNewProcess(benchmark::State &state)
         quiet.start();
         while (quiet.elapsed() < kIdleBeforeClickMs)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        // Only the X platform has the bridge; a smoke run's processes are offscreen.
         if (qEnvironmentVariableIsSet(kBridgeVariable) && BenchShell::OnXServer() && !QAccessible::isActive()) {
             state.SkipWithError("the accessibility bridge did not come on");
             break;
