@@ -1,11 +1,13 @@
 // The one main of every benchmark program: the link waits on the Qt event
 // queue, and many benchmarks make windows, so a QApplication exists (on the
 // offscreen platform unless one is asked for); each run gets a throw-away
-// program folder so no benchmark touches the user's data.
-
-#include "platform/ProgramDir.h"
+// program folder so no benchmark touches the user's data. It is the
+// environment's folder ($ZANDREL_HOME), not an override: a benchmark that
+// points the program at a folder of its own and back (an empty override)
+// comes back to it, and the benchmarks after it too.
 
 #include <QApplication>
+#include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -15,10 +17,9 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir home;
-    Zandrel::SetProgramDirOverride(home.path());
+    qputenv("ZANDREL_HOME", QFile::encodeName(home.path()));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    Zandrel::SetProgramDirOverride(QString());
     return 0;
 }

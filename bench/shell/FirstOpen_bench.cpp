@@ -24,8 +24,16 @@
 // Storing the phone takes a minute or two. ZANDREL_FIRSTOPEN_HOME names a
 // program folder to keep it in: a later run over the same folder starts
 // with the phone stored there.
+//
+// A smoke run (BenchSmoke.h) stores a phone of a few entries of each kind
+// in a folder of its own, whatever ZANDREL_FIRSTOPEN_HOME names, and opens
+// each window once, offscreen, with no X server and hardly a pause before
+// and after the click. The accessibility bus stands as in a measured run,
+// but only the X platform has Qt's bridge: its processes open the windows
+// without it.
 
 #include "../BenchSimulatedPhone.h"
+#include "../BenchSmoke.h"
 #include "AccessibilityBus.h"
 #include "../LoopGapMeter.h"
 #include "../PairedRatio.h"
@@ -71,17 +79,17 @@ namespace ZANDREL_BENCH_FILE {
 using BenchShell::QuietServices;
 using BenchShell::StoreSimulatedPhone;
 
-constexpr int kContacts = 10000;
-constexpr int kInboxMessages = 5000;
-constexpr int kCalendarEntries = 2000;
-constexpr int kLogEvents = 10000;
+const int kContacts = BenchSize(10000, 20);
+const int kInboxMessages = BenchSize(5000, 10);
+const int kCalendarEntries = BenchSize(2000, 10);
+const int kLogEvents = BenchSize(10000, 10);
 // How long a window must stay quiet after its rows are all there before it
 // counts as settled: longer than any slice or deferred step it may queue.
-constexpr int kQuietMs = 300;
+const int kQuietMs = BenchSize(300, 20);
 constexpr int kLimitMs = 60000;
 // How long the main window stands before the click once its phone has
 // loaded: a user's first look at it.
-constexpr int kIdleBeforeClickMs = 1000;
+const int kIdleBeforeClickMs = BenchSize(1000, 20);
 
 SimMessageEntry InboxSms(int i)
 {
@@ -176,8 +184,9 @@ constexpr char kHomeVariable[] = "ZANDREL_FIRSTOPEN_HOME";
 // Set when that process runs with the accessibility bridge on.
 constexpr char kBridgeVariable[] = "ZANDREL_FIRSTOPEN_BRIDGE";
 
-// One new process on the X server `display` that opens `section` once; its
-// longest gap and its time to fill, or nothing with `why` set.
+// One new process on the X server `display` (offscreen when none) that opens
+// `section` once; its longest gap and its time to fill, or nothing with `why`
+// set.
 std::optional<std::pair<double, double>> OpenInNewProcess(const QString &display, const QString &home,
                                                           const std::string &section,
                                                           const BenchShell::TAccessibilityBus *bridge, QString &why)
@@ -188,8 +197,12 @@ std::optional<std::pair<double, double>> OpenInNewProcess(const QString &display
         environment = bridge->Environment(environment);
         environment.insert(QString::fromLatin1(kBridgeVariable), QStringLiteral("1"));
     }
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    environment.insert(QStringLiteral("DISPLAY"), display);
+    if (display.isEmpty()) {
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    } else {
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        environment.insert(QStringLiteral("DISPLAY"), display);
+    }
     environment.insert(QString::fromLatin1(kSectionVariable), QString::fromStdString(section));
     environment.insert(QString::fromLatin1(kHomeVariable), home);
     run.setProcessEnvironment(environment);
@@ -222,7 +235,7 @@ void FirstOpen(benchmark::State &state, bool withBridge)
 {
     RegisterProgramUnits();
     QTemporaryDir temporaryHome;
-    const QString kept = qEnvironmentVariable(kHomeVariable);
+    const QString kept = BenchSize(qEnvironmentVariable(kHomeVariable), QString());
     const QString home = kept.isEmpty() ? temporaryHome.path() : kept;
     Zandrel::SetProgramDirOverride(home);
     const bool stored = !kept.isEmpty() && QDir(kept + QStringLiteral("/Data/Phones")).exists();
@@ -233,8 +246,9 @@ void FirstOpen(benchmark::State &state, bool withBridge)
         return;
     }
     std::optional<BenchShell::TVirtualXServer> server;
-    QString display = qEnvironmentVariable("DISPLAY");
-    if (!BenchShell::OnXServer()) {
+    const bool offscreen = BenchSize(false, true);
+    QString display = offscreen ? QString() : qEnvironmentVariable("DISPLAY");
+    if (!offscreen && !BenchShell::OnXServer()) {
         QString why;
         display = server.emplace().Start(why);
         if (display.isEmpty()) {
@@ -276,13 +290,13 @@ void BM_FirstOpen(benchmark::State &state)
 {
     FirstOpen(state, false);
 }
-BENCHMARK(BM_FirstOpen)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FirstOpen)->Iterations(BenchSize(3, 1))->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_FirstOpenWithBridge(benchmark::State &state)
 {
     FirstOpen(state, true);
 }
-BENCHMARK(BM_FirstOpenWithBridge)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FirstOpenWithBridge)->Iterations(BenchSize(3, 1))->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The process of one opening: the program's style and units, the main
 // window over the stored phone, and one click on the section's node.
@@ -326,7 +340,8 @@ void BM_FirstOpenInNewProcess(benchmark::State &state)
         quiet.start();
         while (quiet.elapsed() < kIdleBeforeClickMs)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-        if (qEnvironmentVariableIsSet(kBridgeVariable) && !QAccessible::isActive()) {
+        // Only the X platform has the bridge; a smoke run's processes are offscreen.
+        if (qEnvironmentVariableIsSet(kBridgeVariable) && BenchShell::OnXServer() && !QAccessible::isActive()) {
             state.SkipWithError("the accessibility bridge did not come on");
             break;
         }

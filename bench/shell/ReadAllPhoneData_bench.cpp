@@ -28,8 +28,12 @@
 // - "window_per_steps": the window's read over the steps alone added up,
 //   that is what the window costs over the services.
 // Each figure is the median of the iterations' own ratios.
+//
+// A smoke run (BenchSmoke.h) reads phones of a few entries once each, and
+// the paced read in this process, offscreen, with no X server.
 
 #include "../BenchSimulatedPhone.h"
+#include "../BenchSmoke.h"
 #include "../CountingReader.h"
 #include "../LoopGapMeter.h"
 #include "../PairedRatio.h"
@@ -70,7 +74,7 @@ constexpr int kFieldsPerContact = 5;
 
 void BM_ReadAllPhoneData(benchmark::State &state)
 {
-    const int contacts = int(state.range(0));
+    const int contacts = BenchSize(int(state.range(0)), 20);
     RegisterContactsService();
     // The contacts' step of the read, as the program registers it at start.
     RegisterContactsReadSteps();
@@ -137,7 +141,7 @@ void BM_ReadAllPhoneData(benchmark::State &state)
     }
     sim.Stop();
 }
-BENCHMARK(BM_ReadAllPhoneData)->ArgName("contacts")->Arg(2000)->Arg(10000)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadAllPhoneData)->ArgName("contacts")->Arg(2000)->Arg(10000)->Iterations(BenchSize(3, 1))->Unit(benchmark::kMillisecond);
 
 // The read of a phone of 10,000 contacts and 2,000 calendar entries through
 // the main window: "max_gap_ms" is the longest the event loop waited, the
@@ -152,11 +156,11 @@ void BM_ReadAllContactsAndCalendar(benchmark::State &state)
     PhoneSim sim;
     sim.WithPhone([](PhoneDescription &phone) {
         SimContactsGeneration contacts;
-        contacts.count = 10000;
+        contacts.count = BenchSize(10000, 20);
         contacts.fieldsPerContact = kFieldsPerContact;
         phone.contacts.Generate(contacts);
         SimCalendarGeneration calendar;
-        calendar.count = 2000;
+        calendar.count = BenchSize(2000, 10);
         phone.calendar.Generate(calendar);
     });
     if (!sim.Start(0)) {
@@ -193,15 +197,15 @@ void BM_ReadAllContactsAndCalendar(benchmark::State &state)
     }
     sim.Stop();
 }
-BENCHMARK(BM_ReadAllContactsAndCalendar)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadAllContactsAndCalendar)->Iterations(BenchSize(3, 1))->Unit(benchmark::kMillisecond);
 
 // ---- the paced whole-phone read on an X server -----------------------------
 
 constexpr int kPacedBaud = 921600;
-constexpr int kPacedContacts = 10000;
-constexpr int kPacedEntries = 1000;
-constexpr int kPacedMessages = 1000;
-constexpr int kPacedLogEvents = 1000;
+const int kPacedContacts = BenchSize(10000, 20);
+const int kPacedEntries = BenchSize(1000, 10);
+const int kPacedMessages = BenchSize(1000, 10);
+const int kPacedLogEvents = BenchSize(1000, 10);
 // The run on an X server of its own may take this long at the most.
 constexpr int kPacedRunLimitMs = 60 * 60 * 1000;
 
@@ -258,7 +262,7 @@ SimMessageEntry PacedSms(int i)
     return sms;
 }
 
-void PacedWholePhoneOnX(benchmark::State &state)
+void ReadPacedWholePhone(benchmark::State &state)
 {
     RegisterContactsService();
     RegisterCalendarServices();
@@ -350,11 +354,13 @@ void PacedWholePhoneOnX(benchmark::State &state)
 
 void BM_PacedWholePhone(benchmark::State &state)
 {
-    if (BenchShell::OnXServer())
-        PacedWholePhoneOnX(state);
+    // A smoke run proves the read itself, offscreen: the run on an X server
+    // of its own is there for what it measures.
+    if (BenchShell::OnXServer() || BenchSize(false, true))
+        ReadPacedWholePhone(state);
     else
         BenchShell::RunOnVirtualXServer(state, QStringLiteral("BM_PacedWholePhone"), kPacedRunLimitMs);
 }
-BENCHMARK(BM_PacedWholePhone)->Iterations(3)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_PacedWholePhone)->Iterations(BenchSize(3, 1))->Unit(benchmark::kMillisecond)->UseManualTime();
 
 } // namespace

@@ -3,13 +3,15 @@
 // the phone's cache folder, all of it loaded at start (the default). The
 // phone is read once from the simulated agent and saved, as a real one
 // would have been; each iteration then makes a new phone list and main
-// window over that folder and shows it.
+// window over that folder and shows it. A smoke run (BenchSmoke.h) stores a
+// phone of a few entries and shows it once.
 //
 // - "max_gap_ms": the longest the event loop waited from the showing until
 //   the phone's data were loaded; the limit is 50 ms.
 // - "loaded_ms": from the showing until the phone's data were loaded.
 
 #include "../BenchSimulatedPhone.h"
+#include "../BenchSmoke.h"
 #include "../LoopGapMeter.h"
 
 #include "contacts/ContactsReadStep.h"
@@ -40,9 +42,9 @@ namespace ZANDREL_BENCH_FILE {
 
 using BenchShell::QuietServices;
 
-constexpr int kStoredContacts = 10000;
-constexpr int kStoredEntries = 2000;
-constexpr int kStoredLogEvents = 10000;
+const int kStoredContacts = BenchSize(10000, 20);
+const int kStoredEntries = BenchSize(2000, 10);
+const int kStoredLogEvents = BenchSize(10000, 10);
 
 // Reads the simulated phone whole through the main window and keeps it in
 // the program folder; the phone's IMEI, or none when that failed.
@@ -112,6 +114,6 @@ void BM_StartWithBigPhoneStored(benchmark::State &state)
     state.counters["loaded_ms"] = double(loaded) / double(std::max<qint64>(1, state.iterations()));
     Zandrel::SetProgramDirOverride(QString());
 }
-BENCHMARK(BM_StartWithBigPhoneStored)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StartWithBigPhoneStored)->Iterations(BenchSize(3, 1))->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -26,8 +26,10 @@
 // $ZANDREL_STARTUP_QPA names the platform the processes start on (offscreen
 // when unset): "xcb" with $DISPLAY set measures them on an X server (an Xvfb
 // is one, with a framebuffer in memory), where a user's start also waits for
-// the server's answers.
+// the server's answers. A smoke run (BenchSmoke.h) starts each program once,
+// offscreen whatever that names.
 
+#include "BenchSmoke.h"
 #include "PairedRatio.h"
 
 #include <QElapsedTimer>
@@ -42,7 +44,7 @@ namespace ZANDREL_BENCH_FILE {
 
 QString Platform()
 {
-    const QString chosen = qEnvironmentVariable("ZANDREL_STARTUP_QPA");
+    const QString chosen = BenchSize(qEnvironmentVariable("ZANDREL_STARTUP_QPA"), QString());
     return chosen.isEmpty() ? QStringLiteral("offscreen") : chosen;
 }
 
@@ -119,6 +121,6 @@ void BM_StartupToFirstPaint(benchmark::State &state)
         state.counters["baseline_per_bare"] = MedianRatio(baseline, bare);
     }
 }
-BENCHMARK(BM_StartupToFirstPaint)->Iterations(15)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupToFirstPaint)->Iterations(BenchSize(15, 1))->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
