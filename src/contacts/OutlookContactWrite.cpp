@@ -25,6 +25,12 @@ void SetOutlookAddress(IDesktopContactItem &item, int location)
 
 namespace {
 
+// The item's properties that are no text: its web pages (a list of
+// lines), its categories and its picture, as the merge reaches them.
+const QString kWebPages = QStringLiteral("WebPages");
+const QString kCategories = QStringLiteral("Categories");
+const QString kPicture = QStringLiteral("Picture");
+
 // The name properties written beside the numbers, whatever the options.
 const QStringList kItemNameProperties{"FirstName", "LastName", "MiddleName",  "Suffix",
                                       "Title",     "NickName", "CompanyName", "JobTitle"};
@@ -170,23 +176,18 @@ void PutEmails(TDesktopCardMerge &merge, const IDesktopContactItem &item, const 
     }
 }
 
-// Every web address, in the contact's order; a contact without any leaves
-// the item's as they are, as for every other property.
-void PutWebPages(TDesktopCardMerge &merge, IDesktopContactItem &item, const QStringList &webPages)
+// Every web address the item does not hold yet joins its list; the
+// item's others stay, the user's own among them (one the contact dropped
+// goes by TDesktopCardMerge::ClearDropped).
+void PutWebPages(TDesktopCardMerge &merge, const QStringList &webPages)
 {
-    if (webPages.isEmpty())
-        return;
-    QStringList current;
-    for (const QString &page : item.Lines(QStringLiteral("WebPages")))
-        current << CleanOutlookText(page);
-    if (current != webPages) {
-        item.SetLines(QStringLiteral("WebPages"), webPages);
-        merge.SetChanged();
-    }
+    for (const QString &page : webPages)
+        merge.AddLine(kWebPages, page, TDesktopCardMerge::Text, Qt::CaseSensitive);
 }
 
 // The phone re-encodes a picture (and may scale it): the item's stays
-// unless the contact's shows another.
+// unless the contact's shows another. The item's picture, as its bytes,
+// is then the contact's.
 void PutPicture(TDesktopCardMerge &merge, IDesktopContactItem &item, const TSymbianPhonebookEntry &entry)
 {
     const TBitmap *picture = entry.GetPicture();
@@ -201,6 +202,40 @@ void PutPicture(TDesktopCardMerge &merge, IDesktopContactItem &item, const TSymb
             merge.SetChanged();
         }
     }
+    merge.Own(kPicture);
+}
+
+// The categories of the contact's caller groups join the item's; those
+// the item holds of them are the contact's. A category the item held for
+// the contact that no active group of the mapping names any more is kept:
+// the options, not the contact, left it out.
+void PutCategories(TDesktopCardMerge &merge, IDesktopContactItem &item, const T7650Phonebook &phonebook,
+                   const TGroupMapping &mapping, const TSymbianPhonebookEntry &entry,
+                   const QMap<QString, QByteArray> *before)
+{
+    const QStringList current = item.Categories();
+    const QStringList categories = GroupsToCategories(current, phonebook.CallerGroupList(), mapping, entry.Groups);
+    if (categories != current)
+        item.SetCategories(categories);
+    const auto same = [](const QString &held, const QString &category) {
+        return held.trimmed().compare(category.trimmed(), Qt::CaseInsensitive) == 0;
+    };
+    for (const QString &category : GroupsToCategories(QStringList(), phonebook.CallerGroupList(), mapping, entry.Groups))
+        merge.OwnValue(kCategories, category, same);
+    if (!before)
+        return;
+    QStringList mapped;
+    for (int i = 0; i < mapping.Count(); ++i) {
+        if (mapping.GetActive(i) && phonebook.CallerGroupList().IndexOfName(mapping.GetGroupName(i)) >= 0)
+            mapped += mapping.Categories(i);
+    }
+    const QByteArrayList held = TDesktopCardMerge::Stamps(before->value(kCategories));
+    for (const QString &category : categories) {
+        const bool named = std::any_of(mapped.cbegin(), mapped.cend(),
+                                       [&](const QString &each) { return same(category, each); });
+        if (!named && held.contains(TDesktopCardMerge::Stamp(category)))
+            merge.OwnValue(kCategories, category, same);
+    }
 }
 
 } // namespace
@@ -213,14 +248,18 @@ bool CopyEntryToOutlook(T7650Phonebook &phonebook, IDesktopContactItem &item, ID
     TDesktopCardMerge merge(options, item);
     if (newItem)
         merge.SetChanged();
+    merge.ReachLines(kWebPages, true);
+    merge.Reach(kCategories, {[&item] { return item.Categories(); },
+                              [&item](const QStringList &categories) { item.SetCategories(categories); }, true});
+    // One value: the picture's bytes, as text.
+    merge.Reach(kPicture, {[&item] {
+                               const QByteArray bytes = item.Picture();
+                               return bytes.isEmpty() ? QStringList() : QStringList{QString::fromLatin1(bytes.toBase64())};
+                           },
+                           [&item](const QStringList &) { item.SetPicture(QByteArray()); }, false});
 
-    if (options) {
-        const QStringList current = item.Categories();
-        const QStringList categories =
-            GroupsToCategories(current, phonebook.CallerGroupList(), options->OutlookMapping, entry.Groups);
-        if (categories != current)
-            item.SetCategories(categories);
-    }
+    if (options)
+        PutCategories(merge, item, phonebook, options->OutlookMapping, entry, owned);
 
     const bool numbersOnly = options && options->TransferNumbersOnly;
     const TSymbianPhoneNumberList &fields = entry.Fields();
@@ -251,12 +290,18 @@ bool CopyEntryToOutlook(T7650Phonebook &phonebook, IDesktopContactItem &item, ID
         }
     }
     PutEmails(merge, item, emails);
-    PutWebPages(merge, item, webPages);
+    PutWebPages(merge, webPages);
     if (version >= kFirstPictureVersion)
         PutPicture(merge, item, entry);
     if (owned) {
-        // Numbers only: the other properties are not written, nor cleared.
-        merge.ClearDropped(*owned, [numbersOnly](const QString &property) {
+        // What this export does not write is not cleared: with numbers only
+        // all but names, numbers, categories and the picture; the picture
+        // where the store takes none; the categories without the options.
+        merge.ClearDropped(*owned, [numbersOnly, options, version](const QString &property) {
+            if (property == kPicture)
+                return version < kFirstPictureVersion;
+            if (property == kCategories)
+                return !options;
             return numbersOnly && !kItemNameProperties.contains(property)
                    && !property.endsWith(QLatin1String("Number"));
         });
