@@ -1,8 +1,10 @@
 // The property-wise merge into the user's desktop cards, shared by the
 // mail program's folders and the address book: TDesktopCardMerge writes a
 // property only where the card, read back as the import reads it, holds
-// another value; and a contact's card is found by identity (the UID it
-// keeps), by its names only where they name one card and one contact.
+// another value, and empties (or takes out of a list) only what the card
+// still holds as the contact's; and a contact's card is found by identity
+// (the UID it keeps), by its names only where they name one card and one
+// contact.
 //
 // Failures: none thrown; a contact kept from a card by namesakes is a line
 // for the user.

@@ -213,20 +213,21 @@ void PutCategories(TDesktopCardMerge &merge, IDesktopContactItem &item, const T7
                    const TGroupMapping &mapping, const TSymbianPhonebookEntry &entry,
                    const QMap<QString, QByteArray> *before)
 {
+    const TSymbianCallerGroupList &groups = phonebook.CallerGroupList();
     const QStringList current = item.Categories();
-    const QStringList categories = GroupsToCategories(current, phonebook.CallerGroupList(), mapping, entry.Groups);
+    const QStringList categories = GroupsToCategories(current, groups, mapping, entry.Groups);
     if (categories != current)
         item.SetCategories(categories);
     const auto same = [](const QString &held, const QString &category) {
         return held.trimmed().compare(category.trimmed(), Qt::CaseInsensitive) == 0;
     };
-    for (const QString &category : GroupsToCategories(QStringList(), phonebook.CallerGroupList(), mapping, entry.Groups))
+    for (const QString &category : GroupsToCategories(QStringList(), groups, mapping, entry.Groups))
         merge.OwnValue(kCategories, category, same);
     if (!before)
         return;
     QStringList mapped;
     for (int i = 0; i < mapping.Count(); ++i) {
-        if (mapping.GetActive(i) && phonebook.CallerGroupList().IndexOfName(mapping.GetGroupName(i)) >= 0)
+        if (mapping.GetActive(i) && groups.IndexOfName(mapping.GetGroupName(i)) >= 0)
             mapped += mapping.Categories(i);
     }
     const QByteArrayList held = TDesktopCardMerge::Stamps(before->value(kCategories));
@@ -252,11 +253,11 @@ bool CopyEntryToOutlook(T7650Phonebook &phonebook, IDesktopContactItem &item, ID
     merge.Reach(kCategories, {[&item] { return item.Categories(); },
                               [&item](const QStringList &categories) { item.SetCategories(categories); }, true});
     // One value: the picture's bytes, as text.
-    merge.Reach(kPicture, {[&item] {
-                               const QByteArray bytes = item.Picture();
-                               return bytes.isEmpty() ? QStringList() : QStringList{QString::fromLatin1(bytes.toBase64())};
-                           },
-                           [&item](const QStringList &) { item.SetPicture(QByteArray()); }, false});
+    const auto pictureText = [&item] {
+        const QByteArray bytes = item.Picture();
+        return bytes.isEmpty() ? QStringList() : QStringList{QString::fromLatin1(bytes.toBase64())};
+    };
+    merge.Reach(kPicture, {pictureText, [&item](const QStringList &) { item.SetPicture(QByteArray()); }, false});
 
     if (options)
         PutCategories(merge, item, phonebook, options->OutlookMapping, entry, owned);
