@@ -148,12 +148,20 @@ void PutAddress(TDesktopCardMerge &merge, const T7650Phonebook &phonebook, const
 
 // The first three addresses, each once: one the item holds already (in
 // any of its slots) keeps its place, and one that is new takes an empty
-// slot, or one holding an address the contact does not have.
-void PutEmails(TDesktopCardMerge &merge, const IDesktopContactItem &item, const QStringList &emails)
+// slot, or one holding an address the contact does not have. Where it is
+// known what the item held of the contact's at the last export (`before`),
+// only such an address gives its slot, never the user's own.
+void PutEmails(TDesktopCardMerge &merge, const IDesktopContactItem &item, const QStringList &emails,
+               const QMap<QString, QByteArray> *before)
 {
     QStringList slots;
-    for (int n = 1; n <= 3; ++n)
+    QSet<QByteArray> ours;
+    for (int n = 1; n <= 3; ++n) {
         slots << QStringLiteral("Email%1Address").arg(n);
+        if (before && before->contains(slots.last()))
+            ours.insert(before->value(slots.last()));
+    }
+    const bool known = before && !before->isEmpty();
     const auto held = [&](const QString &address) {
         return std::any_of(slots.cbegin(), slots.cend(), [&](const QString &slot) {
             return item.Text(slot).trimmed().compare(address.trimmed(), Qt::CaseInsensitive) == 0;
@@ -169,8 +177,12 @@ void PutEmails(TDesktopCardMerge &merge, const IDesktopContactItem &item, const 
             continue;
         }
         auto slot = std::find_if(slots.cbegin(), slots.cend(), [&](const QString &s) { return item.Text(s).isEmpty(); });
-        if (slot == slots.cend())
-            slot = std::find_if(slots.cbegin(), slots.cend(), [&](const QString &s) { return !contacts(item.Text(s)); });
+        if (slot == slots.cend()) {
+            slot = std::find_if(slots.cbegin(), slots.cend(), [&](const QString &s) {
+                const QString text = item.Text(s);
+                return !contacts(text) && (!known || ours.contains(TDesktopCardMerge::Stamp(text)));
+            });
+        }
         if (slot != slots.cend())
             merge.Put(*slot, address);
     }
@@ -290,7 +302,7 @@ bool CopyEntryToOutlook(T7650Phonebook &phonebook, IDesktopContactItem &item, ID
             PutAddress(merge, phonebook, fields, location);
         }
     }
-    PutEmails(merge, item, emails);
+    PutEmails(merge, item, emails, owned);
     PutWebPages(merge, webPages);
     if (version >= kFirstPictureVersion)
         PutPicture(merge, item, entry);
