@@ -50,7 +50,8 @@ void TSymbianPhonebookEntry::PutRecord(TRecord &record) const
     if (!Desktop.Store.isEmpty())
         record.AddHex("DesktopStore", Desktop.Store);
     if (!Desktop.Owned.isEmpty()) {
-        // Property names are plain ASCII words, stamps hexadecimal.
+        // Property names are plain ASCII words, stamps hexadecimal (a
+        // list's joined by commas).
         QByteArrayList owned;
         for (auto it = Desktop.Owned.cbegin(); it != Desktop.Owned.cend(); ++it)
             owned << it.key().toLatin1() + '=' + it.value();

@@ -1,8 +1,10 @@
 // The property-wise merge into the user's desktop cards, shared by the
 // mail program's folders and the address book: TDesktopCardMerge writes a
 // property only where the card, read back as the import reads it, holds
-// another value; and a contact's card is found by identity (the UID it
-// keeps), by its names only where they name one card and one contact.
+// another value, and empties (or takes out of a list) only what the card
+// still holds as the contact's; and a contact's card is found by identity
+// (the UID it keeps), by its names only where they name one card and one
+// contact.
 //
 // Failures: none thrown; a contact kept from a card by namesakes is a line
 // for the user.
@@ -15,6 +17,8 @@
 #include "platform/DesktopContacts.h"
 
 #include <QCryptographicHash>
+
+#include <algorithm>
 
 namespace {
 
@@ -44,31 +48,130 @@ QByteArray TDesktopCardMerge::Stamp(const QString &text)
     return QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
 }
 
+QByteArrayList TDesktopCardMerge::Stamps(const QByteArray &owned)
+{
+    return owned.isEmpty() ? QByteArrayList() : owned.split(',');
+}
+
+void TDesktopCardMerge::Reach(const QString &property, TReach reach)
+{
+    Reaches.insert(property, std::move(reach));
+}
+
+void TDesktopCardMerge::ReachLines(const QString &property, bool list)
+{
+    IDesktopCard &card = Card;
+    TReach reach;
+    reach.List = list;
+    reach.Write = [&card, property](const QStringList &lines) { card.SetLines(property, lines); };
+    if (list) {
+        reach.Values = [&card, property] { return card.Lines(property); };
+    } else {
+        reach.Values = [&card, property] {
+            const QString text = card.Lines(property).join(QLatin1Char('\n'));
+            return text.isEmpty() ? QStringList() : QStringList{text};
+        };
+    }
+    Reach(property, std::move(reach));
+}
+
+QStringList TDesktopCardMerge::Held(const QString &property) const
+{
+    QStringList values;
+    if (const auto reach = Reaches.constFind(property); reach != Reaches.cend())
+        values = reach->Values();
+    else
+        values << (property == BirthdayProperty ? BirthdayText(Card) : Card.Text(property));
+    values.removeAll(QString());
+    return values;
+}
+
+void TDesktopCardMerge::Clear(const QString &property)
+{
+    if (const auto reach = Reaches.constFind(property); reach != Reaches.cend())
+        reach->Write({});
+    else if (property == BirthdayProperty)
+        Card.SetBirthday(QDateTime());
+    else
+        Card.SetText(property, QString());
+    Written = true;
+}
+
+void TDesktopCardMerge::DropValues(const QString &property, const QSet<QByteArray> &dropped)
+{
+    const TReach &reach = Reaches[property];
+    const QStringList values = reach.Values();
+    QStringList kept;
+    for (const QString &value : values) {
+        if (!dropped.contains(Stamp(value)))
+            kept << value;
+    }
+    if (kept.size() == values.size())
+        return;
+    reach.Write(kept);
+    Written = true;
+}
+
 void TDesktopCardMerge::Own(const QString &property)
 {
-    const QString text = property == BirthdayProperty ? BirthdayText(Card) : Card.Text(property);
+    const QString text = Held(property).value(0);
     if (!text.isEmpty())
         Ours.insert(property, Stamp(text));
+}
+
+void TDesktopCardMerge::OwnValue(const QString &property, const QString &value,
+                                 const std::function<bool(const QString &, const QString &)> &same)
+{
+    QByteArrayList stamps = Stamps(Ours.value(property));
+    for (const QString &held : Held(property)) {
+        if (!same(held, value))
+            continue;
+        const QByteArray stamp = Stamp(held);
+        if (!stamps.contains(stamp))
+            stamps << stamp;
+    }
+    if (!stamps.isEmpty())
+        Ours.insert(property, stamps.join(','));
 }
 
 void TDesktopCardMerge::ClearDropped(const QMap<QString, QByteArray> &before,
                                      const std::function<bool(const QString &)> &leftAlone)
 {
-    for (auto it = before.cbegin(); it != before.cend(); ++it) {
-        if (Ours.contains(it.key()))
+    // Last first: emptying a numbered property (the second e-mail address)
+    // moves the ones after it up, and those are done by then.
+    const QStringList properties = before.keys();
+    for (auto it = properties.crbegin(); it != properties.crend(); ++it) {
+        const QString &property = *it;
+        const QByteArray &stamped = before[property];
+        const bool list = Reaches.value(property).List;
+        if (!list && Ours.contains(property))
             continue;
-        if (leftAlone && leftAlone(it.key())) {
-            Ours.insert(it.key(), it.value());
+        if (leftAlone && leftAlone(property)) {
+            if (list) {
+                // Its values are not written this time: all of them stay ours.
+                QByteArrayList stamps = Stamps(Ours.value(property));
+                for (const QByteArray &stamp : Stamps(stamped)) {
+                    if (!stamps.contains(stamp))
+                        stamps << stamp;
+                }
+                Ours.insert(property, stamps.join(','));
+            } else {
+                Ours.insert(property, stamped);
+            }
             continue;
         }
-        if (it.key() == BirthdayProperty) {
-            if (Stamp(BirthdayText(Card)) == it.value()) {
-                Card.SetBirthday(QDateTime());
-                Written = true;
+        if (list) {
+            const QByteArrayList kept = Stamps(Ours.value(property));
+            QSet<QByteArray> dropped;
+            for (const QByteArray &stamp : Stamps(stamped)) {
+                if (!kept.contains(stamp))
+                    dropped.insert(stamp);
             }
-        } else if (const QString current = Card.Text(it.key()); !current.isEmpty() && Stamp(current) == it.value()) {
-            Card.SetText(it.key(), QString());
-            Written = true;
+            if (!dropped.isEmpty())
+                DropValues(property, dropped);
+        } else if (const QString current = Held(property).value(0);
+                   !current.isEmpty() && Stamp(current) == stamped) {
+            Clear(property);
         }
     }
 }
@@ -89,22 +192,34 @@ void TDesktopCardMerge::Put(const QString &property, const QString &value, TRead
 
 void TDesktopCardMerge::PutLines(const QString &property, const QString &value, TReading reading)
 {
+    if (!Reaches.contains(property))
+        ReachLines(property, false);
     const QStringList current = Card.Lines(property);
-    if (ReadBack(current.join(QLatin1Char('\n')), reading) == ReadBack(value, reading))
-        return;
-    Card.SetLines(property, {value});
-    if (Card.Lines(property) != current)
-        Written = true;
+    if (ReadBack(current.join(QLatin1Char('\n')), reading) != ReadBack(value, reading)) {
+        Card.SetLines(property, {value});
+        if (Card.Lines(property) != current)
+            Written = true;
+    }
+    if (!value.isEmpty())
+        Own(property);
 }
 
-void TDesktopCardMerge::AddLine(const QString &property, const QString &value)
+void TDesktopCardMerge::AddLine(const QString &property, const QString &value, TReading reading,
+                                Qt::CaseSensitivity sensitivity)
 {
+    if (!Reaches.contains(property))
+        ReachLines(property, true);
+    const auto same = [this, reading, sensitivity](const QString &held, const QString &wanted) {
+        return ReadBack(held, reading).compare(ReadBack(wanted, reading), sensitivity) == 0;
+    };
     QStringList lines = Card.Lines(property);
-    if (lines.contains(value, Qt::CaseInsensitive))
-        return;
-    lines.append(value);
-    Card.SetLines(property, lines);
-    Written = true;
+    if (std::none_of(lines.cbegin(), lines.cend(), [&](const QString &line) { return same(line, value); })) {
+        lines.append(value);
+        Card.SetLines(property, lines);
+        Written = true;
+    }
+    if (!value.isEmpty())
+        OwnValue(property, value, same);
 }
 
 void TDesktopCardMerge::PutBirthday(TDateTime value)

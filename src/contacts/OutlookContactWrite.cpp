@@ -25,6 +25,12 @@ void SetOutlookAddress(IDesktopContactItem &item, int location)
 
 namespace {
 
+// The item's properties that are no text: its web pages (a list of
+// lines), its categories and its picture, as the merge reaches them.
+const QString kWebPages = QStringLiteral("WebPages");
+const QString kCategories = QStringLiteral("Categories");
+const QString kPicture = QStringLiteral("Picture");
+
 // The name properties written beside the numbers, whatever the options.
 const QStringList kItemNameProperties{"FirstName", "LastName", "MiddleName",  "Suffix",
                                       "Title",     "NickName", "CompanyName", "JobTitle"};
@@ -142,12 +148,20 @@ void PutAddress(TDesktopCardMerge &merge, const T7650Phonebook &phonebook, const
 
 // The first three addresses, each once: one the item holds already (in
 // any of its slots) keeps its place, and one that is new takes an empty
-// slot, or one holding an address the contact does not have.
-void PutEmails(TDesktopCardMerge &merge, const IDesktopContactItem &item, const QStringList &emails)
+// slot, or one holding an address the contact does not have. Where it is
+// known what the item held of the contact's at the last export (`before`),
+// only such an address gives its slot, never the user's own.
+void PutEmails(TDesktopCardMerge &merge, const IDesktopContactItem &item, const QStringList &emails,
+               const QMap<QString, QByteArray> *before)
 {
     QStringList slots;
-    for (int n = 1; n <= 3; ++n)
+    QSet<QByteArray> ours;
+    for (int n = 1; n <= 3; ++n) {
         slots << QStringLiteral("Email%1Address").arg(n);
+        if (before && before->contains(slots.last()))
+            ours.insert(before->value(slots.last()));
+    }
+    const bool known = before && !before->isEmpty();
     const auto held = [&](const QString &address) {
         return std::any_of(slots.cbegin(), slots.cend(), [&](const QString &slot) {
             return item.Text(slot).trimmed().compare(address.trimmed(), Qt::CaseInsensitive) == 0;
@@ -163,30 +177,29 @@ void PutEmails(TDesktopCardMerge &merge, const IDesktopContactItem &item, const 
             continue;
         }
         auto slot = std::find_if(slots.cbegin(), slots.cend(), [&](const QString &s) { return item.Text(s).isEmpty(); });
-        if (slot == slots.cend())
-            slot = std::find_if(slots.cbegin(), slots.cend(), [&](const QString &s) { return !contacts(item.Text(s)); });
+        if (slot == slots.cend()) {
+            slot = std::find_if(slots.cbegin(), slots.cend(), [&](const QString &s) {
+                const QString text = item.Text(s);
+                return !contacts(text) && (!known || ours.contains(TDesktopCardMerge::Stamp(text)));
+            });
+        }
         if (slot != slots.cend())
             merge.Put(*slot, address);
     }
 }
 
-// Every web address, in the contact's order; a contact without any leaves
-// the item's as they are, as for every other property.
-void PutWebPages(TDesktopCardMerge &merge, IDesktopContactItem &item, const QStringList &webPages)
+// Every web address the item does not hold yet joins its list; the
+// item's others stay, the user's own among them (one the contact dropped
+// goes by TDesktopCardMerge::ClearDropped).
+void PutWebPages(TDesktopCardMerge &merge, const QStringList &webPages)
 {
-    if (webPages.isEmpty())
-        return;
-    QStringList current;
-    for (const QString &page : item.Lines(QStringLiteral("WebPages")))
-        current << CleanOutlookText(page);
-    if (current != webPages) {
-        item.SetLines(QStringLiteral("WebPages"), webPages);
-        merge.SetChanged();
-    }
+    for (const QString &page : webPages)
+        merge.AddLine(kWebPages, page, TDesktopCardMerge::Text, Qt::CaseSensitive);
 }
 
 // The phone re-encodes a picture (and may scale it): the item's stays
-// unless the contact's shows another.
+// unless the contact's shows another. The item's picture, as its bytes,
+// is then the contact's.
 void PutPicture(TDesktopCardMerge &merge, IDesktopContactItem &item, const TSymbianPhonebookEntry &entry)
 {
     const TBitmap *picture = entry.GetPicture();
@@ -201,6 +214,41 @@ void PutPicture(TDesktopCardMerge &merge, IDesktopContactItem &item, const TSymb
             merge.SetChanged();
         }
     }
+    merge.Own(kPicture);
+}
+
+// The categories of the contact's caller groups join the item's; those
+// the item holds of them are the contact's. A category the item held for
+// the contact that no active group of the mapping names any more is kept:
+// the options, not the contact, left it out.
+void PutCategories(TDesktopCardMerge &merge, IDesktopContactItem &item, const T7650Phonebook &phonebook,
+                   const TGroupMapping &mapping, const TSymbianPhonebookEntry &entry,
+                   const QMap<QString, QByteArray> *before)
+{
+    const TSymbianCallerGroupList &groups = phonebook.CallerGroupList();
+    const QStringList current = item.Categories();
+    const QStringList categories = GroupsToCategories(current, groups, mapping, entry.Groups);
+    if (categories != current)
+        item.SetCategories(categories);
+    const auto same = [](const QString &held, const QString &category) {
+        return held.trimmed().compare(category.trimmed(), Qt::CaseInsensitive) == 0;
+    };
+    for (const QString &category : GroupsToCategories(QStringList(), groups, mapping, entry.Groups))
+        merge.OwnValue(kCategories, category, same);
+    if (!before)
+        return;
+    QStringList mapped;
+    for (int i = 0; i < mapping.Count(); ++i) {
+        if (mapping.GetActive(i) && groups.IndexOfName(mapping.GetGroupName(i)) >= 0)
+            mapped += mapping.Categories(i);
+    }
+    const QByteArrayList held = TDesktopCardMerge::Stamps(before->value(kCategories));
+    for (const QString &category : categories) {
+        const bool named = std::any_of(mapped.cbegin(), mapped.cend(),
+                                       [&](const QString &each) { return same(category, each); });
+        if (!named && held.contains(TDesktopCardMerge::Stamp(category)))
+            merge.OwnValue(kCategories, category, same);
+    }
 }
 
 } // namespace
@@ -213,14 +261,18 @@ bool CopyEntryToOutlook(T7650Phonebook &phonebook, IDesktopContactItem &item, ID
     TDesktopCardMerge merge(options, item);
     if (newItem)
         merge.SetChanged();
+    merge.ReachLines(kWebPages, true);
+    merge.Reach(kCategories, {[&item] { return item.Categories(); },
+                              [&item](const QStringList &categories) { item.SetCategories(categories); }, true});
+    // One value: the picture's bytes, as text.
+    const auto pictureText = [&item] {
+        const QByteArray bytes = item.Picture();
+        return bytes.isEmpty() ? QStringList() : QStringList{QString::fromLatin1(bytes.toBase64())};
+    };
+    merge.Reach(kPicture, {pictureText, [&item](const QStringList &) { item.SetPicture(QByteArray()); }, false});
 
-    if (options) {
-        const QStringList current = item.Categories();
-        const QStringList categories =
-            GroupsToCategories(current, phonebook.CallerGroupList(), options->OutlookMapping, entry.Groups);
-        if (categories != current)
-            item.SetCategories(categories);
-    }
+    if (options)
+        PutCategories(merge, item, phonebook, options->OutlookMapping, entry, owned);
 
     const bool numbersOnly = options && options->TransferNumbersOnly;
     const TSymbianPhoneNumberList &fields = entry.Fields();
@@ -250,13 +302,19 @@ bool CopyEntryToOutlook(T7650Phonebook &phonebook, IDesktopContactItem &item, ID
             PutAddress(merge, phonebook, fields, location);
         }
     }
-    PutEmails(merge, item, emails);
-    PutWebPages(merge, item, webPages);
+    PutEmails(merge, item, emails, owned);
+    PutWebPages(merge, webPages);
     if (version >= kFirstPictureVersion)
         PutPicture(merge, item, entry);
     if (owned) {
-        // Numbers only: the other properties are not written, nor cleared.
-        merge.ClearDropped(*owned, [numbersOnly](const QString &property) {
+        // What this export does not write is not cleared: with numbers only
+        // all but names, numbers, categories and the picture; the picture
+        // where the store takes none; the categories without the options.
+        merge.ClearDropped(*owned, [numbersOnly, options, version](const QString &property) {
+            if (property == kPicture)
+                return version < kFirstPictureVersion;
+            if (property == kCategories)
+                return !options;
             return numbersOnly && !kItemNameProperties.contains(property)
                    && !property.endsWith(QLatin1String("Number"));
         });

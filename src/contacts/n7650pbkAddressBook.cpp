@@ -257,6 +257,12 @@ bool CopyEntryToWAB(T7650Phonebook &phonebook, IDesktopAddressRecord &record, co
         const bool numbersOnly = options && options->TransferNumbersOnly;
         const bool invisible = options && options->TransferInvisible;
         TDesktopCardMerge merge(options, record);
+        // The addresses are a list, the comment and streets one value each
+        // on as many lines as the user gave them.
+        merge.ReachLines(kEmailAddresses, true);
+        for (const QString &property : {kComment, AddressPrefix(FieldLocation::Home) + QStringLiteral("Street"),
+                                         AddressPrefix(FieldLocation::Business) + QStringLiteral("Street")})
+            merge.ReachLines(property, false);
         // The import takes names and numbers as they are.
         auto set = [&merge](const QString &property, const QString &value) {
             merge.Put(property, value, TDesktopCardMerge::Raw);

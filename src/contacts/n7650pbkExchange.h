@@ -21,6 +21,7 @@
 #include "contacts/n7650pbk.h"
 #include "platform/Exception.h"
 
+#include <QByteArrayList>
 #include <QHash>
 #include <QMap>
 #include <QSet>
@@ -207,10 +208,34 @@ public:
              const QString &written = QString());
     // A line property standing for one value (a record's street or
     // comment): its lines joined are compared, and `value` becomes its
-    // only line.
+    // only line. Owned as one text, the lines joined by line feeds.
     void PutLines(const QString &property, const QString &value, TReading reading = Text);
-    // Adds an address to a list of them unless it holds it, in any case.
-    void AddLine(const QString &property, const QString &value);
+    // Adds a value to a property of several (a record's e-mail addresses,
+    // an item's web pages) unless it holds one the import reads alike
+    // (`sensitivity` for the letters' case); the card's own text of it is
+    // owned, each value apart.
+    void AddLine(const QString &property, const QString &value, TReading reading = Raw,
+                 Qt::CaseSensitivity sensitivity = Qt::CaseInsensitive);
+
+    // How the merge reaches a property that is no text of the card's: what
+    // it holds, one text a value, and how it is set. A list's values are
+    // owned each apart, and ClearDropped takes out only the ones dropped;
+    // any other property holds one value, however it is kept.
+    struct TReach
+    {
+        std::function<QStringList()> Values;
+        std::function<void(const QStringList &)> Write;
+        bool List = false;
+    };
+    // Tells the merge how to reach `property`; before ClearDropped, for
+    // every such property the card may hold, written this time or not.
+    void Reach(const QString &property, TReach reach);
+    // The card's line property: a list of values, or one value on lines.
+    void ReachLines(const QString &property, bool list);
+    // Owns the card's value of a list property that reads as `value` (as
+    // `same` compares them); nothing when the card holds none.
+    void OwnValue(const QString &property, const QString &value,
+                  const std::function<bool(const QString &held, const QString &value)> &same);
     // A date-time field's date; an equal date writes nothing.
     void PutBirthday(TDateTime value);
     // The value the import would take from the card's text.
@@ -219,22 +244,36 @@ public:
     void Own(const QString &property);
     // Empties each property of `before` (the contact's at the last export)
     // that the contact gave no value this time, only while it still holds
-    // the text it held then: what the user changed in the card stays. A
-    // property `leftAlone` names (one this export does not write, by the
-    // options) keeps its stamp and its text.
+    // the text it held then: what the user changed in the card stays. Of a
+    // list, each value held then and not given this time goes while the
+    // card holds it as it was; the others stay. A property `leftAlone`
+    // names (one this export does not write, by the options) keeps its
+    // stamps and its text.
     void ClearDropped(const QMap<QString, QByteArray> &before,
                       const std::function<bool(const QString &)> &leftAlone = {});
-    // The properties holding the contact's values, with their stamps.
+    // The properties holding the contact's values, with their stamps (a
+    // list's, its values' stamps joined by commas).
     const QMap<QString, QByteArray> &Owned() const { return Ours; }
     // What a property's text is known by, without keeping the text.
     static QByteArray Stamp(const QString &text);
+    // A list's stamps as kept in Owned, and back.
+    static QByteArrayList Stamps(const QByteArray &owned);
     // Something was written.
     bool Changed() const { return Written; }
     void SetChanged() { Written = true; }
 
 private:
+    // The card's values of a property: its text, its birthday's date, or
+    // what its reach gives; none empty.
+    QStringList Held(const QString &property) const;
+    // Empties a property of one value.
+    void Clear(const QString &property);
+    // Takes out of a list the values of the stamps `dropped`.
+    void DropValues(const QString &property, const QSet<QByteArray> &dropped);
+
     const TImportOptions *Options;
     IDesktopCard &Card;
+    QHash<QString, TReach> Reaches;
     QMap<QString, QByteArray> Ours;
     bool Written = false;
 };

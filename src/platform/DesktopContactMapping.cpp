@@ -585,10 +585,26 @@ bool SetCardLines(TVCard &card, const QString &property, const QStringList &line
         return false;
     const bool emails = Is(property, "EmailAddresses");
     if (emails || Is(property, "WebPages")) {
-        // The values already there keep their parameters, in their places.
         const QString &name = emails ? EMAIL : URL;
         const QStringList types = emails ? QStringList{QStringLiteral("INTERNET")} : QStringList();
         QList<int> indexes = card.IndexesOf(name);
+        // Values taken out of the list, none added: just those properties
+        // go, and the others stay as they are, their parameters with them.
+        QList<int> gone;
+        qsizetype next = 0;
+        for (qsizetype i = 0; i < current.size(); ++i) {
+            if (next < lines.size() && current.at(i) == lines.at(next))
+                ++next;
+            else
+                gone.append(indexes.at(i));
+        }
+        if (next == lines.size()) {
+            for (qsizetype i = gone.size() - 1; i >= 0; --i)
+                card.properties.removeAt(gone.at(i));
+            return true;
+        }
+        // Else the values already there keep their parameters, in their
+        // places.
         for (qsizetype i = indexes.size() - 1; i >= lines.size(); --i)
             card.properties.removeAt(indexes.at(i));
         for (qsizetype i = 0; i < lines.size(); ++i) {

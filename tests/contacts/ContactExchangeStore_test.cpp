@@ -1061,64 +1061,121 @@ TEST_F(ContactExchangeStoreTest, TheCardOfAContactRenamedHereNamesItAnew)
 // export into the card, an import from it) leaves the card too, in a
 // contact folder and in an address book file alike, while the card still
 // holds what it held then; what the user set in the card and the contact
-// never had stays, and so does every other value.
+// never had stays, and so does every other value. Of a property holding
+// several values (e-mail addresses, web pages, categories) only the one
+// cleared goes.
 TEST_F(ContactExchangeStoreTest, AValueClearedHereIsClearedInItsCard)
 {
-    const auto dropKind = [](TSymbianPhonebookEntry *entry, TFieldKind kind) {
+    const auto dropKind = [](TSymbianPhonebookEntry *entry, TFieldKind kind, const QString &value = QString()) {
         TSymbianPhoneNumberList &fields = entry->Fields();
         for (int i = fields.Count() - 1; i >= 0; --i) {
-            if (fields.GetField(i)->GetKind() == kind)
+            if (fields.GetField(i)->GetKind() == kind && (value.isNull() || fields.GetField(i)->ValueText() == value))
                 fields.DeleteField(i);
         }
     };
+    // The caller group the category "Family" stands for.
+    constexpr qint32 family = 4;
+    Options.OutlookMapping.SetCategories(Options.OutlookMapping.AddGroup(QStringLiteral("Family")),
+                                         QStringLiteral("Family"));
+    TBitmap picture;
+    ASSERT_TRUE(LoadBitmapFromData(
+        QByteArray::fromHex("424d46000000000000003600000028000000020000000200000001001800000000001000000013"
+                            "0b0000130b00000000000000000000ff000000ff00000000ff00ffffff0000"),
+        &picture));
     // Each value by its property in a folder's item and in a book's record
-    // (none: the book keeps its addresses as a list).
+    // (none: a record holds no such value), and the values that leave the
+    // card, "|" between two. "Emails" stands for an item's three e-mail
+    // properties; rows of one property read the card alike.
     const struct
     {
         const char *property;
         const char *recordProperty;
         std::function<void(TSymbianPhonebookEntry *)> clear;
+        const char *gone;
         const char *lineAfter;
     } rows[] = {
-        {"FirstName", "GivenName", [](TSymbianPhonebookEntry *e) { e->SetFirstName(QString()); }, "\nFN:Lee\r"},
-        {"LastName", "Surname", [](TSymbianPhonebookEntry *e) { e->SetLastName(QString()); }, "\nN:;Ann;;;\r"},
-        {"CompanyName", "CompanyName", [](TSymbianPhonebookEntry *e) { e->SetCompany(QString()); }, nullptr},
+        {"FirstName", "GivenName", [](TSymbianPhonebookEntry *e) { e->SetFirstName(QString()); }, "Ann", "\nFN:Lee\r"},
+        {"LastName", "Surname", [](TSymbianPhonebookEntry *e) { e->SetLastName(QString()); }, "Lee", "\nN:;Ann;;;\r"},
+        {"CompanyName", "CompanyName", [](TSymbianPhonebookEntry *e) { e->SetCompany(QString()); }, "Acme", nullptr},
         {"MobileTelephoneNumber", "MobileTelephoneNumber",
-         [&](TSymbianPhonebookEntry *e) { dropKind(e, FieldKind::Mobile); }, nullptr},
-        {"Email1Address", nullptr, [&](TSymbianPhonebookEntry *e) { dropKind(e, FieldKind::Email); }, nullptr},
-        {"Birthday", "Birthday", [&](TSymbianPhonebookEntry *e) { dropKind(e, FieldKind::Birthday); }, nullptr},
+         [&](TSymbianPhonebookEntry *e) { dropKind(e, FieldKind::Mobile); }, "+49 170 999", nullptr},
+        {"Emails", "EmailAddresses", [&](TSymbianPhonebookEntry *e) { dropKind(e, FieldKind::Email); },
+         "ann@example.org|ann@work.example", nullptr},
+        {"Emails", "EmailAddresses",
+         [&](TSymbianPhonebookEntry *e) { dropKind(e, FieldKind::Email, QStringLiteral("ann@work.example")); },
+         "ann@work.example", nullptr},
+        {"Birthday", "Birthday", [&](TSymbianPhonebookEntry *e) { dropKind(e, FieldKind::Birthday); }, "1980-02-29",
+         nullptr},
+        {"WebPages", nullptr, [&](TSymbianPhonebookEntry *e) { dropKind(e, FieldKind::WebAddress); },
+         "http://ann.example", nullptr},
+        {"Picture", nullptr, [](TSymbianPhonebookEntry *e) { e->SetPicture(nullptr); }, "picture", nullptr},
+        {"Categories", nullptr, [](TSymbianPhonebookEntry *e) { e->Groups.Remove(family); }, "Family", nullptr},
+        {"Body", "Comment", [&](TSymbianPhonebookEntry *e) { dropKind(e, FieldKind::Note); }, "Met at the fair",
+         nullptr},
+        {"HomeAddressStreet", "HomeAddressStreet", [&](TSymbianPhonebookEntry *e) { dropKind(e, FieldKind::Street); },
+         "Main Street 1", nullptr},
     };
+    // The values of the user's own, in the card before the first export.
+    const QMap<QString, QString> usersValues{{"HomeTelephoneNumber", "030 111"},
+                                             {"Emails", "ann@home.example"},
+                                             {"WebPages", "http://home.example"},
+                                             {"Categories", "Clients"}};
     const QString book = Dir.filePath(QStringLiteral("book.vcf"));
     const QString card = Folder(QStringLiteral("default/ann.vcf"));
-    // The card as the store reads it, the birthday among its texts.
+    // What a card holds for a property, its values joined by "|".
+    const QStringList recordLines{"EmailAddresses", "Comment", "HomeAddressStreet"};
+    const auto valueOf = [&recordLines](const IDesktopCard &read, const IDesktopContactItem *item, QString property) {
+        QStringList values;
+        if (property == QLatin1String("Birthday"))
+            values << read.Birthday().date().toString(Qt::ISODate);
+        else if (property == QLatin1String("Categories"))
+            values = item->Categories();
+        else if (property == QLatin1String("Picture"))
+            values << (item->Picture().isEmpty() ? QString() : QStringLiteral("picture"));
+        else if (property == QLatin1String("Emails")) {
+            for (const char *slot : {"Email1Address", "Email2Address", "Email3Address"})
+                values << read.Text(QLatin1String(slot));
+        } else if (property == QLatin1String("WebPages") || (!item && recordLines.contains(property)))
+            values = read.Lines(property);
+        else
+            values << read.Text(property);
+        values.removeAll(QString());
+        return values.join(QLatin1Char('|'));
+    };
+    // The card as the store reads it, by the rows' item properties.
     const auto readCard = [&](bool inBook) {
         QMap<QString, QString> texts;
         const IDesktopCard *read = nullptr;
+        const IDesktopContactItem *item = nullptr;
         const std::unique_ptr<IDesktopContactStore> store = OpenDesktopContactStore();
         const std::unique_ptr<IDesktopAddressBook> records = OpenDesktopAddressBook(book);
         if (inBook) {
             read = records && records->Count() == 1 ? records->Record(0) : nullptr;
         } else {
             IDesktopContactFolder *folder = store ? store->DefaultFolder() : nullptr;
-            read = folder && folder->Count() == 1 ? folder->Item(1) : nullptr;
+            read = item = folder && folder->Count() == 1 ? folder->Item(1) : nullptr;
         }
         if (!read)
             return texts;
         for (const auto &row : rows) {
-            const char *property = inBook ? row.recordProperty : row.property;
-            if (property && QLatin1String(property) != QLatin1String("Birthday"))
-                texts.insert(QLatin1String(row.property), read->Text(QLatin1String(property)));
+            if (const char *property = inBook ? row.recordProperty : row.property)
+                texts.insert(QLatin1String(row.property), valueOf(*read, item, QLatin1String(property)));
         }
-        texts.insert(QStringLiteral("Birthday"), read->Birthday().date().toString(Qt::ISODate));
-        texts.insert(QStringLiteral("HomeTelephoneNumber"), read->Text(QStringLiteral("HomeTelephoneNumber")));
+        for (const char *property : {"HomeTelephoneNumber", "HomeAddressCity"})
+            texts.insert(QLatin1String(property), read->Text(QLatin1String(property)));
         return texts;
     };
     const QByteArray fullCard = "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:ann-lee\r\nN:Lee;Ann;;;\r\nFN:Ann Lee\r\n"
                                 "ORG:Acme\r\nTEL;TYPE=HOME,VOICE:030 111\r\nTEL;TYPE=CELL:+49 170 999\r\n"
-                                "EMAIL;TYPE=INTERNET:ann@example.org\r\nBDAY:1980-02-29\r\nEND:VCARD\r\n";
-    // The user's card, with a number of the user's own.
+                                "EMAIL;TYPE=INTERNET:ann@example.org\r\nEMAIL;TYPE=INTERNET:ann@work.example\r\n"
+                                "BDAY:1980-02-29\r\nURL:http://ann.example\r\nNOTE:Met at the fair\r\n"
+                                "ADR;TYPE=HOME:;;Main Street 1;Berlin;;;\r\nCATEGORIES:Family\r\n"
+                                "PHOTO;ENCODING=b;TYPE=JPEG:"
+                                + SaveBitmapToData(&picture, 90).toBase64() + "\r\nEND:VCARD\r\n";
+    // The user's card, with values of the user's own.
     const QByteArray usersCard = "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:ann-lee\r\nN:Lee;Ann;;;\r\nFN:Ann Lee\r\n"
-                                 "TEL;TYPE=HOME,VOICE:030 111\r\nEND:VCARD\r\n";
+                                 "TEL;TYPE=HOME,VOICE:030 111\r\nEMAIL;TYPE=HOME:ann@home.example\r\n"
+                                 "URL:http://home.example\r\nCATEGORIES:Clients\r\nEND:VCARD\r\n";
     ASSERT_TRUE(QDir().mkpath(Folder(QStringLiteral("default"))));
     for (const bool inBook : {false, true}) {
         const QString path = inBook ? book : card;
@@ -1132,9 +1189,10 @@ TEST_F(ContactExchangeStoreTest, AValueClearedHereIsClearedInItsCard)
                 if (inBook && !row.recordProperty)
                     continue;
                 SCOPED_TRACE(std::string(inBook ? "book, " : "folder, ") + (imported ? "imported, " : "exported, ")
-                             + row.property);
+                             + row.property + " " + row.gone);
                 T7650Phonebook phonebook;
                 phonebook.ImportOptions = &Options;
+                phonebook.CallerGroupList().NewGroup(family, QStringLiteral("Family"), true);
                 TSymbianPhonebookEntry *ann = nullptr;
                 if (imported) {
                     Write(path, fullCard);
@@ -1150,23 +1208,42 @@ TEST_F(ContactExchangeStoreTest, AValueClearedHereIsClearedInItsCard)
                     Add(ann, FieldKind::Company, 0, QStringLiteral("Acme"));
                     Add(ann, FieldKind::Mobile, 0, QStringLiteral("+49 170 999"));
                     Add(ann, FieldKind::Email, 0, QStringLiteral("ann@example.org"));
+                    Add(ann, FieldKind::Email, 0, QStringLiteral("ann@work.example"));
+                    Add(ann, FieldKind::WebAddress, 0, QStringLiteral("http://ann.example"));
+                    Add(ann, FieldKind::Note, 0, QStringLiteral("Met at the fair"));
+                    Add(ann, FieldKind::Street, FieldLocation::Home, QStringLiteral("Main Street 1"));
+                    Add(ann, FieldKind::City, FieldLocation::Home, QStringLiteral("Berlin"));
                     ann->SetBirthday(EncodeDateTime(QDate(1980, 2, 29), QTime()));
+                    ann->SetPicture(&picture);
+                    ann->Groups.Add(family);
                     QList<TSymbianPhonebookEntry *> list{ann};
                     ASSERT_EQ(exchange(phonebook, list, nullptr), 1);
                 }
                 QMap<QString, QString> expected = readCard(inBook);
                 ASSERT_EQ(expected.value(QStringLiteral("CompanyName")), QStringLiteral("Acme"));
                 ASSERT_EQ(expected.value(QStringLiteral("Birthday")), QStringLiteral("1980-02-29"));
+                for (auto it = usersValues.cbegin(); !imported && it != usersValues.cend(); ++it) {
+                    if (expected.contains(it.key())) {
+                        EXPECT_TRUE(expected.value(it.key()).split(QLatin1Char('|')).contains(it.value()))
+                            << it.key().toStdString() << ": " << expected.value(it.key()).toStdString();
+                    }
+                }
 
                 row.clear(ann);
                 QList<TSymbianPhonebookEntry *> list{ann};
                 QStringList problems;
                 EXPECT_EQ(exchange(phonebook, list, &problems), 1);
                 EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
-                expected[QLatin1String(row.property)] = QString();
+                QStringList left = expected.value(QLatin1String(row.property)).split(QLatin1Char('|'));
+                for (const QString &value : QString::fromLatin1(row.gone).split(QLatin1Char('|')))
+                    EXPECT_TRUE(left.removeOne(value)) << value.toStdString();
+                expected[QLatin1String(row.property)] = left.join(QLatin1Char('|'));
                 EXPECT_EQ(readCard(inBook), expected);
                 const QByteArray written = Read(path);
                 EXPECT_TRUE(written.contains("TEL;TYPE=HOME,VOICE:030 111")) << written.constData();
+                if (!imported) {
+                    EXPECT_TRUE(written.contains("EMAIL;TYPE=HOME:ann@home.example")) << written.constData();
+                }
                 if (row.lineAfter) {
                     EXPECT_TRUE(written.contains(row.lineAfter)) << written.constData();
                 }

@@ -1264,6 +1264,23 @@ TEST_F(ContactExchangeTest, AddressBookExportCancelOrFailureLeavesTheBook)
 
 } // namespace
 
+// A new address of a contact whose item has no slot free takes the slot
+// of the address it had there and dropped here, not one of the user's.
+TEST_F(ContactExchangeTest, ANewAddressTakesTheSlotOfOneDroppedHereNotTheUsersOwn)
+{
+    const QMap<QString, QString> before{
+        {"FirstName", "Ann"}, {"Email1Address", "b@user"}, {"Email2Address", "a@x"}, {"Email3Address", "c@user"}};
+    FakeItem &item = Store.Default.Add(&Store, before);
+    QMap<QString, QByteArray> owned{{"FirstName", TDesktopCardMerge::Stamp("Ann")},
+                                    {"Email2Address", TDesktopCardMerge::Stamp("a@x")}};
+    TSymbianPhonebookEntry *ann = Contact({"9/0 Ann", "5/0 d@x"});
+    ASSERT_TRUE(CopyEntryToOutlook(Phonebook, item, nullptr, *ann, true, false, 12, &owned));
+    QMap<QString, QString> after = before;
+    after["Email2Address"] = S("d@x");
+    EXPECT_EQ(J(item.Props), J(after));
+    EXPECT_EQ(owned.keys(), QStringList({"Email2Address", "FirstName"}));
+}
+
 // A property the options keep an export from writing is not cleared either,
 // though the contact gave it no value this time: only names and numbers go
 // out with numbers only, and the invisible names only when asked for.
@@ -1279,9 +1296,25 @@ TEST_F(ContactExchangeTest, WhatTheOptionsLeaveOutIsNotCleared)
     const QMap<QString, QString> before{{"FirstName", "Ann"}, {"LastName", "Lee"}, {"Email1Address", "a@b.c"}};
     FakeItem &item = Store.Default.Add(&Store, before);
     QMap<QString, QByteArray> owned = stamps(before);
+    item.Props.insert("WebPage", "http://a");
+    owned.insert("WebPages", TDesktopCardMerge::Stamp("http://a"));
     ASSERT_TRUE(CopyEntryToOutlook(Phonebook, item, nullptr, *Contact({"10/0 Lee"}), true, false, 12, &owned));
-    EXPECT_EQ(item.Props, (QMap<QString, QString>{{"LastName", "Lee"}, {"Email1Address", "a@b.c"}}));
-    EXPECT_EQ(owned.keys(), QStringList({"Email1Address", "LastName"}));
+    EXPECT_EQ(item.Props,
+              (QMap<QString, QString>{{"LastName", "Lee"}, {"Email1Address", "a@b.c"}, {"WebPage", "http://a"}}));
+    EXPECT_EQ(owned.keys(), QStringList({"Email1Address", "LastName", "WebPages"}));
+
+    // Nor the picture where the store takes none, nor a category that no
+    // active group of the mapping names any more.
+    Options.TransferNumbersOnly = false;
+    FakeItem &pictured = Store.Default.Add(&Store, {{"LastName", "Lee"}});
+    pictured.PictureBytes = SmallJpeg();
+    pictured.CategoryList = QStringList{"Family"};
+    owned = {{"Picture", TDesktopCardMerge::Stamp(QString::fromLatin1(SmallJpeg().toBase64()))},
+             {"Categories", TDesktopCardMerge::Stamp("Family")}};
+    CopyEntryToOutlook(Phonebook, pictured, nullptr, *Contact({"10/0 Lee"}), true, false, 10, &owned);
+    EXPECT_EQ(pictured.PictureBytes, SmallJpeg());
+    EXPECT_EQ(pictured.CategoryList, QStringList{"Family"});
+    EXPECT_EQ(owned.keys(), QStringList({"Categories", "LastName", "Picture"}));
 
     Options.TransferNumbersOnly = false;
     ASSERT_FALSE(Options.TransferInvisible);

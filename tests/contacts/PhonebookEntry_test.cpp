@@ -654,7 +654,8 @@ TEST(PhonebookEntryTest, TheDesktopDigestsComeBackFromTheRecord)
     entry.Desktop.ItemDigest = QByteArray("3d4e5f");
     entry.Desktop.Store = QStringLiteral("/home/anna/Kontakte/Büro");
     entry.Desktop.Owned = {{QStringLiteral("FirstName"), QByteArray("0f1e2d3c4b5a6978")},
-                           {QStringLiteral("Birthday"), QByteArray("8796a5b4c3d2e1f0")}};
+                           {QStringLiteral("Birthday"), QByteArray("8796a5b4c3d2e1f0")},
+                           {QStringLiteral("EmailAddresses"), QByteArray("0123456789abcdef,fedcba9876543210")}};
     Entry copy;
     copy.LoadFromString(entry.SaveToString());
     EXPECT_EQ(copy.Desktop.Digest, entry.Desktop.Digest);

@@ -331,6 +331,33 @@ TEST_F(DesktopContactsTest, RecordsComeBackAfterClose)
               QStringLiteral("Road 1"));
 }
 
+// Taking values out of a list (an e-mail address, a web page) removes
+// just their properties: the values left keep theirs, types and all.
+TEST_F(DesktopContactsTest, ValuesTakenOutOfAListLeaveTheOthersAsTheyAre)
+{
+    WriteFile(Default(QStringLiteral("ann.vcf")),
+              Card("Lee", "EMAIL;TYPE=WORK:ann@work.example\r\nEMAIL;TYPE=HOME:ann@home.example\r\n"
+                          "URL:http://a.example\r\nURL;TYPE=HOME:http://home.example\r\n"
+                          "URL:http://b.example\r\n"));
+    {
+        auto book = OpenDesktopAddressBook(QString());
+        ASSERT_EQ(book->Count(), 1);
+        book->Record(0)->SetLines(QStringLiteral("EmailAddresses"), {"ann@home.example"});
+        ASSERT_TRUE(book->Close()) << book->ErrorString().toStdString();
+    }
+    const auto store = OpenDesktopContactStore();
+    IDesktopContactItem *item = store->DefaultFolder()->Item(1);
+    item->SetLines(QStringLiteral("WebPages"), {"http://home.example"});
+    ASSERT_TRUE(item->Save()) << item->ErrorString().toStdString();
+
+    const QByteArray bytes = ReadFile(Default(QStringLiteral("ann.vcf")));
+    EXPECT_TRUE(bytes.contains("\nEMAIL;TYPE=HOME:ann@home.example\r")) << bytes.constData();
+    EXPECT_TRUE(bytes.contains("\nURL;TYPE=HOME:http://home.example\r")) << bytes.constData();
+    EXPECT_FALSE(bytes.contains("work.example")) << bytes.constData();
+    EXPECT_FALSE(bytes.contains("a.example")) << bytes.constData();
+    EXPECT_FALSE(bytes.contains("b.example")) << bytes.constData();
+}
+
 TEST_F(DesktopContactsTest, AnAddressBookFileOpensWithItsRecordsAndWritesOnlyAtClose)
 {
     const QString path = dir.filePath(QStringLiteral("book.vcf"));
