@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
+#include <QTest>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -196,6 +197,19 @@ TEST_F(PhonebookFindTest, FindNextGoesOnFromWhereTheArrowKeysTookTheFocus)
     ASSERT_NE(Grid()->FocusedField(), nullptr);
     EXPECT_EQ(Grid()->FocusedField()->ValueText(), QStringLiteral("+49 170 333"));
     EXPECT_TRUE(boxes.isEmpty());
+}
+
+TEST_F(PhonebookFindTest, AMatchTakesTheKeyboardToTheGrid)
+{
+    OpenContacts();
+    window->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window->window()));
+    Grid()->clearFocus();
+    ASSERT_FALSE(Grid()->hasFocus());
+    window->Search().FindText = QStringLiteral("+49");
+    window->Search().FindNextItemClick();
+    ASSERT_EQ(FocusedFirstName(), QStringLiteral("Anna"));
+    EXPECT_TRUE(Grid()->hasFocus());
 }
 
 TEST_F(PhonebookFindTest, AFindFromAnotherRowStartsThereAndAnEmptyTextDoesNothing)

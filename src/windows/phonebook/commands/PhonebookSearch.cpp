@@ -103,6 +103,10 @@ TSymbianPhoneNumber *TPhonebookSearch::ShowMatch(int row, int fieldIndex)
     if (!field)
         return nullptr;
     context_.FocusGridField(row, *field);
+    // The keys go on from the match: the arrows move in the grid, not in
+    // whatever held the keyboard when the search was asked (the phone tree
+    // after a toolbar click, where they would switch the view).
+    context_.FocusGridControl();
     context_.UpdateCommands();
     return field;
 }
