@@ -10,7 +10,7 @@
 #include "link/phone/n7650sys.h"
 #include "link/transport/BasicReader.h"
 #include "services/files/n7650files.h"
-#include "shell/controls/MoveDrops.h"
+#include "shell/controls/ViewDrops.h"
 #include "windows/gallery/GalleryFolders.h"
 #include "windows/gallery/GalleryUnit.h"
 
@@ -46,7 +46,7 @@ private:
     TGalleryForm &form_;
     QTreeView *tree_;
     // Only the tree's own items move in it.
-    const TMoveDrops drops_{{
+    const TViewDrops drops_{{
         .Takes = [tree = tree_](const QObject *source, const QMimeData *) { return source == tree; },
         .Over = [&form = form_](const QObject *, const QMimeData *, const QPoint &at) {
             return form.FoldersTreeDragOver(at);

@@ -16,7 +16,7 @@
 #include "services/files/n7650files.h"
 #include "shell/PhoneTree.h"
 #include "shell/ShellHost.h"
-#include "shell/controls/MoveDrops.h"
+#include "shell/controls/ViewDrops.h"
 #include "shell/controls/Wait2.h"
 #include "windows/gallery/GalleryCommands.h"
 #include "windows/gallery/GallerySection.h"
@@ -403,7 +403,7 @@ void TGalleryForm::InstallDragAndDrop()
         // window's own views are the phone tree's business; files from the
         // desktop are copied, the desktop keeps them.
         view->viewport()->setAcceptDrops(true);
-        TMoveDrops::Install(view->viewport(),
+        TViewDrops::Install(view->viewport(),
                             {
                                 .Takes = [this, view](const QObject *source, const QMimeData *data) {
                                     return !source && data && data->hasUrls() && DesktopDropOpen(view);

@@ -8,7 +8,7 @@
 #include "contacts/FieldLabels.h"
 #include "contacts/PhonebookEntry.h"
 #include "contacts/PhoneNumber.h"
-#include "shell/controls/MoveDrops.h"
+#include "shell/controls/ViewDrops.h"
 #include "windows/phonebook/commands/PhonebookDeleteCommands.h"
 #include "windows/phonebook/PhonebookFailures.h"
 #include "windows/phonebook/grid/PhonebookColumns.h"
@@ -95,7 +95,7 @@ void TPhonebookGridPane::ConnectFieldDrags()
 {
     grid_->viewport()->setAcceptDrops(true);
     // A drag without the field type is none of the grid's business.
-    TMoveDrops::THandlers fieldDrops;
+    TViewDrops::THandlers fieldDrops;
     fieldDrops.Takes = [](const QObject *, const QMimeData *data) { return data->hasFormat(FieldDragMimeType); };
     fieldDrops.Over = [this](const QObject *source, const QMimeData *, const QPoint &at) {
         return DragOver(source, at);
@@ -103,7 +103,7 @@ void TPhonebookGridPane::ConnectFieldDrags()
     fieldDrops.Drop = [this](const QObject *source, const QMimeData *, const QPoint &at) {
         return DragDrop(source, at);
     };
-    TMoveDrops::Install(grid_->viewport(), std::move(fieldDrops));
+    TViewDrops::Install(grid_->viewport(), std::move(fieldDrops));
     grid_->SetDragData([this] { return FieldDragData(); });
 }
 

@@ -10,7 +10,7 @@
 #include "link/media/BitmapImage.h"
 #include "link/media/PictureFitting.h"
 #include "link/phone/Phone.h"
-#include "shell/controls/MoveDrops.h"
+#include "shell/controls/ViewDrops.h"
 #include "shell/PhoneTree.h"
 #include "shell/ShellHost.h"
 #include "windows/phonebook/PhonebookContext.h"
@@ -241,7 +241,7 @@ private:
     TSpeedDialsPane &pane_;
     QTableWidget *const cells_;
     QObject *const viewport_;
-    const TMoveDrops drops_;
+    const TViewDrops drops_;
     bool armed_ = false;
     QPoint start_;
 };

@@ -13,7 +13,7 @@
 class QEvent;
 class QMimeData;
 
-class TMoveDrops : public QObject
+class TViewDrops : public QObject
 {
 public:
     struct THandlers
@@ -30,9 +30,9 @@ public:
         Qt::DropAction Action = Qt::MoveAction;
     };
 
-    explicit TMoveDrops(THandlers handlers, QObject *parent = nullptr);
+    explicit TViewDrops(THandlers handlers, QObject *parent = nullptr);
     // Filters the drag events of `viewport` for as long as it lives.
-    static TMoveDrops *Install(QObject *viewport, THandlers handlers);
+    static TViewDrops *Install(QObject *viewport, THandlers handlers);
 
     // Handles a drag event; false for an event it leaves to others, so that
     // a filter that does more (a drag's start, keys) hands it on.

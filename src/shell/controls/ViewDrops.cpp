@@ -1,19 +1,19 @@
-#include "shell/controls/MoveDrops.h"
+#include "shell/controls/ViewDrops.h"
 
 #include <QDropEvent>
 
-TMoveDrops::TMoveDrops(THandlers handlers, QObject *parent) : QObject(parent), handlers_(std::move(handlers))
+TViewDrops::TViewDrops(THandlers handlers, QObject *parent) : QObject(parent), handlers_(std::move(handlers))
 {
 }
 
-TMoveDrops *TMoveDrops::Install(QObject *viewport, THandlers handlers)
+TViewDrops *TViewDrops::Install(QObject *viewport, THandlers handlers)
 {
-    auto *drops = new TMoveDrops(std::move(handlers), viewport);
+    auto *drops = new TViewDrops(std::move(handlers), viewport);
     viewport->installEventFilter(drops);
     return drops;
 }
 
-bool TMoveDrops::Handle(QEvent *event) const
+bool TViewDrops::Handle(QEvent *event) const
 {
     const bool moving = event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove;
     if (!moving && event->type() != QEvent::Drop)
@@ -32,7 +32,7 @@ bool TMoveDrops::Handle(QEvent *event) const
     return true;
 }
 
-bool TMoveDrops::eventFilter(QObject *, QEvent *event)
+bool TViewDrops::eventFilter(QObject *, QEvent *event)
 {
     return Handle(event);
 }

@@ -2,7 +2,7 @@
 // accepted as a move where the handlers allow it and refused elsewhere, and
 // a drop reaches the window's handler at the point it was made.
 
-#include "shell/controls/MoveDrops.h"
+#include "shell/controls/ViewDrops.h"
 
 #include <QDropEvent>
 #include <QMimeData>
@@ -10,14 +10,14 @@
 
 namespace {
 
-TEST(MoveDrops, TakesOnlyItsOwnDragsAndMovesWhereTheWindowAllows)
+TEST(ViewDrops, TakesOnlyItsOwnDragsAndMovesWhereTheWindowAllows)
 {
     QMimeData ours;
     ours.setData(QStringLiteral("application/x-ours"), "1");
     QMimeData theirs;
     theirs.setText(QStringLiteral("text"));
     QList<QPoint> dropped;
-    const TMoveDrops drops({
+    const TViewDrops drops({
         .Takes = [](const QObject *, const QMimeData *data) { return data->hasFormat("application/x-ours"); },
         .Over = [](const QObject *, const QMimeData *, const QPoint &at) { return at.x() < 10; },
         .Drop = [&dropped](const QObject *, const QMimeData *, const QPoint &at) {
