@@ -132,8 +132,12 @@ bool PutNameOrNumber(TDesktopCardMerge &merge, const TSymbianPhonebookEntry &ent
 void PutAddress(TDesktopCardMerge &merge, const TSymbianPhoneNumberList &fields, int location)
 {
     for (const TAddressPart &part : kAddressParts) {
-        const QList<TSymbianPhoneNumber *> same = fields.ListKind(part.Kind, location);
-        QString text = same.isEmpty() ? QString() : same.last()->ValueText();
+        // The last of the part's fields that holds a value.
+        QString text;
+        for (const TSymbianPhoneNumber *field : fields.ListKind(part.Kind, location)) {
+            if (!field->ValueText().isEmpty())
+                text = field->ValueText();
+        }
         if (text.isEmpty())
             continue;
         if (part.Kind == FieldKind::Street) {

@@ -960,7 +960,8 @@ TEST_F(ContactExchangeTest, AnAddressPartTheContactDoesNotFillGoesOnlyAsTheCardH
         {"dropped here", {{city, "Berlin"}, {code, "10115"}}, {{city, "Berlin"}}, {}, {{code, "10115"}}},
         {"dropped here, changed there", {{city, "Potsdam"}}, {{city, "Berlin"}}, {}, {{city, "Potsdam"}}},
         {"left blank", {{code, "10115"}}, {}, {"17/1 "}, {{code, "10115"}}},
-        {"filled", {{city, "Potsdam"}}, {{city, "Berlin"}}, {"18/1 Hamburg"}, {{city, "Hamburg"}}},
+        {"filled, a blank field after", {{city, "Potsdam"}}, {{city, "Berlin"}}, {"18/1 Hamburg", "18/1 "},
+         {{city, "Hamburg"}}},
     };
     // The two parts, where the card holds them.
     const auto parts = [&](const QMap<QString, QString> &texts) {
