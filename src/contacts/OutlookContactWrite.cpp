@@ -123,20 +123,24 @@ bool PutNameOrNumber(TDesktopCardMerge &merge, const TSymbianPhonebookEntry &ent
     }
 }
 
-// The contact's address replaces the item's whole, so no part of an older
-// address lingers beside it; a part the item holds already, a street on
-// several lines among them, stays as it is, and so does one the phone
-// could not hold.
-void PutAddress(TDesktopCardMerge &merge, const T7650Phonebook &phonebook, const TSymbianPhoneNumberList &fields,
-                int location)
+// The parts of the contact's address at one location, each into its
+// property; a part the item holds already, a street on several lines
+// among them, stays as it is. A part the contact does not fill is not
+// written: the user's own there stays, and one the contact dropped here
+// goes by TDesktopCardMerge::ClearDropped while the item still holds it
+// as it was.
+void PutAddress(TDesktopCardMerge &merge, const TSymbianPhoneNumberList &fields, int location)
 {
     for (const TAddressPart &part : kAddressParts) {
-        const QList<TSymbianPhoneNumber *> same = fields.ListKind(part.Kind, location);
-        // A part the phone keeps no field for is the item's alone.
-        if (same.isEmpty() && !TSymbianPhoneNumber::IsFieldSupported(part.Kind, location, phonebook.ModelNumber()))
+        // The last of the part's fields that holds a value.
+        QString text;
+        for (const TSymbianPhoneNumber *field : fields.ListKind(part.Kind, location)) {
+            if (!field->ValueText().isEmpty())
+                text = field->ValueText();
+        }
+        if (text.isEmpty())
             continue;
-        QString text = same.isEmpty() ? QString() : same.last()->ValueText();
-        if (part.Kind == FieldKind::Street && !text.isEmpty()) {
+        if (part.Kind == FieldKind::Street) {
             const TSymbianPhoneNumber *extension = fields.FindKind(FieldKind::AddressExtension, location);
             const QString extra = extension ? extension->ValueText().trimmed() : QString();
             if (!extra.isEmpty())
@@ -144,6 +148,19 @@ void PutAddress(TDesktopCardMerge &merge, const T7650Phonebook &phonebook, const
         }
         merge.Put(AddressProperty(location, part.Part), text);
     }
+}
+
+// An address part the phone keeps no field for: the contact cannot have
+// dropped it, so the item's stays whatever the contact holds.
+bool AddressPartUnheld(const QString &property, int model)
+{
+    for (const int location : {FieldLocation::General, FieldLocation::Home, FieldLocation::Business}) {
+        for (const TAddressPart &part : kAddressParts) {
+            if (property == AddressProperty(location, part.Part))
+                return !TSymbianPhoneNumber::IsFieldSupported(part.Kind, location, model);
+        }
+    }
+    return false;
 }
 
 // The first three addresses, each once: one the item holds already (in
@@ -299,7 +316,7 @@ bool CopyEntryToOutlook(T7650Phonebook &phonebook, IDesktopContactItem &item, ID
             merge.PutBirthday(field->ValueDateTime());
         } else if (IsExportedAddressPart(kind) && location >= 0 && location <= 2 && !addressWritten[location]) {
             addressWritten[location] = true;
-            PutAddress(merge, phonebook, fields, location);
+            PutAddress(merge, fields, location);
         }
     }
     PutEmails(merge, item, emails, owned);
@@ -309,12 +326,16 @@ bool CopyEntryToOutlook(T7650Phonebook &phonebook, IDesktopContactItem &item, ID
     if (owned) {
         // What this export does not write is not cleared: with numbers only
         // all but names, numbers, categories and the picture; the picture
-        // where the store takes none; the categories without the options.
-        merge.ClearDropped(*owned, [numbersOnly, options, version](const QString &property) {
+        // where the store takes none; the categories without the options;
+        // an address part the phone has no field for.
+        const int model = phonebook.ModelNumber();
+        merge.ClearDropped(*owned, [numbersOnly, options, version, model](const QString &property) {
             if (property == kPicture)
                 return version < kFirstPictureVersion;
             if (property == kCategories)
                 return !options;
+            if (AddressPartUnheld(property, model))
+                return true;
             return numbersOnly && !kItemNameProperties.contains(property)
                    && !property.endsWith(QLatin1String("Number"));
         });

@@ -329,15 +329,18 @@ bool CopyEntryToWAB(T7650Phonebook &phonebook, IDesktopAddressRecord &record, co
             case FieldKind::Note:
                 merge.PutLines(kComment, value, TDesktopCardMerge::Note);
                 break;
+            // An address part left blank fills nothing: the record's stays,
+            // the user's own or one the contact dropped here (that one goes
+            // by ClearDropped while the record holds it as it was).
             case FieldKind::Street:
-                if (placed)
+                if (placed && !value.isEmpty())
                     merge.PutLines(AddressPrefix(location) + QStringLiteral("Street"), value);
                 break;
             case FieldKind::PostalCode:
             case FieldKind::City:
             case FieldKind::Region:
             case FieldKind::Country:
-                if (placed) {
+                if (placed && !value.isEmpty()) {
                     for (const TRecordRow &row : kAddressRows) {
                         if (row.Kind == kind)
                             set(AddressPrefix(location) + QLatin1String(row.Property), value);

@@ -1063,7 +1063,8 @@ TEST_F(ContactExchangeStoreTest, TheCardOfAContactRenamedHereNamesItAnew)
 // holds what it held then; what the user set in the card and the contact
 // never had stays, and so does every other value. Of a property holding
 // several values (e-mail addresses, web pages, categories) only the one
-// cleared goes.
+// cleared goes; of an address, only the part cleared (a part left blank
+// is no value), the user's own parts staying.
 TEST_F(ContactExchangeStoreTest, AValueClearedHereIsClearedInItsCard)
 {
     const auto dropKind = [](TSymbianPhonebookEntry *entry, TFieldKind kind, const QString &value = QString()) {
@@ -1114,9 +1115,16 @@ TEST_F(ContactExchangeStoreTest, AValueClearedHereIsClearedInItsCard)
          nullptr},
         {"HomeAddressStreet", "HomeAddressStreet", [&](TSymbianPhonebookEntry *e) { dropKind(e, FieldKind::Street); },
          "Main Street 1", nullptr},
+        {"HomeAddressCity", "HomeAddressCity",
+         [&](TSymbianPhonebookEntry *e) {
+             dropKind(e, FieldKind::City);
+             Add(e, FieldKind::PostalCode, FieldLocation::Home, QString());
+         },
+         "Berlin", nullptr},
     };
     // The values of the user's own, in the card before the first export.
     const QMap<QString, QString> usersValues{{"HomeTelephoneNumber", "030 111"},
+                                             {"HomeAddressPostalCode", "10115"},
                                              {"Emails", "ann@home.example"},
                                              {"WebPages", "http://home.example"},
                                              {"Categories", "Clients"}};
@@ -1161,7 +1169,7 @@ TEST_F(ContactExchangeStoreTest, AValueClearedHereIsClearedInItsCard)
             if (const char *property = inBook ? row.recordProperty : row.property)
                 texts.insert(QLatin1String(row.property), valueOf(*read, item, QLatin1String(property)));
         }
-        for (const char *property : {"HomeTelephoneNumber", "HomeAddressCity"})
+        for (const char *property : {"HomeTelephoneNumber", "HomeAddressPostalCode"})
             texts.insert(QLatin1String(property), read->Text(QLatin1String(property)));
         return texts;
     };
@@ -1175,7 +1183,8 @@ TEST_F(ContactExchangeStoreTest, AValueClearedHereIsClearedInItsCard)
     // The user's card, with values of the user's own.
     const QByteArray usersCard = "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:ann-lee\r\nN:Lee;Ann;;;\r\nFN:Ann Lee\r\n"
                                  "TEL;TYPE=HOME,VOICE:030 111\r\nEMAIL;TYPE=HOME:ann@home.example\r\n"
-                                 "URL:http://home.example\r\nCATEGORIES:Clients\r\nEND:VCARD\r\n";
+                                 "URL:http://home.example\r\nADR;TYPE=HOME:;;;;;10115;\r\nCATEGORIES:Clients\r\n"
+                                 "END:VCARD\r\n";
     ASSERT_TRUE(QDir().mkpath(Folder(QStringLiteral("default"))));
     for (const bool inBook : {false, true}) {
         const QString path = inBook ? book : card;

@@ -324,6 +324,15 @@ QStringList Fields(const TSymbianPhonebookEntry *entry)
     return parts;
 }
 
+// What an exchange leaves of a card's properties: their texts' stamps.
+QMap<QString, QByteArray> Stamps(const QMap<QString, QString> &texts)
+{
+    QMap<QString, QByteArray> owned;
+    for (auto it = texts.cbegin(); it != texts.cend(); ++it)
+        owned.insert(it.key(), TDesktopCardMerge::Stamp(it.value()));
+    return owned;
+}
+
 QByteArray SmallJpeg()
 {
     // A 2x2 picture made by the same codec the contacts use.
@@ -880,14 +889,15 @@ TEST_F(ContactExchangeTest, ExportWritesNumbersByKindPlaceAndLabel)
         {"Body", "one\r\ntwo"},
         {"HomeAddressStreet", "Flat 2, High St"},
         {"HomeAddressCity", "Town"},
+        {"HomeAddressState", "Old state"},
         {"OtherAddressPostOfficeBox", "Box 9"},
         {"BusinessAddressCity", "Kept"},
     };
     EXPECT_EQ(J(Store.Default.At(0).Props), J(expected));
 }
 
-// The contact's address replaces the item's, but for a part the phone has
-// no field for: that one the user keeps.
+// A part the phone has no field for is the user's: it stays on the item,
+// though an exchange once found the contact's text there.
 TEST_F(ContactExchangeTest, AnAddressPartThePhoneCannotHoldStaysOnTheItem)
 {
     const struct
@@ -917,8 +927,73 @@ TEST_F(ContactExchangeTest, AnAddressPartThePhoneCannotHoldStaysOnTheItem)
     QList<TSymbianPhonebookEntry *> list{Contact({"9/0 Ann", "16/1 New St"})};
 
     EXPECT_EQ(Export(list), 1);
-    EXPECT_EQ(J(Store.Default.At(0).Props),
-              J(QMap<QString, QString>{{"FirstName", "Ann"}, {"HomeAddressStreet", "New St"}, {kept, "Kept"}}));
+    const QMap<QString, QString> after{{"FirstName", "Ann"}, {"HomeAddressStreet", "New St"}, {kept, "Kept"}};
+    EXPECT_EQ(J(Store.Default.At(0).Props), J(after));
+
+    QMap<QString, QByteArray> owned{{S(kept), TDesktopCardMerge::Stamp("Kept")}};
+    CopyEntryToOutlook(Phonebook, Store.Default.At(0), nullptr, *Contact({"9/0 Ann", "16/1 New St"}), true, false, 12,
+                       &owned);
+    EXPECT_EQ(J(Store.Default.At(0).Props), J(after));
+    EXPECT_EQ(owned.value(S(kept)), TDesktopCardMerge::Stamp("Kept"));
+}
+
+// An address part the contact does not fill is the card's to keep: it
+// goes only where the contact dropped it here and the card still holds it
+// as the last exchange found it; the user's own parts, the ones the user
+// changed since and any a card holds that has no stamps for its parts
+// (never exchanged, or last before the parts were known apart) stay. A
+// part left blank is no value. So in a folder's item and a book's record.
+TEST_F(ContactExchangeTest, AnAddressPartTheContactDoesNotFillGoesOnlyAsTheCardHeldIt)
+{
+    const QString city = S("HomeAddressCity");
+    const QString code = S("HomeAddressPostalCode");
+    const struct
+    {
+        const char *step;
+        QMap<QString, QString> card;
+        // The parts the last exchange found the contact's, with their text.
+        QMap<QString, QString> stamped;
+        QStringList fields;
+        QMap<QString, QString> after;
+    } rows[] = {
+        {"the user's own", {{city, "Potsdam"}, {code, "14467"}}, {}, {}, {{city, "Potsdam"}, {code, "14467"}}},
+        {"dropped here", {{city, "Berlin"}, {code, "10115"}}, {{city, "Berlin"}}, {}, {{code, "10115"}}},
+        {"dropped here, changed there", {{city, "Potsdam"}}, {{city, "Berlin"}}, {}, {{city, "Potsdam"}}},
+        {"left blank", {{code, "10115"}}, {}, {"17/1 "}, {{code, "10115"}}},
+        {"filled, a blank field after", {{city, "Potsdam"}}, {{city, "Berlin"}}, {"18/1 Hamburg", "18/1 "},
+         {{city, "Hamburg"}}},
+    };
+    // The two parts, where the card holds them.
+    const auto parts = [&](const QMap<QString, QString> &texts) {
+        QMap<QString, QString> held;
+        for (const QString &part : {city, code}) {
+            if (!texts.value(part).isEmpty())
+                held.insert(part, texts.value(part));
+        }
+        return held;
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.step);
+        const QStringList fields = QStringList{"9/0 Ann", "16/1 New St"} + row.fields;
+
+        QMap<QString, QString> props = row.card;
+        props.insert(S("FirstName"), S("Ann"));
+        props.insert(S("HomeAddressStreet"), S("Old St"));
+        FakeItem &item = Store.Default.Add(&Store, props);
+        QMap<QString, QByteArray> owned = Stamps(row.stamped);
+        CopyEntryToOutlook(Phonebook, item, nullptr, *Contact(fields), true, false, 12, &owned);
+        EXPECT_EQ(J(parts(item.Props)), J(row.after));
+        EXPECT_EQ(item.Props.value(S("HomeAddressStreet")), S("New St"));
+
+        FakeRecord record;
+        record.Texts = row.card;
+        record.Texts.insert(S("GivenName"), S("Ann"));
+        record.LineMap.insert(S("HomeAddressStreet"), {S("Old St")});
+        owned = Stamps(row.stamped);
+        ASSERT_TRUE(CopyEntryToWAB(Phonebook, record, *Contact(fields), nullptr, &owned));
+        EXPECT_EQ(J(parts(record.Texts)), J(row.after));
+        EXPECT_EQ(record.LineMap.value(S("HomeAddressStreet")), QStringList{S("New St")});
+    }
 }
 
 TEST_F(ContactExchangeTest, ExportBirthdayCategoriesAndPicture)
@@ -1286,16 +1361,10 @@ TEST_F(ContactExchangeTest, ANewAddressTakesTheSlotOfOneDroppedHereNotTheUsersOw
 // out with numbers only, and the invisible names only when asked for.
 TEST_F(ContactExchangeTest, WhatTheOptionsLeaveOutIsNotCleared)
 {
-    const auto stamps = [](const QMap<QString, QString> &texts) {
-        QMap<QString, QByteArray> owned;
-        for (auto it = texts.cbegin(); it != texts.cend(); ++it)
-            owned.insert(it.key(), TDesktopCardMerge::Stamp(it.value()));
-        return owned;
-    };
     Options.TransferNumbersOnly = true;
     const QMap<QString, QString> before{{"FirstName", "Ann"}, {"LastName", "Lee"}, {"Email1Address", "a@b.c"}};
     FakeItem &item = Store.Default.Add(&Store, before);
-    QMap<QString, QByteArray> owned = stamps(before);
+    QMap<QString, QByteArray> owned = Stamps(before);
     item.Props.insert("WebPage", "http://a");
     owned.insert("WebPages", TDesktopCardMerge::Stamp("http://a"));
     ASSERT_TRUE(CopyEntryToOutlook(Phonebook, item, nullptr, *Contact({"10/0 Lee"}), true, false, 12, &owned));
@@ -1320,7 +1389,7 @@ TEST_F(ContactExchangeTest, WhatTheOptionsLeaveOutIsNotCleared)
     ASSERT_FALSE(Options.TransferInvisible);
     FakeRecord record;
     record.Texts = {{"GivenName", "Ann"}, {"MiddleName", "Q"}, {"Surname", "Lee"}, {"DisplayName", "Ann Lee"}};
-    owned = stamps(record.Texts);
+    owned = Stamps(record.Texts);
     bool changed = false;
     ASSERT_TRUE(CopyEntryToWAB(Phonebook, record, *Contact({"10/0 Lee"}), &changed, &owned));
     EXPECT_TRUE(changed);
