@@ -15,14 +15,6 @@
 #include "link/media/Bitmap.h"
 #include "platform/DesktopContacts.h"
 
-void SetOutlookAddress(IDesktopContactItem &item, int location)
-{
-    if (location < FieldLocation::General || location > FieldLocation::Business)
-        return;
-    for (const TAddressPart &part : kAddressParts)
-        item.SetText(AddressProperty(location, part.Part), QString());
-}
-
 namespace {
 
 // The item's properties that are no text: its web pages (a list of

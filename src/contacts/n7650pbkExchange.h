@@ -123,9 +123,6 @@ bool GetOutlookSelection(IDesktopContactStore *store, IDesktopContactFolder *&se
 bool CopyEntryToOutlook(T7650Phonebook &phonebook, IDesktopContactItem &item, IDesktopContactFolder *folder,
                         const TSymbianPhonebookEntry &entry, bool defaultFolder, bool newItem, int version,
                         QMap<QString, QByteArray> *owned = nullptr);
-// Empties the six address properties of location 0 (other), 1 (home) or 2
-// (business).
-void SetOutlookAddress(IDesktopContactItem &item, int location);
 // Tabs and line breaks become blanks (a phone field holds one line), U+00B8
 // becomes the Cyrillic e U+0435, and white space and control characters go
 // from both ends.
