@@ -217,8 +217,11 @@ void PutPicture(TDesktopCardMerge &merge, IDesktopContactItem &item, const TSymb
     TBitmap current;
     const QByteArray held = item.Picture();
     if (held.isEmpty() || !LoadBitmapFromData(held, &current) || !SamePicture(current, *picture)) {
+        // A small picture of pure colours does not survive JPEG as itself,
+        // so the item's may hold the very bytes this writes and still
+        // compare as another: then nothing changes, and nothing is counted.
         const QByteArray bytes = SaveBitmapToData(picture, 100);
-        if (!bytes.isEmpty()) {
+        if (!bytes.isEmpty() && bytes != held) {
             item.SetPicture(bytes);
             merge.SetChanged();
         }

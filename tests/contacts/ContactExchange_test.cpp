@@ -11,10 +11,12 @@
 #include "link/core/Locales.h"
 #include "link/core/TraceLog.h"
 #include "link/media/Bitmap.h"
+#include "link/media/BitmapImage.h"
 #include "platform/DesktopContacts.h"
 #include "support/PythonModule.h"
 
 #include <QDir>
+#include <QImage>
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
@@ -1017,6 +1019,33 @@ TEST_F(ContactExchangeTest, ExportBirthdayCategoriesAndPicture)
     TBitmap written;
     ASSERT_TRUE(LoadBitmapFromData(item.PictureBytes, &written));
     EXPECT_EQ(written.width(), 2);
+}
+
+// Pure colours come back from JPEG as others, so a card holding exactly
+// what the export writes of a contact's bitmap still compares as another
+// picture: it is not written again, nor counted as written.
+TEST_F(ContactExchangeTest, APictureTheCardHoldsAsWrittenIsNotWrittenAgain)
+{
+    QImage pure(2, 2, QImage::Format_RGB32);
+    pure.setPixel(0, 0, qRgb(0, 255, 0));
+    pure.setPixel(1, 0, qRgb(255, 255, 255));
+    pure.setPixel(0, 1, qRgb(0, 0, 255));
+    pure.setPixel(1, 1, qRgb(0, 255, 0));
+    const TBitmap picture = ImageToBitmap(pure);
+    TSymbianPhonebookEntry *ann = Contact({"9/0 Ann"});
+    // The phone keeps it as a plain bitmap, which holds the pure colours.
+    ann->SetPicture(&picture);
+    ann->Fields().FindKind(FieldKind::Picture, FieldLocation::Any)->SetValueData(SaveBitmapToData(&picture, 0));
+    ann->ResetCache();
+    ASSERT_TRUE(ann->GetPicture() && SamePicture(*ann->GetPicture(), picture));
+    FakeItem &item = Store.Default.Add(&Store, {{"FirstName", "Ann"}});
+    item.PictureBytes = SaveBitmapToData(&picture, 100);
+    TBitmap held;
+    ASSERT_TRUE(LoadBitmapFromData(item.PictureBytes, &held));
+    ASSERT_FALSE(SamePicture(held, picture)) << "the case needs a picture JPEG does not keep";
+
+    EXPECT_FALSE(CopyEntryToOutlook(Phonebook, item, nullptr, *ann, true, false, 12));
+    EXPECT_EQ(item.PictureBytes, SaveBitmapToData(&picture, 100));
 }
 
 TEST_F(ContactExchangeTest, ExportWithTransferNumbersOnly)
