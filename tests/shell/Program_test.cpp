@@ -31,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <sys/stat.h>
 
 namespace {
 
@@ -44,6 +45,25 @@ bool WaitFor(const std::function<bool()> &condition, int ms)
         QThread::msleep(10);
     }
     return true;
+}
+
+// Whether a process holds the system's lock on the file: the program makes
+// the file first and locks it after, so the file alone does not say that a
+// running program holds it. Read off /proc/locks, which takes no lock.
+bool LockHeld(const QString &path)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return false;
+    QFile locks(QStringLiteral("/proc/locks"));
+    if (!locks.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray inode = ':' + QByteArray::number(qulonglong(info.st_ino)) + ' ';
+    for (const QByteArray &line : locks.readAll().split('\n')) {
+        if (line.contains("FLOCK") && line.contains(inode))
+            return true;
+    }
+    return false;
 }
 
 // A fresh program folder whose settings keep the start-up free of questions.
@@ -105,7 +125,7 @@ public:
     {
         QProcess *process = Start(parent);
         const QString lock = dir_.path() + QStringLiteral("/ZDL2_SYMBIAN_CHECKEXIST.lock");
-        if (!process->waitForStarted(10000) || !WaitFor([&] { return QFile::exists(lock); }, 20000))
+        if (!process->waitForStarted(10000) || !WaitFor([&] { return LockHeld(lock); }, 20000))
             return nullptr;
         return process;
     }
@@ -160,7 +180,7 @@ TEST(Program, ASecondInstanceEndsAtOnceAndSigtermEndsTheFirstInOrder)
     QProcess *first = home.Start(&owner);
     ASSERT_TRUE(first->waitForStarted(10000));
     const QString lock = home.Path() + QStringLiteral("/ZDL2_SYMBIAN_CHECKEXIST.lock");
-    ASSERT_TRUE(WaitFor([&] { return QFile::exists(lock); }, 20000));
+    ASSERT_TRUE(WaitFor([&] { return LockHeld(lock); }, 20000));
 
     // The second start ends before it makes a window: had it painted one, the
     // preloaded library would have written its map and ended it there.
@@ -189,7 +209,7 @@ TEST(Program, ASecondInstanceEndsAtOnceAndSigtermEndsTheFirstInOrder)
     // only end it as the system does).
     QProcess *again = home.Start(&owner);
     ASSERT_TRUE(again->waitForStarted(10000));
-    ASSERT_TRUE(WaitFor([&] { return QFile::exists(lock); }, 20000));
+    ASSERT_TRUE(WaitFor([&] { return LockHeld(lock); }, 20000));
     EXPECT_EQ(again->state(), QProcess::Running);
     ::kill(pid_t(again->processId()), SIGINT);
     ASSERT_TRUE(again->waitForFinished(20000));
@@ -347,7 +367,7 @@ TEST(Program, CtrlCAtAnyMomentOfTheStartUpEndsIt)
         QProcess *program = home.Start(&owner);
         ASSERT_TRUE(program->waitForStarted(10000));
         const QString lock = home.Path() + QStringLiteral("/ZDL2_SYMBIAN_CHECKEXIST.lock");
-        ASSERT_TRUE(WaitFor([&] { return QFile::exists(lock); }, 20000));
+        ASSERT_TRUE(WaitFor([&] { return LockHeld(lock); }, 20000));
         QThread::msleep(delayMs);
         ::kill(pid_t(program->processId()), SIGINT);
         ASSERT_TRUE(program->waitForFinished(30000));
