@@ -253,7 +253,7 @@ public:
     const QMap<QString, QByteArray> &Owned() const { return Ours; }
     // What a property's text is known by, without keeping the text.
     static QByteArray Stamp(const QString &text);
-    // A list's stamps as kept in Owned, and back.
+    // The stamps of a list as Owned keeps them (joined by commas).
     static QByteArrayList Stamps(const QByteArray &owned);
     // Something was written.
     bool Changed() const { return Written; }
