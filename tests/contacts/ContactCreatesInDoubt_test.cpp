@@ -35,21 +35,35 @@ const QString kLastName = QStringLiteral("Newman");
 const QStringList kFirstNames = {QStringLiteral("Nina"), QStringLiteral("Nora")};
 constexpr qint32 kGroup = 101;
 
-enum class TFault { Refused, CutUndone, CutDone, Killed, KilledDone };
+enum class TFault { Refused, AnswerLost, CutUndone, CutDone };
 
 const char *CreateFaultName(TFault fault)
 {
     switch (fault) {
     case TFault::Refused:
         return "refused";
+    case TFault::AnswerLost:
+        return "done, its answer lost on a line that stays";
     case TFault::CutUndone:
         return "cut before the phone did it";
     case TFault::CutDone:
         return "done, its answer lost with the line";
-    case TFault::Killed:
-        return "killed before the phone did it";
-    case TFault::KilledDone:
-        return "killed while the phone did it";
+    }
+    return "";
+}
+
+// What follows the fault before the next write.
+enum class TThen { SameRun, Restart, Kill };
+
+const char *ThenName(TThen then)
+{
+    switch (then) {
+    case TThen::SameRun:
+        return "the same run";
+    case TThen::Restart:
+        return "a restart";
+    case TThen::Kill:
+        return "a kill";
     }
     return "";
 }
@@ -87,7 +101,7 @@ protected:
         book->SetOwner(nullptr, &sys);
         book->WritePauses.AfterContactMs = 0;
         book->WritePauses.AfterBatchMs = 0;
-        book->Timeout = 1000;
+        book->Timeout = 300;
         book->LoadFromDisk(folder->path());
         sys.GetModelNumberByUID();
         book->AttachTransport(link.get(), sys.ModelNumber);
@@ -203,21 +217,39 @@ protected:
     std::unique_ptr<T7650Phonebook> book;
 };
 
+struct TFaultRow
+{
+    TFault Fault;
+    TThen Then;
+};
+
 TEST_F(ContactCreatesInDoubt, EveryNewContactEndsOnceOnEachSideWhereverItsWriteWasCut)
 {
+    // A kill comes between a request and its answer: the phone did the
+    // request or not.
+    const TFaultRow rows[] = {
+        {TFault::Refused, TThen::SameRun},   {TFault::Refused, TThen::Restart},
+        {TFault::AnswerLost, TThen::SameRun}, {TFault::AnswerLost, TThen::Restart},
+        {TFault::CutUndone, TThen::SameRun}, {TFault::CutUndone, TThen::Restart},
+        {TFault::CutUndone, TThen::Kill},    {TFault::CutDone, TThen::SameRun},
+        {TFault::CutDone, TThen::Restart},   {TFault::CutDone, TThen::Kill},
+    };
     const QList<TStep> steps = ContactSteps();
     ASSERT_GE(steps.size(), 10);
     for (const TStep &step : steps) {
-        for (const TFault fault :
-             {TFault::Refused, TFault::CutUndone, TFault::CutDone, TFault::Killed, TFault::KilledDone}) {
-            SCOPED_TRACE(QStringLiteral("%1/%2 #%3, %4")
+        for (const TFaultRow &row : rows) {
+            // The slower requests' own time-outs are long: their answers
+            // lost on a line that stays are the cut's case for the write.
+            if (row.Fault == TFault::AnswerLost
+                && (step.Request == CommitContact || step.Request == AddContactField))
+                continue;
+            SCOPED_TRACE(QStringLiteral("%1/%2 #%3, %4, then %5")
                              .arg(step.Request.Group)
                              .arg(step.Request.Command)
                              .arg(step.Occurrence)
-                             .arg(QLatin1String(CreateFaultName(fault)))
+                             .arg(QLatin1String(CreateFaultName(row.Fault)), QLatin1String(ThenName(row.Then)))
                              .toStdString());
             ASSERT_NO_FATAL_FAILURE(Prepare());
-            const bool killed = fault == TFault::Killed || fault == TFault::KilledDone;
             // What the folder's record held as the request went out.
             std::mutex kept;
             std::optional<QByteArray> recordThen;
@@ -230,22 +262,34 @@ TEST_F(ContactCreatesInDoubt, EveryNewContactEndsOnceOnEachSideWhereverItsWriteW
                 const std::lock_guard lock(kept);
                 recordThen = file.open(QIODevice::ReadOnly) ? std::optional(file.readAll()) : std::nullopt;
             });
-            switch (fault) {
+            switch (row.Fault) {
             case TFault::Refused:
                 sim->RefuseRequest(step.Request, WriteRefusalOf(step.Request), step.Occurrence);
                 break;
+            case TFault::AnswerLost:
+                sim->LoseReplyAt(step.Request, step.Occurrence);
+                break;
             case TFault::CutUndone:
-            case TFault::Killed:
                 sim->HangUpAt(step.Request, step.Occurrence);
                 break;
             case TFault::CutDone:
-            case TFault::KilledDone:
                 sim->DropReplyAt(step.Request, step.Occurrence);
                 break;
             }
             book->WriteToPhone(true, 0, false);
             sim->OnEveryRequest({});
-            if (killed) {
+            switch (row.Then) {
+            case TThen::SameRun:
+                if (!book->Transport()) {
+                    ASSERT_NO_FATAL_FAILURE(ReopenSession());
+                    book->AttachTransport(link.get(), sys.ModelNumber);
+                    SettleSession();
+                }
+                break;
+            case TThen::Restart:
+                ASSERT_NO_FATAL_FAILURE(Restart(false));
+                break;
+            case TThen::Kill: {
                 const std::lock_guard lock(kept);
                 QFile::remove(createsFile);
                 if (recordThen) {
@@ -253,11 +297,15 @@ TEST_F(ContactCreatesInDoubt, EveryNewContactEndsOnceOnEachSideWhereverItsWriteW
                     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
                     file.write(*recordThen);
                 }
+                ASSERT_NO_FATAL_FAILURE(Restart(true));
+                break;
             }
-            ASSERT_NO_FATAL_FAILURE(Restart(killed));
+            }
 
-            // The next write, and the one after, finish the work.
-            EXPECT_GE(book->WriteToPhone(true, 0, false), 0);
+            // The next write finishes the work, and says so.
+            const qint32 written = book->WriteToPhone(true, 0, false);
+            EXPECT_GE(written, 0);
+            EXPECT_LE(written, kFirstNames.size());
             EXPECT_TRUE(book->SaveToDisk(folder->path(), true, nullptr));
             EXPECT_FALSE(QFile::exists(createsFile));
             ExpectEachOnceOnBothSides();
