@@ -312,7 +312,9 @@ public:
     QStringList KeptBesideByLastWrite() const override { return ContactsKeptBeside; }
     // The number of contacts written, or a negative code. The contacts
     // written before a failure are committed on the phone and unchanged;
-    // the others keep their Changed mark. A contact the phone no longer
+    // the others keep their Changed mark, and a new one whose commit did
+    // not go through keeps its own id: what its create left on the phone
+    // is finished by the next write (n7650pbkCreates.cpp). A contact the phone no longer
     // lists, or whose id the phone gave another contact, is not made again
     // unless the user changed it and OnMakeAgain says so; nothing is
     // written over the other contact, which comes in as a read brings it.

@@ -85,7 +85,7 @@ struct TStep
     int Occurrence;
 };
 
-class ContactCreatesInDoubt : public SimSessionRig
+class ContactCreatesInDoubt : public SimSessionRig, public ::testing::WithParamInterface<TFault>
 {
 protected:
     void OnLinkLost() override
@@ -217,37 +217,28 @@ protected:
     std::unique_ptr<T7650Phonebook> book;
 };
 
-struct TFaultRow
+// The sweep runs as one suite a fault.
+TEST_P(ContactCreatesInDoubt, EveryNewContactEndsOnceOnEachSideWhereverItsWriteWasCut)
 {
-    TFault Fault;
-    TThen Then;
-};
-
-TEST_F(ContactCreatesInDoubt, EveryNewContactEndsOnceOnEachSideWhereverItsWriteWasCut)
-{
+    const TFault fault = GetParam();
     // A kill comes between a request and its answer: the phone did the
     // request or not.
-    const TFaultRow rows[] = {
-        {TFault::Refused, TThen::SameRun},   {TFault::Refused, TThen::Restart},
-        {TFault::AnswerLost, TThen::SameRun}, {TFault::AnswerLost, TThen::Restart},
-        {TFault::CutUndone, TThen::SameRun}, {TFault::CutUndone, TThen::Restart},
-        {TFault::CutUndone, TThen::Kill},    {TFault::CutDone, TThen::SameRun},
-        {TFault::CutDone, TThen::Restart},   {TFault::CutDone, TThen::Kill},
-    };
+    QList<TThen> thens{TThen::SameRun, TThen::Restart};
+    if (fault == TFault::CutUndone || fault == TFault::CutDone)
+        thens.append(TThen::Kill);
     const QList<TStep> steps = ContactSteps();
     ASSERT_GE(steps.size(), 10);
     for (const TStep &step : steps) {
-        for (const TFaultRow &row : rows) {
-            // The slower requests' own time-outs are long: their answers
-            // lost on a line that stays are the cut's case for the write.
-            if (row.Fault == TFault::AnswerLost
-                && (step.Request == CommitContact || step.Request == AddContactField))
-                continue;
+        // The slower requests' own time-outs are long: their answers lost on
+        // a line that stays are the cut's case for the write.
+        if (fault == TFault::AnswerLost && (step.Request == CommitContact || step.Request == AddContactField))
+            continue;
+        for (const TThen then : thens) {
             SCOPED_TRACE(QStringLiteral("%1/%2 #%3, %4, then %5")
                              .arg(step.Request.Group)
                              .arg(step.Request.Command)
                              .arg(step.Occurrence)
-                             .arg(QLatin1String(CreateFaultName(row.Fault)), QLatin1String(ThenName(row.Then)))
+                             .arg(QLatin1String(CreateFaultName(fault)), QLatin1String(ThenName(then)))
                              .toStdString());
             ASSERT_NO_FATAL_FAILURE(Prepare());
             // What the folder's record held as the request went out.
@@ -262,7 +253,7 @@ TEST_F(ContactCreatesInDoubt, EveryNewContactEndsOnceOnEachSideWhereverItsWriteW
                 const std::lock_guard lock(kept);
                 recordThen = file.open(QIODevice::ReadOnly) ? std::optional(file.readAll()) : std::nullopt;
             });
-            switch (row.Fault) {
+            switch (fault) {
             case TFault::Refused:
                 sim->RefuseRequest(step.Request, WriteRefusalOf(step.Request), step.Occurrence);
                 break;
@@ -278,7 +269,7 @@ TEST_F(ContactCreatesInDoubt, EveryNewContactEndsOnceOnEachSideWhereverItsWriteW
             }
             book->WriteToPhone(true, 0, false);
             sim->OnEveryRequest({});
-            switch (row.Then) {
+            switch (then) {
             case TThen::SameRun:
                 if (!book->Transport()) {
                     ASSERT_NO_FATAL_FAILURE(ReopenSession());
@@ -312,5 +303,10 @@ TEST_F(ContactCreatesInDoubt, EveryNewContactEndsOnceOnEachSideWhereverItsWriteW
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Refused, ContactCreatesInDoubt, ::testing::Values(TFault::Refused));
+INSTANTIATE_TEST_SUITE_P(AnswerLost, ContactCreatesInDoubt, ::testing::Values(TFault::AnswerLost));
+INSTANTIATE_TEST_SUITE_P(CutUndone, ContactCreatesInDoubt, ::testing::Values(TFault::CutUndone));
+INSTANTIATE_TEST_SUITE_P(CutDone, ContactCreatesInDoubt, ::testing::Values(TFault::CutDone));
 
 } // namespace
