@@ -6438,8 +6438,8 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
         <translation>Die ganze Liste steht unter „Details einblenden...“.</translation>
     </message>
     <message>
-        <source>To write one of them to the phone, choose &quot;Location&quot; &gt; &quot;Phone memory&quot; in its context menu, then write to the phone.</source>
-        <translation>Um eine davon auf das Telefon zu schreiben, wählen Sie in ihrem Kontextmenü „Speicherort“ &gt; „Telefonspeicher“ und schreiben dann auf das Telefon.</translation>
+        <source>To put yours on the phone instead, copy what you want from your copy into the phone&apos;s copy (the one in phone memory), write to the phone, then delete your copy.</source>
+        <translation>Um stattdessen Ihre Fassung auf das Telefon zu bringen, übernehmen Sie, was Sie behalten möchten, aus Ihrer Kopie in die Kopie des Telefons (die im Telefonspeicher), schreiben auf das Telefon und löschen dann Ihre Kopie.</translation>
     </message>
     <message>
         <source>%d contact(s) you changed are no longer on the phone and were not written. Read the phone&apos;s contacts to see them beside the phone&apos;s:</source>

@@ -115,9 +115,13 @@ QString WithKeptBesideText(const QString &resultText, const QStringList &names)
                                                "Your copies are kept on the computer only, marked as changed, beside "
                                                "the phone's:")),
         {QString::number(names.size())});
-    const QString advice = EntryTr(QT_TRANSLATE_NOOP("TMainForm", "To write one of them to the phone, choose "
-                                                                  "\"Location\" > \"Phone memory\" in its context "
-                                                                  "menu, then write to the phone."));
+    // Moved to the phone's memory, the user's copy would go to the phone as
+    // a contact of its own, beside the phone's: the way to replace the
+    // phone's copy is through that copy, which is bound to it.
+    const QString advice =
+        EntryTr(QT_TRANSLATE_NOOP("TMainForm", "To put yours on the phone instead, copy what you want from your "
+                                               "copy into the phone's copy (the one in phone memory), write to the "
+                                               "phone, then delete your copy."));
     return Joined(resultText, part + QLatin1Char('\n') + advice + QLatin1Char('\n') + NameLines(names));
 }
 

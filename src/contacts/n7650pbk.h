@@ -33,6 +33,7 @@
 #include "platform/Exception.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -311,7 +312,9 @@ public:
     QStringList KeptBesideByLastWrite() const override { return ContactsKeptBeside; }
     // The number of contacts written, or a negative code. The contacts
     // written before a failure are committed on the phone and unchanged;
-    // the others keep their Changed mark. A contact the phone no longer
+    // the others keep their Changed mark, and a new one whose commit did
+    // not go through keeps its own id: what its create left on the phone
+    // is finished by the next write (n7650pbkCreates.cpp). A contact the phone no longer
     // lists, or whose id the phone gave another contact, is not made again
     // unless the user changed it and OnMakeAgain says so; nothing is
     // written over the other contact, which comes in as a read brings it.
@@ -501,6 +504,58 @@ private:
     std::optional<qint32> UnansweredCreateAbove;
     // The empty contacts of lost creates the running write fills first.
     QList<qint32> RecordsToReuse;
+
+    // ---- creates in doubt (n7650pbkCreates.cpp) ----
+    // A create of a contact on the phone, noted in "ContactCreates.dat" of
+    // the cache folder before its request goes out and kept until the cache
+    // holds the contact bound to what the phone made: a kill, a cut link, a
+    // lost answer or a refused commit between the create and the cache's
+    // save leaves a contact on the phone that the next write then proves to
+    // be ours and finishes, rather than making the contact a second time.
+    struct TCreateInDoubt
+    {
+        // The contact's id here before the create (below 1); 0 for an empty
+        // contact of ours that no contact here waits for.
+        qint32 LocalId = 0;
+        // What the contact held as the create went out (ContentDigest).
+        QByteArray Digest;
+        // The highest id the phone listed before the create.
+        qint32 HighestBefore = 0;
+        // The id the phone gave; 0 while its answer has not come.
+        qint32 PhoneId = 0;
+        // This run committed the contact and bound it (not kept on disk:
+        // the save of the cache that holds the binding settles it).
+        bool Bound = false;
+    };
+    QList<TCreateInDoubt> CreatesInDoubt;
+    // The cache folder the record is kept in, as the last load or save
+    // named it.
+    QString CreatesFolder;
+    // The contacts the running write finishes on the phone contact a
+    // create of theirs left, by that contact's id.
+    QHash<const TSymbianPhonebookEntry *, qint32> HalfMadeOf;
+    // The contacts whose create the running write found on the phone
+    // beside a copy the user changed: kept on the computer only, told.
+    QStringList CreatesKeptBeside;
+    void LoadCreatesInDoubt(const QString &folder);
+    // Writes the record (removes it when empty); false when it could not.
+    bool KeepCreatesInDoubt();
+    // Notes the contact's create (its phone id 0 while unknown) and keeps
+    // the record; false when it could not be kept.
+    bool NoteCreate(const TSymbianPhonebookEntry &entry, qint32 localId, qint32 highestBefore, qint32 phoneId);
+    // Before a write: each create in doubt meets what the phone lists
+    // (`phoneIds`). A contact whose create left a phone contact is bound to
+    // it for the write to finish (HalfMadeOf); the empty contacts of ours
+    // that no contact waits for are returned, lowest first, to be filled.
+    QList<qint32> SettleCreatesInDoubt(const QList<qint32> &phoneIds);
+    // The phone's copy of a contact a create of ours left holds nothing but
+    // what the contact holds (or held as the create went out).
+    static bool HoldsOnlyOurs(const TSymbianPhonebookEntry &ours, const TSymbianPhonebookEntry &phone,
+                              const QByteArray &digestSent);
+    // What the contact held as the create that left `phoneId` went out.
+    QByteArray CreateDigestOf(qint32 phoneId) const;
+    // Once the cache holds the contacts bound: their creates are settled.
+    void ForgetSettledCreates();
     // The ids of the contacts the running write found gone from the phone
     // and does not make again: no speed dial is set on them.
     QSet<qint32> IdsNotOnPhone;

@@ -56,6 +56,7 @@ void T7650Phonebook::LoadFromDisk(const QString &folder)
         Groups.LoadFromFolder(folder, true);
     LoadFromFolder(folder, true);
     LoadSpeedDialAgreement(folder);
+    LoadCreatesInDoubt(folder);
     // A missing label file leaves the built-in labels.
     bool whole = true;
     if (!LoadFieldLabels(Labels, FieldLabelsFile(folder), &whole))
@@ -77,6 +78,9 @@ bool T7650Phonebook::SaveToDisk(const QString &folder, bool force, QString *erro
         if (!SaveToFolder(folder, &why))
             return Fail(error, why.isEmpty() ? QStringLiteral("The contacts could not be saved") : why);
     }
+    // The cache holds the ids the phone gave: those creates are settled.
+    CreatesFolder = folder;
+    ForgetSettledCreates();
     if (!SaveSpeedDialAgreement(folder, error))
         return false;
     QString refused;

@@ -20,6 +20,7 @@
 #include "link/phone/n7650sys.h"
 #include "link/transport/Timers.h"
 
+#include <QScopeGuard>
 #include <QSet>
 
 #include <algorithm>
@@ -235,8 +236,9 @@ qint32 T7650Phonebook::WriteContacts(bool changedOnly, quint8 memory, bool stand
     TContactsSync sync(copies);
     const auto told = [this, &sync] {
         ContactsNotMadeAgain = sync.Report().Names(TCopyDone::NotMadeAgain);
-        ContactsKeptBeside = sync.Report().Names(TCopyDone::KeptBeside);
+        ContactsKeptBeside = sync.Report().Names(TCopyDone::KeptBeside) + CreatesKeptBeside;
     };
+    CreatesKeptBeside.clear();
     told();
     try {
         QList<qint32> phoneIds;
@@ -245,7 +247,9 @@ qint32 T7650Phonebook::WriteContacts(bool changedOnly, quint8 memory, bool stand
         const QSet<qint32> listed(phoneIds.cbegin(), phoneIds.cend());
         ForgetRemovedNotOnPhone(listed);
         copies.SettleGone(listed, sync);
-        RecordsToReuse = FindUnansweredCreates(phoneIds);
+        // What an earlier write's creates left on the phone is finished
+        // or filled before anything is made anew.
+        RecordsToReuse = SettleCreatesInDoubt(phoneIds);
 
         const QList<TSymbianPhonebookEntry *> due = ContactsToWrite(changedOnly, copies.NotAgain);
         const qint32 total = qint32(due.size());
@@ -314,6 +318,7 @@ qint32 T7650Phonebook::WriteContacts(bool changedOnly, quint8 memory, bool stand
     if (!RecordsToReuse.isEmpty() && (!UnansweredCreateAbove || RecordsToReuse.first() <= *UnansweredCreateAbove))
         UnansweredCreateAbove = RecordsToReuse.first() - 1;
     RecordsToReuse.clear();
+    HalfMadeOf.clear();
 
     CallHandler(callbacks.OnFinish, Owner, int(memory), int(pbOpWrite), result);
     return result;
@@ -403,21 +408,50 @@ qint32 T7650Phonebook::WriteContact(TSymbianPhonebookEntry *entry, const QList<q
 
         bool sent = false;
         const bool bound = entry->ID() > 0 && phoneIds.contains(entry->ID());
+        // Until the phone has committed a contact made for this one, the
+        // contact keeps its own id here: what the create left on the phone
+        // is in the record of creates in doubt, which the next write settles.
+        std::optional<qint32> unbindTo;
+        const auto unbind = qScopeGuard([&] {
+            if (unbindTo)
+                entry->RebindID(*unbindTo);
+        });
+        const auto halfMade = HalfMadeOf.constFind(entry);
+        const bool finishing = !bound && halfMade != HalfMadeOf.cend();
         if (!bound) {
+            if (entry->ID() == 0)
+                entry->RebindID(NewLocalID());
+            const qint32 localId = entry->ID();
+            const qint32 highest = phoneIds.isEmpty() ? 0 : *std::max_element(phoneIds.cbegin(), phoneIds.cend());
             qint32 id = 0;
-            if (!RecordsToReuse.isEmpty()) {
+            if (finishing) {
+                // What an earlier create of this contact left on the phone.
+                id = *halfMade;
+            } else if (!RecordsToReuse.isEmpty()) {
                 // The empty contact an earlier create left takes this one,
                 // so the phone does not keep an empty one beside it.
                 id = RecordsToReuse.takeFirst();
+                if (!NoteCreate(*entry, localId, highest, id))
+                    return pbCreateContactError;
             } else {
-                const qint32 highest =
-                    phoneIds.isEmpty() ? 0 : *std::max_element(phoneIds.cbegin(), phoneIds.cend());
+                // On disk before the request: a kill or a lost answer
+                // leaves a record to find the contact by.
+                if (!NoteCreate(*entry, localId, highest, 0))
+                    return pbCreateContactError;
                 const int created = CreateContact(id);
                 if (created == pbNoReply && (!UnansweredCreateAbove || highest < *UnansweredCreateAbove))
                     UnansweredCreateAbove = highest;
-                if (created != 0)
+                if (created != 0) {
+                    if (created != pbNoReply) {
+                        // Refused: nothing was made.
+                        CreatesInDoubt.removeIf([localId](const TCreateInDoubt &c) { return c.LocalId == localId; });
+                        KeepCreatesInDoubt();
+                    }
                     return pbCreateContactError;
+                }
+                NoteCreate(*entry, localId, highest, id);
             }
+            unbindTo = localId;
             entry->SetID(id);
             sent = true;
         }
@@ -434,6 +468,15 @@ qint32 T7650Phonebook::WriteContact(TSymbianPhonebookEntry *entry, const QList<q
         // time, and its string UID where both have one (an id the phone gave
         // another contact). Else nothing is opened or sent.
         if (bound && TContactCopies::Unagreed(*entry, *phoneCopy)) {
+            if (met)
+                *met = AsRead(std::move(phoneCopy));
+            return ContactNotWritten;
+        }
+        if (finishing && !HoldsOnlyOurs(*entry, *phoneCopy, CreateDigestOf(*halfMade))) {
+            // Changed on the phone since our create: neither is put over
+            // the other. Bound to it, the contact is settled as a read
+            // settles a contact changed on both sides.
+            unbindTo.reset();
             if (met)
                 *met = AsRead(std::move(phoneCopy));
             return ContactNotWritten;
@@ -465,12 +508,18 @@ qint32 T7650Phonebook::WriteContact(TSymbianPhonebookEntry *entry, const QList<q
             TDateTime modified = 0;
             QString stringUid;
             const int status = CommitContact(modified, stringUid);
+            if (status != 0)
+                return pbSaveContactError;
+            // The phone holds the contact now: bound to it, whatever follows.
+            if (unbindTo) {
+                unbindTo.reset();
+                for (TCreateInDoubt &create : CreatesInDoubt)
+                    create.Bound = create.Bound || create.PhoneId == entry->ID();
+            }
             if (!stringUid.isEmpty())
                 entry->StringUid = stringUid;
             if (modified != 0)
                 entry->LastModified = modified;
-            if (status != 0)
-                return pbSaveContactError;
         }
 
         const bool sonyEricsson = IsSonyEricssonModel(ModelNumber());

@@ -125,6 +125,10 @@ TEST_F(ContactsSessionTest, AWritesNoticeNamesTheContactsItKeptBesideOrDidNotMak
     const QString text = texts.ResultText(pbOpWrite, 1, &phone);
     EXPECT_TRUE(text.contains(QStringLiteral("Anna Berg"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Jörg Ærø"))) << text.toStdString();
+    // The advice goes through the phone's copy: the user's own, moved to
+    // the phone's memory, would go there as a second contact.
+    EXPECT_FALSE(text.contains(QStringLiteral("\"Phone memory\""))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("into the phone's copy"))) << text.toStdString();
     // A failed write tells its failure, not what it kept.
     EXPECT_FALSE(texts.ResultIsNotice(pbOpWrite, pbSaveContactError, &phone));
 }

@@ -944,6 +944,36 @@ TEST_F(PhonebookWriteTest, AWritePutsNothingOverAContactTheHandsetChangedWhileUn
     }
 }
 
+TEST_F(PhonebookWriteTest, TheAdviceOfAContactKeptBesideTheTwoSidedNoticePutsTheUsersValuesOnThePhoneOnce)
+{
+    // The user's edit kept beside the phone's change of Anna.
+    TSymbianPhonebookEntry *anna = Entry(11);
+    anna->SetLastName(QStringLiteral("Edited"));
+    link->OnDisconnect = nullptr;
+    link->Close();
+    sim->WithPhone([](PhoneDescription &p) { ChangeAnnaOnPhone(p); });
+    ASSERT_NO_FATAL_FAILURE(Reconnect());
+    ASSERT_EQ(book.WriteToPhone(true, 0, false), 0);
+    ASSERT_EQ(book.ContactsKeptBeside.size(), 1);
+    const int phoneContacts = sim->WithPhone([](PhoneDescription &p) { return int(p.contacts.entries.size()); });
+
+    // As the notice says: what the user wants into the phone's copy, a
+    // write, then the user's copy deleted.
+    TSymbianPhonebookEntry *phoneCopy = Entry(11);
+    ASSERT_NE(phoneCopy, anna);
+    phoneCopy->SetLastName(anna->GetLastName());
+    book.RemoveEntry(anna);
+    EXPECT_EQ(book.WriteToPhone(true, 0, false), 1);
+    EXPECT_TRUE(book.ContactsKeptBeside.isEmpty());
+
+    EXPECT_EQ(sim->WithPhone([](PhoneDescription &p) { return int(p.contacts.entries.size()); }), phoneContacts);
+    const std::unique_ptr<T7650Phonebook> fresh = ReadAgain();
+    ASSERT_GE(fresh->IndexOfID(11), 0);
+    EXPECT_EQ(fresh->GetEntry(fresh->IndexOfID(11))->GetLastName(), QStringLiteral("Edited"));
+    EXPECT_EQ(fresh->GetEntry(fresh->IndexOfID(11))->GetFirstName(), QStringLiteral("Anna-P"));
+    EXPECT_EQ(fresh->Count(), book.Count());
+}
+
 TEST_F(PhonebookWriteTest, TheCopyAWriteLeavesOnThePhoneIsTheAgreedOneForTheNextWrite)
 {
     // The time the commit answers is the one the phone's header gives: a

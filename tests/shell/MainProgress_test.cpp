@@ -361,7 +361,7 @@ TEST_F(MainProgressTest, AThousandContactsKeptBesideAreToldInABoxThatFitsTheScre
     phone.MoreServices.clear();
 
     EXPECT_TRUE(shown.contains(QStringLiteral("1000 contact(s) you changed")));
-    EXPECT_TRUE(shown.contains(QStringLiteral("\"Phone memory\"")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("into the phone's copy")));
     EXPECT_FALSE(shown.contains(QStringLiteral("Contact 999")));
     EXPECT_EQ(details.count(QStringLiteral("  Contact ")), 1000);
     EXPECT_GT(height, 0);

@@ -53,6 +53,9 @@ inline constexpr char UnfinishedMessagesFileName[] = "Messages/Unfinished.dat";
 // The message steps whose answer a cut link lost, settled at the next
 // connection (services/messages/MessagesInDoubtList.cpp).
 inline constexpr char MessagesInDoubtFileName[] = "Messages/InDoubt.dat";
+// The contact creates whose end the cache does not know yet, settled at the
+// next write (contacts/n7650pbkCreates.cpp).
+inline constexpr char ContactCreatesFileName[] = "ContactCreates.dat";
 // When each service last read its data whole from the phone
 // (link/phone/PhoneReadTimes.h).
 inline constexpr char ReadTimesFileName[] = "Reads.ini";

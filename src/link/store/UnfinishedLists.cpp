@@ -58,7 +58,8 @@ bool ReadUnfinishedListLines(const QString &fileName, qint64 limit, QList<QByteA
 
 void DropUnfinishedLists(const QString &folder)
 {
-    for (const char *name : {UnfinishedMessagesFileName, MessagesInDoubtFileName, UnfinishedUploadsFileName}) {
+    for (const char *name : {UnfinishedMessagesFileName, MessagesInDoubtFileName, UnfinishedUploadsFileName,
+                             ContactCreatesFileName}) {
         const QString file = folder + QLatin1Char('/') + QLatin1String(name);
         const QFileInfo info(file);
         if (!info.exists() && !info.isSymLink())
