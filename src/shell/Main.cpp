@@ -1511,13 +1511,33 @@ void TMainForm::PostSectionStatus()
 
 bool TMainForm::AskConfirmation(const QString &text)
 {
+    return AskYesOrNo(text, 0);
+}
+
+bool TMainForm::AskBeforeLosingData(const QString &text)
+{
+    return AskYesOrNo(text, SafeDefaultButton);
+}
+
+bool TMainForm::AskYesOrNo(const QString &text, int defaultFlag)
+{
     // The tip of the day beside the window gives way to a question, which
     // would otherwise open over it or under it.
     if (mxTipDialog1 && mxTipDialog1->isVisible() && !mxTipDialog1->isModal())
         mxTipDialog1->close();
     if (services_.AskConfirmation)
         return services_.AskConfirmation(this, text);
-    return QMessageBox::question(this, windowTitle(), text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    return ShowMessageBox(QMessageBox::Question, text, int(QMessageBox::Yes | QMessageBox::No) | defaultFlag)
+           == QMessageBox::Yes;
+}
+
+bool TMainForm::AskBeforeReplacingPhone(const QString &question, const IPhone *kept)
+{
+    if (!kept || !kept->IsModified())
+        return AskBeforeLosingData(question);
+    return AskBeforeLosingData(
+        question + QStringLiteral("\n\n")
+        + tr("The changes you made to this phone's data and have not written to the phone yet are lost."));
 }
 
 bool TMainForm::AskWarning(const QString &text)

@@ -459,7 +459,14 @@ private:
     void UpdatePhoneNode(IPhone *phone);
     void PostSectionStatus();
     bool AskConfirmation(const QString &text);
+    // A question whose Yes deletes, overwrites or throws data away: No is
+    // its default, so that Enter keeps the data.
+    bool AskBeforeLosingData(const QString &text);
+    // Asks before a phone kept in the list is replaced by another copy of
+    // it; says so when that phone holds changes not written to it yet.
+    bool AskBeforeReplacingPhone(const QString &question, const IPhone *kept);
     bool AskWarning(const QString &text);
+    bool AskYesOrNo(const QString &text, int defaultFlag);
     // The registered steps of the whole-phone read, in order; each failure
     // that does not end the read is added to `errors`. Throws what ends it.
     void ReadSteps(IPhone *phone, bool skipExtras, QString &errors);

@@ -364,8 +364,8 @@ void TMainForm::CopyPhoneToFolderClick(QAction *item)
                            + (phone->IsWinCE() ? QStringLiteral("/WindowsMobile/") : QStringLiteral("/Symbian/"))
                            + imei;
     if (QFileInfo::exists(target)
-        && !AskConfirmation(tr("There exists same phone in target directory") + u'\n' + u'\t' + folder + u'\n'
-                            + u'\n' + tr("Do you want overwrite it?")))
+        && !AskBeforeLosingData(tr("There exists same phone in target directory") + u'\n' + u'\t' + folder + u'\n'
+                                + u'\n' + tr("Do you want overwrite it?")))
         return;
 
     CallLogger.Log("CopyPhoneToFolderClick");

@@ -118,9 +118,10 @@ void TMainForm::MiPhoneLoadClick()
         return;
     bool declined = false;
     bool asked = false;
-    const auto confirmReplace = [&](const QString &) {
+    const auto confirmReplace = [&](const QString &imei) {
         asked = true;
-        declined = !AskConfirmation(tr("Phone exists in your work directory, overwrite it?"));
+        declined = !AskBeforeReplacingPhone(tr("Phone exists in your work directory, overwrite it?"),
+                                            list->FindByIMEI(imei));
         return !declined;
     };
     const bool onlyBasic = !(services_.Options && services_.Options->LoadAllDataAtStartup());
@@ -143,7 +144,8 @@ void TMainForm::MiPhoneLoadClick()
     if (known >= 0) {
         // A phone kept in memory but never written has no folder: the
         // archive's question did not come.
-        if (!asked && !AskConfirmation(tr("Phone exists in your work directory, overwrite it?")))
+        if (!asked
+            && !AskBeforeReplacingPhone(tr("Phone exists in your work directory, overwrite it?"), list->GetPhone(known)))
             return;
         std::unique_ptr<IPhone> old = list->Delete(known);
         // The phone leaves as a departing phone does: its session ends (the

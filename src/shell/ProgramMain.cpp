@@ -148,6 +148,20 @@ void NameApplication()
 #endif
 }
 
+namespace {
+
+// A box a start shows before the program runs: a log-out or Ctrl+C closes
+// it as the button does, so that nothing waits on a click no one can give.
+void TellBeforeStarting(QMessageBox::Icon icon, const QString &text)
+{
+    Zandrel::TTermSignals termSignals;
+    QMessageBox box(icon, QCoreApplication::applicationName(), text, QMessageBox::Ok);
+    QObject::connect(&termSignals, &Zandrel::TTermSignals::TerminationRequested, &box, &QDialog::reject);
+    box.exec();
+}
+
+} // namespace
+
 void CloseOnTermination(Zandrel::TTermSignals &signals, bool &terminated)
 {
     QObject::connect(&signals, &Zandrel::TTermSignals::TerminationRequested, &signals, [&terminated] {
@@ -182,16 +196,16 @@ int ProgramMain(int argc, char **argv)
                                .arg(holder)
                          : QObject::tr("The program is running already, but it does not answer. Wait until it "
                                        "does, or end it and start the program again.");
-        QMessageBox::warning(nullptr, QCoreApplication::applicationName(), text);
+        TellBeforeStarting(QMessageBox::Warning, text);
         return 1;
     }
     // A data folder that cannot hold the lock cannot hold the program's
     // files either: the user is told why nothing opens, and nothing starts.
     if (acquired == Zandrel::TSingleInstance::TAcquired::Unavailable) {
         NameApplication();
-        QMessageBox::critical(nullptr, QCoreApplication::applicationName(),
-                              QObject::tr("The program cannot start: its lock file \"%1\" cannot be created (%2).")
-                                  .arg(QDir::toNativeSeparators(instance.FileName()), instance.ErrorText()));
+        TellBeforeStarting(QMessageBox::Critical,
+                           QObject::tr("The program cannot start: its lock file \"%1\" cannot be created (%2).")
+                               .arg(QDir::toNativeSeparators(instance.FileName()), instance.ErrorText()));
         return 1;
     }
     if (!instance.StartAnswering())

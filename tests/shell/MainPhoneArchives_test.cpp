@@ -8,8 +8,10 @@
 #include "shell/FileDialogs.h"
 #include "shell/PhoneRemoval.h"
 #include "support/shell/PhoneSimRig.h"
+#include "support/shell/ShellFakes.h"
 
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -126,6 +128,41 @@ TEST_F(MainPhoneArchivesTest, LoadingOverTheKnownPhoneReplacesItEverywhere)
     form->PhoneRemoval().FreeRemovedPhone();
     EXPECT_EQ(form->PhoneToFree(), nullptr);
     EXPECT_NE(MakeCurrent(loaded), nullptr);
+}
+
+// The question is the program's own box: Enter keeps the phone, and a phone
+// with changes not written to it yet says they go.
+TEST_F(MainPhoneArchivesTest, TheQuestionOverAKnownPhoneDefaultsToNoAndNamesUnwrittenChanges)
+{
+    const QString archive = SaveArchive();
+    ASSERT_TRUE(QFileInfo(archive).isFile());
+    auto *old = dynamic_cast<TSymbianPhone *>(phones.GetPhone(0));
+    ASSERT_NE(old, nullptr);
+    services.AskConfirmation = nullptr;
+    QStringList asked;
+    QList<int> buttons;
+    services.MessageBox = [&](QWidget *, int, const QString &text, int shown) {
+        asked << text;
+        buttons << shown;
+        return int(QMessageBox::No);
+    };
+    const QString question = QStringLiteral("Phone exists in your work directory, overwrite it?");
+    picked = archive;
+    for (const bool unwritten : {false, true}) {
+        SCOPED_TRACE(unwritten ? "unwritten changes" : "nothing unwritten");
+        if (unwritten)
+            old->AddService(std::make_unique<TFakePhoneService>(TPhoneServiceRole::Log, [] { return true; }));
+        ASSERT_EQ(old->IsModified(), unwritten);
+        asked.clear();
+        buttons.clear();
+        form->MiPhoneLoadClick();
+        ASSERT_EQ(asked.size(), 1);
+        ASSERT_EQ(buttons.size(), 1);
+        EXPECT_TRUE(buttons.first() & SafeDefaultButton);
+        EXPECT_TRUE(asked.first().startsWith(question));
+        EXPECT_EQ(asked.first().contains(QStringLiteral("not written to the phone")), unwritten);
+        EXPECT_EQ(phones.GetPhone(0), old) << "No keeps the phone";
+    }
 }
 
 TEST_F(MainPhoneArchivesTest, AFileThatIsNoArchiveIsReported)

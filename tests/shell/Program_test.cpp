@@ -246,6 +246,45 @@ TEST(Program, ASecondStartTellsWhenTheRunningOneDoesNotAnswer)
     EXPECT_EQ(first->exitCode(), 0);
 }
 
+// The box of a start that found the running program not answering ends with
+// a log-out or Ctrl+C as with its button: nothing waits on a click. The
+// request comes while the start still waits for the running one; it is held
+// until the box can take it.
+TEST(Program, ASecondStartsBoxEndsOnSigterm)
+{
+    TProgramHome home;
+    QObject owner;
+    QProcess *first = home.StartHoldingTheLock(&owner);
+    ASSERT_NE(first, nullptr);
+    const pid_t firstId = pid_t(first->processId());
+    ASSERT_EQ(::kill(firstId, SIGSTOP), 0);
+    const auto goOn = qScopeGuard([&] { ::kill(firstId, SIGCONT); });
+
+    QProcess *second = home.Start(&owner);
+    ASSERT_TRUE(second->waitForStarted(10000));
+    // Sent once the start holds the request back, not before its main
+    // function runs, when the system alone would end it.
+    const auto holdsTermination = [pid = second->processId()] {
+        QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+        if (!status.open(QIODevice::ReadOnly))
+            return false;
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("SigBlk:"))
+                return ((line.mid(7).trimmed().toULongLong(nullptr, 16) >> (SIGTERM - 1)) & 1) != 0;
+        }
+        return false;
+    };
+    ASSERT_TRUE(WaitFor(holdsTermination, 20000));
+    second->terminate(); // SIGTERM
+    EXPECT_TRUE(second->waitForFinished(120000)) << "the box waited for a click";
+    EXPECT_EQ(second->exitStatus(), QProcess::NormalExit);
+    EXPECT_NE(second->exitCode(), 0) << "the start did not run the program";
+
+    ::kill(firstId, SIGCONT);
+    first->terminate();
+    ASSERT_TRUE(first->waitForFinished(20000));
+}
+
 // A data folder that cannot hold the one-instance lock is not taken for a
 // running instance: the start tells why in a message box and makes no main
 // window. A folder in the lock file's place refuses the file even to root.

@@ -68,6 +68,7 @@ public:
     virtual void RefreshStates() = 0;
     // The calendar find window is the active window.
     virtual bool FindWindowActive() const = 0;
+    // A question before entries are deleted; No is its default.
     virtual bool Ask(const QString &text) = 0;
     // An information the user acknowledges.
     virtual void Tell(const QString &text) = 0;

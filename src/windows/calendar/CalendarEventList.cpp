@@ -514,7 +514,9 @@ void TCalendarForm::RefreshStates()
 
 bool TCalendarForm::Ask(const QString &text)
 {
-    return host_.ShowMessageBox(QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    // Every question of the entry commands deletes: Enter keeps the entries.
+    return host_.ShowMessageBox(QMessageBox::Question, text, int(QMessageBox::Yes | QMessageBox::No) | SafeDefaultButton)
+           == QMessageBox::Yes;
 }
 
 void TCalendarForm::Tell(const QString &text)

@@ -140,8 +140,8 @@ void DeleteAllCalendarItemClick(IShellHost &host)
     if (RunInCalendarWindow(host, TCalendarMenuCommand::DeleteAll))
         return;
     DeleteAllCalendarEntries(host.Phone(), [&host](const QString &text) {
-        return host.ShowMessageBox(QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No) ==
-               QMessageBox::Yes;
+        return host.ShowMessageBox(QMessageBox::Question, text, int(QMessageBox::Yes | QMessageBox::No) | SafeDefaultButton)
+               == QMessageBox::Yes;
     });
 }
 

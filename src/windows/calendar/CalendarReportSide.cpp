@@ -3,9 +3,12 @@
 #include "link/core/ModelTables.h"
 #include "link/phone/Phone.h"
 #include "services/calendar/CalendarPhoneService.h"
+#include "shell/ShellHost.h"
 #include "shell/reports/ReportModuleUnit.h"
 #include "windows/calendar/Calendar.h"
 #include "windows/calendar/CalendarMonthlyReport.h"
+
+#include <QMessageBox>
 
 namespace {
 
@@ -36,7 +39,11 @@ public:
     bool EntryInReport(T7650CalendarBasicEntry &entry) const override { return Form.IsEntryInReport(entry); }
     bool PlannerShown() const override { return Form.ShownPage() == 1; }
     QDate ReportCurrentDate() const override { return Form.CurrentDate(); }
-    bool AskReport(const QString &text) override { return Form.Ask(text); }
+    bool AskReport(const QString &text) override
+    {
+        return Form.Host().ShowMessageBox(QMessageBox::Question, text, int(QMessageBox::Yes | QMessageBox::No))
+               == QMessageBox::Yes;
+    }
 
     void PrepareMonthlyReport() override { Report.PrepareMonthlyReport(); }
     void ReportDayData(int dayNumber) override { Report.ReportDayData(dayNumber); }

@@ -719,7 +719,8 @@ bool TShortMessageEditForm::CanClose()
         return false;
     if (editMode_ != ViewMode && modified_) {
         return ShowDialog(EditorTexts::tr("Do you want to cancel changes to the message?"), QMessageBox::Warning,
-                          QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel) == QMessageBox::Yes;
+                          int(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel) | SafeDefaultButton)
+               == QMessageBox::Yes;
     }
     return true;
 }

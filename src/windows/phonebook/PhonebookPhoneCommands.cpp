@@ -418,6 +418,18 @@ void TPhonebookForm::WriteContactsToPhone(bool changedOnly)
                 return;
             IContactsService *book = Phonebook;
             IPhone *phone = Phone;
+            // The write may take in the phone's copy of a contact kept
+            // beside the user's, and let go of one the phone deleted: the
+            // rows, which point into the contacts, are made anew from the
+            // book once it is done, as after a read.
+            ui_->PBGrid->CancelEdit();
+            ui_->PBGrid->SetFocusedField(nullptr);
+            GridModel()->SetPhonebook(nullptr);
+            GridModel()->FillGrid();
+            const auto rebuild = qScopeGuard([this, self] {
+                if (self)
+                    StartGridRebuild();
+            });
             // Contacts the user changed that the phone lost since they were
             // read are made again only when the user says so: the phone may
             // have them still under new ids. Cancel stops the write: the
@@ -458,7 +470,6 @@ void TPhonebookForm::WriteContactsToPhone(bool changedOnly)
                 LogFailure("WriteContactsToPhone", saveError);
             }
             phone->UpdatePhoneTree(TTreeChange::Of(book));
-            UpdateActions();
             StatusPane().Refresh(true);
         } catch (...) {
             failure = FailureText(tr("The contacts could not be written to the phone."));
@@ -467,7 +478,9 @@ void TPhonebookForm::WriteContactsToPhone(bool changedOnly)
     }
     if (!self)
         return;
-    UpdateActions();
+    // Rows that come a slice a pass bring their own update of the commands.
+    if (!GridFilling())
+        UpdateActions();
     RebuildCallerGroupMenu();
     FocusGrid(ui_->PBGrid);
     if (!failure.isEmpty()) {

@@ -67,7 +67,5 @@ public:
     virtual void UpdateStatus(bool recount) = 0;
     // The phone's to-do node in the phone tree repaints its marks.
     virtual void RepaintToDoNode(IPhone *phone) = 0;
-    // "Write to phone" goes for the rest of the window's life.
-    virtual void HideWriteButton() = 0;
     virtual void FocusGrid() = 0;
 };

@@ -85,7 +85,8 @@ void TToDoListCommands::DeleteSelected(bool ask)
     if (ask
         && context_.Shell().ShowMessageBox(QMessageBox::Warning,
                                            ToDoListTexts::tr("Delete %1 selected task(s)?").arg(rows.size()),
-                                           QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)
+                                           int(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)
+                                               | SafeDefaultButton)
                != QMessageBox::Yes)
         return;
     DeleteRows(rows);
@@ -96,7 +97,7 @@ void TToDoListCommands::Clear()
     if (context_.CellEditing())
         return;
     if (context_.Shell().ShowMessageBox(QMessageBox::Warning, ToDoListTexts::tr("Delete ALL tasks?"),
-                                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)
+                                        int(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel) | SafeDefaultButton)
         != QMessageBox::Yes)
         return;
     QList<int> rows;

@@ -194,7 +194,6 @@ void TToDoTransferCommands::Write()
         context_.RefreshGrid();
         context_.RepaintToDoNode(phone);
         context_.UpdateStatus(true);
-        context_.HideWriteButton();
     }
     context_.UpdateCommands();
     const bool done = result == 0 && error.isEmpty();

@@ -653,12 +653,6 @@ void TToDoListForm::RepaintToDoNode(IPhone *phone)
         Guarded("ToDoListForm.RepaintToDoNode", [this, phone] { host_.Tree().Nodes().InvalidateNode(phone->Nodes().ToDoNode); });
 }
 
-void TToDoListForm::HideWriteButton()
-{
-    WriteButtonGone = true;
-    ActionsTable->Action("WriteButton")->setVisible(false);
-}
-
 void TToDoListForm::FocusGrid()
 {
     Guarded("ToDoListForm.FocusGrid", [this] { ui_->TasksGrid->setFocus(); });

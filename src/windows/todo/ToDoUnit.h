@@ -129,7 +129,6 @@ public:
     void SortRows() override;
     void UpdateCommands() override { UpdateActions(); }
     void RepaintToDoNode(IPhone *phone) override;
-    void HideWriteButton() override;
     void FocusGrid() override;
 
     // ---- grid events ----
@@ -198,7 +197,6 @@ private:
     std::unique_ptr<TActionTable> ActionsTable;
     std::unique_ptr<TToDoListCommands> ListCommandGroup;
     std::unique_ptr<TToDoTransferCommands> TransferCommandGroup;
-    bool WriteButtonGone = false;
     TTasksGridModel *RowsModel = nullptr;
     TTasksGridDelegate *GridDelegate = nullptr;
 

@@ -31,6 +31,8 @@ public:
     // The answer of every box; the boxes' texts are kept.
     int BoxAnswer = QMessageBox::NoButton;
     QStringList Boxes;
+    // The buttons of each box, SafeDefaultButton among them where asked.
+    QList<int> BoxButtons;
     int StatusBarUpdates = 0;
     int TreeEventsOff = 0;
     int Busy = 0;
@@ -50,9 +52,10 @@ public:
     QWidget *ActiveSectionForm() const override { return SectionForm; }
     const TShellServices &Services() const override { return ShellServices; }
     QFont MainFont() const override { return Font; }
-    int ShowMessageBox(int, const QString &text, int) override
+    int ShowMessageBox(int, const QString &text, int buttons) override
     {
         Boxes.append(text);
+        BoxButtons.append(buttons);
         return BoxAnswer;
     }
     void UpdateStatusBar() override { ++StatusBarUpdates; }

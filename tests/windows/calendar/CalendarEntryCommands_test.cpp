@@ -27,8 +27,9 @@ protected:
     void SetUp() override
     {
         CalendarWindowFixture::SetUp();
-        services.MessageBox = [this](QWidget *, int, const QString &text, int) {
+        services.MessageBox = [this](QWidget *, int, const QString &text, int buttons) {
             Questions.append(text);
+            QuestionButtons.append(buttons);
             return Answer;
         };
         EditorRecord() = TEditorRecord();
@@ -59,6 +60,7 @@ protected:
     void Trigger(const char *name) { window->Actions().Action(name)->trigger(); }
 
     QStringList Questions;
+    QList<int> QuestionButtons;
     int Answer = QMessageBox::No;
 };
 
@@ -133,6 +135,7 @@ TEST_F(CalendarEntryCommandsTest, DeletingDeletedEntriesAsksPermanentlyAndRemove
     Trigger("ActionDeleteEvents");
     ASSERT_EQ(Questions.size(), 1);
     EXPECT_EQ(Questions.first(), S("1 event(s) will be deleted permanently.\nDo you want to continue?"));
+    EXPECT_TRUE(QuestionButtons.first() & SafeDefaultButton) << "Enter keeps the event";
     EXPECT_EQ(calendar->GetCount(), 1) << "removed for good";
     EXPECT_EQ(window->EventsModel()->rowCount(), 0);
 }
@@ -350,6 +353,7 @@ TEST_F(CalendarEntryCommandsTest, DeleteAllOutdatedAnsweredNoChangesNothing)
     Trigger("ActionDeleteOutdated");
     ASSERT_EQ(Questions.size(), 1);
     EXPECT_EQ(Questions[0], S("Do you want to delete all outdated events?"));
+    EXPECT_TRUE(QuestionButtons[0] & SafeDefaultButton) << "Enter keeps the events";
     EXPECT_FALSE(old->Deleted);
     Answer = QMessageBox::Yes;
     Trigger("ActionDeleteOutdated");

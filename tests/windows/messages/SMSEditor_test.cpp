@@ -270,6 +270,7 @@ TEST_F(SMSEditorTest, CloseQueryAsksOnlyAboutChanges)
     host.BoxAnswer = QMessageBox::No;
     EXPECT_FALSE(editor->close());
     EXPECT_EQ(host.Boxes, QStringList({S("Do you want to cancel changes to the message?")}));
+    EXPECT_TRUE(host.BoxButtons.first() & SafeDefaultButton) << "Enter keeps the message";
     host.BoxAnswer = QMessageBox::Yes;
     EXPECT_TRUE(editor->close());
 }

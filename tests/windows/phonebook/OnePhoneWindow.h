@@ -57,8 +57,9 @@ protected:
         RegisterContactsService();
         RegisterPhonebookWindow();
         services.Phones = &phones;
-        services.MessageBox = [this](QWidget *, int, const QString &text, int) {
+        services.MessageBox = [this](QWidget *, int, const QString &text, int buttons) {
             boxes << text;
+            boxButtons << buttons;
             return boxAnswer;
         };
     }
@@ -136,5 +137,7 @@ protected:
     T7650Phonebook *book = nullptr;
     TPhonebookForm *window = nullptr;
     QStringList boxes;
+    // The buttons of each box, as the shell's boxes take them.
+    QList<int> boxButtons;
     int boxAnswer = QMessageBox::Yes;
 };

@@ -54,8 +54,9 @@ protected:
         RegisterContactsService();
         RegisterPhonebookWindow();
         services.Phones = &phones;
-        services.MessageBox = [this](QWidget *, int icon, const QString &text, int) {
+        services.MessageBox = [this](QWidget *, int icon, const QString &text, int buttons) {
             (icon == QMessageBox::Information ? told : asked) << text;
+            askedButtons << buttons;
             return answer;
         };
     }
@@ -95,6 +96,7 @@ protected:
         QDir(PhoneDataFolder::PathOf(kIMEI)).removeRecursively();
         OptionsModel().Phonebook = TPhonebookPage();
         asked.clear();
+        askedButtons.clear();
         answer = QMessageBox::Yes;
     }
 
@@ -139,6 +141,7 @@ protected:
     T7650Phonebook *book = nullptr;
     TPhonebookForm *window = nullptr;
     QStringList asked;
+    QList<int> askedButtons;
     // What the window only told, without a question.
     QStringList told;
     int answer = QMessageBox::Yes;
@@ -376,6 +379,36 @@ TEST_F(PhonebookDeleteTest, ClearAllItemsOfAColumnAsksOnceAndKeepsTheOtherFields
     EXPECT_EQ(Grid()->FocusedLine(), 1);
     EXPECT_EQ(Grid()->FocusedField(), nullptr);
     EXPECT_TRUE(Contact("Anna")->Changed);
+}
+
+// Enter on a question that deletes keeps the data: No is its default.
+TEST_F(PhonebookDeleteTest, EveryDeletingQuestionDefaultsToNo)
+{
+    const struct
+    {
+        const char *command;
+        int focusTag;
+    } cases[] = {
+        {"DeleteButton", Tag::Name},
+        {"ClearButton", Tag::Name},
+        {"DeleteItemButton", Tag::Mobile},
+        {"ClearAllItemsButton", Tag::Mobile},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.command);
+        OptionsModel().Phonebook.WarnPhonebookItemDelete = true;
+        Open({{.First = "Anna", .Fields = {Mobile1}}});
+        answer = QMessageBox::No;
+        Focus("Anna", c.focusTag);
+        window->UpdateActions();
+        ASSERT_TRUE(Action(c.command)->isEnabled());
+        Action(c.command)->trigger();
+        ASSERT_EQ(askedButtons.size(), 1) << asked.join(u'|').toStdString();
+        EXPECT_TRUE(askedButtons.first() & SafeDefaultButton) << asked.first().toStdString();
+        EXPECT_FALSE(Contact("Anna")->Deleted);
+        EXPECT_EQ(CountFieldsOfKind(Contact("Anna"), FieldKind::Mobile), 1);
+        Close();
+    }
 }
 
 TEST_F(PhonebookDeleteTest, DeleteItemTakesTheFocusedLineAndAsksWhenTold)

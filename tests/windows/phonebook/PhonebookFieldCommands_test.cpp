@@ -481,6 +481,8 @@ TEST_F(PhonebookFieldCommandsTest, ClearingVoiceTagsAsksFirst)
     boxAnswer = QMessageBox::No;
     window->Fields().ClearVoiceTagsItemClick();
     EXPECT_EQ(boxes, QStringList{QStringLiteral("Are you sure you want to clear ALL voice tags?")});
+    ASSERT_EQ(boxButtons.size(), 1);
+    EXPECT_TRUE(boxButtons.first() & SafeDefaultButton) << "Enter keeps the tags";
     EXPECT_EQ(voiceTags(), 2);
 
     boxAnswer = QMessageBox::Yes;

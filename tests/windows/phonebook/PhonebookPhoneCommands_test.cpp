@@ -296,6 +296,37 @@ TEST_F(PhonebookPhoneCommandsTest, AReadWithUnwrittenChangesAsksNothingAndKeepsT
     ExpectNothingHeld();
 }
 
+// A write that keeps the user's copy beside the phone's (changed on both
+// sides) shows both, in rows made from the book as it now stands.
+TEST_F(PhonebookPhoneCommandsTest, AWriteThatKeptACopyBesideShowsBothRows)
+{
+    ASSERT_TRUE(OpenPhonebook());
+    PhonebookForm->ReadAllContactsItemClick();
+    TSymbianPhonebookEntry *pizza = LocalContact(kPizzaId);
+    ASSERT_NE(pizza, nullptr);
+    pizza->SetCompany(QStringLiteral("Corner Pizza & Pasta"));
+    sim->WithPhone([](PhoneDescription &p) {
+        SimContact *contact = p.contacts.Find(kPizzaId);
+        for (SimContactField &field : contact->fields) {
+            if (field.label == QLatin1String("Company")) {
+                field.value.clear();
+                SimBytes::PutUCS2(field.value, QStringLiteral("Corner Pizza Bar"));
+            }
+        }
+        contact->modified = contact->modified.addSecs(60);
+        return 0;
+    });
+    const int before = book->Count();
+    boxAnswer = QMessageBox::Yes;
+    PhonebookForm->WriteChangedItemClick();
+    PhonebookForm->CompleteGrid();
+
+    ASSERT_EQ(book->Count(), before + 1) << "the phone's copy came in beside the user's";
+    EXPECT_EQ(CompanyOnPhone(kPizzaId), QStringLiteral("Corner Pizza Bar")) << "nothing was written over";
+    ExpectGridShowsTheService();
+    ExpectNothingHeld();
+}
+
 TEST_F(PhonebookPhoneCommandsTest, AHangUpMidReadUnlocksTheWindowAndShowsWhatTheServiceHolds)
 {
     ASSERT_TRUE(OpenPhonebook());

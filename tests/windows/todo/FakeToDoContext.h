@@ -59,7 +59,6 @@ public:
     void UpdateCommands() override { ++CommandUpdates; }
     void UpdateStatus(bool) override {}
     void RepaintToDoNode(IPhone *) override {}
-    void HideWriteButton() override {}
     void FocusGrid() override {}
 
     mutable TFakeShellHost Host;

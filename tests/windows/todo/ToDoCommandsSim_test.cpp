@@ -169,7 +169,10 @@ TEST_F(ToDoCommandsSimTest, EditsWrittenToThePhoneReadBackTheSame)
     ASSERT_TRUE(window->Actions().Action("WriteButton")->isEnabled());
     window->WriteButtonClick();
     EXPECT_EQ(Boxes.value(Boxes.size() - 1), S("Tasks are written successfully")) << Boxes.join(QLatin1Char('|')).toStdString();
-    EXPECT_FALSE(window->Actions().Action("WriteButton")->isVisible()) << "gone for the window's life";
+    // The command stays, for what the user changes next or a write kept
+    // beside; with nothing left to write it waits disabled.
+    EXPECT_TRUE(window->Actions().Action("WriteButton")->isVisible());
+    EXPECT_FALSE(window->Actions().Action("WriteButton")->isEnabled());
     EXPECT_EQ(ReadFile(calendarFile), calendarBytes) << "the calendar's cache is not the to-do list's";
     EXPECT_TRUE(QFile::exists(TSymbianCalendar::CacheFileName(folder, 2)));
 
@@ -179,7 +182,10 @@ TEST_F(ToDoCommandsSimTest, EditsWrittenToThePhoneReadBackTheSame)
     window->RefreshGrid();
     window->ReadButtonClick();
     EXPECT_EQ(LiveSubjects(*toDo), expected);
-    EXPECT_FALSE(window->Actions().Action("WriteButton")->isVisible());
+    Focus(S("Buy oat milk"));
+    window->DeleteButtonClick();
+    EXPECT_TRUE(window->Actions().Action("WriteButton")->isVisible());
+    EXPECT_TRUE(window->Actions().Action("WriteButton")->isEnabled()) << "the next change is written as the first was";
 }
 
 // Edits made here and not written survive a read of the list; a to-do

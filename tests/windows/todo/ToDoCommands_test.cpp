@@ -6,6 +6,7 @@
 
 #include "services/calendar/ToDoText.h"
 #include "shell/FileDialogs.h"
+#include "shell/ShellHost.h"
 #include "tests/support/TestText.h"
 #include "windows/calendaredit/TaskEditUnit.h"
 #include "windows/calendaredit/ToDoEditors.h"
@@ -34,6 +35,7 @@ protected:
         ToDoWindowFixture::SetUp();
         services.MessageBox = [this](QWidget *, int icon, const QString &text, int buttons) {
             Boxes.append({icon, text});
+            Buttons.append(buttons);
             return buttons & QMessageBox::Yes ? int(Answer) : int(QMessageBox::Ok);
         };
     }
@@ -77,6 +79,7 @@ protected:
     QString LastBox() const { return Boxes.isEmpty() ? QString() : Boxes.last().second; }
 
     QList<QPair<int, QString>> Boxes;
+    QList<int> Buttons;
     QMessageBox::StandardButton Answer = QMessageBox::Yes;
 };
 
@@ -122,6 +125,32 @@ TEST_F(ToDoCommandsTest, LessPriorityStopsAtTheLowest)
     EXPECT_EQ(high->GetPriority(), 2);
     EXPECT_EQ(low->GetPriority(), 3);
     EXPECT_EQ(Subjects().size(), 2);
+}
+
+// Enter on a question that deletes keeps the tasks: No is its default.
+TEST_F(ToDoCommandsTest, EveryDeletingQuestionDefaultsToNo)
+{
+    const struct
+    {
+        const char *Command;
+        QString Question;
+    } cases[] = {
+        {"DeleteButton", S("Delete 1 selected task(s)?")},
+        {"ClearButton", S("Delete ALL tasks?")},
+    };
+    MakePhone();
+    AddToDo(S("kept"), 2);
+    Open();
+    Answer = QMessageBox::No;
+    for (const auto &c : cases) {
+        SelectSubjects({S("kept")});
+        Buttons.clear();
+        Trigger(c.Command);
+        ASSERT_EQ(Buttons.size(), 1) << c.Command;
+        EXPECT_EQ(LastBox(), c.Question);
+        EXPECT_TRUE(Buttons.first() & SafeDefaultButton) << c.Command;
+        EXPECT_FALSE(toDo->GetEntry(0)->Deleted) << c.Command;
+    }
 }
 
 TEST_F(ToDoCommandsTest, DeletingGreysATaskAndDeletingItAgainRemovesIt)

@@ -183,10 +183,10 @@ void FieldsChanged(TPhonebookGridModel &model, IPhonebookCellContext &cells, con
         model.Resort();
 }
 
-int ShowMessage(IPhonebookContext &context, QMessageBox::Icon icon, const QString &text,
-                QMessageBox::StandardButtons buttons)
+// `buttons` as the shell's boxes take them (SafeDefaultButton among them).
+int ShowMessage(IPhonebookContext &context, QMessageBox::Icon icon, const QString &text, int buttons)
 {
-    return context.Shell().ShowMessageBox(icon, text, int(buttons));
+    return context.Shell().ShowMessageBox(icon, text, buttons);
 }
 
 } // namespace
@@ -229,7 +229,7 @@ void TPhonebookDeleteCommands::DeleteSelectedContacts(bool force)
     if (OptionsModel().Phonebook.WarnPhonebookContactDelete) {
         const int answer =
             ShowMessage(context_, QMessageBox::Warning, DeleteContactsQuestion(int(selected.size()), ShownName(*first)),
-                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+                        int(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel) | SafeDefaultButton);
         if (answer != QMessageBox::Yes) {
             CallLogger.Log(selected.size() > 1 ? "Exit - PhonebookForm.DeleteSelectedContacts - MessageDlg1"
                                                : "Exit - PhonebookForm.DeleteSelectedContacts - MessageDlg2");
@@ -422,7 +422,8 @@ void TPhonebookDeleteCommands::DeleteItemButtonClick()
     if (tag == Tag::Marks || tag == Tag::Picture || tag == Tag::Name)
         return;
     if (OptionsModel().Phonebook.WarnPhonebookItemDelete
-        && ShowMessage(context_, QMessageBox::Warning, PhonebookTexts::tr("Delete current item?"), QMessageBox::Yes | QMessageBox::No)
+        && ShowMessage(context_, QMessageBox::Warning, PhonebookTexts::tr("Delete current item?"),
+                       int(QMessageBox::Yes | QMessageBox::No) | SafeDefaultButton)
                != QMessageBox::Yes)
         return;
     // The list would otherwise show the gone birthday until it is refilled.
@@ -468,7 +469,7 @@ void TPhonebookDeleteCommands::ClearAllItemsButtonClick()
     if (OptionsModel().Phonebook.WarnPhonebookAllItemsDelete
         && ShowMessage(context_, QMessageBox::Warning,
                        PhonebookTexts::tr("Delete all items of type \"%1\"?").arg(ColumnCaption(tag, context_.ShownModelNumber())),
-                       QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)
+                       int(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel) | SafeDefaultButton)
                != QMessageBox::Yes)
         return;
 

@@ -486,7 +486,7 @@ void TPhonebookFieldCommands::ClearVoiceTagsItemClick()
     const QPointer<QWidget> self(context_.DialogParent());
     if (context_.Shell().ShowMessageBox(QMessageBox::Question,
                                         PhonebookTexts::tr("Are you sure you want to clear ALL voice tags?"),
-                                        int(QMessageBox::Yes | QMessageBox::No))
+                                        int(QMessageBox::Yes | QMessageBox::No) | SafeDefaultButton)
         != QMessageBox::Yes)
         return;
     if (!self || !context_.ShownContacts())

@@ -86,9 +86,9 @@ TVCardEditForm::TVCardEditForm(IShellHost &host, QWidget *parent)
     FormCreate();
 }
 
-int TVCardEditForm::AskUser(QMessageBox::Icon icon, const QString &text, QMessageBox::StandardButtons buttons)
+int TVCardEditForm::AskUser(QMessageBox::Icon icon, const QString &text, int buttons)
 {
-    return host_.ShowMessageBox(icon, text, int(buttons));
+    return host_.ShowMessageBox(icon, text, buttons);
 }
 
 TVCardEditForm::~TVCardEditForm()
@@ -449,7 +449,7 @@ bool TVCardEditForm::FormCloseQuery(int result)
     if (result != QDialog::Rejected || !Modified)
         return true;
     return AskUser(QMessageBox::Question, tr("Are you sure you want to cancel changes?"),
-                   QMessageBox::Yes | QMessageBox::No)
+                   int(QMessageBox::Yes | QMessageBox::No) | SafeDefaultButton)
            == QMessageBox::Yes;
 }
 
@@ -591,7 +591,7 @@ void TVCardEditForm::MoveToSibling(int step)
         if (Modified) {
             const int answer = AskUser(QMessageBox::Warning,
                                        tr("Contact information was changed. Do you want to save the changes?"),
-                                       QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+                                       int(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel));
             if (answer != QMessageBox::Yes && answer != QMessageBox::No)
                 return;
             if (answer == QMessageBox::Yes && !ApplyButtonClick(false))

@@ -92,7 +92,8 @@ public:
 
     // Boxes go through the shell like every box of the program: the button
     // chosen.
-    int AskUser(QMessageBox::Icon icon, const QString &text, QMessageBox::StandardButtons buttons);
+    // `buttons` as the shell's boxes take them (SafeDefaultButton among them).
+    int AskUser(QMessageBox::Icon icon, const QString &text, int buttons);
 
     // ---- what the caller sets ----
     // The window that opened the editor: the contacts window, or null.

@@ -319,7 +319,7 @@ void TVCardEditForm::LabelDefaultAllItemClick()
 {
     const int answer =
         AskUser(QMessageBox::Question, tr("Do you want to reset ALL field labels to their default value?"),
-                QMessageBox::Yes | QMessageBox::No);
+                int(QMessageBox::Yes | QMessageBox::No) | SafeDefaultButton);
     if (answer != QMessageBox::Yes)
         return;
     ResetAllLabels();

@@ -304,7 +304,7 @@ void TVCardEditForm::DeleteAllNotes()
     if (OptionsModel().Phonebook.WarnPhonebookAllItemsDelete) {
         // The caption as it stands, mnemonic and all, as the number lists ask.
         const QString question = tr("Delete all items of type \"%1\"?").arg(ui_->NotesLabel->text());
-        if (AskUser(QMessageBox::Warning, question, QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        if (AskUser(QMessageBox::Warning, question, int(QMessageBox::Yes | QMessageBox::No) | SafeDefaultButton) != QMessageBox::Yes)
             return;
     }
     for (int i = NotesModel->Count() - 1; i >= 0; --i)

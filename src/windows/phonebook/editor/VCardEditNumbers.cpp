@@ -255,7 +255,8 @@ bool TVCardEditForm::ConfirmRowDelete()
 {
     if (!OptionsModel().Phonebook.WarnPhonebookItemDelete)
         return true;
-    return AskUser(QMessageBox::Warning, tr("Delete current item?"), QMessageBox::Yes | QMessageBox::No)
+    return AskUser(QMessageBox::Warning, tr("Delete current item?"),
+                   int(QMessageBox::Yes | QMessageBox::No) | SafeDefaultButton)
            == QMessageBox::Yes;
 }
 
@@ -519,7 +520,7 @@ void TVCardEditForm::ClearItemClick()
     if (OptionsModel().Phonebook.WarnPhonebookAllItemsDelete) {
         // The caption as it stands, mnemonic and all.
         const QString question = tr("Delete all items of type \"%1\"?").arg(entry->Caption->text());
-        if (AskUser(QMessageBox::Warning, question, QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        if (AskUser(QMessageBox::Warning, question, int(QMessageBox::Yes | QMessageBox::No) | SafeDefaultButton) != QMessageBox::Yes)
             return;
     }
     for (int i = 0; i < MenuList->RowCount(); ++i)

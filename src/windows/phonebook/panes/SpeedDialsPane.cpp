@@ -382,7 +382,8 @@ TSymbianPhoneNumber *TSpeedDialsPane::DroppableGridField() const
 
 int TSpeedDialsPane::Ask(const QString &text)
 {
-    return context_->Shell().ShowMessageBox(QMessageBox::Warning, text, int(QMessageBox::Yes | QMessageBox::No));
+    return context_->Shell().ShowMessageBox(QMessageBox::Warning, text,
+                                             int(QMessageBox::Yes | QMessageBox::No) | SafeDefaultButton);
 }
 
 void TSpeedDialsPane::Edited()

@@ -270,7 +270,7 @@ TEST_F(VCardEditLabelsTest, ResetAllGivesEveryLabelItsDefaultAndMarksTheFields)
     form->LabelDefaultAllItem->trigger();
     ASSERT_EQ(boxes, QStringList{QStringLiteral("Do you want to reset ALL field labels to their default value?")});
     EXPECT_EQ(lastIcon, int(QMessageBox::Question));
-    EXPECT_EQ(lastButtons, int(QMessageBox::Yes | QMessageBox::No));
+    EXPECT_EQ(lastButtons, int(QMessageBox::Yes | QMessageBox::No) | SafeDefaultButton) << "Enter keeps the labels";
     EXPECT_EQ(Words(Child<THoverLabel>("sPrefixLabel")), QStringLiteral("Typed"));
     EXPECT_FALSE(form->Modified);
 

@@ -94,8 +94,9 @@ protected:
     {
         ClearProgramSettings();
         OptionsModel().Phonebook = TPhonebookPage();
-        shell.Services.MessageBox = [this](QWidget *, int, const QString &text, int) {
+        shell.Services.MessageBox = [this](QWidget *, int, const QString &text, int buttons) {
             boxes << text;
+            boxButtons << buttons;
             return boxAnswer;
         };
         main = std::make_unique<TMainForm>(shell.Services);
@@ -155,6 +156,7 @@ protected:
     T7650Phonebook book;
     TSymbianPhonebookEntry *entry = nullptr;
     QStringList boxes;
+    QList<int> boxButtons;
     int boxAnswer = QMessageBox::Yes;
 };
 
@@ -263,6 +265,9 @@ TEST_F(VCardEditNotesTest, DeletesAskWhenTheOptionsSayYes)
     ASSERT_TRUE(form->NotesPopupMenuPopup());
     form->NoteClearItem->trigger();
     EXPECT_EQ(boxes, (QStringList{S("Delete current item?"), S("Delete all items of type \"&Notes:\"?")}));
+    ASSERT_EQ(boxButtons.size(), 2);
+    for (const int buttons : std::as_const(boxButtons))
+        EXPECT_TRUE(buttons & SafeDefaultButton) << "Enter keeps the notes";
     EXPECT_EQ(form->NoteCount(), 2);
     EXPECT_FALSE(form->Modified);
 

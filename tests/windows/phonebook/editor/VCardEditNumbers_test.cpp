@@ -260,6 +260,9 @@ TEST_F(VCardEditNumbersQuestionTest, DeletesAskWhenTheOptionsSayYes)
     editor.ClearItem->trigger();
     EXPECT_EQ(boxes, (QStringList{QStringLiteral("Delete current item?"),
                                   QStringLiteral("Delete all items of type \"&Mobile phones:\"?")}));
+    ASSERT_EQ(boxButtons.size(), 2);
+    for (const int buttons : std::as_const(boxButtons))
+        EXPECT_TRUE(buttons & SafeDefaultButton) << "Enter keeps the numbers";
     EXPECT_EQ(list->RowCount(), 2);
     EXPECT_FALSE(editor.Modified);
 

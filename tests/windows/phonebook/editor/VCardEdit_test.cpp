@@ -244,6 +244,8 @@ TEST_F(VCardEditTest, APreparedContactIsMarkedAndCancelAsksBeforeDroppingIt)
     Control<QPushButton>(form, "CancelButton")->click();
     EXPECT_TRUE(form.isVisible());
     EXPECT_EQ(boxes, QStringList{CancelQuestion});
+    ASSERT_EQ(boxButtons.size(), 1);
+    EXPECT_TRUE(boxButtons.first() & SafeDefaultButton) << "Enter keeps the changes";
 
     boxAnswer = QMessageBox::Yes;
     Control<QPushButton>(form, "CancelButton")->click();

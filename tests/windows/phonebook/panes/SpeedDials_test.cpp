@@ -245,6 +245,7 @@ TEST_F(SpeedDialsTest, ANumberDroppedOnAnOccupiedPositionAsksAndNoLeavesBothPosi
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_EQ(boxes[0], QStringLiteral("Speed dial 3 is already set to Anna (+111). "
                                        "Do you want to change it to Boris (+222)?"));
+    EXPECT_TRUE(boxButtons[0] & SafeDefaultButton) << "Enter keeps the dial as it is";
     EXPECT_EQ(Dials(), before);
     EXPECT_EQ(anna->SpeedDial(), 3);
     EXPECT_EQ(boris->SpeedDial(), 6);
@@ -305,6 +306,7 @@ TEST_F(SpeedDialsTest, DeleteOnAnEmptyCellAsksNothingAndChangesNothing)
     EXPECT_TRUE(window->SpeedDials().KeyDown(Qt::Key_Delete));
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_EQ(boxes[0], QStringLiteral("Remove speed dial 3 currently set to Anna (+111) ?"));
+    EXPECT_TRUE(boxButtons[0] & SafeDefaultButton) << "Enter keeps the dial";
     EXPECT_EQ(Dials(), before);
     boxAnswer = QMessageBox::Yes;
     EXPECT_TRUE(window->SpeedDials().KeyDown(Qt::Key_Delete));
