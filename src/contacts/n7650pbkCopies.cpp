@@ -7,6 +7,10 @@
 #include "contacts/CallerGroups.h"
 #include "contacts/PhoneNumber.h"
 
+#include <QSet>
+
+#include <algorithm>
+
 namespace {
 
 // The phone's copy holds a caller group the computer does not keep (one
@@ -38,14 +42,24 @@ QByteArray KeptContentDigest(const TSymbianPhonebookEntry &phone, const TSymbian
             kept.Groups.Delete(i);
     }
     if (allFields) {
+        // (The clone stands outside the book, so an address is judged blank
+        // here by its parts, as the book judges it by their text.)
         TSymbianPhoneNumberList &fields = kept.Fields();
+        const auto blank = [](const QString &text) {
+            return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c == u' ' || c == u','; });
+        };
+        QSet<int> filled;
+        for (int f = 0; f < fields.Count(); ++f) {
+            const TSymbianPhoneNumber *field = fields.GetField(f);
+            if (field->IsAddressPart() && !field->Hidden() && !blank(field->GetValueText()))
+                filled.insert(field->GetLocation());
+        }
         for (int f = fields.Count() - 1; f >= 0; --f) {
             const TSymbianPhoneNumber *field = fields.GetField(f);
-            if (field->GetValueText().isEmpty() || field->Hidden())
+            if (field->GetValueText().isEmpty() || field->Hidden() ||
+                (field->IsAddressPart() && !filled.contains(field->GetLocation())))
                 fields.DeleteField(f);
         }
-        for (const int location : {FieldLocation::General, FieldLocation::Home, FieldLocation::Business})
-            fields.RemoveEmptyAddress(location);
     }
     return kept.ContentDigest();
 }
