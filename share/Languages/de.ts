@@ -6446,6 +6446,10 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
         <translation>%d von Ihnen geänderte(r) Kontakt(e) ist/sind nicht mehr auf dem Telefon und wurde(n) nicht geschrieben. Lesen Sie die Kontakte des Telefons, um sie neben denen des Telefons zu sehen:</translation>
     </message>
     <message>
+        <source>The phone numbered %d contact(s) anew and gave them new identities. They were matched to the computer&apos;s by their names alone, as no other contact has them; please check them:</source>
+        <translation>Das Telefon hat %d Kontakt(e) neu nummeriert und ihnen neue Kennungen gegeben. Sie wurden allein über ihre Namen denen des Computers zugeordnet, da kein anderer Kontakt sie trägt; bitte prüfen Sie sie:</translation>
+    </message>
+    <message>
         <source>Error reading file information: </source>
         <translation>Fehler beim Lesen der Dateiinformationen: </translation>
     </message>
@@ -10531,6 +10535,10 @@ kinderleicht ....</translation>
     <message>
         <source>One entry was copied</source>
         <translation>Ein Eintrag wurde kopiert</translation>
+    </message>
+    <message>
+        <source>The other phone has no caller group named %1: the copies were left out of it. Make the group there and put them in it if you want.</source>
+        <translation>Das andere Telefon hat keine Anrufergruppe namens %1: Die Kopien wurden ihr nicht zugeordnet. Legen Sie die Gruppe dort an und ordnen Sie sie zu, wenn Sie möchten.</translation>
     </message>
     <message>
         <source>%1 entries were moved</source>

@@ -52,7 +52,10 @@ public:
         const T7650Phonebook *book = sender ? sender->Service<T7650Phonebook>() : nullptr;
         if (operation == pbOpRead && book)
             return WithGroupAndDialNotices(
-                WithKeptBesideText(WithReadInPartText(text, book->ContactsReadInPart), book->ContactsKeptBeside), *book);
+                WithBoundByNameText(WithKeptBesideText(WithReadInPartText(text, book->ContactsReadInPart),
+                                                       book->ContactsKeptBeside),
+                                    book->ContactsBoundByName),
+                *book);
         if (operation == pbOpWrite && book && result >= 0)
             return WithGroupAndDialNotices(WithKeptBesideText(WithNotMadeAgainText(text, book->ContactsNotMadeAgain),
                                                               book->KeptBesideByLastWrite()),
@@ -71,7 +74,8 @@ public:
             return true;
         if (operation == pbOpWrite)
             return result >= 0 && (!book->ContactsNotMadeAgain.isEmpty() || !book->KeptBesideByLastWrite().isEmpty());
-        return book->ContactsReadInPart > 0 || !book->ContactsKeptBeside.isEmpty();
+        return book->ContactsReadInPart > 0 || !book->ContactsKeptBeside.isEmpty() ||
+               !book->ContactsBoundByName.isEmpty();
     }
 };
 
@@ -132,6 +136,18 @@ QString WithNotMadeAgainText(const QString &resultText, const QStringList &names
     const QString part = FillProgressText(
         EntryTr(QT_TRANSLATE_NOOP("TMainForm", "%d contact(s) you changed are no longer on the phone and were not "
                                                "written. Read the phone's contacts to see them beside the phone's:")),
+        {QString::number(names.size())});
+    return Joined(resultText, part + QLatin1Char('\n') + NameLines(names));
+}
+
+QString WithBoundByNameText(const QString &resultText, const QStringList &names)
+{
+    if (names.isEmpty())
+        return resultText;
+    const QString part = FillProgressText(
+        EntryTr(QT_TRANSLATE_NOOP("TMainForm", "The phone numbered %d contact(s) anew and gave them new identities. "
+                                               "They were matched to the computer's by their names alone, as no "
+                                               "other contact has them; please check them:")),
         {QString::number(names.size())});
     return Joined(resultText, part + QLatin1Char('\n') + NameLines(names));
 }

@@ -24,3 +24,7 @@ QString WithKeptBesideText(const QString &resultText, const QStringList &names);
 // The result of a write, and the contacts the user changed that the phone
 // no longer has and the write did not make again (none: the result alone).
 QString WithNotMadeAgainText(const QString &resultText, const QStringList &names);
+
+// The result of a read, and the contacts the phone numbered anew that only
+// their names tied to the computer's (none: the result alone).
+QString WithBoundByNameText(const QString &resultText, const QStringList &names);

@@ -271,6 +271,11 @@ public:
     // each is kept on the computer only, marked, beside the phone's copy
     // where there is one, for the user to settle.
     QStringList ContactsKeptBeside;
+    // The contacts of the last read of all contacts that the phone had
+    // numbered anew and that nothing but their names tied to the computer's
+    // copies (each the only one of its name on either side), for the user
+    // to look at.
+    QStringList ContactsBoundByName;
 
     // The caller groups the last read or write of the groups kept against
     // the phone's copy (renamed on both sides, or deleted on the phone and

@@ -4,10 +4,100 @@
 
 #include "contacts/n7650pbkCopies.h"
 
-bool T7650Phonebook::TContactCopies::Unagreed(const TSymbianPhonebookEntry &ours, const TSymbianPhonebookEntry &phone)
+#include "contacts/CallerGroups.h"
+#include "contacts/PhoneNumber.h"
+
+#include <QSet>
+
+#include <algorithm>
+
+namespace {
+
+// The phone's copy holds a caller group the computer does not keep (one
+// the phone manages itself, or one of a kind the model's groups exclude).
+bool HoldsUnknownGroup(const TSymbianPhonebookEntry &phone, const TSymbianCallerGroupList *groups)
 {
-    return !SamePhoneTime(ours.LastModified, phone.LastModified) ||
-           (!ours.StringUid.isEmpty() && !phone.StringUid.isEmpty() && ours.StringUid != phone.StringUid);
+    if (!groups)
+        return false;
+    for (const qint32 group : phone.Groups.Values()) {
+        if (groups->IndexOfID(group) < 0)
+            return true;
+    }
+    return false;
+}
+
+// The digest of the phone's copy in the form the computer keeps it, so
+// that it compares with ours: without the caller groups the computer does
+// not keep and, for a copy a write read with every field (`allFields`),
+// without empty and hidden fields and empty addresses.
+QByteArray KeptContentDigest(const TSymbianPhonebookEntry &phone, const TSymbianPhonebookEntry &ours, bool allFields)
+{
+    const TSymbianCallerGroupList *groups = ours.Phonebook() ? ours.Phonebook()->CallerGroups() : nullptr;
+    if (!allFields && !HoldsUnknownGroup(phone, groups))
+        return phone.ContentDigest();
+    TSymbianPhonebookEntry kept;
+    kept.LoadFromString(phone.SaveToString());
+    for (int i = kept.Groups.Count() - 1; groups && i >= 0; --i) {
+        if (groups->IndexOfID(kept.Groups.Get(i)) < 0)
+            kept.Groups.Delete(i);
+    }
+    if (allFields) {
+        // (The clone stands outside the book, so an address is judged blank
+        // here by its parts, as the book judges it by their text.)
+        TSymbianPhoneNumberList &fields = kept.Fields();
+        const auto blank = [](const QString &text) {
+            return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c == u' ' || c == u','; });
+        };
+        QSet<int> filled;
+        for (int f = 0; f < fields.Count(); ++f) {
+            const TSymbianPhoneNumber *field = fields.GetField(f);
+            if (field->IsAddressPart() && !field->Hidden() && !blank(field->GetValueText()))
+                filled.insert(field->GetLocation());
+        }
+        for (int f = fields.Count() - 1; f >= 0; --f) {
+            const TSymbianPhoneNumber *field = fields.GetField(f);
+            if (field->GetValueText().isEmpty() || field->Hidden() ||
+                (field->IsAddressPart() && !filled.contains(field->GetLocation())))
+                fields.DeleteField(f);
+        }
+    }
+    return kept.ContentDigest();
+}
+
+} // namespace
+
+bool T7650Phonebook::TContactCopies::Unagreed(TSymbianPhonebookEntry &ours, const TSymbianPhonebookEntry &phone)
+{
+    if (!ours.StringUid.isEmpty() && !phone.StringUid.isEmpty() && ours.StringUid != phone.StringUid)
+        return true;
+    // A copy of ours read in part lacks some of the phone's fields: only
+    // the time tells of it.
+    const QByteArray kept = phone.ReadInPart() || ours.ReadInPart() ? QByteArray() : KeptContentDigest(phone, ours, true);
+    if (!kept.isEmpty() && kept == ours.ContentDigest()) {
+        ours.LastModified = phone.LastModified;
+        if (!phone.StringUid.isEmpty())
+            ours.StringUid = phone.StringUid;
+        return false;
+    }
+    if (!SamePhoneTime(ours.LastModified, phone.LastModified))
+        return true;
+    // A phone may keep a contact's time when it changes it: what it holds
+    // tells then. (Without a known agreed copy the time alone does.)
+    const QByteArray agreed = AgreedDigestOf(ours);
+    if (kept.isEmpty() || agreed.isEmpty() || kept == agreed)
+        return false;
+    ours.LastModified = 0;
+    return true;
+}
+
+QByteArray T7650Phonebook::TContactCopies::AgreedDigestOf(const TSymbianPhonebookEntry &ours)
+{
+    return ours.Changed ? ours.AgreedDigest : ours.ContentDigest();
+}
+
+bool T7650Phonebook::TContactCopies::MovedOffPhone(const TSymbianPhonebookEntry &ours)
+{
+    return ours.PhoneStorage() == 1 && ours.ID() >= 1 && !ours.StringUid.isEmpty();
 }
 
 // ---- our copies ---------------------------------------------------------------------
@@ -27,8 +117,9 @@ QList<TSymbianPhonebookEntry *> T7650Phonebook::TContactCopies::Ours()
 std::optional<qint32> T7650Phonebook::TContactCopies::BoundKey(const TSymbianPhonebookEntry &ours) const
 {
     // The user's own contacts (new ones and those kept on the computer) are
-    // no copy of the phone's.
-    if (ours.ID() >= 1 && ours.PhoneStorage() != 1)
+    // no copy of the phone's; a phone contact the user moved to the
+    // computer is, while its string UID proves it.
+    if (ours.ID() >= 1 && (ours.PhoneStorage() != 1 || MovedOffPhone(ours)))
         return ours.ID();
     return std::nullopt;
 }
@@ -38,7 +129,28 @@ std::optional<qint32> T7650Phonebook::TContactCopies::BoundKey(const TSymbianPho
 bool T7650Phonebook::TContactCopies::OtherChanged(const TSymbianPhonebookEntry &ours,
                                                  const TSymbianPhonebookEntry &phone) const
 {
-    return !SamePhoneTime(ours.LastModified, phone.LastModified);
+    if (!SamePhoneTime(ours.LastModified, phone.LastModified))
+        return true;
+    // Under the agreed time, the content tells a change a phone made without
+    // moving its stamp; a copy read in part tells nothing of it.
+    const QByteArray agreed = AgreedDigestOf(ours);
+    return !phone.ReadInPart() && !ours.ReadInPart() && !agreed.isEmpty() &&
+           KeptContentDigest(phone, ours, false) != agreed;
+}
+
+bool T7650Phonebook::TContactCopies::SameContent(const TSymbianPhonebookEntry &ours,
+                                                const TSymbianPhonebookEntry &phone) const
+{
+    // Both sides made the same change (or a write whose answer was lost
+    // went through): the copies agree.
+    return !phone.ReadInPart() && !ours.ReadInPart() && !WasOnDisk(ours) &&
+           ours.ContentDigest() == KeptContentDigest(phone, ours, false);
+}
+
+bool T7650Phonebook::TContactCopies::WasOnDisk(const TSymbianPhonebookEntry &ours) const
+{
+    const auto was = Before.constFind(&ours);
+    return (was != Before.cend() ? was->Storage : ours.PhoneStorage()) == 1;
 }
 
 bool T7650Phonebook::TContactCopies::HoldsAnother(const TSymbianPhonebookEntry &ours,
@@ -50,20 +162,34 @@ bool T7650Phonebook::TContactCopies::HoldsAnother(const TSymbianPhonebookEntry &
 TSymbianPhonebookEntry *T7650Phonebook::TContactCopies::Bind(const qint32 &id, const TSymbianPhonebookEntry &phone,
                                                             const TAwaiting &awaiting)
 {
-    if (TSymbianPhonebookEntry *bound = awaiting.value(id))
-        return bound;
+    if (TSymbianPhonebookEntry *bound = awaiting.value(id)) {
+        // A contact the user moved to the computer is the phone's of its id
+        // only while the string UID proves it: else it stays the computer's
+        // own, and the phone's comes in beside it.
+        return !WasOnDisk(*bound) || bound->StringUid == phone.StringUid ? bound : nullptr;
+    }
     // A phone that numbered its contacts anew lists them under ids the
     // computer never saw: such a contact is found among the copies the
-    // phone no longer lists under their ids, by its names, and proven by
-    // its content.
-    const auto named = Unlisted.find(NameKey(phone));
-    if (named == Unlisted.end())
-        return nullptr;
-    for (qsizetype n = 0; n < named->size(); ++n) {
-        if (SameContact(&phone, named->at(n)))
-            return named->takeAt(n);
+    // phone no longer lists under their ids, by its string UID, else by
+    // the content the two last agreed on, where one copy alone holds it.
+    // Who is left goes by name, and the loop binds that only where one
+    // contact on each side has the name.
+    TSymbianPhonebookEntry *found = phone.StringUid.isEmpty() ? nullptr : UnlistedByUid.value(phone.StringUid);
+    if (!found) {
+        for (TSymbianPhonebookEntry *named : Unlisted.value(NameKey(phone))) {
+            const QByteArray agreed = named->ReadInPart() ? QByteArray() : AgreedDigestOf(*named);
+            if (phone.ReadInPart() || agreed.isEmpty() || KeptContentDigest(phone, *named, false) != agreed)
+                continue;
+            if (found)
+                return nullptr;
+            found = named;
+        }
     }
-    return nullptr;
+    if (found) {
+        UnlistedByUid.remove(found->StringUid);
+        Unlisted[NameKey(*found)].removeAll(found);
+    }
+    return found;
 }
 
 QString T7650Phonebook::TContactCopies::NameKey(const TSymbianPhonebookEntry &entry)
@@ -114,8 +240,12 @@ TSymbianPhonebookEntry *T7650Phonebook::TContactCopies::TakeOther(TSymbianPhoneb
 void T7650Phonebook::TContactCopies::KeepOurs(TSymbianPhonebookEntry &ours, const TSymbianPhonebookEntry &phone)
 {
     // The phone's copy is the one the user's edit was made on: the edit
-    // stays to be written, bound to the phone's id.
-    ours.MoveStorage(Before.value(&ours).Storage);
+    // stays to be written, bound to the phone's id. (A contact the user
+    // moved to the computer stays there, the phone's contact still.)
+    const quint8 storage = Before.value(&ours).Storage;
+    if (storage == 1)
+        StillOnPhone.insert(&ours);
+    ours.MoveStorage(storage);
     ours.RebindID(phone.ID());
     ours.LastModified = phone.LastModified;
     ours.StringUid = phone.StringUid;
@@ -158,7 +288,8 @@ void T7650Phonebook::TContactCopies::AfterWholeListing(const QSet<qint32> &)
     // count as listed too.)
     for (int i = 0; i < Book.Count(); ++i) {
         TSymbianPhonebookEntry *entry = Book.GetEntry(i);
-        if (entry->PhoneStorage() == 1 && entry->ID() >= 1 && Listed.contains(entry->ID()))
+        if (entry->PhoneStorage() == 1 && entry->ID() >= 1 && Listed.contains(entry->ID()) &&
+            !StillOnPhone.contains(entry))
             entry->RebindID(Book.NewLocalID());
     }
     Book.WasRead = true;

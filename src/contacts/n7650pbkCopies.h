@@ -1,9 +1,13 @@
 #pragma once
 // The contacts service's side of the one loop between copies
 // (link/copies/CopiesSync.h). A phone contact is bound to the computer's
-// copy by the phone's id alone; the copy the two last agreed on is known by
-// the phone's change time (`LastModified`), and the string UID tells when an
-// id now holds another contact. Not for use outside the service.
+// copy by the phone's id, proven by the string UID (which tells when an id
+// now holds another contact); one the phone numbered anew, by its string
+// UID, by the agreed content, or, as a last resort the user is told of, by
+// a name no other contact on either side has. The copy the two last agreed
+// on is known by the phone's change time (`LastModified`) and by the digest
+// of its content: a phone whose stamp stays when a contact changes is still
+// seen to change it. Not for use outside the service.
 
 #include "contacts/n7650pbk.h"
 #include "contacts/PhonebookEntry.h"
@@ -41,9 +45,21 @@ class T7650Phonebook::TContactCopies
 public:
     explicit TContactCopies(T7650Phonebook &book) : Book(book) {}
 
-    // The phone's copy under the contact's id is not the one the two last
-    // agreed on: changed there, or another contact's.
-    static bool Unagreed(const TSymbianPhonebookEntry &ours, const TSymbianPhonebookEntry &phone);
+    // The phone's copy under the contact's id, as a write reads it (every
+    // field kept), is not the one the two last agreed on: changed there
+    // (its time or its content), or another contact's. A copy that holds
+    // what ours holds now is agreed whatever its time (both sides made the
+    // change, or a write whose answer was lost went through): ours takes
+    // its time and UID. A change made under the agreed time leaves ours
+    // without a known time, so that neither this write's look nor the next
+    // read takes the phone's copy for the agreed one.
+    static bool Unagreed(TSymbianPhonebookEntry &ours, const TSymbianPhonebookEntry &phone);
+    // The digest of the copy ours and the phone's last agreed on: an
+    // unchanged contact is its own; empty while not known.
+    static QByteArray AgreedDigestOf(const TSymbianPhonebookEntry &ours);
+    // A phone contact the user moved to the computer ("Disk"): still the
+    // phone's contact of its id until a read finds it changed or gone there.
+    static bool MovedOffPhone(const TSymbianPhonebookEntry &ours);
 
     // A read of all contacts lists them from the phone (`Next`); its
     // result code once the loop has read.
@@ -62,7 +78,11 @@ public:
 
     QList<TSymbianPhonebookEntry *> Ours() override;
     std::optional<qint32> BoundKey(const TSymbianPhonebookEntry &ours) const override;
-    bool UserChanged(const TSymbianPhonebookEntry &ours) const override { return ours.ChangedSinceAgreed(); }
+    // The user's move to the computer is a change of the user's too.
+    bool UserChanged(const TSymbianPhonebookEntry &ours) const override
+    {
+        return ours.ChangedSinceAgreed() || MovedOffPhone(ours);
+    }
     bool Mark(const TSymbianPhonebookEntry &ours) const override { return ours.Changed; }
     void SetMark(TSymbianPhonebookEntry &ours, bool mark) override { ours.Changed = mark; }
     QString NameOf(const TSymbianPhonebookEntry &ours) const override { return ours.GetDisplayName(); }
@@ -74,6 +94,9 @@ public:
     bool HoldsAnother(const TSymbianPhonebookEntry &ours, const TSymbianPhonebookEntry &phone) const override;
     TSymbianPhonebookEntry *Bind(const qint32 &id, const TSymbianPhonebookEntry &phone,
                                  const TAwaiting &awaiting) override;
+    bool SameContent(const TSymbianPhonebookEntry &ours, const TSymbianPhonebookEntry &phone) const override;
+    QString NameKeyOfOurs(const TSymbianPhonebookEntry &ours) const override { return NameKey(ours); }
+    QString NameKeyOfOther(const TSymbianPhonebookEntry &phone) const override { return NameKey(phone); }
 
     void Await(TSymbianPhonebookEntry &ours) override;
     void Restore(TSymbianPhonebookEntry &ours) override;
@@ -96,6 +119,9 @@ private:
     static QString NameKey(const TSymbianPhonebookEntry &entry);
     // The listing's first step: the phone's labels and its contact ids.
     void BeginListing(const TAwaiting &awaiting);
+    // Ours was on the computer only ("Disk") when the read began (a read
+    // counts every contact as gone from the phone until listed).
+    bool WasOnDisk(const TSymbianPhonebookEntry &ours) const;
     // The next contact id to read from `from` on: a contact the user took
     // out is not read while its removal has no known time.
     qint32 NextToRead(qint32 from) const;
@@ -124,7 +150,11 @@ private:
     QSet<qint32> Keepable;
     QHash<qint32, TDateTime> RemovedAt;
     // The copies of contacts the phone no longer lists under their ids, by
-    // their names.
+    // their names and by their string UIDs.
     QHash<QString, QList<TSymbianPhonebookEntry *>> Unlisted;
+    QHash<QString, TSymbianPhonebookEntry *> UnlistedByUid;
+    // The contacts the user moved to the computer that a read found as the
+    // phone still holds them: they stay bound to their ids.
+    QSet<const TSymbianPhonebookEntry *> StillOnPhone;
     std::optional<TDeferredContactEnds> DeferredEnds;
 };

@@ -133,6 +133,7 @@ qint32 T7650Phonebook::ReadAllContacts(quint8 memory, bool standAlone, bool smar
         if (done.What == TCopyDone::KeptBeside || done.What == TCopyDone::KeptOnly)
             ContactsKeptBeside.append(done.Name);
     }
+    ContactsBoundByName = report.Names(TCopyDone::BoundByName);
     qint32 result = copies.Result();
 
     speedDials.Restore(*this);
@@ -184,9 +185,11 @@ void T7650Phonebook::TContactCopies::BeginListing(const TAwaiting &awaiting)
 {
     // The header's time tells whether the phone's copy changed, the user's
     // edit or not: a copy the phone did not change is not read.
+    // (A contact the user moved to the computer is read whole: it is not
+    // the phone's again whatever its time.)
     Keepable.clear();
     for (auto it = awaiting.cbegin(); it != awaiting.cend(); ++it) {
-        if (Smart && !it.value()->ReadInPart())
+        if (Smart && !it.value()->ReadInPart() && !WasOnDisk(*it.value()))
             Keepable.insert(it.key());
     }
     Book.ReadTemplateLabels(Memory);
@@ -197,10 +200,22 @@ void T7650Phonebook::TContactCopies::BeginListing(const TAwaiting &awaiting)
     Listed = QSet<qint32>(Ids.cbegin(), Ids.cend());
     Book.ForgetRemovedNotOnPhone(Listed);
     Unlisted.clear();
+    UnlistedByUid.clear();
+    StillOnPhone.clear();
+    QSet<QString> uidsTwice;
     for (TSymbianPhonebookEntry *entry : awaiting) {
+        if (Listed.contains(entry->ID()))
+            continue;
         const QString key = NameKey(*entry);
-        if (!Listed.contains(entry->ID()) && !key.isEmpty())
+        if (!key.isEmpty())
             Unlisted[key].append(entry);
+        // A UID two of ours hold proves neither.
+        if (entry->StringUid.isEmpty() || uidsTwice.contains(entry->StringUid))
+            continue;
+        if (UnlistedByUid.remove(entry->StringUid) > 0)
+            uidsTwice.insert(entry->StringUid);
+        else
+            UnlistedByUid.insert(entry->StringUid, entry);
     }
     // The user took a contact out; the phone has it still, as no request
     // of the agent deletes a contact: it stays out while the phone holds

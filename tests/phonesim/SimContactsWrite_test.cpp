@@ -423,6 +423,41 @@ TEST_F(SimContactsWriteTest, ChangesNotCommittedAreDropped)
     }
 }
 
+TEST_F(SimContactsWriteTest, ACommitStampsTheContactUnlessThePhoneKeepsItsStamp)
+{
+    using namespace AgentRequest;
+    const SimContact original = sim->WithPhone([](PhoneDescription &p) { return *p.contacts.Find(11); });
+    for (const bool keep : {false, true}) {
+        SCOPED_TRACE(keep ? "a phone that keeps the stamp" : "a phone that stamps a change");
+        const QDateTime before = sim->WithPhone([&](PhoneDescription &p) {
+            *p.contacts.Find(11) = original;
+            p.contacts.keepStampOnCommit = keep;
+            return p.contacts.Find(11)->modified;
+        });
+        ASSERT_EQ(Payload(OpenContactsDatabase), H("0000"));
+        ASSERT_EQ(Payload(OpenContactForEdit, BE32(11)), H("0000"));
+        ASSERT_EQ(Payload(DeleteContactField, H("0002")), H("0000"));
+        ASSERT_EQ(Payload(CommitContact).left(2), H("0000"));
+        const QDateTime after = sim->WithPhone([](PhoneDescription &p) { return p.contacts.Find(11)->modified; });
+        EXPECT_EQ(after == before, keep);
+        EXPECT_EQ(Fields(11).size(), 2);
+    }
+}
+
+TEST_F(SimContactsWriteTest, APhoneThatNumbersItsContactsAnewKeepsTheirUidsAndSpeedDials)
+{
+    using namespace AgentRequest;
+    sim->WithPhone([](PhoneDescription &p) { p.contacts.Renumber(500); });
+    ASSERT_EQ(Payload(OpenContactsDatabase), H("0000"));
+    EXPECT_EQ(Fields(11), QList<QByteArray>{"(no contact)"});
+    EXPECT_EQ(Fields(500), (QList<QByteArray>{kAnna, kMobile, kNote}));
+    sim->WithPhone([](PhoneDescription &p) {
+        EXPECT_EQ(p.contacts.Find(500)->uid, QStringLiteral("u11"));
+        ASSERT_NE(p.contacts.SpeedDial(2), nullptr);
+        EXPECT_EQ(p.contacts.SpeedDial(2)->contact, 501u);
+    });
+}
+
 TEST_F(SimContactsWriteTest, PackingIsRequiredOnlyAfterAWrite)
 {
     using namespace AgentRequest;

@@ -5,6 +5,7 @@
 #include "phonesim/PhoneDescriptionJson.h"
 #include "phonesim/SimBytes.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QSet>
@@ -310,6 +311,7 @@ SimContactsBook SimContactsBook::FromJson(const QJsonValue &section, const QStri
     if (book.pageSize < 1)
         Fail(Join(where, QStringLiteral("pageSize")), QStringLiteral("a page holds at least one contact"));
     book.refuseOpen = ReadFlag(object, QStringLiteral("refuseOpen"), where, false);
+    book.keepStampOnCommit = ReadFlag(object, QStringLiteral("keepStampOnCommit"), where, false);
 
     const QJsonObject generate = ReadObject(object, QStringLiteral("generate"), where);
     if (!generate.isEmpty()) {
@@ -405,6 +407,22 @@ void SimContactsBook::Generate(const SimContactsGeneration &generation)
         }
         entries.append(contact);
     }
+}
+
+void SimContactsBook::Renumber(quint32 firstId)
+{
+    QHash<quint32, quint32> given;
+    quint32 next = firstId;
+    for (SimContact &contact : entries) {
+        // The template and the groups keep theirs: no contact takes one.
+        while (next == templateContact.id || Group(next))
+            ++next;
+        given.insert(contact.id, next);
+        contact.id = next++;
+    }
+    for (SimSpeedDial &dial : speedDials)
+        dial.contact = given.value(dial.contact, dial.contact);
+    findHint_ = 0;
 }
 
 const SimContact *SimContactsBook::Find(quint32 id) const

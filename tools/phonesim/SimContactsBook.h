@@ -98,6 +98,10 @@ public:
     int pageSize = DefaultPageSize;
     // The phone refuses to open its database (3/1 answers "not opened").
     bool refuseOpen = false;
+    // A phone whose change stamp stays as it was when a contact is
+    // committed (3/47 answers the old time). Off: every commit stamps the
+    // contact with the phone's clock, as an agent does.
+    bool keepStampOnCommit = false;
 
     // Something was written since the database was last packed (3/31
     // answers "not required" otherwise). Not described: a loaded database
@@ -136,6 +140,10 @@ public:
     // Contacts, the template and caller groups share one identifier space,
     // as on the phone: a new one is larger than every identifier in use.
     quint32 NewId() const;
+    // Numbers every contact anew, from `firstId` on, in list order, as a
+    // phone does whose database was restored: each keeps its string UID,
+    // its fields and its time; the speed dials follow their contacts.
+    void Renumber(quint32 firstId);
     // Binds a position (1 to 9) anew, dropping what it was bound to.
     void BindSpeedDial(const SimSpeedDial &dial);
     void FreeSpeedDial(quint16 position);

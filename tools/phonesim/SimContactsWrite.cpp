@@ -331,7 +331,8 @@ void InstallContactsWriteHandlers(PhoneSim &sim)
             return;
         }
         contact->fields = edited.fields;
-        contact->modified = ClockNow(rq.phone.identity);
+        if (!book.keepStampOnCommit || !contact->modified.isValid())
+            contact->modified = ClockNow(rq.phone.identity);
         if (contact->uid.isEmpty())
             contact->uid = NewStringUid(rq.phone.identity, contact->id);
         book.writtenSincePack = true;

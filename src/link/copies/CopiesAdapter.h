@@ -114,6 +114,13 @@ public:
     // one of ours the other side numbered anew, proven by UID or by names
     // and content together, never by a look-alike. None: a new entry.
     virtual TOurs *Bind(const TKey &key, const TOther &, const TAwaiting &awaiting) { return awaiting.value(key); }
+    // The name a copy goes by, for the last resort of a read: a copy of the
+    // other side's that `Bind` tied to none of ours, and one of ours whose
+    // key the whole listing did not bring, are one entry numbered anew when
+    // each is the only one of its side to go by that name (and no UID tells
+    // them apart). Empty (the default): never bound by name.
+    virtual QString NameKeyOfOurs(const TOurs &) const { return {}; }
+    virtual QString NameKeyOfOther(const TOther &) const { return {}; }
     // Both sides made the same change: no copy to keep beside; the other is
     // taken.
     virtual bool SameContent(const TOurs &, const TOther &) const { return false; }

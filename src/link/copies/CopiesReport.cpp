@@ -26,7 +26,7 @@ bool TCopiesReport::HasNews() const
 {
     return std::any_of(entries_.cbegin(), entries_.cend(), [](const TCopyDoneEntry &e) {
         return e.What == TCopyDone::KeptBeside || e.What == TCopyDone::KeptOnly || e.What == TCopyDone::NotMadeAgain ||
-               e.What == TCopyDone::NotWritten;
+               e.What == TCopyDone::NotWritten || e.What == TCopyDone::BoundByName;
     });
 }
 
@@ -42,6 +42,7 @@ const char *CopyDoneName(TCopyDone what)
     case TCopyDone::NotMadeAgain: return "not made again";
     case TCopyDone::NotWritten: return "not written";
     case TCopyDone::Written: return "written";
+    case TCopyDone::BoundByName: return "bound by name";
     }
     return "";
 }

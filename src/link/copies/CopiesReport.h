@@ -1,7 +1,8 @@
 #pragma once
 // What one sync of two copies did, entry by entry, in one list a window can
 // show: a count per kind of outcome and the names of the entries the user
-// should hear of (kept beside, kept here only, not made again, not written).
+// should hear of (kept beside, kept here only, not made again, not written,
+// bound by name).
 
 #include <QList>
 #include <QString>
@@ -31,6 +32,9 @@ enum class TCopyDone {
     NotWritten,
     // A write sent it.
     Written,
+    // Nothing but its name tied the other side's copy to ours (the other
+    // side numbered it anew): the user should look at it.
+    BoundByName,
 };
 
 struct TCopyDoneEntry

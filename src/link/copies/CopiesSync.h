@@ -28,6 +28,7 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 template <class TOurs, class TOther, class TKey>
 class TCopiesSync
@@ -52,7 +53,8 @@ public:
     void Begin();
     // The other side's copy listed under `key`, read whole: bound, settled
     // by the rule, applied. Returns what the rule decided (`TakeOther` for
-    // a new entry).
+    // a new entry; `KeepAsIs` for one that only a name may tie to ours,
+    // settled at the end of a whole listing).
     TCopyOutcome Meet(const TKey &key, TOtherCopy other);
     // Listed under `key` but not read: its stamp says it is the agreed copy,
     // or the user passed it over. Ours stays as it is.
@@ -94,6 +96,7 @@ public:
 private:
     TCopyOutcome Settle(TOurs &ours, TOtherCopy other);
     void TakeNew(TOtherCopy other);
+    void BindByName(bool whole);
     void TakeOther(TOurs &ours, TOtherCopy other, bool changed);
     void Sweep(bool whole);
     void Forget(TOurs *ours);
@@ -116,6 +119,14 @@ private:
     // Waiting for the user's word, and whether the other side gave the key
     // to another entry.
     QList<std::pair<TOurs *, bool>> queued_;
+    // The other side's copies that no key and no proof tie to ours, but a
+    // name may: held, in the listing's order, until the listing ends.
+    struct TNamedCopy
+    {
+        QString Name;
+        TOtherCopy Other;
+    };
+    std::vector<TNamedCopy> named_;
 };
 
 // ---- the read ---------------------------------------------------------------
@@ -126,6 +137,7 @@ void TCopiesSync<TOurs, TOther, TKey>::Begin()
     report_ = TCopiesReport();
     whole_ = true;
     listed_.clear();
+    named_.clear();
     awaiting_.clear();
     ours_ = adapter_.Ours();
     for (TOurs *ours : std::as_const(ours_)) {
@@ -183,6 +195,13 @@ TCopyOutcome TCopiesSync<TOurs, TOther, TKey>::Meet(const TKey &key, TOtherCopy 
     if (bound != keys_.cend() && *bound == key && adapter_.HoldsAnother(*ours, *other))
         ours = nullptr;
     if (!ours) {
+        // Which of ours it is, if any, only a whole listing can tell by a
+        // name: both sides may hold another of that name further on.
+        QString name = adapter_.NameKeyOfOther(*other);
+        if (!name.isEmpty()) {
+            named_.push_back({std::move(name), std::move(other)});
+            return TCopyOutcome::KeepAsIs;
+        }
         TakeNew(std::move(other));
         return TCopyOutcome::TakeOther;
     }
@@ -203,6 +222,7 @@ template <class TOurs, class TOther, class TKey>
 const TCopiesReport &TCopiesSync<TOurs, TOther, TKey>::End(bool whole)
 {
     whole = whole && whole_;
+    BindByName(whole);
     Sweep(whole);
     if (whole)
         adapter_.AfterWholeListing(listed_);
@@ -213,7 +233,9 @@ const TCopiesReport &TCopiesSync<TOurs, TOther, TKey>::End(bool whole)
 template <class TOurs, class TOther, class TKey>
 const TCopiesReport &TCopiesSync<TOurs, TOther, TKey>::Cut()
 {
-    // Everything the read did not replace or drop is as it was.
+    // Everything the read did not replace or drop is as it was; the copies
+    // held for a name come with the next read.
+    named_.clear();
     for (TOurs *ours : std::as_const(ours_)) {
         if (userChanged_.contains(ours))
             adapter_.Restore(*ours);
@@ -275,6 +297,42 @@ void TCopiesSync<TOurs, TOther, TKey>::TakeNew(TOtherCopy other)
 {
     report_.Add(TCopyDone::New, adapter_.NameOfOther(*other));
     adapter_.TakeNew(std::move(other));
+}
+
+template <class TOurs, class TOther, class TKey>
+void TCopiesSync<TOurs, TOther, TKey>::BindByName(bool whole)
+{
+    std::vector<TNamedCopy> named = std::exchange(named_, {});
+    if (named.empty())
+        return;
+    // Ours whose key the listing did not bring, by name: after a listing in
+    // part nothing is known to be missing, and every copy held comes in.
+    QHash<QString, QList<TOurs *>> unlisted;
+    QHash<QString, int> listedByName;
+    if (whole) {
+        for (TOurs *ours : std::as_const(ours_)) {
+            const auto key = keys_.constFind(ours);
+            if (key == keys_.cend() || awaiting_.value(*key) != ours || listed_.contains(*key))
+                continue;
+            const QString name = adapter_.NameKeyOfOurs(*ours);
+            if (!name.isEmpty())
+                unlisted[name].append(ours);
+        }
+        for (const TNamedCopy &copy : named)
+            ++listedByName[copy.Name];
+    }
+    for (TNamedCopy &copy : named) {
+        // One on each side, or none is bound: never the first of several.
+        const QList<TOurs *> candidates = unlisted.value(copy.Name);
+        TOurs *ours = listedByName.value(copy.Name) == 1 && candidates.size() == 1 ? candidates.first() : nullptr;
+        if (!ours || adapter_.HoldsAnother(*ours, *copy.Other)) {
+            TakeNew(std::move(copy.Other));
+            continue;
+        }
+        awaiting_.remove(keys_.value(ours));
+        report_.Add(TCopyDone::BoundByName, adapter_.NameOf(*ours));
+        Settle(*ours, std::move(copy.Other));
+    }
 }
 
 template <class TOurs, class TOther, class TKey>

@@ -350,6 +350,70 @@ TEST(CopiesSync, AKindThatDrivesItsOwnListingBindsByItsOwnIdentityAndTakesAChang
     EXPECT_FALSE(report.HasNews());
 }
 
+// A kind whose entries may be bound by name as a last resort.
+class TNamedAdapter : public TFakeAdapter
+{
+public:
+    using TFakeAdapter::TFakeAdapter;
+
+    QString NameKeyOfOurs(const TFakeEntry &ours) const override { return ours.Name; }
+    QString NameKeyOfOther(const TFakeEntry &other) const override { return other.Name; }
+};
+
+struct TNamedRead
+{
+    const char *Case;
+    // Ours: Anna bound to key 1 (agreed on "a", changed to "c"), and
+    // `oursAlike` more of her name bound to keys 2, 3 ...
+    int OursAlike;
+    // The other side, numbered anew: Anna under key 11 with `theirs` and
+    // `uid`, and `theirsAlike` more of her name from key 12 on.
+    QString Theirs;
+    QString Uid;
+    int TheirsAlike;
+    bool InPart;
+    // Anna's copy here was bound by name to key 11.
+    bool Bound;
+};
+
+TEST(CopiesSync, AReadBindsByNameOnlyTheOneEntryOfANameOnEachSideAndTellsIt)
+{
+    const TNamedRead cases[] = {
+        {"one of the name on each side", 0, "b", "uid-anna", 0, false, true},
+        {"one of the name on each side, with no UID there", 0, "b", "", 0, false, true},
+        {"two of the name here", 1, "b", "", 0, false, false},
+        {"two of the name there", 0, "b", "", 1, false, false},
+        {"a UID that tells them apart", 0, "b", "uid-other", 0, false, false},
+        {"a listing in part", 0, "b", "", 0, true, false},
+    };
+    for (const TNamedRead &c : cases) {
+        SCOPED_TRACE(c.Case);
+        std::vector<std::unique_ptr<TFakeEntry>> ours;
+        ours.push_back(Ours(1, "Anna", "c", "a", true, "uid-anna"));
+        for (int i = 0; i < c.OursAlike; ++i)
+            ours.push_back(Ours(2 + i, "Anna", "x", "x", false));
+        TFakeSide side;
+        side.Entries.insert(11, Theirs(11, "Anna", c.Theirs, c.Uid));
+        for (int i = 0; i < c.TheirsAlike; ++i)
+            side.Entries.insert(12 + i, Theirs(12 + i, "Anna", "y"));
+        if (c.InPart)
+            side.PartAfter = int(side.Entries.size());
+        TNamedAdapter adapter(ours, side);
+        TFakeSync sync(adapter);
+        const TCopiesReport &report = sync.Read();
+
+        // Changed on both sides when bound: both kept, named; else the
+        // other side's come in and ours is the computer's own (or, after a
+        // listing in part, as it was).
+        EXPECT_EQ(report.Names(TCopyDone::BoundByName), c.Bound ? QStringList{"Anna"} : QStringList());
+        EXPECT_EQ(report.Names(TCopyDone::KeptBeside), c.Bound ? QStringList{"Anna"} : QStringList());
+        EXPECT_EQ(report.Count(TCopyDone::New), c.Bound ? 0 : 1 + c.TheirsAlike);
+        EXPECT_EQ(ours.front()->Value, "c");
+        EXPECT_TRUE(ours.front()->Mark);
+        EXPECT_EQ(ours.front()->Key, c.InPart ? 1 : 0);
+    }
+}
+
 // A write's plan for one entry of ours bound to key 1, agreed on "a".
 struct TOneWrite
 {

@@ -70,3 +70,38 @@ TEST(PhonebookPhoneTransferTest, AMoveTakesTheSelectedContactsOutOnlyOnceSomethi
         EXPECT_EQ(shell.Boxes, QStringList{c.told});
     }
 }
+
+TEST(PhonebookPhoneTransferTest, ACopyJoinsTheOtherPhonesGroupsOfTheSameNamesAndTellsOfThoseItHasNot)
+{
+    // The other phone holds id 101 for another group, and "Family" under
+    // an id of its own.
+    T7650Phonebook book;
+    book.CallerGroupList().NewGroup(101, QStringLiteral("Family"), true);
+    book.CallerGroupList().NewGroup(102, QStringLiteral("Work"), true);
+    GridTest::AddContacts(book, {{.First = "Anna"}});
+    book.GetEntry(0)->Groups.Add(101);
+    book.GetEntry(0)->Groups.Add(102);
+    TPhonebookGridModel rows;
+    rows.SetPhonebook(&book);
+    rows.FillGrid();
+    TFakeShellHost shell;
+    TRecordingContext context(shell, rows);
+    context.Contacts = &book;
+    context.Selected << 0;
+    TEventLog log;
+    TContactsPhone target(log, QStringLiteral("352099001761923"));
+    target.Book.CallerGroupList().NewGroup(101, QStringLiteral("Colleagues"), true);
+    target.Book.CallerGroupList().NewGroup(205, QStringLiteral("family"), true);
+    TPhonebookPhoneTransfer transfer(context);
+
+    transfer.CopyToPhone(&target);
+
+    ASSERT_EQ(target.Book.Count(), 1);
+    EXPECT_EQ(target.Book.GetEntry(0)->Groups.Values(), QList<qint32>{205});
+    EXPECT_EQ(transfer.LeftOutGroups(), QStringList{"Work"});
+    ASSERT_EQ(shell.Boxes.size(), 1);
+    EXPECT_TRUE(shell.Boxes.first().startsWith("One entry was copied"));
+    EXPECT_TRUE(shell.Boxes.first().contains("Work"));
+    // The copied contact keeps its own groups on its phone.
+    EXPECT_EQ(book.GetEntry(0)->Groups.Values(), (QList<qint32>{101, 102}));
+}

@@ -2,6 +2,7 @@
 
 #include "contacts/CallerGroupNodes.h"
 #include "contacts/CallerGroups.h"
+#include "contacts/ContactsService.h"
 #include "contacts/Phonebook.h"
 #include "contacts/PhonebookEntry.h"
 #include "link/phone/Phone.h"
@@ -32,6 +33,36 @@ void LoadTargetContacts(IShellHost &host, IPhone *target)
     }
 }
 
+// The copy's caller groups are the ids of the phone it came from: on the
+// target, each is the group of the same name there (the names compared as
+// the write binds groups, ignoring case). One the target has not is left
+// out, and its name goes to `leftOut`.
+void TakeTargetGroups(TSymbianPhonebookEntry &copy, const TSymbianCallerGroupList *from,
+                      const TSymbianCallerGroupList *to, QStringList &leftOut)
+{
+    if (from == to)
+        return;
+    const QList<qint32> groups = copy.Groups.Values();
+    copy.Groups.Clear();
+    for (const qint32 id : groups) {
+        const int at = from ? from->IndexOfID(id) : -1;
+        if (at < 0)
+            continue;
+        const QString name = from->GetGroup(at)->Name();
+        const TSymbianCallerGroup *same = nullptr;
+        for (int i = 0; to && i < to->Count() && !same; ++i) {
+            if (QString::compare(to->GetGroup(i)->Name(), name, Qt::CaseInsensitive) == 0)
+                same = to->GetGroup(i);
+        }
+        if (same) {
+            if (copy.Groups.IndexOf(same->ID()) < 0)
+                copy.Groups.Add(same->ID());
+        } else if (!leftOut.contains(name)) {
+            leftOut.append(name);
+        }
+    }
+}
+
 QString TransferredText(int count, bool moved)
 {
     if (count == 1)
@@ -50,6 +81,7 @@ int TPhonebookPhoneTransfer::CopySelectedToPhone(IPhone *target, const TNodeObje
 {
     if (!target)
         return 0;
+    const QPointer<QWidget> window(context_.DialogParent());
     // Only a group still listed by the target counts; any other node of the
     // phone takes the copies without a group.
     const TSymbianCallerGroup *group = nullptr;
@@ -59,16 +91,32 @@ int TPhonebookPhoneTransfer::CopySelectedToPhone(IPhone *target, const TNodeObje
     } catch (...) {
         LogFailure("CopySelectedToPhone - GetCallerGroup");
     }
-    return CopySelectedToPhone(target, group);
+    const int count = CopySelectedToPhone(target, group);
+    if (window && !leftOutGroups_.isEmpty())
+        context_.Shell().ShowMessageBox(QMessageBox::Information, WithLeftOutGroups(QString()), QMessageBox::Ok);
+    return count;
+}
+
+QString TPhonebookPhoneTransfer::WithLeftOutGroups(const QString &text) const
+{
+    if (leftOutGroups_.isEmpty())
+        return text;
+    const QString told = PhonebookTexts::tr("The other phone has no caller group named %1: the copies were left out "
+                                            "of it. Make the group there and put them in it if you want.")
+                             .arg(leftOutGroups_.join(QStringLiteral(", ")));
+    return text.isEmpty() ? told : text + QStringLiteral(".\n") + told;
 }
 
 int TPhonebookPhoneTransfer::CopySelectedToPhone(IPhone *target, const TSymbianCallerGroup *group)
 {
     if (!target)
         return 0;
+    leftOutGroups_.clear();
     LoadTargetContacts(context_.Shell(), target);
     TPhoneService *service = target->Service(TPhoneServiceRole::Contacts);
     auto *contacts = dynamic_cast<TSymbianPhonebook *>(service);
+    const IContactsService *shown = context_.ShownContacts();
+    const TSymbianCallerGroupList *from = shown ? shown->Contacts().CallerGroups() : nullptr;
     int count = 0;
     if (contacts) {
         for (const int visible : context_.SelectedRowIndexes()) {
@@ -79,6 +127,7 @@ int TPhonebookPhoneTransfer::CopySelectedToPhone(IPhone *target, const TSymbianC
             auto copy = std::make_unique<TSymbianPhonebookEntry>();
             copy->LoadFromString(selected->SaveToString());
             copy->PreviousStorage = 3;
+            TakeTargetGroups(*copy, from, contacts->CallerGroups(), leftOutGroups_);
             TSymbianPhonebookEntry *added = contacts->AddForeignEntry(std::move(copy));
             if (!added)
                 continue;
@@ -109,7 +158,8 @@ void TPhonebookPhoneTransfer::CopyToPhone(IPhone *target)
     if (!target)
         return;
     const int count = CopySelectedToPhone(target, static_cast<const TSymbianCallerGroup *>(nullptr));
-    context_.Shell().ShowMessageBox(QMessageBox::Information, TransferredText(count, false), QMessageBox::Ok);
+    context_.Shell().ShowMessageBox(QMessageBox::Information, WithLeftOutGroups(TransferredText(count, false)),
+                                    QMessageBox::Ok);
 }
 
 void TPhonebookPhoneTransfer::MoveToPhone(IPhone *target)
@@ -122,5 +172,6 @@ void TPhonebookPhoneTransfer::MoveToPhone(IPhone *target)
     if (count > 0)
         context_.DeleteSelectedContacts(true);
     if (window)
-        context_.Shell().ShowMessageBox(QMessageBox::Information, TransferredText(count, true), QMessageBox::Ok);
+        context_.Shell().ShowMessageBox(QMessageBox::Information, WithLeftOutGroups(TransferredText(count, true)),
+                                        QMessageBox::Ok);
 }
