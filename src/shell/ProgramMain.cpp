@@ -150,6 +150,35 @@ void NameApplication()
 
 namespace {
 
+// The language the user chose last time, as the name of its file; empty for
+// the built-in one. Read only: a second start writes nothing of the first's.
+QString ChosenLanguage()
+{
+    const Zandrel::RegIniFile ini(QString::fromLatin1(ProgramRegistryKey), Zandrel::HKEY_CURRENT_USER,
+                                  Zandrel::RegAccess::ReadOnly);
+    const QString language = ini.ReadString(MainWindowSection, QStringLiteral("CurrentLanguageSW"), QString());
+    return language.isEmpty() || TLocalizer::IsNativeName(language) ? QString() : QFileInfo(language).fileName();
+}
+
+// A start that does not run the program speaks the user's language too: the
+// file is read where the running program keeps it, else beside the program
+// (the running one may not have copied it yet); nothing is copied or written.
+void SpeakChosenLanguage(TLocalizer &localizer)
+{
+    const QString language = ChosenLanguage();
+    if (language.isEmpty())
+        return;
+    QString folder = Zandrel::ProgramPath(QStringLiteral("Languages"));
+    if (!QFileInfo::exists(folder + QLatin1Char('/') + language))
+        folder = QCoreApplication::applicationDirPath() + QStringLiteral("/Languages");
+    localizer.SetLanguageFolder(folder, {});
+    try {
+        localizer.LoadLanguage(folder + QLatin1Char('/') + language);
+    } catch (...) {
+        // The built-in language stays.
+    }
+}
+
 // A box a start shows before the program runs: a log-out or Ctrl+C closes
 // it as the button does, so that nothing waits on a click no one can give.
 void TellBeforeStarting(QMessageBox::Icon icon, const QString &text)
@@ -188,8 +217,12 @@ int ProgramMain(int argc, char **argv)
 
     // What leaves an event handler is caught at delivery and reported.
     TProgramApplication app(argc, argv);
-    if (acquired == Zandrel::TSingleInstance::TAcquired::HeldElsewhere) {
+    TLocalizer startLocalizer;
+    if (acquired != Zandrel::TSingleInstance::TAcquired::Taken) {
         NameApplication();
+        SpeakChosenLanguage(startLocalizer);
+    }
+    if (acquired == Zandrel::TSingleInstance::TAcquired::HeldElsewhere) {
         const QString text
             = holder > 0 ? QObject::tr("The program is running already (process %1), but it does not answer. Wait "
                                        "until it does, or end it and start the program again.")
@@ -202,7 +235,6 @@ int ProgramMain(int argc, char **argv)
     // A data folder that cannot hold the lock cannot hold the program's
     // files either: the user is told why nothing opens, and nothing starts.
     if (acquired == Zandrel::TSingleInstance::TAcquired::Unavailable) {
-        NameApplication();
         TellBeforeStarting(QMessageBox::Critical,
                            QObject::tr("The program cannot start: its lock file \"%1\" cannot be created (%2).")
                                .arg(QDir::toNativeSeparators(instance.FileName()), instance.ErrorText()));
@@ -271,22 +303,16 @@ int ProgramMain(int argc, char **argv)
         splash->repaint();
     QCoreApplication::processEvents();
 
-    // The language the user chose last time.
-    QString language;
-    {
-        const Zandrel::RegIniFile ini(QString::fromLatin1(ProgramRegistryKey), Zandrel::HKEY_CURRENT_USER,
-                                      Zandrel::RegAccess::ReadOnly);
-        language = ini.ReadString(MainWindowSection, QStringLiteral("CurrentLanguageSW"), QString());
-    }
-
-    // That language, unless it is the built-in one, while the splash says so.
-    const bool switchLanguage = !language.isEmpty() && !TLocalizer::IsNativeName(language);
+    // The language the user chose last time, unless it is the built-in one,
+    // while the splash says so.
+    const QString language = ChosenLanguage();
+    const bool switchLanguage = !language.isEmpty();
     if (switchLanguage) {
         const QString caption = splash->LoadingText();
         splash->SetLoadingText(QObject::tr("Switching language to:") + QLatin1Char(' ') + language);
         splash->repaint();
         try {
-            localizer.LoadLanguage(localizer.LanguageFolder() + QLatin1Char('/') + QFileInfo(language).fileName());
+            localizer.LoadLanguage(localizer.LanguageFolder() + QLatin1Char('/') + language);
         } catch (...) {
             // The built-in language stays.
         }

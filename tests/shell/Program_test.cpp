@@ -142,6 +142,16 @@ public:
         return Start(parent, painting);
     }
     QString WidgetsFile() const { return dir_.path() + QStringLiteral("/widgets.txt"); }
+    // The language the program speaks from its next start.
+    void StoreLanguage(const QString &fileName)
+    {
+        WithSettings([&] {
+            Zandrel::RegIniFile ini(QString::fromLatin1(ProgramRegistryKey));
+            ini.WriteString(QStringLiteral("MainWindow"), QStringLiteral("CurrentLanguageSW"), fileName);
+            ini.UpdateFile();
+            return 0;
+        });
+    }
 
     QProcess *Start(QObject *parent, const QProcessEnvironment &extra = {})
     {
@@ -223,6 +233,7 @@ TEST(Program, ASecondInstanceEndsAtOnceAndSigtermEndsTheFirstInOrder)
 TEST(Program, ASecondStartTellsWhenTheRunningOneDoesNotAnswer)
 {
     TProgramHome home;
+    home.StoreLanguage(QStringLiteral("de.qm"));
     QObject owner;
     QProcess *first = home.StartHoldingTheLock(&owner);
     ASSERT_NE(first, nullptr);
@@ -239,6 +250,8 @@ TEST(Program, ASecondStartTellsWhenTheRunningOneDoesNotAnswer)
     const QByteArray widgets = file.readAll();
     EXPECT_TRUE(widgets.contains("QMessageBox")) << widgets.constData();
     EXPECT_FALSE(widgets.contains("TMainForm")) << widgets.constData();
+    // In the language the user chose.
+    EXPECT_TRUE(widgets.contains("text: Das Programm l\xC3\xA4uft bereits")) << widgets.constData();
 
     ::kill(firstId, SIGCONT);
     first->terminate();

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QBackingStore>
 #include <QFile>
+#include <QMessageBox>
 #include <QWidget>
 #include <QWindow>
 
@@ -66,8 +67,12 @@ bool WriteTopLevelWidgets(const char *target)
     if (!out.open(QIODevice::WriteOnly))
         return false;
     bool written = true;
-    for (const QWidget *widget : QApplication::topLevelWidgets())
+    for (const QWidget *widget : QApplication::topLevelWidgets()) {
         written = written && out.write(QByteArray(widget->metaObject()->className()) + '\n') > 0;
+        // A box's words, so that a test can tell the language it speaks.
+        if (const auto *box = qobject_cast<const QMessageBox *>(widget))
+            written = written && out.write("text: " + box->text().toUtf8() + '\n') > 0;
+    }
     return out.flush() && written;
 }
 
