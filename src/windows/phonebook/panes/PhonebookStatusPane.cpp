@@ -1,5 +1,6 @@
 #include "windows/phonebook/panes/PhonebookStatusPane.h"
 
+#include "shell/ThemePictures.h"
 #include "shell/controls/BarControls.h"
 #include "windows/phonebook/PhonebookStatusTexts.h"
 #include "windows/phonebook/PhonebookTr.h"
@@ -15,6 +16,9 @@ namespace {
 // The panels after the location filter's button, with their widths; the
 // last one takes the rest.
 constexpr int TextPanelWidths[] = {200, 130, 140, 80, 110, 130, 35, 35, 50};
+// The location filter's button: a picture wide, whatever the fit does to the
+// text panels.
+constexpr int LocationButtonWidth = 22;
 
 } // namespace
 
@@ -23,8 +27,9 @@ TPhonebookStatusPane::TPhonebookStatusPane(QWidget *parent) : THTMLStatusBar(par
     locationButton_ = new QToolButton(this);
     locationButton_->setObjectName(QStringLiteral("LocationFilterButton"));
     locationButton_->setAutoRaise(true);
+    locationButton_->setIcon(ThemePicture(tpFilter));
     setSizeGripEnabled(false);
-    AddPanel(locationButton_, 20);
+    AddPanel(locationButton_, LocationButtonWidth);
     for (size_t i = 0; i < std::size(TextPanelWidths); ++i)
         AddTextPanel(TextPanelWidths[i], i + 1 == std::size(TextPanelWidths));
     Retranslate();
@@ -96,7 +101,8 @@ void TPhonebookStatusPane::TakeFont(const QFont &main)
 void TPhonebookStatusPane::FitPanels()
 {
     FitStatusBarPanels(this);
-    // The button fills its panel, whose width the fit may have changed.
-    if (QWidget *panel = Panel(PhonebookStatusPanel::LocationFilter))
-        locationButton_->setFixedSize(std::max(1, panel->width() - 2), std::max(1, height() - 4));
+    // The button is its own panel: it keeps its width (taking two pixels
+    // off its own width at every fit shrank it to nothing) and follows the
+    // bar's height.
+    locationButton_->setFixedSize(LocationButtonWidth, std::max(1, height() - 4));
 }

@@ -99,3 +99,17 @@ TEST_F(PhonebookStatusPaneTest, TellsTheLocationChosenAndTheDatabaseLinkBySignal
 }
 
 } // namespace
+
+// The location filter's button shows its picture and keeps its width however
+// often the bar fits its panels (each fit took two pixels off it).
+TEST_F(PhonebookStatusPaneTest, TheLocationButtonKeepsItsPictureAndWidthThroughEveryFit)
+{
+    auto *button = pane.findChild<QToolButton *>(QStringLiteral("LocationFilterButton"));
+    ASSERT_NE(button, nullptr);
+    pane.ShowLocationFilter(true);
+    for (int fit = 0; fit < 12; ++fit)
+        pane.Refresh(fit % 2 == 0);
+    EXPECT_GE(button->width(), 16);
+    EXPECT_FALSE(button->icon().isNull());
+    EXPECT_FALSE(button->accessibleName().isEmpty());
+}
