@@ -238,8 +238,15 @@ void TSymbianPhoneNumberList::DeleteField(int position)
 {
     if (position < 0 || position >= Count())
         return;
+    Release(*Fields[size_t(position)]);
     Fields.erase(Fields.begin() + position);
     Changed();
+}
+
+void TSymbianPhoneNumberList::Release(const TSymbianPhoneNumber &field)
+{
+    if (TSymbianPhonebook *book = EntryRef ? EntryRef->Phonebook() : nullptr)
+        book->FieldGoing(field);
 }
 
 int TSymbianPhoneNumberList::FindNumber(const QString &text, bool exact, int start) const
@@ -253,6 +260,17 @@ int TSymbianPhoneNumberList::FindNumber(const QString &text, bool exact, int sta
             return i;
     }
     return -1;
+}
+
+TSymbianPhoneNumber *TSymbianPhoneNumberList::FindValue(const QString &text) const
+{
+    if (text.isEmpty())
+        return nullptr;
+    for (const auto &field : Fields) {
+        if (field->GetValueText() == text)
+            return field.get();
+    }
+    return nullptr;
 }
 
 void TSymbianPhoneNumberList::DeleteKind(TFieldKind kind, int location)
@@ -473,6 +491,8 @@ QList<TSymbianPhoneNumber *> TSymbianPhoneNumberList::ListKind(TFieldKind kind, 
 
 void TSymbianPhoneNumberList::Clear()
 {
+    for (const auto &field : Fields)
+        Release(*field);
     Fields.clear();
     Changed();
 }
