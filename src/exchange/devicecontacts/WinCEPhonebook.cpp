@@ -109,6 +109,7 @@ qint32 TWinCEPhonebook::ReadFromPhone(quint8 memory, bool, const TPhoneCallbacks
     SetSaved(false);
     // What the last read kept beside is told of that read only.
     ContactsKeptBeside.clear();
+    SpeedDialsKeptBoth.clear();
     const bool direct = accessMode_ == TWinCEAccessMode::Direct;
     // The device's copies take the place of the contacts' fields the speed
     // dials name: bound again afterwards, by contact and number, marks
@@ -449,6 +450,8 @@ qint32 TWinCEPhonebook::WriteToPhone(bool changedOnly, quint8 memory, bool, cons
     // What the last write settled is told of that write only.
     keptBesideByWrite_.clear();
     ContactsNotMadeAgain.clear();
+    SpeedDialsKeptBoth.clear();
+    SpeedDialsLeftOut.clear();
     if (!device_.ContactsReader) {
         CallHandler(callbacks.OnFinish, OwnerPhone(), int(memory), int(pbOpWrite), result);
         return result;
@@ -457,13 +460,14 @@ qint32 TWinCEPhonebook::WriteToPhone(bool changedOnly, quint8 memory, bool, cons
         result = WriteAllDirect(changedOnly, memory, callbacks);
     else if (accessMode_ == TWinCEAccessMode::Library)
         result = WriteAllViaAgent(changedOnly, memory, callbacks);
-    CallHandler(callbacks.OnFinish, OwnerPhone(), int(memory), int(pbOpWrite), result);
     // A speed dial that fails leaves its mark for the next write; the
-    // contacts' result stands.
+    // contacts' result stands. They go before the result is told, which
+    // names the positions changed on both sides.
     if (accessMode_ == TWinCEAccessMode::Direct)
         WriteSpeedDials();
     else if (accessMode_ == TWinCEAccessMode::Library)
         WriteSpeedDialsViaAgent();
+    CallHandler(callbacks.OnFinish, OwnerPhone(), int(memory), int(pbOpWrite), result);
     return result;
 }
 

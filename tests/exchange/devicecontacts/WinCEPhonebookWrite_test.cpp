@@ -505,6 +505,38 @@ TEST_P(WinCEPhonebookWriteTest, SpeedDialsChangedOnBothSidesMeetByTheRule)
     EXPECT_EQ(DialledNumber(*fresh.Phonebook, 7), gainedAtWrite);
 }
 
+// One position changed on both sides: the read keeps the user's, marked,
+// and tells; the next write sends it.
+TEST_P(WinCEPhonebookWriteTest, ASpeedDialChangedOnBothSidesKeepsTheUsersAndTellsIt)
+{
+    ReadDevice();
+    const TSymbianPhoneNumber *theirs = UndialledNumber(*phonebook);
+    ASSERT_NE(theirs, nullptr);
+    const QString deviceNumber = theirs->ValueText();
+    TSymbianPhoneNumber *ours = UndialledNumber(*phonebook, deviceNumber);
+    ASSERT_NE(ours, nullptr);
+    const QString userNumber = ours->ValueText();
+    ChangeOnDevice([&](TWinCEPhonebook &book) {
+        for (int i = 0; i < book.Count(); ++i) {
+            if (TSymbianPhoneNumber *field = book.GetEntry(i)->Fields().FindValue(deviceNumber))
+                book.SetSpeedDial(2, field);
+        }
+    }, GetParam());
+    phonebook->SetSpeedDial(2, ours);
+
+    expectedKind = pbOpRead;
+    ASSERT_EQ(phonebook->ReadFromPhone(0, false), 0);
+    EXPECT_EQ(DialledNumber(*phonebook, 2), userNumber);
+    EXPECT_TRUE(phonebook->SpeedDialChanged(2));
+    EXPECT_EQ(phonebook->SpeedDialsKeptBoth, QList<int>{2});
+
+    expectedKind = pbOpWrite;
+    EXPECT_GE(phonebook->WriteToPhone(true, 0, false), 0);
+    EXPECT_FALSE(phonebook->SpeedDialChanged(2));
+    EXPECT_EQ(phonebook->SpeedDialsKeptBoth, QList<int>());
+    EXPECT_EQ(DialledNumber(*FreshRead().Phonebook, 2), userNumber);
+}
+
 // A write with no speed dial changed here leaves every one the device
 // gained since the last read.
 TEST_P(WinCEPhonebookWriteTest, AWriteLeavesTheSpeedDialsTheDeviceGained)
