@@ -184,8 +184,21 @@ TSymbianPhoneNumber *TSymbianPhoneNumberList::TakeField(std::unique_ptr<TSymbian
         const QString text = field->GetValueText();
         TSymbianPhoneNumber *equal = text.isEmpty() ? FindExact(text, kind, field->GetLocation())
                                                     : FindByValue(text, kind, field->GetLocation());
-        if (equal)
+        if (equal) {
+            // The same number stays dialled from where it was: the new
+            // field takes the held one's speed dial, as it was marked.
+            TSymbianPhonebook *dials = EntryRef ? EntryRef->Phonebook() : nullptr;
+            const int dial = dials && dials->GetSpeedDial(equal->SpeedDial()) == equal ? equal->SpeedDial() : 0;
+            const bool marked = dial > 0 && dials->SpeedDialChanged(dial);
             RemoveField(IndexOf(equal));
+            TSymbianPhoneNumber *added = AppendField(std::move(field));
+            if (dial > 0) {
+                dials->SetSpeedDial(dial, added);
+                if (!marked)
+                    dials->ClearSpeedDialMark(dial);
+            }
+            return added;
+        }
     }
     return AppendField(std::move(field));
 }

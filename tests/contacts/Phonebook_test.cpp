@@ -1132,3 +1132,24 @@ TEST(PhonebookSpeedDials, AnImportDroppingADialledNumberFreesItsPosition)
     EXPECT_EQ(book.GetSpeedDial(2), nullptr);
     EXPECT_TRUE(book.SpeedDialChanged(2));
 }
+
+// A number merged over the same number of a contact stays dialled from its
+// position, unmarked: the value there is unchanged.
+TEST(PhonebookSpeedDials, ANumberMergedOverTheSameNumberKeepsItsPosition)
+{
+    TSymbianPhonebook book;
+    const auto held = Hold(book, {{1, 0, "Ann", "Lee"}});
+    book.SetSpeedDial(2, AddNumber(held[0], FieldKind::Mobile, S("+4420")));
+    book.ClearSpeedDialMark(2);
+    TSymbianPhoneNumber same;
+    same.SetKind(FieldKind::Mobile);
+    same.SetValueText(S("+4420"));
+
+    held[0]->Fields().AddField(&same, TSymbianPhoneNumberList::CopyReplace);
+
+    ASSERT_EQ(held[0]->Fields().ListKind(FieldKind::Mobile, FieldLocation::Any).size(), 1);
+    const TSymbianPhoneNumber *dialled = book.GetSpeedDial(2);
+    ASSERT_NE(dialled, nullptr);
+    EXPECT_EQ(dialled, held[0]->Fields().FindValue(S("+4420")));
+    EXPECT_FALSE(book.SpeedDialChanged(2));
+}
