@@ -184,8 +184,21 @@ TSymbianPhoneNumber *TSymbianPhoneNumberList::TakeField(std::unique_ptr<TSymbian
         const QString text = field->GetValueText();
         TSymbianPhoneNumber *equal = text.isEmpty() ? FindExact(text, kind, field->GetLocation())
                                                     : FindByValue(text, kind, field->GetLocation());
-        if (equal)
+        if (equal) {
+            // The same number stays dialled from where it was: the new
+            // field takes the held one's speed dial, as it was marked.
+            TSymbianPhonebook *dials = EntryRef ? EntryRef->Phonebook() : nullptr;
+            const int dial = dials && dials->GetSpeedDial(equal->SpeedDial()) == equal ? equal->SpeedDial() : 0;
+            const bool marked = dial > 0 && dials->SpeedDialChanged(dial);
             RemoveField(IndexOf(equal));
+            TSymbianPhoneNumber *added = AppendField(std::move(field));
+            if (dial > 0) {
+                dials->SetSpeedDial(dial, added);
+                if (!marked)
+                    dials->ClearSpeedDialMark(dial);
+            }
+            return added;
+        }
     }
     return AppendField(std::move(field));
 }
@@ -238,8 +251,15 @@ void TSymbianPhoneNumberList::DeleteField(int position)
 {
     if (position < 0 || position >= Count())
         return;
+    Release(*Fields[size_t(position)]);
     Fields.erase(Fields.begin() + position);
     Changed();
+}
+
+void TSymbianPhoneNumberList::Release(const TSymbianPhoneNumber &field)
+{
+    if (TSymbianPhonebook *book = EntryRef ? EntryRef->Phonebook() : nullptr)
+        book->FieldGoing(field);
 }
 
 int TSymbianPhoneNumberList::FindNumber(const QString &text, bool exact, int start) const
@@ -253,6 +273,17 @@ int TSymbianPhoneNumberList::FindNumber(const QString &text, bool exact, int sta
             return i;
     }
     return -1;
+}
+
+TSymbianPhoneNumber *TSymbianPhoneNumberList::FindValue(const QString &text) const
+{
+    if (text.isEmpty())
+        return nullptr;
+    for (const auto &field : Fields) {
+        if (field->GetValueText() == text)
+            return field.get();
+    }
+    return nullptr;
 }
 
 void TSymbianPhoneNumberList::DeleteKind(TFieldKind kind, int location)
@@ -473,6 +504,8 @@ QList<TSymbianPhoneNumber *> TSymbianPhoneNumberList::ListKind(TFieldKind kind, 
 
 void TSymbianPhoneNumberList::Clear()
 {
+    for (const auto &field : Fields)
+        Release(*field);
     Fields.clear();
     Changed();
 }

@@ -76,6 +76,9 @@ public:
     int CountNonAddress() const;
     TSymbianPhoneNumber *GetField(int position) const;
     TSymbianPhoneNumber *FindByValue(const QString &text, TFieldKind kind, int location) const;
+    // The first field whose value is the text exactly, of any kind; null
+    // for an empty text. How a speed dial held by its number finds it.
+    TSymbianPhoneNumber *FindValue(const QString &text) const;
     TSymbianPhoneNumber *FindExact(const QString &text, TFieldKind kind, int location) const;
     // The held field that holds the value of `field` already: one of its
     // kind at any location with the same text (line breaks of any form
@@ -109,6 +112,9 @@ public:
 
 private:
     void Changed();
+    // Every field leaves the list here before it is freed: the contact's
+    // container frees the speed-dial positions bound to it.
+    void Release(const TSymbianPhoneNumber &field);
     // Modes 0 to 2 and 5 on a field the list owns from now on: fits it to
     // the contact, then appends or merges it; the field holding the data.
     TSymbianPhoneNumber *TakeField(std::unique_ptr<TSymbianPhoneNumber> field, int mode);

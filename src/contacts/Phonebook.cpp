@@ -525,11 +525,8 @@ void TSymbianPhonebook::DeleteEntry(int position)
     if (position < 0)
         return;
     const TSymbianPhoneNumberList &fields = entry->Fields();
-    for (int i = 0; i < fields.Count(); ++i) {
-        const quint8 speedDial = fields.GetField(i)->SpeedDial();
-        if (speedDial >= 1 && speedDial <= SpeedDialCount)
-            SetSpeedDial(speedDial, nullptr);
-    }
+    for (int i = 0; i < fields.Count(); ++i)
+        FieldGoing(*fields.GetField(i));
     std::unique_ptr<TSymbianPhonebookEntry> owned = std::move(Items[size_t(position)]);
     Items.erase(Items.begin() + position);
     ItemOrder.erase(ItemOrder.begin() + position);
@@ -600,18 +597,10 @@ bool TSymbianPhonebook::IsGroupInUse(int group) const
     for (const auto &entry : Deleted)
         if (entry->Changed && holds(entry.get()))
             return true;
-    // A bound field may have been deleted since the positions were last
-    // validated: only a field some held contact still has is asked.
+    // The table names fields of held contacts only (FieldGoing).
     for (const TSymbianPhoneNumber *bound : SpeedDials) {
-        if (!bound)
-            continue;
-        for (const auto &entry : Items) {
-            if (entry->Fields().IndexOf(bound) >= 0) {
-                if (entry->Groups.IndexOf(group) >= 0)
-                    return true;
-                break;
-            }
-        }
+        if (bound && bound->Entry() && bound->Entry()->Groups.IndexOf(group) >= 0)
+            return true;
     }
     return false;
 }
@@ -666,6 +655,16 @@ void TSymbianPhonebook::SetSpeedDial(int position, TSymbianPhoneNumber *field)
     }
     bound = field;
     SpeedDialMarks[size_t(position - 1)] = true;
+}
+
+void TSymbianPhonebook::FieldGoing(const TSymbianPhoneNumber &field)
+{
+    for (int position = 1; position <= SpeedDialCount; ++position) {
+        if (SpeedDials[size_t(position - 1)] == &field) {
+            SpeedDials[size_t(position - 1)] = nullptr;
+            SpeedDialMarks[size_t(position - 1)] = true;
+        }
+    }
 }
 
 void TSymbianPhonebook::RebuildSpeedDials(bool clearMarks)

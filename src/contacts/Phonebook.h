@@ -11,6 +11,15 @@
 // The container keeps look-up indexes over its contacts and must learn of
 // every edit of a held contact: a contact tells its container through
 // EntryChanged whenever it changes, whoever listens to its OnChange.
+//
+// The speed-dial table names fields of held contacts. A field leaves a held
+// contact only through its field list (DeleteField, Clear, a record loaded
+// over it) or with its contact through DeleteEntry, and each of those tells
+// the container first (FieldGoing), which frees the positions bound to it:
+// the table never names a freed field. Whoever asks GetSpeedDial uses the
+// answer there and then, and asks again after anything that may delete a
+// field; a position is kept beyond that by its value (the contact's id and
+// the number, TSpeedDialValue).
 
 #include "contacts/PhonebookLookup.h"
 #include "platform/UnreadableFiles.h"
@@ -197,7 +206,8 @@ public:
     void RemoveUnknownGroups();
 
     // ---- speed dials, positions 1 to 9 ----
-    // The field bound to the position, or null.
+    // The field bound to the position, or null; valid until the next edit
+    // of a contact.
     TSymbianPhoneNumber *GetSpeedDial(int position) const;
     // Binds the position to the field (or null); the position the field had
     // before becomes empty (and is marked changed).
@@ -211,6 +221,10 @@ public:
     void RebuildSpeedDials(bool clearMarks);
     // Positions whose field is in no held contact become empty.
     void ValidateSpeedDials();
+    // A field of a held contact is about to be freed: every position bound
+    // to it becomes empty and is marked changed (the user deleted a number
+    // the phone dials). Called by the field list and DeleteEntry alone.
+    void FieldGoing(const TSymbianPhoneNumber &field);
 
     // ---- the name index: contacts with a picture, by name ----
     struct TNameIndexItem

@@ -29,9 +29,8 @@ void TSpeedDialBindings::Restore(TSymbianPhonebook &book) const
         if (held.Bound) {
             const int index = book.IndexOfID(held.ContactID);
             TSymbianPhonebookEntry *entry = index >= 0 ? book.GetEntry(index) : nullptr;
-            const int at = entry ? entry->Fields().FindNumber(held.Number, false, -1) : -1;
-            if (at >= 0)
-                field = entry->Fields().GetField(at);
+            if (entry)
+                field = entry->Fields().FindValue(held.Number);
         }
         book.SetSpeedDial(position, field);
     }

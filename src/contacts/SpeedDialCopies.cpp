@@ -17,9 +17,10 @@ TSymbianPhoneNumber *FieldOf(TSymbianPhonebook &book, const TSpeedDialValue &val
 {
     if (value.Contact < 1)
         return nullptr;
+    // The number itself, not one that merely contains it ("+4930" is in
+    // "+49301").
     TSymbianPhonebookEntry *entry = book.FindEntry(0, qint16(value.Contact));
-    const int at = entry ? entry->Fields().FindNumber(value.Number, false, -1) : -1;
-    return at >= 0 ? entry->Fields().GetField(at) : nullptr;
+    return entry ? entry->Fields().FindValue(value.Number) : nullptr;
 }
 
 TEntryCopies CopiesOf(const TSymbianPhonebook &book, int position, const TSpeedDialValue &phone,
@@ -151,8 +152,7 @@ bool TSpeedDialCopies::Binds(const TSymbianPhonebook &book, int position, const 
         return !entry;
     if (!entry || entry->ID() != value.Contact || entry->PhoneStorage() == 1)
         return false;
-    const int at = entry->Fields().FindNumber(value.Number, false, -1);
-    return at >= 0 && entry->Fields().GetField(at) == field;
+    return entry->Fields().FindValue(value.Number) == field;
 }
 
 std::optional<TSpeedDialValue> TSpeedDialCopies::Agreed(int position) const

@@ -122,8 +122,12 @@ bool TWinCEPhotoContacts::ReadPhotoRecord(std::uint32_t photoOid)
 bool TWinCEPhotoContacts::ReadPhoto(TBitmap &picture, std::uint32_t contactOid, bool useNamedFile)
 {
     const TIndexEntry *pair = FindContact(contactOid);
-    if (!pair || !ReadPhotoRecord(pair->PhotoOid))
+    if (!pair)
         return false;
+    if (!ReadPhotoRecord(pair->PhotoOid)) {
+        picture = TBitmap();
+        return false;
+    }
     const QString fileName = PropertyBuffer.GetText(PropertyBuffer.IndexOf(PhotoFileNameId));
     // The work file is ours alone and goes with its folder.
     const QTemporaryDir work;

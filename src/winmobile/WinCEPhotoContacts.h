@@ -31,9 +31,12 @@ public:
     std::uint8_t CheckRegistry();
 
     void LoadIndex();
+    // The index links a photo record to the contact: it has a picture,
+    // whether or not it can be read.
+    bool HasPhoto(std::uint32_t contactOid) const { return FindContact(contactOid) != nullptr; }
     // Sets `picture` from the device for the contact `contactOid`. False,
     // leaving `picture` as it was, when the contact has no photo record;
-    // false with `picture` emptied when the record's picture cannot be
+    // false with `picture` emptied when the record or its picture cannot be
     // copied or read. `useNamedFile` tries the file the record names first.
     bool ReadPhoto(TBitmap &picture, std::uint32_t contactOid, bool useNamedFile);
     // Replaces the contact's picture on the device, or removes it when

@@ -3,6 +3,7 @@
 #include "contacts/CallerGroups.h"
 #include "contacts/PhonebookEntry.h"
 #include "contacts/PhonebookPhone.h"
+#include "contacts/n7650pbkExchange.h"
 #include "link/compress/compress.h"
 #include "link/store/CacheFile.h"
 #include "options/OptionsModel.h"
@@ -1058,4 +1059,97 @@ TEST_F(PhonebookFile, AChangeMadeWhileTheFileIsWrittenIsStillToBeSaved)
     TSymbianPhonebook written;
     ASSERT_TRUE(written.LoadFromFile(Path(), true));
     EXPECT_EQ(written.GetEntry(2)->GetCompany(), S("Acme Ltd"));
+}
+
+// Every way a number leaves its contact empties the position bound to it at
+// once, marked as the user's change, and leaves the other positions alone:
+// no later field, wherever its memory lies, is taken for the freed one.
+TEST(PhonebookSpeedDials, ANumberLeavingItsContactEmptiesItsPositionAtOnce)
+{
+    using TFree = std::function<void(TSymbianPhonebookEntry *ann, TSymbianPhoneNumber *dialled,
+                                     TSymbianPhonebookEntry *bob)>;
+    const std::map<std::string, TFree> ways = {
+        {"DeleteField",
+         [](TSymbianPhonebookEntry *ann, TSymbianPhoneNumber *dialled, TSymbianPhonebookEntry *) {
+             ann->Fields().DeleteField(ann->Fields().IndexOf(dialled));
+         }},
+        {"DeleteKind",
+         [](TSymbianPhonebookEntry *ann, TSymbianPhoneNumber *, TSymbianPhonebookEntry *) {
+             ann->Fields().DeleteKind(FieldKind::Mobile, FieldLocation::Any);
+         }},
+        {"Clear", [](TSymbianPhonebookEntry *ann, TSymbianPhoneNumber *,
+                     TSymbianPhonebookEntry *) { ann->Fields().Clear(); }},
+        {"a record loaded over the contact",
+         [](TSymbianPhonebookEntry *ann, TSymbianPhoneNumber *, TSymbianPhonebookEntry *bob) {
+             ann->LoadFromString(bob->SaveToString());
+         }},
+        {"MoveTo another contact",
+         [](TSymbianPhonebookEntry *, TSymbianPhoneNumber *dialled, TSymbianPhonebookEntry *bob) {
+             dialled->MoveTo(bob);
+         }},
+    };
+    for (const auto &[name, free] : ways) {
+        SCOPED_TRACE(name);
+        TSymbianPhonebook book;
+        const auto held = Hold(book, {{1, 0, "Ann", "Lee"}, {2, 0, "Bob", "Ray"}});
+        TSymbianPhoneNumber *dialled = AddNumber(held[0], FieldKind::Mobile, S("+4420"));
+        TSymbianPhoneNumber *bobs = AddNumber(held[1], FieldKind::Telephone, S("+4430"));
+        book.SetSpeedDial(2, dialled);
+        book.SetSpeedDial(3, bobs);
+        book.ClearSpeedDialMark(2);
+        book.ClearSpeedDialMark(3);
+
+        free(held[0], dialled, held[1]);
+        // Fields made afterwards may lie where the freed one did.
+        for (int i = 0; i < 8; ++i)
+            AddNumber(held[1], FieldKind::Mobile, S("+4490") + QString::number(i));
+
+        EXPECT_EQ(book.GetSpeedDial(2), nullptr);
+        EXPECT_TRUE(book.SpeedDialChanged(2));
+        EXPECT_EQ(book.GetSpeedDial(3), bobs);
+        EXPECT_FALSE(book.SpeedDialChanged(3));
+    }
+}
+
+// A desktop card brought in without a number the phone speed-dials takes
+// the number out of its contact, and its position with it: the position
+// names no number the next contact gains.
+TEST(PhonebookSpeedDials, AnImportDroppingADialledNumberFreesItsPosition)
+{
+    TSymbianPhonebook book;
+    const auto held = Hold(book, {{1, 0, "Ann", "Lee"}, {2, 0, "Bob", "Ray"}});
+    book.SetSpeedDial(2, AddNumber(held[0], FieldKind::Mobile, S("+4420")));
+    book.ClearSpeedDialMark(2);
+    auto card = std::make_unique<TSymbianPhonebookEntry>();
+    card->SetFirstName(S("Ann"));
+    card->SetLastName(S("Lee"));
+
+    TContactsByCard::BringIn(book, held[0], std::move(card),
+                             {CardFieldKey(FieldKind::Mobile, FieldLocation::General)});
+    AddNumber(held[1], FieldKind::Mobile, S("+4430"));
+
+    EXPECT_EQ(held[0]->Fields().FindValue(S("+4420")), nullptr);
+    EXPECT_EQ(book.GetSpeedDial(2), nullptr);
+    EXPECT_TRUE(book.SpeedDialChanged(2));
+}
+
+// A number merged over the same number of a contact stays dialled from its
+// position, unmarked: the value there is unchanged.
+TEST(PhonebookSpeedDials, ANumberMergedOverTheSameNumberKeepsItsPosition)
+{
+    TSymbianPhonebook book;
+    const auto held = Hold(book, {{1, 0, "Ann", "Lee"}});
+    book.SetSpeedDial(2, AddNumber(held[0], FieldKind::Mobile, S("+4420")));
+    book.ClearSpeedDialMark(2);
+    TSymbianPhoneNumber same;
+    same.SetKind(FieldKind::Mobile);
+    same.SetValueText(S("+4420"));
+
+    held[0]->Fields().AddField(&same, TSymbianPhoneNumberList::CopyReplace);
+
+    ASSERT_EQ(held[0]->Fields().ListKind(FieldKind::Mobile, FieldLocation::Any).size(), 1);
+    const TSymbianPhoneNumber *dialled = book.GetSpeedDial(2);
+    ASSERT_NE(dialled, nullptr);
+    EXPECT_EQ(dialled, held[0]->Fields().FindValue(S("+4420")));
+    EXPECT_FALSE(book.SpeedDialChanged(2));
 }

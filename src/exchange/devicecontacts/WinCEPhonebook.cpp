@@ -4,6 +4,7 @@
 
 #include "contacts/ContactsOperations.h"
 #include "contacts/PhonebookEntry.h"
+#include "contacts/SpeedDialBindings.h"
 #include "exchange/devicecontacts/WinCEContactCopies.h"
 #include "exchange/devicecontacts/WinCEContactTables.h"
 #include "link/core/TraceLog.h"
@@ -108,8 +109,14 @@ qint32 TWinCEPhonebook::ReadFromPhone(quint8 memory, bool, const TPhoneCallbacks
     SetSaved(false);
     // What the last read kept beside is told of that read only.
     ContactsKeptBeside.clear();
+    SpeedDialsKeptBoth.clear();
     const bool direct = accessMode_ == TWinCEAccessMode::Direct;
+    // The device's copies take the place of the contacts' fields the speed
+    // dials name: bound again afterwards, by contact and number, marks
+    // as they were, however the read ends.
+    const TSpeedDialBindings speedDials(*this);
     qint32 result = direct ? ReadAllDirect(memory, callbacks) : ReadAllViaAgent(memory, callbacks);
+    speedDials.Restore(*this);
     if (result >= 0)
         result = direct ? ReadSpeedDials() : ReadSpeedDialsViaAgent();
     if (result < 0)
@@ -241,10 +248,12 @@ std::unique_ptr<TSymbianPhonebookEntry> TWinCEPhonebook::ReadContactDirect(quint
     if (!contact)
         return nullptr;
     std::unique_ptr<TSymbianPhonebookEntry> entry = EntryFromWinCEContact(*contact);
-    if (photoReader_->IsInstalled()) {
+    if (photoReader_->IsInstalled() && photoReader_->HasPhoto(std::uint32_t(contact->ID))) {
         TBitmap picture;
         if (photoReader_->ReadPhoto(picture, std::uint32_t(contact->ID), true) && !picture.isNull())
             entry->SetPicture(&picture);
+        else
+            MarkPictureUnread(*entry);
     }
     return entry;
 }
@@ -321,38 +330,96 @@ std::unique_ptr<TSymbianPhonebookEntry> TWinCEPhonebook::ReadLibraryContact(cons
     const QString local = workFolder + QStringLiteral("/wmcntimg.bmp");
     QFile::remove(local);
     DeleteDeviceFile(DevicePictureIn);
-    agent.fGetContactPicture(CEPictureRequest{DevicePictureIn, false, std::uint32_t(data.Contact)});
-    if (agent.CopyFileFromDevice(DevicePictureIn, local) == WinCEFiles::Copied) {
+    const CEItemRequest answer =
+        agent.fGetContactPicture(CEPictureRequest{DevicePictureIn, false, std::uint32_t(data.Contact)});
+    // The library tells whether the contact has a picture; no answer from
+    // a device that went says nothing of it.
+    const bool hasPicture = answer.ItemNumber > 0;
+    bool pictureRead = false;
+    if (hasPicture && agent.CopyFileFromDevice(DevicePictureIn, local) == WinCEFiles::Copied) {
         QFile file(local);
         TBitmap picture;
-        if (file.open(QIODevice::ReadOnly) && LoadBitmapFromData(file.readAll(), &picture))
+        if (file.open(QIODevice::ReadOnly) && LoadBitmapFromData(file.readAll(), &picture)) {
             entry->SetPicture(&picture);
+            pictureRead = true;
+        }
         file.close();
         QFile::remove(local);
     }
+    if ((hasPicture && !pictureRead) || (!hasPicture && !DeviceStillThere()))
+        MarkPictureUnread(*entry);
     return entry;
+}
+
+TSpeedDialValue TWinCEPhonebook::DeviceSpeedDial(TWinCESpeedDials &reader, int key) const
+{
+    std::uint32_t contactOid = 0;
+    std::uint16_t propertyId = 0;
+    if (!reader.GetSpeedDial(std::uint8_t(key), contactOid, propertyId) || contactOid == 0)
+        return {};
+    // The table names the contact and the property of its number; the
+    // number is the one the computer's copy of that contact holds there.
+    // A contact the device no longer holds (the read lists every one) dials
+    // nothing: its record there is left over.
+    const std::optional<TWinCEFieldPlace> place = SpeedDialFieldOfProperty(propertyId);
+    for (int i = 0; i < Count(); ++i) {
+        const TSymbianPhonebookEntry *entry = GetEntry(i);
+        if (entry->PhoneStorage() != 0 || entry->ID() != qint32(contactOid))
+            continue;
+        const TSymbianPhoneNumber *field = place ? entry->Fields().FindKind(place->Kind, place->Location) : nullptr;
+        return {entry->ID(), field ? field->GetValueText() : QString()};
+    }
+    return {};
+}
+
+std::optional<TSpeedDialTable> TWinCEPhonebook::LibrarySpeedDials()
+{
+    std::optional<QTemporaryDir> folder = MakeTransferFolder();
+    if (!folder)
+        return std::nullopt;
+    TWinCEAgent &agent = *device_.Agent;
+    DeleteDeviceFile(DeviceSpeedDials);
+    agent.fGetSpeedDial(CEPictureRequest{DeviceSpeedDials, false, 0});
+    const QString local = folder->filePath(QStringLiteral("cespd.dat"));
+    if (agent.CopyFileFromDevice(DeviceSpeedDials, local) != WinCEFiles::Copied)
+        return std::nullopt;
+    QFile file(local);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray bytes = file.readAll();
+    TSpeedDialTable table;
+    const qsizetype size = CERecordSize(CERecordKind::SpeedDialRecord);
+    for (qsizetype at = 0; size > 0 && bytes.size() - at >= size; at += size) {
+        const CESpeedDialRecord record = CESpeedDialRecord::FromBytes(bytes.mid(at, size));
+        if (record.Number.isEmpty() || record.Position < FirstDeviceSpeedDial || record.Position > SpeedDialCount)
+            continue;
+        // The library names the number alone: its contact is the phone
+        // contact here that holds it. A number no such contact holds binds
+        // nothing here, yet is the device's value all the same.
+        TSpeedDialValue &value = table[size_t(record.Position - 1)];
+        value.Number = record.Number;
+        for (int i = 0; value.Contact == 0 && i < Count(); ++i) {
+            const TSymbianPhonebookEntry *entry = GetEntry(i);
+            if (entry->PhoneStorage() == 0 && entry->Fields().FindValue(record.Number))
+                value.Contact = entry->ID();
+        }
+    }
+    return table;
 }
 
 qint32 TWinCEPhonebook::ReadSpeedDials()
 {
     return TransferSpeedDials([this](TWinCESpeedDials &reader) {
-        for (int position = 1; position <= SpeedDialCount; ++position)
-            SetSpeedDial(position, nullptr);
-        for (int key = 2; key <= SpeedDialCount; ++key) {
-            std::uint32_t contactOid = 0;
-            std::uint16_t propertyId = 0;
-            if (reader.IsOpen() && reader.GetSpeedDial(std::uint8_t(key), contactOid, propertyId)) {
-                const std::optional<TWinCEFieldPlace> place = SpeedDialFieldOfProperty(propertyId);
-                for (int i = 0; place && i < Count(); ++i) {
-                    TSymbianPhonebookEntry *entry = GetEntry(i);
-                    if (entry->PhoneStorage() == 0 && entry->ID() == qint32(contactOid)) {
-                        SetSpeedDial(key, entry->Fields().FindKind(place->Kind, place->Location));
-                        break;
-                    }
-                }
-            }
-            ClearSpeedDialMark(key);
+        // A table that does not open says nothing of the device's
+        // positions: they stay as they are, marks and all.
+        if (!reader.IsOpen()) {
+            CallLogger.Log(QStringLiteral("TWinCEPhonebook: the speed dials could not be read"));
+            return 0;
         }
+        TSpeedDialTable device;
+        for (int key = FirstDeviceSpeedDial; key <= SpeedDialCount; ++key)
+            device[size_t(key - 1)] = DeviceSpeedDial(reader, key);
+        SpeedDialsKeptBoth = SpeedDialAgreement.SettleRead(*this, device, FirstDeviceSpeedDial);
         return 0;
     });
 }
@@ -363,40 +430,12 @@ qint32 TWinCEPhonebook::ReadSpeedDialsViaAgent()
     if (!connection)
         return -1;
     TDeviceWork work(connection);
-    std::optional<QTemporaryDir> folder = MakeTransferFolder();
-    if (!folder)
-        return -1;
-    TWinCEAgent &agent = *device_.Agent;
-    agent.fGetSpeedDial(CEPictureRequest{DeviceSpeedDials, false, 0});
-    const QString local = folder->filePath(QStringLiteral("cespd.dat"));
-    if (agent.CopyFileFromDevice(DeviceSpeedDials, local) == WinCEFiles::Copied) {
-        QFile file(local);
-        if (file.open(QIODevice::ReadOnly)) {
-            const QByteArray table = file.readAll();
-            for (int position = 1; position <= SpeedDialCount; ++position)
-                SetSpeedDial(position, nullptr);
-            const qsizetype size = CERecordSize(CERecordKind::SpeedDialRecord);
-            for (qsizetype at = 0; size > 0 && table.size() - at >= size; at += size) {
-                const CESpeedDialRecord record = CESpeedDialRecord::FromBytes(table.mid(at, size));
-                if (record.Number.isEmpty() || record.Position < 2 || record.Position > SpeedDialCount)
-                    continue;
-                TSymbianPhoneNumber *found = nullptr;
-                for (int i = 0; !found && i < Count(); ++i) {
-                    const TSymbianPhonebookEntry *entry = GetEntry(i);
-                    if (entry->PhoneStorage() != 0)
-                        continue;
-                    const TSymbianPhoneNumberList &fields = entry->Fields();
-                    for (int f = 0; !found && f < fields.Count(); ++f) {
-                        if (fields.GetField(f)->ValueText() == record.Number)
-                            found = fields.GetField(f);
-                    }
-                }
-                SetSpeedDial(record.Position, found);
-            }
-        }
+    const std::optional<TSpeedDialTable> device = LibrarySpeedDials();
+    if (!device) {
+        CallLogger.Log(QStringLiteral("TWinCEPhonebook: the library's speed dials could not be read"));
+        return 0;
     }
-    for (int key = 2; key <= SpeedDialCount; ++key)
-        ClearSpeedDialMark(key);
+    SpeedDialsKeptBoth = SpeedDialAgreement.SettleRead(*this, *device, FirstDeviceSpeedDial);
     return 0;
 }
 
@@ -411,6 +450,8 @@ qint32 TWinCEPhonebook::WriteToPhone(bool changedOnly, quint8 memory, bool, cons
     // What the last write settled is told of that write only.
     keptBesideByWrite_.clear();
     ContactsNotMadeAgain.clear();
+    SpeedDialsKeptBoth.clear();
+    SpeedDialsLeftOut.clear();
     if (!device_.ContactsReader) {
         CallHandler(callbacks.OnFinish, OwnerPhone(), int(memory), int(pbOpWrite), result);
         return result;
@@ -419,13 +460,14 @@ qint32 TWinCEPhonebook::WriteToPhone(bool changedOnly, quint8 memory, bool, cons
         result = WriteAllDirect(changedOnly, memory, callbacks);
     else if (accessMode_ == TWinCEAccessMode::Library)
         result = WriteAllViaAgent(changedOnly, memory, callbacks);
-    CallHandler(callbacks.OnFinish, OwnerPhone(), int(memory), int(pbOpWrite), result);
     // A speed dial that fails leaves its mark for the next write; the
-    // contacts' result stands.
+    // contacts' result stands. They go before the result is told, which
+    // names the positions changed on both sides.
     if (accessMode_ == TWinCEAccessMode::Direct)
         WriteSpeedDials();
     else if (accessMode_ == TWinCEAccessMode::Library)
         WriteSpeedDialsViaAgent();
+    CallHandler(callbacks.OnFinish, OwnerPhone(), int(memory), int(pbOpWrite), result);
     return result;
 }
 
@@ -525,23 +567,63 @@ bool TWinCEPhonebook::WriteContactViaAgent(TSymbianPhonebookEntry &entry, const 
     return true;
 }
 
+bool TWinCEPhonebook::SpeedDialLeftOut(int key)
+{
+    const TSymbianPhoneNumber *field = GetSpeedDial(key);
+    const TSymbianPhonebookEntry *entry = field ? field->Entry() : nullptr;
+    if (!entry || (entry->PhoneStorage() != 1 && entry->ID() > 0))
+        return false;
+    // The device holds no such contact to bind: the position waits, marked.
+    SpeedDialsLeftOut.append(key);
+    CallLogger.Log(QStringLiteral("Speed dial %1 is on a contact kept on the computer: not written").arg(key));
+    return true;
+}
+
+QList<int> TWinCEPhonebook::SpeedDialsToSend(const std::function<TSpeedDialValue(int key)> &deviceValue)
+{
+    QList<int> due;
+    for (int key = FirstDeviceSpeedDial; key <= SpeedDialCount; ++key) {
+        if (!SpeedDialChanged(key) || SpeedDialLeftOut(key))
+            continue;
+        switch (SpeedDialAgreement.BeforeWrite(*this, key, deviceValue(key))) {
+        case TSpeedDialCopies::TWrite::Write:
+            due.append(key);
+            break;
+        case TSpeedDialCopies::TWrite::SettleAsRead:
+            // Changed on the device too: the user's stays, marked.
+            SpeedDialsKeptBoth.append(key);
+            break;
+        case TSpeedDialCopies::TWrite::Skip:
+            break;
+        }
+    }
+    return due;
+}
+
 qint32 TWinCEPhonebook::WriteSpeedDials()
 {
+    SpeedDialsLeftOut.clear();
+    SpeedDialsKeptBoth.clear();
     return TransferSpeedDials([this](TWinCESpeedDials &reader) {
         if (!reader.IsOpen())
             return -1;
-        for (int key = 2; key <= SpeedDialCount; ++key) {
-            if (!SpeedDialChanged(key))
+        const QList<int> due = SpeedDialsToSend([&](int key) { return DeviceSpeedDial(reader, key); });
+        for (const int key : due) {
+            if (!reader.DeleteSpeedDial(std::uint8_t(key)))
                 continue;
-            bool done = reader.DeleteSpeedDial(std::uint8_t(key));
             const TSymbianPhoneNumber *field = GetSpeedDial(key);
             const TSymbianPhonebookEntry *entry = field ? field->Entry() : nullptr;
-            if (done && entry)
-                done = reader.SetSpeedDial(std::uint8_t(key), std::uint32_t(entry->ID()),
-                                           SpeedDialPropertyOfField(field->GetKind(), field->GetLocation()),
-                                           field->ValueText());
-            if (done)
-                ClearSpeedDialMark(key);
+            if (entry
+                && !reader.SetSpeedDial(std::uint8_t(key), std::uint32_t(entry->ID()),
+                                        SpeedDialPropertyOfField(field->GetKind(), field->GetLocation()),
+                                        field->ValueText())) {
+                // The device's position is free now; the user's stays
+                // marked for the next write.
+                SpeedDialAgreement.Agree(key, TSpeedDialValue());
+                continue;
+            }
+            SpeedDialAgreement.Agree(key, TSpeedDialCopies::Held(*this, key));
+            ClearSpeedDialMark(key);
         }
         return 0;
     });
@@ -549,26 +631,49 @@ qint32 TWinCEPhonebook::WriteSpeedDials()
 
 qint32 TWinCEPhonebook::WriteSpeedDialsViaAgent()
 {
+    SpeedDialsLeftOut.clear();
+    SpeedDialsKeptBoth.clear();
+    bool changed = false;
+    for (int key = FirstDeviceSpeedDial; key <= SpeedDialCount; ++key)
+        changed = changed || SpeedDialChanged(key);
+    if (!changed)
+        return 0;
     TRAPIConnection *connection = ConnectAgent();
     if (!connection)
         return -1;
     TDeviceWork work(connection);
+    // The write is conditional on the device's table: it is looked at
+    // first, and one that cannot be read leaves every mark for next time.
+    const std::optional<TSpeedDialTable> before = LibrarySpeedDials();
+    if (!before)
+        return -1;
+    const QList<int> due = SpeedDialsToSend([&](int key) { return (*before)[size_t(key - 1)]; });
+    if (due.isEmpty())
+        return 0;
     TWinCEAgent &agent = *device_.Agent;
     CESpeedDialDeleteList removed;
-    for (int key = 2; key <= SpeedDialCount; ++key) {
-        const TSymbianPhoneNumber *field = GetSpeedDial(key);
-        removed.Delete[key] = !field || !field->Entry();
-    }
+    for (const int key : due)
+        removed.Delete[size_t(key)] = true;
     agent.fDeleteSpeedDial(removed);
-    for (int key = 2; key <= SpeedDialCount; ++key) {
-        if (!SpeedDialChanged(key))
-            continue;
-        // An emptied key went out with the removals above: it is done too.
+    for (const int key : due) {
         const TSymbianPhoneNumber *field = GetSpeedDial(key);
         if (field && field->Entry())
             agent.fSetSpeedDial(
                 CESpeedDialRecord{std::uint8_t(key), field->Entry()->GetDisplayName(), field->ValueText()});
-        ClearSpeedDialMark(key);
+    }
+    // Only what the device shows it took is written: the library answers
+    // nothing that tells. What it holds now is agreed either way; a mark
+    // stays where the device does not hold the user's value.
+    const std::optional<TSpeedDialTable> after = LibrarySpeedDials();
+    for (const int key : due) {
+        if (!after)
+            break;
+        const TSpeedDialValue &device = (*after)[size_t(key - 1)];
+        SpeedDialAgreement.Agree(key, device);
+        if (device.Number == TSpeedDialCopies::Held(*this, key).Number)
+            ClearSpeedDialMark(key);
+        else
+            CallLogger.Log(QStringLiteral("TWinCEPhonebook: the device did not take speed dial %1").arg(key));
     }
     return 0;
 }

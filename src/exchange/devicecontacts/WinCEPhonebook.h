@@ -83,7 +83,11 @@ public:
     // A new entry from the library's contact `number` (1-based); its
     // picture passes through `workFolder`. Null when the device has none.
     std::unique_ptr<TSymbianPhonebookEntry> ReadContactViaAgent(quint32 number, const QString &workFolder);
-    // 0, or -1 without a device.
+    // The device's speed-dial table settled with the computer's by the
+    // rule between copies (contacts/SpeedDialCopies.h): the user's
+    // unwritten change stays, marked; the device's own comes in. A table
+    // that cannot be read leaves every position as it was. 0, or -1
+    // without a device.
     qint32 ReadSpeedDials();
     qint32 ReadSpeedDialsViaAgent();
     qint32 WriteAllDirect(bool changedOnly, quint8 memory, const TPhoneCallbacks &callbacks);
@@ -92,12 +96,19 @@ public:
     // device's id.
     bool WriteContactDirect(TSymbianPhonebookEntry &entry, quint32 index);
     bool WriteContactViaAgent(TSymbianPhonebookEntry &entry, const QString &workFolder);
-    // 0, or -1 without a device.
+    // The positions changed here, each sent only while the device still
+    // holds the value the two last agreed on (the device's table is looked
+    // at first); a position the device changed too is kept, marked, and
+    // listed in SpeedDialsKeptBoth. A mark is cleared only for what the
+    // device took. 0, or -1 without a device or a table to look at.
     qint32 WriteSpeedDials();
     qint32 WriteSpeedDialsViaAgent();
 
     TWinCEPhotoContacts &PhotoReader() { return *photoReader_; }
     TWinCESpeedDials &SpeedDialReader() { return *speedDialReader_; }
+
+    // Key 1 is the device's voice mail: its speed dials are 2 to 9.
+    static constexpr int FirstDeviceSpeedDial = 2;
 
     // The device files the library passes pictures and speed dials through.
     static const QString DevicePictureIn;
@@ -184,6 +195,17 @@ private:
     // The speed-dial table on the contacts' volume, opened when it can be;
     // -1 without a device.
     qint32 TransferSpeedDials(const std::function<qint32(TWinCESpeedDials &reader)> &transfer);
+    // The value the device's table holds at `key`, in the computer's terms:
+    // the contact's record id and the number of the computer's copy.
+    TSpeedDialValue DeviceSpeedDial(TWinCESpeedDials &reader, int key) const;
+    // The library's speed-dial table; none when it could not be read.
+    std::optional<TSpeedDialTable> LibrarySpeedDials();
+    // Bound to a contact the device does not hold: listed in
+    // SpeedDialsLeftOut.
+    bool SpeedDialLeftOut(int key);
+    // The positions a write sends, each looked at on the device first
+    // (`deviceValue`) by the rule of a conditional write.
+    QList<int> SpeedDialsToSend(const std::function<TSpeedDialValue(int key)> &deviceValue);
 
     TWinCEDevice device_;
     TWinCEAccessMode accessMode_ = TWinCEAccessMode::Undetermined;

@@ -69,6 +69,9 @@ public:
     }
     void TakeNew(TOtherCopy device) override
     {
+        // Nothing was agreed of a new contact: a picture that could not be
+        // read is one it does not have here.
+        device->UnreadFields.clear();
         device->DeviceDigest = DeviceCopyDigest(*device);
         Book.AddPhoneCopy(std::move(device));
     }
@@ -229,6 +232,9 @@ void TWinCEPhonebook::RecordAgreedCopy(TSymbianPhonebookEntry &entry, const TRea
     // one that cannot be read back leaves no agreement, so the next read
     // or write asks rather than trusts.
     const std::unique_ptr<TSymbianPhonebookEntry> device = readById(entry.ID());
+    // A picture that could not be read back is the one just written.
+    if (device && PictureUnread(*device))
+        CopyPictureFields(entry, *device);
     entry.DeviceDigest = device ? DeviceCopyDigest(*device) : QByteArray();
 }
 

@@ -384,6 +384,180 @@ TEST_P(WinCEPhonebookWriteTest, ADeviceNotReachedAtTheWriteWritesNothingAndSaysS
     }
 }
 
+// A caller photo that cannot be read is unread: neither a read nor a write
+// takes it for a change made on the device, so the user's edit of the
+// contact stays one contact, marked until it reaches the device.
+TEST_P(WinCEPhonebookWriteTest, AnUnreadablePhotoIsNoChangeOfTheDevices)
+{
+    ReadDevice();
+    const int count = phonebook->Count();
+    TSymbianPhonebookEntry *anna = Named(S("Anna"));
+    ASSERT_NE(anna, nullptr);
+    ASSERT_NE(anna->GetPicture(), nullptr);
+    const qint32 id = anna->ID();
+    anna->SetLastName(S("Lindqvist"));
+    const auto expectOneMarkedAnna = [&] {
+        EXPECT_EQ(phonebook->Count(), count);
+        EXPECT_EQ(anna->ID(), id);
+        EXPECT_EQ(anna->PhoneStorage(), 0);
+        EXPECT_EQ(anna->GetLastName(), S("Lindqvist"));
+        EXPECT_NE(anna->GetPicture(), nullptr);
+    };
+
+    DeviceSimRig::FailFilesAfter(0);
+    const auto filesMoveAgain = qScopeGuard([] { DeviceSimRig::FailFilesAfter(-1); });
+    expectedKind = pbOpRead;
+    ASSERT_EQ(phonebook->ReadFromPhone(0, false), 0);
+    EXPECT_EQ(phonebook->ContactsKeptBeside, QStringList());
+    expectOneMarkedAnna();
+    EXPECT_TRUE(anna->Changed);
+
+    // The photo fails on the way back too; the contact is not split.
+    expectedKind = pbOpWrite;
+    phonebook->WriteToPhone(true, 0, false);
+    EXPECT_EQ(phonebook->KeptBesideByLastWrite(), QStringList());
+    expectOneMarkedAnna();
+
+    DeviceSimRig::FailFilesAfter(-1);
+    EXPECT_GE(phonebook->WriteToPhone(true, 0, false), 0);
+    expectOneMarkedAnna();
+    EXPECT_FALSE(anna->Changed);
+    const TFreshRead fresh = FreshRead();
+    ASSERT_NE(NamedIn(*fresh.Phonebook, S("Anna")), nullptr);
+    EXPECT_EQ(NamedIn(*fresh.Phonebook, S("Anna"))->GetLastName(), S("Lindqvist"));
+}
+
+// A number of the book that no position holds, other than `besides`.
+TSymbianPhoneNumber *UndialledNumber(const TWinCEPhonebook &book, const QString &besides = QString())
+{
+    for (int i = 0; i < book.Count(); ++i) {
+        const TSymbianPhonebookEntry *entry = book.GetEntry(i);
+        const TSymbianPhoneNumberList &fields = entry->Fields();
+        for (int f = 0; entry->PhoneStorage() == 0 && f < fields.Count(); ++f) {
+            TSymbianPhoneNumber *field = fields.GetField(f);
+            // The first of its kind and place: the one the device's table
+            // can name.
+            const bool number = field->ValueText().startsWith(QLatin1Char('+'));
+            if (number && field->SpeedDial() == 0 && field->ValueText() != besides
+                && fields.FindKind(field->GetKind(), field->GetLocation()) == field)
+                return field;
+        }
+    }
+    return nullptr;
+}
+
+QString DialledNumber(const TWinCEPhonebook &book, int key)
+{
+    const TSymbianPhoneNumber *field = book.GetSpeedDial(key);
+    return field && field->Entry() ? field->ValueText() : QString();
+}
+
+// Each side changes a speed dial before a read and again before a write:
+// the read keeps the user's unwritten change and takes the device's, and
+// the write sends the user's alone, leaving what the device gained.
+TEST_P(WinCEPhonebookWriteTest, SpeedDialsChangedOnBothSidesMeetByTheRule)
+{
+    ReadDevice();
+    const QString two = DialledNumber(*phonebook, 2);
+    ASSERT_FALSE(two.isEmpty());
+    ASSERT_FALSE(DialledNumber(*phonebook, 3).isEmpty());
+    const TSymbianPhoneNumber *first = UndialledNumber(*phonebook);
+    ASSERT_NE(first, nullptr);
+    const QString gainedAtRead = first->ValueText();
+    const TSymbianPhoneNumber *second = UndialledNumber(*phonebook, gainedAtRead);
+    ASSERT_NE(second, nullptr);
+    const QString gainedAtWrite = second->ValueText();
+
+    // Before the read: the device gains position 6, the user frees 3.
+    ChangeOnDevice([&](TWinCEPhonebook &book) {
+        for (int i = 0; i < book.Count(); ++i) {
+            TSymbianPhonebookEntry *entry = book.GetEntry(i);
+            if (TSymbianPhoneNumber *field = entry->Fields().FindValue(gainedAtRead))
+                book.SetSpeedDial(6, field);
+        }
+    }, GetParam());
+    phonebook->SetSpeedDial(3, nullptr);
+    expectedKind = pbOpRead;
+    ASSERT_EQ(phonebook->ReadFromPhone(0, false), 0);
+    EXPECT_EQ(DialledNumber(*phonebook, 3), QString());
+    EXPECT_TRUE(phonebook->SpeedDialChanged(3));
+    EXPECT_EQ(DialledNumber(*phonebook, 6), gainedAtRead);
+    EXPECT_FALSE(phonebook->SpeedDialChanged(6));
+    EXPECT_EQ(DialledNumber(*phonebook, 2), two);
+    EXPECT_FALSE(phonebook->SpeedDialChanged(2));
+
+    // Before the write: the device gains position 7; nothing else changes.
+    ChangeOnDevice([&](TWinCEPhonebook &book) {
+        for (int i = 0; i < book.Count(); ++i) {
+            TSymbianPhonebookEntry *entry = book.GetEntry(i);
+            if (TSymbianPhoneNumber *field = entry->Fields().FindValue(gainedAtWrite))
+                book.SetSpeedDial(7, field);
+        }
+    }, GetParam());
+    expectedKind = pbOpWrite;
+    EXPECT_GE(phonebook->WriteToPhone(true, 0, false), 0);
+    EXPECT_FALSE(phonebook->SpeedDialChanged(3));
+
+    TFreshRead fresh = FreshRead();
+    EXPECT_EQ(DialledNumber(*fresh.Phonebook, 2), two);
+    EXPECT_EQ(DialledNumber(*fresh.Phonebook, 3), QString());
+    EXPECT_EQ(DialledNumber(*fresh.Phonebook, 6), gainedAtRead);
+    EXPECT_EQ(DialledNumber(*fresh.Phonebook, 7), gainedAtWrite);
+}
+
+// One position changed on both sides: the read keeps the user's, marked,
+// and tells; the next write sends it.
+TEST_P(WinCEPhonebookWriteTest, ASpeedDialChangedOnBothSidesKeepsTheUsersAndTellsIt)
+{
+    ReadDevice();
+    const TSymbianPhoneNumber *theirs = UndialledNumber(*phonebook);
+    ASSERT_NE(theirs, nullptr);
+    const QString deviceNumber = theirs->ValueText();
+    TSymbianPhoneNumber *ours = UndialledNumber(*phonebook, deviceNumber);
+    ASSERT_NE(ours, nullptr);
+    const QString userNumber = ours->ValueText();
+    ChangeOnDevice([&](TWinCEPhonebook &book) {
+        for (int i = 0; i < book.Count(); ++i) {
+            if (TSymbianPhoneNumber *field = book.GetEntry(i)->Fields().FindValue(deviceNumber))
+                book.SetSpeedDial(2, field);
+        }
+    }, GetParam());
+    phonebook->SetSpeedDial(2, ours);
+
+    expectedKind = pbOpRead;
+    ASSERT_EQ(phonebook->ReadFromPhone(0, false), 0);
+    EXPECT_EQ(DialledNumber(*phonebook, 2), userNumber);
+    EXPECT_TRUE(phonebook->SpeedDialChanged(2));
+    EXPECT_EQ(phonebook->SpeedDialsKeptBoth, QList<int>{2});
+
+    expectedKind = pbOpWrite;
+    EXPECT_GE(phonebook->WriteToPhone(true, 0, false), 0);
+    EXPECT_FALSE(phonebook->SpeedDialChanged(2));
+    EXPECT_EQ(phonebook->SpeedDialsKeptBoth, QList<int>());
+    EXPECT_EQ(DialledNumber(*FreshRead().Phonebook, 2), userNumber);
+}
+
+// A write with no speed dial changed here leaves every one the device
+// gained since the last read.
+TEST_P(WinCEPhonebookWriteTest, AWriteLeavesTheSpeedDialsTheDeviceGained)
+{
+    ReadDevice();
+    const TSymbianPhoneNumber *number = UndialledNumber(*phonebook);
+    ASSERT_NE(number, nullptr);
+    const QString gained = number->ValueText();
+    ChangeOnDevice([&](TWinCEPhonebook &book) {
+        for (int i = 0; i < book.Count(); ++i) {
+            TSymbianPhonebookEntry *entry = book.GetEntry(i);
+            if (TSymbianPhoneNumber *field = entry->Fields().FindValue(gained))
+                book.SetSpeedDial(8, field);
+        }
+    }, GetParam());
+    phonebook->GetEntry(0)->SetLastName(S("Edited"));
+
+    EXPECT_EQ(phonebook->WriteToPhone(true, 0, false), 1);
+    EXPECT_EQ(DialledNumber(*FreshRead().Phonebook, 8), gained);
+}
+
 } // namespace
 
 namespace {

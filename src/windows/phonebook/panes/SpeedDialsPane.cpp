@@ -6,6 +6,7 @@
 #include "contacts/Phonebook.h"
 #include "contacts/PhonebookEntry.h"
 #include "contacts/PhoneNumber.h"
+#include "contacts/SpeedDialCopies.h"
 #include "link/core/TraceLog.h"
 #include "link/media/BitmapImage.h"
 #include "link/media/PictureFitting.h"
@@ -51,6 +52,13 @@ QString ReplaceQuestion(int position, const TSymbianPhoneNumber *bound, const TS
         .arg(position)
         .arg(ShownName(*bound->Entry()), bound->GetValueText(), ShownName(*field->Entry()),
              field->GetValueText());
+}
+
+// What a number is, kept across a question: the question's event loop may
+// run a read that frees the field, so it is found again afterwards by this.
+TSpeedDialValue IdentityOf(const TSymbianPhoneNumber *field)
+{
+    return field && field->Entry() ? TSpeedDialValue{field->Entry()->ID(), field->GetValueText()} : TSpeedDialValue();
 }
 
 bool IsDialledKind(const TSymbianPhoneNumber *field)
@@ -450,8 +458,14 @@ bool TSpeedDialsPane::DragDrop(const QObject *source, const QMimeData *data, con
         TSymbianPhoneNumber *moved = ContactsDial(from);
         if (!moved || from == position)
             return false;
-        if (bound && Ask(ReplaceQuestion(position, bound, moved)) != QMessageBox::Yes)
-            return false;
+        if (bound) {
+            const TSpeedDialValue was = IdentityOf(moved);
+            if (Ask(ReplaceQuestion(position, bound, moved)) != QMessageBox::Yes)
+                return false;
+            moved = ContactsDial(from);
+            if (!moved || IdentityOf(moved) != was)
+                return false;
+        }
         book.SetSpeedDial(position, nullptr);
         book.SetSpeedDial(from, nullptr);
         book.SetSpeedDial(position, moved);
@@ -459,8 +473,14 @@ bool TSpeedDialsPane::DragDrop(const QObject *source, const QMimeData *data, con
         TSymbianPhoneNumber *field = DroppableGridField();
         if (!data->hasFormat(fieldDragMimeType_) || !field || field == bound)
             return false;
-        if (bound && Ask(ReplaceQuestion(position, bound, field)) != QMessageBox::Yes)
-            return false;
+        if (bound) {
+            const TSpeedDialValue was = IdentityOf(field);
+            if (Ask(ReplaceQuestion(position, bound, field)) != QMessageBox::Yes)
+                return false;
+            field = DroppableGridField();
+            if (!field || IdentityOf(field) != was)
+                return false;
+        }
         book.SetSpeedDial(position, nullptr);
         if (const int old = field->SpeedDial(); old >= 1 && old <= TSymbianPhonebook::SpeedDialCount)
             book.SetSpeedDial(old, nullptr);
@@ -522,9 +542,14 @@ void TSpeedDialsPane::BindFocusedNumber(int position)
     book.ValidateSpeedDials();
     if (position > 0) {
         const TSymbianPhoneNumber *bound = ContactsDial(position);
-        if (bound && bound != field && field->Entry()
-            && Ask(ReplaceQuestion(position, bound, field)) != QMessageBox::Yes)
-            return;
+        if (bound && bound != field && field->Entry()) {
+            const TSpeedDialValue was = IdentityOf(field);
+            if (Ask(ReplaceQuestion(position, bound, field)) != QMessageBox::Yes)
+                return;
+            field = contactsGrid_->FocusedField();
+            if (!field || IdentityOf(field) != was)
+                return;
+        }
         book.SetSpeedDial(position, nullptr);
     }
     CallLogger.Log("PhonebookForm.SpeedDialRemoveItemClick - 1");

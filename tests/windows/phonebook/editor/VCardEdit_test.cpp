@@ -7,12 +7,14 @@
 
 #include "link/core/DateTimeValue.h"
 #include "OnePhoneWindow.h"
+#include "options/OptionsModel.h"
 #include "platform/Registry.h"
 #include "shell/controls/OptionalDateEdit.h"
 #include "shell/MainIntf.h"
 #include "support/widgets/FormControl.h"
 #include "windows/phonebook/Phonebook.h"
 #include "windows/phonebook/PhonebookActions.h"
+#include "windows/phonebook/editor/ContactNumberList.h"
 #include "windows/phonebook/grid/PhonebookColumns.h"
 #include "windows/phonebook/grid/PhonebookGrid.h"
 #include "windows/phonebook/grid/PhonebookGridModel.h"
@@ -180,6 +182,40 @@ TEST_F(VCardEditTest, TheCaptionsNameTheContactByItsCompanyWhenItHasNoName)
     book->SetSpeedDial(3, company->Fields().FindKind(FieldKind::Mobile, FieldLocation::Any));
     window->PBPopupMenuPopup();
     EXPECT_EQ(window->Actions().Action("SpeedDial3Item")->text(), QStringLiteral("&3 Harbour Freight (+442079460321)"));
+}
+
+// A speed-dialled number deleted in the editor leaves its position when the
+// change is applied: the speed dials name no number the contact lost, and
+// the position goes to the phone emptied.
+TEST_F(VCardEditTest, ANumberDeletedInTheEditorLeavesItsSpeedDial)
+{
+    Open({{.First = "Anna",
+           .Fields = {{FieldKind::Mobile, FieldLocation::General, "+447700900111"},
+                      {FieldKind::Mobile, FieldLocation::General, "+447700900222"}}}});
+    OptionsModel().Phonebook.WarnPhonebookItemDelete = false;
+    TSymbianPhonebookEntry *anna = Contact("Anna");
+    const QList<TSymbianPhoneNumber *> mobiles = anna->Fields().ListKind(FieldKind::Mobile, FieldLocation::Any);
+    ASSERT_EQ(mobiles.size(), 2);
+    book->SetSpeedDial(2, mobiles.at(0));
+    book->SetSpeedDial(3, mobiles.at(1));
+    book->ClearSpeedDialMark(2);
+    book->ClearSpeedDialMark(3);
+
+    TVCardEditForm &form = Editor(window, anna);
+    TContactNumberList *list = form.NumberListFor(FieldKind::Mobile, FieldLocation::General)->List;
+    ASSERT_EQ(list->RowCount(), 2);
+    list->SetFocusedRow(0);
+    list->DeleteFocusedRow();
+    ASSERT_TRUE(form.ApplyChanges());
+    form.reject();
+
+    EXPECT_EQ(anna->Fields().ListKind(FieldKind::Mobile, FieldLocation::Any).size(), 1);
+    EXPECT_EQ(book->GetSpeedDial(2), nullptr);
+    EXPECT_TRUE(book->SpeedDialChanged(2));
+    const TSymbianPhoneNumber *kept = book->GetSpeedDial(3);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->ValueText(), QStringLiteral("+447700900222"));
+    EXPECT_FALSE(book->SpeedDialChanged(3));
 }
 
 TEST_F(VCardEditTest, AfterTheEditorTheCaptionNamesTheFocusedContactWhole)
