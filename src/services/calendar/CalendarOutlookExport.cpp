@@ -21,6 +21,8 @@
 #include "services/calendar/CalendarItemMerge.h"
 #include "services/calendar/CalendarOutlookFolders.h"
 
+#include <QCoreApplication>
+
 #include <vector>
 
 namespace {
@@ -83,6 +85,19 @@ void ReportOrphan(T7650CalendarBasicEntry &entry, const TOutlookErrorText &error
         QStringLiteral("\"%1\" (%2) was not exported: it is a moved occurrence of a repeating item that is no longer "
                        "in the calendar folder")
             .arg(entry.GetText(), DecodeDateTime(ItemStartOf(entry)).toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+    TellLine(QStringLiteral("Calendar export"), line, errorText);
+}
+
+// The user hears of an entry whose item is gone while another item may be
+// it saved anew.
+void ReportLookAlike(T7650CalendarBasicEntry &entry, const TOutlookErrorText &errorText)
+{
+    const QString line =
+        QCoreApplication::translate("TCalendarEvents",
+                                    "%1 was not exported: its item is no longer in the desktop calendar, and "
+                                    "another item there starts when it does; that may be its item saved anew "
+                                    "under another name. To keep one, delete the other and exchange again.")
+            .arg(EntryName(entry));
     TellLine(QStringLiteral("Calendar export"), line, errorText);
 }
 
@@ -211,6 +226,10 @@ qint32 ExportList(TSymbianCalendar &calendar, IDesktopCalendarStore &store, cons
         }
         if ((kind < 6 ? appointments : tasks).Orphans.contains(at)) {
             ReportOrphan(*entry, errorText);
+            continue;
+        }
+        if ((kind < 6 ? appointments : tasks).LookAlikes.contains(at)) {
+            ReportLookAlike(*entry, errorText);
             continue;
         }
         // A new item that could not be written is no exported item.

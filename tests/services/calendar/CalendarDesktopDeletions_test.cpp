@@ -244,3 +244,64 @@ INSTANTIATE_TEST_SUITE_P(
         TAlarmRow{"NewerRenamed", NewerModel, "SUMMARY:[^\r]*\r\n", "SUMMARY:Pay the bill\r\n", true},
         TAlarmRow{"NewerReminderTakenAway", NewerModel, "BEGIN:VALARM\r\n(.*\r\n)*END:VALARM\r\n", "", false}),
     [](const ::testing::TestParamInfo<TAlarmRow> &info) { return std::string(info.param.name); });
+
+// ---- an all-day item's reminder
+
+namespace {
+
+const QByteArray kAllDayParty = "BEGIN:VCALENDAR\r\n"
+                                "VERSION:2.0\r\n"
+                                "PRODID:-//Example//Desk Planner 3.1//EN\r\n"
+                                "BEGIN:VEVENT\r\n"
+                                "UID:party-2030\r\n"
+                                "DTSTAMP:20291201T080000Z\r\n"
+                                "SUMMARY:Party\r\n"
+                                "DTSTART;VALUE=DATE:20300305\r\n"
+                                "DTEND;VALUE=DATE:20300307\r\n"
+                                "BEGIN:VALARM\r\n"
+                                "ACTION:DISPLAY\r\n"
+                                "DESCRIPTION:Party\r\n"
+                                "TRIGGER:-PT30M\r\n"
+                                "END:VALARM\r\n"
+                                "END:VEVENT\r\n"
+                                "END:VCALENDAR\r\n";
+
+class CalendarAllDayReminderTest : public CalendarTest::TWithDesktopCalendars<>
+{
+protected:
+    QString Path() const { return dir.filePath(QStringLiteral("calendars/default/party.ics")); }
+};
+
+} // namespace
+
+// An all-day span with a reminder, on every family: the entry's alarm rings
+// when the desktop's does (half an hour before its first day begins), and an
+// alarm moved here goes back counted from the start of that day.
+TEST_F(CalendarAllDayReminderTest, TheAlarmRingsWhenTheItemsReminderDoes)
+{
+    using namespace CalendarTest;
+    for (const Family &family : {S60, S60Third, UIQ2, UIQ3}) {
+        SCOPED_TRACE(family.Name);
+        QDir(dir.filePath(QStringLiteral("calendars"))).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("calendars/default"))));
+        WriteFile(Path(), kAllDayParty);
+        auto calendar = MakeCalendar(family.Model);
+        ASSERT_EQ(ImportOutlookCalendarDefault(*calendar, false, {}, {}, {}), 1);
+        T7650CalendarBasicEntry *party = calendar->FindByText(QStringLiteral("Party"));
+        ASSERT_TRUE(party);
+        ASSERT_TRUE(party->GetHasAlarm());
+        EXPECT_EQ(Show(party->GetAlarmDateTime()), Show(At(2030, 3, 4, 23, 30)));
+
+        // Nothing changed: nothing written.
+        EXPECT_EQ(ExportOutlookCalendarDefault(*calendar, {}, false, {}, {}, {}, {}, {}), 0);
+        EXPECT_EQ(ReadFile(Path()).toStdString(), kAllDayParty.toStdString());
+
+        // The alarm an hour before the day: the item's reminder too.
+        party->SetAlarmDateTime(At(2030, 3, 4, 23, 0));
+        party->MarkChanged();
+        EXPECT_EQ(ExportOutlookCalendarDefault(*calendar, {}, false, {}, {}, {}, {}, {}), 1);
+        const QByteArray written = ReadFile(Path());
+        EXPECT_TRUE(written.contains("TRIGGER:-PT1H\r\n")) << written.constData();
+        EXPECT_TRUE(written.contains("DTSTART;VALUE=DATE:20300305\r\n")) << written.constData();
+    }
+}
