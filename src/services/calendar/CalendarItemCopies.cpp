@@ -250,6 +250,12 @@ bool EntryWins(TSymbianCalendar &calendar, T7650CalendarBasicEntry &entry, IDesk
     return outcome == TCopyOutcome::KeepOurs;
 }
 
+bool InStepWithItem(TSymbianCalendar &calendar, T7650CalendarBasicEntry &entry, IDesktopCalendarItem &item)
+{
+    return !entry.DesktopDigest.isEmpty() && !entry.DesktopItemDigest.isEmpty()
+           && EntryDigestOf(entry) == entry.DesktopDigest && ItemDigestOf(calendar, item) == entry.DesktopItemDigest;
+}
+
 // The entry and its item agree as they stand now: the next export tells by
 // this which of them changed since. Bookkeeping, no change mark.
 void RecordExchange(TSymbianCalendar &calendar, T7650CalendarBasicEntry &entry, IDesktopCalendarItem &item)

@@ -36,6 +36,10 @@ T7650CalendarBasicEntry *AddOrMerge(TSymbianCalendar &calendar, std::unique_ptr<
 bool EntryWins(TSymbianCalendar &calendar, T7650CalendarBasicEntry &entry, IDesktopCalendarItem &item,
                const TOutlookErrorText &errorText);
 
+// Neither the entry nor its item changed since the two last agreed: the
+// item already holds what the entry does.
+bool InStepWithItem(TSymbianCalendar &calendar, T7650CalendarBasicEntry &entry, IDesktopCalendarItem &item);
+
 // The entry and its item agree as they stand now: the next exchange tells
 // by this which of them changed since. Bookkeeping, no change mark.
 void RecordExchange(TSymbianCalendar &calendar, T7650CalendarBasicEntry &entry, IDesktopCalendarItem &item);

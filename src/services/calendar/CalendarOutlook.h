@@ -136,7 +136,9 @@ qint32 ImportOutlookTasks(TSymbianCalendar &calendar, IDesktopCalendarStore *sto
 // ---- to-dos out ----
 
 // `list` (not owned) loses the to-dos found in the folder; the rest become
-// new tasks, but for twins, which stay in it unwritten.
+// new tasks, but for twins, which stay in it unwritten. The count is of the
+// to-dos the folder holds as they are here once the export is done: those
+// written, and those whose task nobody changed since the last exchange.
 qint32 ExportOutlookTasksDefault(TSymbianCalendar &calendar, QList<T7650CalendarBasicEntry *> &list,
                                  const TOutlookProgress &creating, const TOutlookProgress &matching);
 qint32 ExportOutlookTasksToFolder(TSymbianCalendar &calendar, QList<T7650CalendarBasicEntry *> &list,

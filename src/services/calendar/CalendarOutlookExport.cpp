@@ -153,10 +153,12 @@ bool WriteNewItem(TSymbianCalendar &calendar, IDesktopCalendarStore &store, cons
 // leaves the list; then the entries left become new items, but for twins
 // and moved occurrences whose series is gone, which are told.
 // exNoCalendarFolder when cancelled while matching, else the number of
-// items written (a cancel while creating keeps those made).
+// items written (a cancel while creating keeps those made). `inStep` (when
+// given) counts the entries whose items held them already, nobody having
+// changed either since.
 qint32 ExportList(TSymbianCalendar &calendar, IDesktopCalendarStore &store, const TExportFolders &folders,
                   std::vector<T7650CalendarBasicEntry *> &list, const TOutlookProgress &creating,
-                  const TOutlookProgress &matching, const TOutlookErrorText &errorText)
+                  const TOutlookProgress &matching, const TOutlookErrorText &errorText, int *inStep = nullptr)
 {
     const TPairing appointments = PairItems(calendar, folders.Calendar, list, false);
     const TPairing tasks = PairItems(calendar, folders.Tasks, list, true);
@@ -186,6 +188,8 @@ qint32 ExportList(TSymbianCalendar &calendar, IDesktopCalendarStore &store, cons
                 BindToItem(calendar, *entry, *item);
                 if (WriteIntoItsItem(calendar, *entry, *item, folder, task, folders.UseDefault, errorText))
                     ++exported;
+                else if (inStep && InStepWithItem(calendar, *entry, *item))
+                    ++*inStep;
             }
             // The occurrences the series' file moved go back into their own
             // lines of that file.
@@ -200,6 +204,8 @@ qint32 ExportList(TSymbianCalendar &calendar, IDesktopCalendarStore &store, cons
                 if (WriteIntoItsItem(calendar, *entry, *occurrence.Item, folder, false, folders.UseDefault,
                                      errorText))
                     ++exported;
+                else if (inStep && InStepWithItem(calendar, *entry, *occurrence.Item))
+                    ++*inStep;
             }
             ++index;
         }
@@ -339,7 +345,14 @@ qint32 ExportOutlookTasks(TSymbianCalendar &calendar, IDesktopCalendarStore *sto
     const TExportFiles files(errorText);
 
     std::vector<T7650CalendarBasicEntry *> slots(list.begin(), list.end());
-    const qint32 exported = ExportList(calendar, *store, folders, slots, creating, matching, errorText);
+    // The to-do list's count is of the tasks the folder holds as the list
+    // does once the export is done: those written and those already there
+    // as they are here, which an export that found nothing to write would
+    // otherwise call none.
+    int inStep = 0;
+    qint32 exported = ExportList(calendar, *store, folders, slots, creating, matching, errorText, &inStep);
+    if (exported >= 0)
+        exported += inStep;
     // The list keeps what no item of the folder took: the new tasks and the
     // twins left unwritten.
     list.clear();
