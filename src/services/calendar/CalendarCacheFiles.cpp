@@ -527,7 +527,8 @@ TSymbianCalendar::TakeDeviceWriters(TCalendarSet types)
             if (entries[i]->GetEntryType() == type)
                 records.append(entryRecords[qsizetype(i)]);
         }
-        writers.emplace_back(EntryTypeFileName(type), TypeFileWriter(type, records, KeyText, DesktopTombstones.LineOf(type)));
+        writers.emplace_back(EntryTypeFileName(type),
+                             TypeFileWriter(type, records, KeyText, DesktopTombstones.LineOf(type)));
     }
     writers.emplace_back(TodoListsFileName, TextFileWriter(TodoListsText(*this)));
     return writers;
@@ -565,7 +566,8 @@ bool TSymbianCalendar::SaveToDisk(const QString &folder, TCalendarSet types, QSt
             if (entries[i]->GetEntryType() == type)
                 records.append(entryRecords[qsizetype(i)]);
         }
-        files.push_back({fileName, CacheFileWriter(fileName, TypeFileWriter(type, records, KeyText, DesktopTombstones.LineOf(type)))});
+        files.push_back({fileName, CacheFileWriter(fileName, TypeFileWriter(type, records, KeyText,
+                                                                            DesktopTombstones.LineOf(type)))});
         if (type == 2) {
             const QString listsName = QDir(folder).filePath(TodoListsFileName);
             if (!mayWrite(listsName))

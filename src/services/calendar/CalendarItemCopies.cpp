@@ -74,17 +74,6 @@ bool ItemComesBack(TSymbianCalendar &calendar, IDesktopCalendarItem &item, const
     return changed;
 }
 
-// A task's reminder whose time cannot be read is no reminder taken away:
-// the entry the item comes into keeps its alarm.
-void KeepUnreadReminder(T7650CalendarBasicEntry &into, T7650CalendarBasicEntry &entry, IDesktopCalendarItem *item)
-{
-    if (!item || !into.GetHasAlarm() || !IsMessageClass(item->MessageClass(), "IPM.TASK") || !item->ReminderSet()
-        || item->ReminderTime().isValid())
-        return;
-    entry.SetHasAlarm(true);
-    entry.SetAlarmDateTime(into.GetAlarmDateTime());
-}
-
 // An item meeting the entry bound to it: the same rule as between the
 // phone's copy and the computer's, with the item as the other copy and
 // the digests of the last exchange telling which side changed since. An
@@ -213,7 +202,6 @@ T7650CalendarBasicEntry *AddOrMerge(TSymbianCalendar &calendar, std::unique_ptr<
         duplicate->DesktopUid = uid;
         byUid.insert(uid, duplicate);
     }
-    KeepUnreadReminder(*duplicate, *entry, item);
     if (SameEntryContent(*duplicate, *entry)) {
         calendar.RestoreEntry(duplicate);
         return duplicate;

@@ -23,9 +23,11 @@ using TEntriesByUid = QHash<QString, T7650CalendarBasicEntry *>;
 TEntriesByUid EntriesByUid(TSymbianCalendar &calendar);
 
 // The duplicates step of an import: the item's new entry comes into the
-// entry bound to its UID, or a duplicate found by content, or is added.
-// Returns the entry the item came into; null when the item is not taken in
-// (the user is told why through `report`).
+// entry bound to its UID, or a duplicate found by content, or is added. An
+// item whose entry left this side (its tombstone, CalendarItemTombstones.h)
+// comes in again only where it changed in the desktop since; the user hears
+// of either. Returns the entry the item came into; null when the item is not
+// taken in (the user is told why through `report`).
 T7650CalendarBasicEntry *AddOrMerge(TSymbianCalendar &calendar, std::unique_ptr<T7650CalendarBasicEntry> entry,
                                     TEntriesByUid &byUid, IDesktopCalendarItem *item = nullptr,
                                     const TOutlookErrorText &report = {});

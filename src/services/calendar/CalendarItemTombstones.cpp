@@ -32,6 +32,14 @@ void TDesktopTombstones::Forget(const QString &uid)
     ByUid.remove(uid);
 }
 
+void TDesktopTombstones::ForgetAllBut(const QSet<QString> &held, bool toDos)
+{
+    // EntryType 2 is the to-do on every family.
+    ByUid.removeIf([&held, toDos](const auto &it) {
+        return (it.value().EntryType == 2) == toDos && !held.contains(it.key());
+    });
+}
+
 QByteArray TDesktopTombstones::LineOf(int entryType) const
 {
     QByteArrayList records;

@@ -13,6 +13,7 @@
 #include <QByteArray>
 #include <QByteArrayList>
 #include <QHash>
+#include <QSet>
 #include <QString>
 
 class T7650CalendarBasicEntry;
@@ -41,6 +42,10 @@ public:
     // The item came in again, or another entry holds it: no longer
     // remembered.
     void Forget(const QString &uid);
+    // The tombstones of to-dos (`toDos`) or of the other entries whose item
+    // is not among `held`, the UIDs of a whole folder of that kind: the
+    // desktop deleted the item too, and nothing is left to keep out.
+    void ForgetAllBut(const QSet<QString> &held, bool toDos);
     int Count() const { return int(ByUid.size()); }
 
     // The cache line of the tombstones of `entryType`; empty for none.

@@ -49,7 +49,11 @@ using TOutlookErrorText = std::function<void(const QString &text)>;
 // ---- appointments (and, with `withTasks`, tasks) into the container ----
 
 // Each clears the container's MatchPhoneIds for the run (duplicates are found
-// without the phone's identities) and puts it back afterwards. `report` is
+// without the phone's identities) and puts it back afterwards. An item whose
+// entry the phone deleted (or the user removed here) comes in again only
+// where it changed in the desktop since; an item that may be another entry's
+// saved anew under a new UID and name comes in beside it. Both are told
+// through `report`. `report` is
 // told, one line each, of the files the folders passed over (too large to
 // be calendar files, or nesting too deep to be read safely); the trace log
 // has the same lines.

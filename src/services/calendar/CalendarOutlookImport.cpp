@@ -124,6 +124,29 @@ T7650CalendarBasicEntry *TakeIn(TSymbianCalendar &calendar, std::unique_ptr<T765
     return into;
 }
 
+// The UIDs of the folder's items.
+QSet<QString> UidsOf(IDesktopCalendarFolder &source)
+{
+    QSet<QString> held;
+    for (int i = 1; i <= source.Count(); ++i)
+        if (IDesktopCalendarItem *item = source.Item(i))
+            held.insert(item->Uid());
+    return held;
+}
+
+// After a whole read of the default folder of its kind: the items deleted
+// here whose item the desktop deleted too are done with. (A picked folder
+// holds only some of the user's items.)
+void ForgetGoneTombstones(TSymbianCalendar &calendar, IDesktopCalendarFolder *source, bool tasks)
+{
+    if (!source || !source->Problems().isEmpty())
+        return;
+    const int before = calendar.DesktopTombstones.Count();
+    calendar.DesktopTombstones.ForgetAllBut(UidsOf(*source), tasks);
+    if (calendar.DesktopTombstones.Count() != before)
+        calendar.SetLoadedFromDisk(false);
+}
+
 // An item that came in as a new entry while the item of another entry,
 // which starts (or is due) when it does, is no longer in the folder: another
 // program may have saved that item anew under a new UID and name. Nothing
@@ -134,10 +157,7 @@ void TellLookAlikes(TSymbianCalendar &calendar, IDesktopCalendarFolder *source, 
 {
     if (!source || !source->Problems().isEmpty() || newcomers.empty())
         return;
-    QSet<QString> held;
-    for (int i = 1; i <= source->Count(); ++i)
-        if (IDesktopCalendarItem *item = source->Item(i))
-            held.insert(item->Uid());
+    const QSet<QString> held = UidsOf(*source);
     QSet<const T7650CalendarBasicEntry *> added;
     for (const TNewcomer &newcomer : newcomers)
         added.insert(newcomer.Entry);
@@ -245,6 +265,8 @@ qint32 ImportOutlookCalendar(TSymbianCalendar &calendar, IDesktopCalendarStore *
         }
         if (whole && !cancel)
             TellLookAlikes(calendar, source, tasks, newcomers, report);
+        if (mode == exCalendarDefault && !cancel)
+            ForgetGoneTombstones(calendar, source, tasks);
     };
     pass(calendarSource, count1, false);
     if (!cancel)
@@ -341,6 +363,8 @@ qint32 ImportOutlookTasks(TSymbianCalendar &calendar, IDesktopCalendarStore *sto
     }
     if (whole)
         TellLookAlikes(calendar, source, true, newcomers, report);
+    if (whole && mode == exCalendarDefault)
+        ForgetGoneTombstones(calendar, source, true);
     return added;
 }
 

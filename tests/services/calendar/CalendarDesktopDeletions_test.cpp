@@ -13,6 +13,7 @@
 #include "support/TestFiles.h"
 
 #include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -126,7 +127,8 @@ TEST_P(CalendarPhoneDeletedTest, AnEntryThePhoneDeletedComesBackOnlyWhenItsItemC
     QString subject = Subject();
     if (row.changedThere) {
         subject += QStringLiteral(" today");
-        EditFile(path, QRegularExpression(QStringLiteral("SUMMARY:[^\r]*\r\n")), "SUMMARY:" + subject.toUtf8() + "\r\n");
+        EditFile(path, QRegularExpression(QStringLiteral("SUMMARY:[^\r]*\r\n")),
+                 "SUMMARY:" + subject.toUtf8() + "\r\n");
     }
     const QByteArray userFile = ReadFile(path);
 
@@ -146,6 +148,13 @@ TEST_P(CalendarPhoneDeletedTest, AnEntryThePhoneDeletedComesBackOnlyWhenItsItemC
     EXPECT_EQ(Import(*cache, told), row.changedThere ? 1 : 0);
     EXPECT_EQ(Held(*cache, subject), row.changedThere ? 1 : 0);
     EXPECT_EQ(told.size(), row.changedThere ? 0 : 1) << told.join(u'\n').toStdString();
+
+    // The desktop deletes the item too: nothing is left to keep out.
+    ASSERT_TRUE(QFile::remove(path));
+    told.clear();
+    EXPECT_EQ(Import(*cache, told), 0);
+    EXPECT_TRUE(told.isEmpty()) << told.join(u'\n').toStdString();
+    EXPECT_EQ(cache->DesktopTombstones.Count(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -186,7 +186,8 @@ TEST_F(CalendarOutlookIdentityTest, AnItemSavedAnewUnderANewNameIsNeverDoubledSi
         QStringList told;
         const auto report = [&told](const QString &line) { told << line; };
         ASSERT_EQ(ExportOutlookCalendarDefault(*calendar, {}, true, {}, {}, {}, {}, report), 1);
-        const QDir folder(dir.filePath(row.task ? QStringLiteral("calendars/tasks") : QStringLiteral("calendars/default")));
+        const QDir folder(
+            dir.filePath(row.task ? QStringLiteral("calendars/tasks") : QStringLiteral("calendars/default")));
         QStringList names = folder.entryList({QStringLiteral("*.ics")}, QDir::Files);
         ASSERT_EQ(names.size(), 1);
 
