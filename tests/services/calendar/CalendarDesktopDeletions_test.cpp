@@ -314,3 +314,41 @@ TEST_F(CalendarAllDayReminderTest, TheAlarmRingsWhenTheItemsReminderDoes)
         EXPECT_TRUE(written.contains("DTSTART;VALUE=DATE:20300305\r\n")) << written.constData();
     }
 }
+
+// The other way: an alarm taken away on an older phone leaves the desktop's
+// task too, so that the desktop's next change does not bring it back.
+class CalendarToDoAlarmGoneTest : public CalendarToDoAlarmTest
+{
+};
+
+TEST_P(CalendarToDoAlarmGoneTest, AnAlarmTakenAwayOnThePhoneLeavesTheTask)
+{
+    ASSERT_EQ(calendar.ReadAll(0, clAllTypes, true), clDone);
+    QList<T7650CalendarBasicEntry *> list{Find(calendar, QStringLiteral("Pay bill"))};
+    ASSERT_EQ(ExportOutlookTasks(calendar, list, exCalendarDefault, {}, {}), 1);
+    const QStringList files = IcsFiles(dir.filePath(QStringLiteral("calendars/tasks")));
+    ASSERT_EQ(files.size(), 1);
+    ASSERT_TRUE(ReadFile(files.first()).contains("BEGIN:VALARM"));
+
+    sim->WithPhone([](PhoneDescription &p) {
+        p.calendar.entries.first().hasAlarm = false;
+        return 0;
+    });
+    ASSERT_EQ(calendar.ReadAll(0, clAllTypes, true), clDone);
+    ASSERT_FALSE(calendar.GetEntry(0)->GetHasAlarm());
+    list = {calendar.GetEntry(0)};
+    EXPECT_EQ(ExportOutlookTasks(calendar, list, exCalendarDefault, {}, {}), 1);
+    EXPECT_FALSE(ReadFile(files.first()).contains("BEGIN:VALARM")) << ReadFile(files.first()).constData();
+
+    EditFile(files.first(), QRegularExpression(QString::fromLatin1(GetParam().line)), GetParam().replacement);
+    EXPECT_EQ(ImportOutlookTasks(calendar, exCalendarDefault, {}), 1);
+    ASSERT_EQ(calendar.WriteChanges(true, 0, true, clAllTypes), clDone);
+    EXPECT_FALSE(PhoneEntry(PhoneTexts().first()).hasAlarm);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, CalendarToDoAlarmGoneTest,
+    ::testing::Values(
+        TAlarmRow{"OlderRenamed", OlderModel, "SUMMARY:[^\r]*\r\n", "SUMMARY:Pay the bill\r\n", false},
+        TAlarmRow{"NewerRenamed", NewerModel, "SUMMARY:[^\r]*\r\n", "SUMMARY:Pay the bill\r\n", false}),
+    [](const ::testing::TestParamInfo<TAlarmRow> &info) { return std::string(info.param.name); });
