@@ -2371,6 +2371,22 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
         <source>%1 was changed both here and in the desktop calendar since the last exchange; neither was written over. Compare the two: to keep one, delete the other and exchange again.</source>
         <translation>%1 wurde seit dem letzten Abgleich hier und im Desktop-Kalender geändert; keine der beiden Fassungen wurde überschrieben. Vergleichen Sie beide: Um eine zu behalten, löschen Sie die andere und gleichen Sie erneut ab.</translation>
     </message>
+    <message>
+        <source>%1 was deleted here or on the phone, and changed in the desktop calendar since; it comes in again.</source>
+        <translation>%1 wurde hier oder auf dem Telefon gelöscht und seitdem im Desktop-Kalender geändert; der Eintrag kommt wieder herein.</translation>
+    </message>
+    <message>
+        <source>%1 was deleted here or on the phone, and is unchanged in the desktop calendar since; it was not brought back. To have it again, change it there and exchange again.</source>
+        <translation>%1 wurde hier oder auf dem Telefon gelöscht und ist seitdem im Desktop-Kalender unverändert; der Eintrag wurde nicht wiederhergestellt. Um ihn wieder zu erhalten, ändern Sie ihn dort und gleichen Sie erneut ab.</translation>
+    </message>
+    <message>
+        <source>%1 was not exported: its item is no longer in the desktop calendar, and another item there starts when it does; that may be its item saved anew under another name. To keep one, delete the other and exchange again.</source>
+        <translation>%1 wurde nicht exportiert: Sein Element ist nicht mehr im Desktop-Kalender, und ein anderes Element dort beginnt zur selben Zeit; es kann sein Element sein, unter einem anderen Namen neu gespeichert. Um eines zu behalten, löschen Sie das andere und gleichen Sie erneut ab.</translation>
+    </message>
+    <message>
+        <source>%1 came in as a new entry beside %2, whose item is no longer in the desktop calendar. If it is that item saved anew under another name, delete %2 here.</source>
+        <translation>%1 kam als neuer Eintrag neben %2 herein, dessen Element nicht mehr im Desktop-Kalender ist. Ist es dieses Element, unter einem anderen Namen neu gespeichert, löschen Sie %2 hier.</translation>
+    </message>
 </context>
 <context>
     <name>TCalendarFindForm</name>

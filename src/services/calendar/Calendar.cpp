@@ -299,6 +299,8 @@ void TSymbianCalendar::DeleteEntries(const std::vector<T7650CalendarBasicEntry *
                 copies.push_back(std::move(copy));
             }
             leaving.insert(entry);
+            if (DesktopTombstones.Bury(*entry))
+                Saved = false;
         }
         changed.push_back(entry);
     }
@@ -372,6 +374,8 @@ void TSymbianCalendar::RemoveEntryAt(int index)
         copy->Assign(entry);
         DeletedEntries.push_back(std::move(copy));
     }
+    if (DesktopTombstones.Bury(*entry))
+        Saved = false;
     if (ControlsOn && OnDelete)
         OnDelete(this, entry);
     // The indexes would point at a freed entry.

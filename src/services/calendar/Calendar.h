@@ -9,6 +9,7 @@
 
 #include "platform/UnreadableFiles.h"
 #include "services/calendar/CalendarIndex.h"
+#include "services/calendar/CalendarItemTombstones.h"
 
 #include <QByteArray>
 #include <QByteArrayList>
@@ -170,6 +171,9 @@ public:
     bool IsUnreadableUid(const QByteArray &uid) const;
     TCalendarIndex DateIndex{this};
     TDatesIndex DatesIndex{this};
+    // The desktop items whose entry left the calendar (RemoveEntryAt), kept
+    // in the cache so that an import does not bring them back unchanged.
+    TDesktopTombstones DesktopTombstones;
 
     // ---- access ----
     // None outside the lists.
@@ -213,7 +217,7 @@ public:
     // Marks every entry deleted, in one pass.
     void DeleteAll();
     // Takes the entry out and frees it; one with a phone ID or UID leaves a
-    // copy in the deleted copies.
+    // copy in the deleted copies, one bound to a desktop item its tombstone.
     void RemoveEntryAt(int index);
     void RemoveEntry(T7650CalendarBasicEntry *entry);
     // Removes every entry, with the change reports off.

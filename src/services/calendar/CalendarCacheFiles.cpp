@@ -145,9 +145,11 @@ TCalendarFileLoader::~TCalendarFileLoader()
 namespace {
 
 // Reads a calendar file into the calendar. A missing file holds nothing;
-// an unreadable one is false with the reason, the calendar unchanged.
+// an unreadable one is false with the reason, the calendar unchanged. The
+// phone's own cache files (`cache`) also give the tombstones of their types.
 bool ReadCalendarCacheFile(TSymbianCalendar &calendar, const QString &fileName, TCalendarSet types,
-                           TChangedMark mark, bool merge, TFileContents *contents, QString *error)
+                           TChangedMark mark, bool merge, TFileContents *contents, QString *error,
+                           bool cache = false)
 {
     if (!QFileInfo::exists(fileName))
         return true;
@@ -172,6 +174,8 @@ bool ReadCalendarCacheFile(TSymbianCalendar &calendar, const QString &fileName, 
         }
         if (!types.Has(type))
             continue;
+        if (cache)
+            calendar.DesktopTombstones.ReadLines(lines, type);
         for (const QByteArray &text : records) {
             auto entry = T7650CalendarBasicEntry::Create(ClassOfType(type), &calendar);
             const TRecordText record = TRecordText::FromCommaText(text);
@@ -423,8 +427,9 @@ bool TSymbianCalendar::LoadFromDisk(const QString &folder, TCalendarSet types, b
             continue;
         const QString fileName = CacheFileName(folder, type);
         loadOne(fileName, [&](QString *why) {
-            return asStored ? LoadFromFileAsStored(fileName, TCalendarSet{type}, why)
-                            : LoadFromFile(fileName, TCalendarSet{type}, true, why);
+            return ReadCalendarCacheFile(*this, fileName, TCalendarSet{type},
+                                         asStored ? TChangedMark::AsStored : TChangedMark::Mark, false, nullptr, why,
+                                         true);
         });
         if (type == 2) {
             const QString listsName = QDir(folder).filePath(TodoListsFileName);
@@ -449,13 +454,17 @@ struct TCacheFileWrite
 };
 
 // The writers of a type's file and of the to-do lists' file: they hold
-// copies (shared, not copied) of what they write.
-Zandrel::DeviceWriter TypeFileWriter(int entryType, const QByteArrayList &records, const QByteArray &keyText)
+// copies (shared, not copied) of what they write. A type's file has its
+// tombstones' line after its records, when it has any.
+Zandrel::DeviceWriter TypeFileWriter(int entryType, const QByteArrayList &records, const QByteArray &keyText,
+                                     const QByteArray &tombstones)
 {
-    return [entryType, records, keyText](QIODevice &device, QString *error) {
+    return [entryType, records, keyText, tombstones](QIODevice &device, QString *error) {
         QByteArrayList lines;
         if (!records.isEmpty())
             lines.append(TypeLine(entryType, records));
+        if (!tombstones.isEmpty())
+            lines.append(tombstones);
         return WriteLines(lines, device, keyText, error);
     };
 }
@@ -518,7 +527,8 @@ TSymbianCalendar::TakeDeviceWriters(TCalendarSet types)
             if (entries[i]->GetEntryType() == type)
                 records.append(entryRecords[qsizetype(i)]);
         }
-        writers.emplace_back(EntryTypeFileName(type), TypeFileWriter(type, records, KeyText));
+        writers.emplace_back(EntryTypeFileName(type),
+                             TypeFileWriter(type, records, KeyText, DesktopTombstones.LineOf(type)));
     }
     writers.emplace_back(TodoListsFileName, TextFileWriter(TodoListsText(*this)));
     return writers;
@@ -556,7 +566,8 @@ bool TSymbianCalendar::SaveToDisk(const QString &folder, TCalendarSet types, QSt
             if (entries[i]->GetEntryType() == type)
                 records.append(entryRecords[qsizetype(i)]);
         }
-        files.push_back({fileName, CacheFileWriter(fileName, TypeFileWriter(type, records, KeyText))});
+        files.push_back({fileName, CacheFileWriter(fileName, TypeFileWriter(type, records, KeyText,
+                                                                            DesktopTombstones.LineOf(type)))});
         if (type == 2) {
             const QString listsName = QDir(folder).filePath(TodoListsFileName);
             if (!mayWrite(listsName))

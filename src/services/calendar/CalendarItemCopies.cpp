@@ -50,6 +50,30 @@ QString ChangedOnBothCalendarsLine(const QString &name)
         .arg(name);
 }
 
+// An item whose entry left this side since the last exchange (the phone
+// deleted it, or the user removed it here for good): unchanged in the desktop
+// since, it is not brought back; changed there, it comes in again as a new
+// entry. The user hears of either. True when the item is to come in.
+bool ItemComesBack(TSymbianCalendar &calendar, IDesktopCalendarItem &item, const TDesktopTombstone &tombstone,
+                   const TOutlookErrorText &report)
+{
+    const bool changed = ItemDigestOf(calendar, item) != tombstone.ItemDigest;
+    const QString line =
+        changed ? QCoreApplication::translate("TCalendarEvents",
+                                              "%1 was deleted here or on the phone, and changed in the desktop "
+                                              "calendar since; it comes in again.")
+                      .arg(ItemName(item))
+                : QCoreApplication::translate("TCalendarEvents",
+                                              "%1 was deleted here or on the phone, and is unchanged in the desktop "
+                                              "calendar since; it was not brought back. To have it again, change it "
+                                              "there and exchange again.")
+                      .arg(ItemName(item));
+    TellLine(QStringLiteral("Calendar import"), line, report);
+    if (changed)
+        calendar.DesktopTombstones.Forget(tombstone.Uid);
+    return changed;
+}
+
 // An item meeting the entry bound to it: the same rule as between the
 // phone's copy and the computer's, with the item as the other copy and
 // the digests of the last exchange telling which side changed since. An
@@ -67,6 +91,10 @@ TCopyOutcome ItemMeetsItsEntry(T7650CalendarBasicEntry &bound, const QByteArray 
     // An entry deleted here still comes back by its item, as the user
     // brings the item in again on purpose.
     copies.UserChanged = EntryDigestOf(bound) != bound.DesktopDigest;
+    // A change on both sides is settled by deleting one copy and exchanging
+    // again: the user who deleted the copy here keeps the desktop's.
+    if (bound.Deleted && copies.PhoneChanged)
+        return TCopyOutcome::TakeOther;
     return ResolveCopies(copies);
 }
 
@@ -99,6 +127,14 @@ T7650CalendarBasicEntry *AddOrMerge(TSymbianCalendar &calendar, std::unique_ptr<
     const QString itemUid = entry->DesktopUid;
     QString uid = itemUid;
     T7650CalendarBasicEntry *duplicate = uid.isEmpty() ? nullptr : byUid.value(uid);
+    if (const TDesktopTombstone *tombstone = uid.isEmpty() ? nullptr : calendar.DesktopTombstones.Find(uid)) {
+        // An entry holds the item again (brought in by another way): the
+        // tombstone is done with.
+        if (duplicate)
+            calendar.DesktopTombstones.Forget(uid);
+        else if (item && !ItemComesBack(calendar, *item, *tombstone, report))
+            return nullptr;
+    }
     if (duplicate && (duplicate->EntryClass() != entry->EntryClass()
                       || duplicate->GetEntryType() != entry->GetEntryType())) {
         // An item now of another kind than its entry: the entry cannot take
@@ -200,6 +236,12 @@ bool EntryWins(TSymbianCalendar &calendar, T7650CalendarBasicEntry &entry, IDesk
         TellLine(QStringLiteral("Calendar export"), line, errorText);
     }
     return outcome == TCopyOutcome::KeepOurs;
+}
+
+bool InStepWithItem(TSymbianCalendar &calendar, T7650CalendarBasicEntry &entry, IDesktopCalendarItem &item)
+{
+    return !entry.DesktopDigest.isEmpty() && !entry.DesktopItemDigest.isEmpty()
+           && EntryDigestOf(entry) == entry.DesktopDigest && ItemDigestOf(calendar, item) == entry.DesktopItemDigest;
 }
 
 // The entry and its item agree as they stand now: the next export tells by

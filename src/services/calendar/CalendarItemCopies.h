@@ -23,9 +23,11 @@ using TEntriesByUid = QHash<QString, T7650CalendarBasicEntry *>;
 TEntriesByUid EntriesByUid(TSymbianCalendar &calendar);
 
 // The duplicates step of an import: the item's new entry comes into the
-// entry bound to its UID, or a duplicate found by content, or is added.
-// Returns the entry the item came into; null when the item is not taken in
-// (the user is told why through `report`).
+// entry bound to its UID, or a duplicate found by content, or is added. An
+// item whose entry left this side (its tombstone, CalendarItemTombstones.h)
+// comes in again only where it changed in the desktop since; the user hears
+// of either. Returns the entry the item came into; null when the item is not
+// taken in (the user is told why through `report`).
 T7650CalendarBasicEntry *AddOrMerge(TSymbianCalendar &calendar, std::unique_ptr<T7650CalendarBasicEntry> entry,
                                     TEntriesByUid &byUid, IDesktopCalendarItem *item = nullptr,
                                     const TOutlookErrorText &report = {});
@@ -35,6 +37,10 @@ T7650CalendarBasicEntry *AddOrMerge(TSymbianCalendar &calendar, std::unique_ptr<
 // told through `errorText`.
 bool EntryWins(TSymbianCalendar &calendar, T7650CalendarBasicEntry &entry, IDesktopCalendarItem &item,
                const TOutlookErrorText &errorText);
+
+// Neither the entry nor its item changed since the two last agreed: the
+// item already holds what the entry does.
+bool InStepWithItem(TSymbianCalendar &calendar, T7650CalendarBasicEntry &entry, IDesktopCalendarItem &item);
 
 // The entry and its item agree as they stand now: the next exchange tells
 // by this which of them changed since. Bookkeeping, no change mark.

@@ -239,11 +239,15 @@ std::unique_ptr<T7650CalendarBasicEntry> AppointmentOfKind(TSymbianCalendar &cal
     entry->SetStorage(NowValue() > entry->GetEndDate() && !entry->GetRepeating() ? 1 : 0);
 
     if (reminderSet) {
+        // The alarm rings when the item's does: counted from the item's own
+        // start (an all-day item's is the beginning of its day), not from
+        // the 11:00 its converted entry starts at.
+        const TDateTime ringsFrom = converted ? DateOfValue(entry->GetStartDate()) : entry->GetStartDate();
         if (converted)
             entry->SetStartDate(DateOfValue(entry->GetStartDate())
                                 + EncodeDateTime(QDate(1899, 12, 30), QTime(11, 0)));
         entry->SetHasAlarm(true);
-        entry->SetAlarmDateTime(IncDateTimeMinutes(entry->GetStartDate(), -item.ReminderMinutesBeforeStart()));
+        entry->SetAlarmDateTime(IncDateTimeMinutes(ringsFrom, -item.ReminderMinutesBeforeStart()));
     }
     return entry;
 }
@@ -359,7 +363,10 @@ std::unique_ptr<T7650CalendarBasicEntry> ToDoListEntry(TSymbianCalendar &calenda
         todo.SetPriority(3 - item.Importance());
         if (item.DueDate().isValid())
             todo.SetDueDate(ValueOf(item.DueDate(), "due date"));
-        if ((calendar.ModelIsUIQ || calendar.ModelIsSymbian9) && item.ReminderSet()) {
+        // Every family's to-dos hold an alarm (the older command set
+        // writes it as the newer one does): a reminder left out here would
+        // take the phone's alarm away at the next write.
+        if (item.ReminderSet()) {
             todo.SetHasAlarm(true);
             todo.SetAlarmDateTime(ValueOf(item.ReminderTime(), "reminder time"));
         }

@@ -48,9 +48,8 @@ std::unique_ptr<T7650CalendarBasicEntry> AppointmentEntry(TSymbianCalendar &cale
 // throws).
 std::unique_ptr<T7650CalendarBasicEntry> TaskEntry(TSymbianCalendar &calendar, IDesktopCalendarItem &item);
 // One task item as the to-do list's import takes it: local only (Storage 1),
-// with a reminder only on the phones whose to-dos hold one. A to-do filled
-// in part still comes in; an item the members cannot say whole is not read
-// here (the caller tells it).
+// with its reminder. A to-do filled in part still comes in; an item the
+// members cannot say whole is not read here (the caller tells it).
 std::unique_ptr<T7650CalendarBasicEntry> ToDoListEntry(TSymbianCalendar &calendar, IDesktopCalendarItem &item);
 
 // The occurrences a repeating item's file moved on their own, each an entry

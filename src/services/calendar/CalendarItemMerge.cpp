@@ -109,7 +109,11 @@ bool SameDays(QList<QDate> a, QList<QDate> b)
 void PutAlarm(IDesktopCalendarItem &item, T7650CalendarBasicEntry &entry, T7650CalendarBasicEntry *held, bool isNew,
               bool sameTimes)
 {
-    const TDateTime lead = entry.GetStartDate() - entry.GetAlarmDateTime();
+    // An all-day item kept in its form over a timed entry starts at the
+    // beginning of its day: its reminder is counted from there.
+    const bool keptAllDay = sameTimes && item.AllDayEvent() && entry.IsTimed();
+    const TDateTime anchor = keptAllDay ? DateOfValue(entry.GetStartDate()) : entry.GetStartDate();
+    const TDateTime lead = anchor - entry.GetAlarmDateTime();
     const qint32 minutesBefore = lead >= 0 ? WholeMinutesOf(lead) : -WholeMinutesOf(-lead);
     const bool sameAlarm =
         !isNew && item.ReminderSet() == entry.GetHasAlarm()
@@ -220,7 +224,7 @@ bool FillOutlookAppointment(TSymbianCalendar &calendar, IDesktopCalendarItem &it
     return SaveFilled(item, folder, isNew, useDefault, errorText);
 }
 
-bool FillOutlookTask(TSymbianCalendar &calendar, IDesktopCalendarItem &item, IDesktopCalendarFolder *folder,
+bool FillOutlookTask(TSymbianCalendar &, IDesktopCalendarItem &item, IDesktopCalendarFolder *folder,
                      bool isNew, bool useDefault, T7650CalendarBasicEntry *entry)
 {
     bool result = isNew;
@@ -250,9 +254,10 @@ bool FillOutlookTask(TSymbianCalendar &calendar, IDesktopCalendarItem &item, IDe
         const int importance = qBound(0, 3 - todo.GetPriority(), 2);
         if (isNew || item.Importance() != importance)
             item.SetImportance(importance);
-        // A to-do's alarm goes out from every phone that has one; only the
-        // phones whose to-dos hold alarms take a reminder away, so that
-        // another phone leaves the item's own as it is.
+        // A to-do's alarm goes out from every phone, and an alarm taken
+        // away leaves the item too: every family's to-dos hold one, and the
+        // imports read the reminder back on every family, so a reminder
+        // left behind would come back to the phone.
         if (todo.GetHasAlarm()) {
             const QDateTime at = DecodeDateTime(todo.GetAlarmDateTime());
             const QDateTime was = item.ReminderTime();
@@ -261,7 +266,7 @@ bool FillOutlookTask(TSymbianCalendar &calendar, IDesktopCalendarItem &item, IDe
                 item.SetReminderSet(true);
                 item.SetReminderTime(at);
             }
-        } else if ((calendar.ModelIsUIQ || calendar.ModelIsSymbian9) && (isNew || item.ReminderSet())) {
+        } else if (isNew || item.ReminderSet()) {
             item.SetReminderSet(false);
             item.SetReminderTime(QDateTime());
         }

@@ -30,12 +30,23 @@ struct TPairing
     // Entries of moved occurrences whose series is no longer there: the
     // user's calendar dropped them, and no export makes them again.
     QSet<size_t> Orphans;
+    // Entries whose item is no longer in the folder while another item of
+    // the folder starts (or is due) when they do: that item may be theirs,
+    // saved anew by another program under a new UID and name, which nothing
+    // proves; a new item beside it would double it.
+    QSet<size_t> LookAlikes;
 };
 
 // The pairing of the folder's items (none without a folder) with the
 // appointments of `list`, or with its to-dos (`tasks`).
 TPairing PairItems(TSymbianCalendar &calendar, IDesktopCalendarFolder *folder,
                    const std::vector<T7650CalendarBasicEntry *> &list, bool tasks);
+
+// When an entry or item starts (a task: its due day), whatever its subject:
+// what an item saved anew under another UID and name still shares with the
+// entry of the old one. Empty for an undated task or an item without it.
+QString WhenKey(T7650CalendarBasicEntry &entry, bool tasks);
+QString WhenKey(IDesktopCalendarItem &item, bool tasks);
 
 // An entry keeps the UID of the item it went into; keeping it is no edit.
 void BindToItem(TSymbianCalendar &calendar, T7650CalendarBasicEntry &entry, const IDesktopCalendarItem &item);

@@ -83,12 +83,17 @@ TPairing PairItems(TSymbianCalendar &calendar, IDesktopCalendarFolder *folder,
     QSet<size_t> taken;
     QHash<QString, QList<int>> itemsByKey;
     QHash<int, QStringList> keysOfItem;
+    QSet<QString> folderUids;
+    QSet<QString> whens;
     const int count = folder->Count();
     for (int k = 1; k <= count; ++k) {
         IDesktopCalendarItem *item = folder->Item(k);
         if (!item)
             continue;
         const QString uid = item->Uid();
+        folderUids.insert(uid);
+        if (const QString when = WhenKey(*item, tasks); !when.isEmpty())
+            whens.insert(when);
         if (!uid.isEmpty())
             for (const TDesktopOccurrence &occurrence : item->ChangedOccurrences()) {
                 const auto found = byUid.constFind(OccurrenceUid(uid, occurrence.Day));
@@ -143,7 +148,41 @@ TPairing PairItems(TSymbianCalendar &calendar, IDesktopCalendarFolder *folder,
     }
     for (auto it = pairing.EntryOfItem.cbegin(); it != pairing.EntryOfItem.cend(); ++it)
         pairing.Twins.remove(it.value());
+    // An entry bound to an item the folder no longer holds, left unpaired,
+    // beside an item that starts when it does.
+    QSet<size_t> paired;
+    for (const size_t at : std::as_const(pairing.EntryOfItem))
+        paired.insert(at);
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (!wanted(list[i]) || taken.contains(i) || paired.contains(i) || pairing.Twins.contains(i)
+            || pairing.Orphans.contains(i))
+            continue;
+        const QString &uid = list[i]->DesktopUid;
+        if (uid.isEmpty() || folderUids.contains(uid))
+            continue;
+        if (const QString when = WhenKey(*list[i], tasks); !when.isEmpty() && whens.contains(when))
+            pairing.LookAlikes.insert(i);
+    }
     return pairing;
+}
+
+QString WhenKey(T7650CalendarBasicEntry &entry, bool tasks)
+{
+    if (!tasks)
+        return QString::number(MinuteOf(ItemStartOf(entry)));
+    auto *todo = dynamic_cast<T7650CalendarToDo *>(&entry);
+    if (!todo || !todo->GetIsDated() || DateOfValue(todo->GetDueDate()) == 0)
+        return QString();
+    return DatePart(todo->GetDueDate()).toString(Qt::ISODate);
+}
+
+QString WhenKey(IDesktopCalendarItem &item, bool tasks)
+{
+    const QDateTime when = tasks ? item.DueDate() : item.Start();
+    if (!when.isValid())
+        return QString();
+    return tasks ? when.date().toString(Qt::ISODate)
+                 : QString::number(MinuteOf(TruncateToMinute(EncodeDateTime(when))));
 }
 
 void BindToItem(TSymbianCalendar &calendar, T7650CalendarBasicEntry &entry, const IDesktopCalendarItem &item)

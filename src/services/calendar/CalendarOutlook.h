@@ -49,7 +49,11 @@ using TOutlookErrorText = std::function<void(const QString &text)>;
 // ---- appointments (and, with `withTasks`, tasks) into the container ----
 
 // Each clears the container's MatchPhoneIds for the run (duplicates are found
-// without the phone's identities) and puts it back afterwards. `report` is
+// without the phone's identities) and puts it back afterwards. An item whose
+// entry the phone deleted (or the user removed here) comes in again only
+// where it changed in the desktop since; an item that may be another entry's
+// saved anew under a new UID and name comes in beside it. Both are told
+// through `report`. `report` is
 // told, one line each, of the files the folders passed over (too large to
 // be calendar files, or nesting too deep to be read safely); the trace log
 // has the same lines.
@@ -136,7 +140,9 @@ qint32 ImportOutlookTasks(TSymbianCalendar &calendar, IDesktopCalendarStore *sto
 // ---- to-dos out ----
 
 // `list` (not owned) loses the to-dos found in the folder; the rest become
-// new tasks, but for twins, which stay in it unwritten.
+// new tasks, but for twins, which stay in it unwritten. The count is of the
+// to-dos the folder holds as they are here once the export is done: those
+// written, and those whose task nobody changed since the last exchange.
 qint32 ExportOutlookTasksDefault(TSymbianCalendar &calendar, QList<T7650CalendarBasicEntry *> &list,
                                  const TOutlookProgress &creating, const TOutlookProgress &matching);
 qint32 ExportOutlookTasksToFolder(TSymbianCalendar &calendar, QList<T7650CalendarBasicEntry *> &list,

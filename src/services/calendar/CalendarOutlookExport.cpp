@@ -21,6 +21,8 @@
 #include "services/calendar/CalendarItemMerge.h"
 #include "services/calendar/CalendarOutlookFolders.h"
 
+#include <QCoreApplication>
+
 #include <vector>
 
 namespace {
@@ -86,6 +88,19 @@ void ReportOrphan(T7650CalendarBasicEntry &entry, const TOutlookErrorText &error
     TellLine(QStringLiteral("Calendar export"), line, errorText);
 }
 
+// The user hears of an entry whose item is gone while another item may be
+// it saved anew.
+void ReportLookAlike(T7650CalendarBasicEntry &entry, const TOutlookErrorText &errorText)
+{
+    const QString line =
+        QCoreApplication::translate("TCalendarEvents",
+                                    "%1 was not exported: its item is no longer in the desktop calendar, and "
+                                    "another item there starts when it does; that may be its item saved anew "
+                                    "under another name. To keep one, delete the other and exchange again.")
+            .arg(EntryName(entry));
+    TellLine(QStringLiteral("Calendar export"), line, errorText);
+}
+
 // The folders an export writes into: appointments into the calendar one,
 // to-dos into the task one (either may be missing), and whether they are
 // the defaults (a new item in a picked one is moved there).
@@ -138,10 +153,12 @@ bool WriteNewItem(TSymbianCalendar &calendar, IDesktopCalendarStore &store, cons
 // leaves the list; then the entries left become new items, but for twins
 // and moved occurrences whose series is gone, which are told.
 // exNoCalendarFolder when cancelled while matching, else the number of
-// items written (a cancel while creating keeps those made).
+// items written (a cancel while creating keeps those made). `inStep` (when
+// given) counts the entries whose items held them already, nobody having
+// changed either since.
 qint32 ExportList(TSymbianCalendar &calendar, IDesktopCalendarStore &store, const TExportFolders &folders,
                   std::vector<T7650CalendarBasicEntry *> &list, const TOutlookProgress &creating,
-                  const TOutlookProgress &matching, const TOutlookErrorText &errorText)
+                  const TOutlookProgress &matching, const TOutlookErrorText &errorText, int *inStep = nullptr)
 {
     const TPairing appointments = PairItems(calendar, folders.Calendar, list, false);
     const TPairing tasks = PairItems(calendar, folders.Tasks, list, true);
@@ -171,6 +188,8 @@ qint32 ExportList(TSymbianCalendar &calendar, IDesktopCalendarStore &store, cons
                 BindToItem(calendar, *entry, *item);
                 if (WriteIntoItsItem(calendar, *entry, *item, folder, task, folders.UseDefault, errorText))
                     ++exported;
+                else if (inStep && InStepWithItem(calendar, *entry, *item))
+                    ++*inStep;
             }
             // The occurrences the series' file moved go back into their own
             // lines of that file.
@@ -185,6 +204,8 @@ qint32 ExportList(TSymbianCalendar &calendar, IDesktopCalendarStore &store, cons
                 if (WriteIntoItsItem(calendar, *entry, *occurrence.Item, folder, false, folders.UseDefault,
                                      errorText))
                     ++exported;
+                else if (inStep && InStepWithItem(calendar, *entry, *occurrence.Item))
+                    ++*inStep;
             }
             ++index;
         }
@@ -211,6 +232,10 @@ qint32 ExportList(TSymbianCalendar &calendar, IDesktopCalendarStore &store, cons
         }
         if ((kind < 6 ? appointments : tasks).Orphans.contains(at)) {
             ReportOrphan(*entry, errorText);
+            continue;
+        }
+        if ((kind < 6 ? appointments : tasks).LookAlikes.contains(at)) {
+            ReportLookAlike(*entry, errorText);
             continue;
         }
         // A new item that could not be written is no exported item.
@@ -320,7 +345,14 @@ qint32 ExportOutlookTasks(TSymbianCalendar &calendar, IDesktopCalendarStore *sto
     const TExportFiles files(errorText);
 
     std::vector<T7650CalendarBasicEntry *> slots(list.begin(), list.end());
-    const qint32 exported = ExportList(calendar, *store, folders, slots, creating, matching, errorText);
+    // The to-do list's count is of the tasks the folder holds as the list
+    // does once the export is done: those written and those already there
+    // as they are here, which an export that found nothing to write would
+    // otherwise call none.
+    int inStep = 0;
+    qint32 exported = ExportList(calendar, *store, folders, slots, creating, matching, errorText, &inStep);
+    if (exported >= 0)
+        exported += inStep;
     // The list keeps what no item of the folder took: the new tasks and the
     // twins left unwritten.
     list.clear();

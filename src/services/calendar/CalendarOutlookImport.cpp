@@ -14,8 +14,12 @@
 #include "platform/DesktopCalendar.h"
 #include "services/calendar/CalendarItemCopies.h"
 #include "services/calendar/CalendarItemFields.h"
+#include "services/calendar/CalendarItemMerge.h"
 #include "services/calendar/CalendarKeyIndex.h"
 #include "services/calendar/CalendarOutlookFolders.h"
+
+#include <QCoreApplication>
+#include <QSet>
 
 namespace {
 
@@ -99,12 +103,95 @@ bool OpenImportSources(IDesktopCalendarStore *store, quint8 mode, bool withTasks
     return !withTasks ? firstStep : (firstStep || taskStep);
 }
 
+// The entries an import added anew, each with the item it came from.
+struct TNewcomer
+{
+    T7650CalendarBasicEntry *Entry;
+    IDesktopCalendarItem *Item;
+};
+using TNewcomers = std::vector<TNewcomer>;
+
+// The item into its entry by the rule; an entry added anew joins
+// `newcomers`.
+T7650CalendarBasicEntry *TakeIn(TSymbianCalendar &calendar, std::unique_ptr<T7650CalendarBasicEntry> entry,
+                                TEntriesByUid &byUid, IDesktopCalendarItem *item, const TOutlookErrorText &report,
+                                TNewcomers &newcomers)
+{
+    const int before = calendar.GetCount();
+    T7650CalendarBasicEntry *into = AddOrMerge(calendar, std::move(entry), byUid, item, report);
+    if (into && calendar.GetCount() > before)
+        newcomers.push_back({into, item});
+    return into;
+}
+
+// The UIDs of the folder's items.
+QSet<QString> UidsOf(IDesktopCalendarFolder &source)
+{
+    QSet<QString> held;
+    for (int i = 1; i <= source.Count(); ++i)
+        if (IDesktopCalendarItem *item = source.Item(i))
+            held.insert(item->Uid());
+    return held;
+}
+
+// After a whole read of the default folder of its kind: the items deleted
+// here whose item the desktop deleted too are done with. (A picked folder
+// holds only some of the user's items.)
+void ForgetGoneTombstones(TSymbianCalendar &calendar, IDesktopCalendarFolder *source, bool tasks)
+{
+    if (!source || !source->Problems().isEmpty())
+        return;
+    const int before = calendar.DesktopTombstones.Count();
+    calendar.DesktopTombstones.ForgetAllBut(UidsOf(*source), tasks);
+    if (calendar.DesktopTombstones.Count() != before)
+        calendar.SetLoadedFromDisk(false);
+}
+
+// An item that came in as a new entry while the item of another entry,
+// which starts (or is due) when it does, is no longer in the folder: another
+// program may have saved that item anew under a new UID and name. Nothing
+// proves it, so both entries stay, and the user is told which one to delete
+// if they are one. Only a folder read whole knows which items are gone.
+void TellLookAlikes(TSymbianCalendar &calendar, IDesktopCalendarFolder *source, bool tasks,
+                    const TNewcomers &newcomers, const TOutlookErrorText &report)
+{
+    if (!source || !source->Problems().isEmpty() || newcomers.empty())
+        return;
+    const QSet<QString> held = UidsOf(*source);
+    QSet<const T7650CalendarBasicEntry *> added;
+    for (const TNewcomer &newcomer : newcomers)
+        added.insert(newcomer.Entry);
+    QHash<QString, T7650CalendarBasicEntry *> gone;
+    for (int i = 0; i < calendar.GetCount(); ++i) {
+        T7650CalendarBasicEntry *entry = calendar.GetEntry(i);
+        if (entry->Deleted || added.contains(entry) || (entry->GetEntryKind() == 6) != tasks
+            || entry->DesktopUid.isEmpty() || IsOccurrenceUid(entry->DesktopUid) || held.contains(entry->DesktopUid))
+            continue;
+        if (const QString when = WhenKey(*entry, tasks); !when.isEmpty())
+            gone.insert(when, entry);
+    }
+    for (const TNewcomer &newcomer : newcomers) {
+        if ((newcomer.Entry->GetEntryKind() == 6) != tasks)
+            continue;
+        T7650CalendarBasicEntry *old = gone.value(WhenKey(*newcomer.Entry, tasks));
+        if (!old)
+            continue;
+        const QString line =
+            QCoreApplication::translate("TCalendarEvents",
+                                        "%1 came in as a new entry beside %2, whose item is no longer in the "
+                                        "desktop calendar. If it is that item saved anew under another name, "
+                                        "delete %2 here.")
+                .arg(ItemName(*newcomer.Item), EntryName(*old));
+        TellLine(QStringLiteral("Calendar import"), line, report);
+    }
+}
+
 // The folder's item `index` into its entry by the rule, with the
 // occurrences its file moved; `added` counts it when it is taken in. An
 // item not taken over whole is told; one that cannot be read is passed
 // over and not counted.
 void ImportItem(TSymbianCalendar &calendar, IDesktopCalendarFolder &source, int index, bool tasks,
-                TEntriesByUid &byUid, int &added, const TOutlookErrorText &report)
+                TEntriesByUid &byUid, int &added, const TOutlookErrorText &report, TNewcomers &newcomers)
 {
     try {
         IDesktopCalendarItem *item = source.Item(index);
@@ -117,7 +204,7 @@ void ImportItem(TSymbianCalendar &calendar, IDesktopCalendarFolder &source, int 
             TMovedOccurrences moved;
             if (!tasks && entry->GetRepeating())
                 moved = MovedOccurrenceEntries(calendar, *item, report);
-            if (T7650CalendarBasicEntry *into = AddOrMerge(calendar, std::move(entry), byUid, item, report)) {
+            if (T7650CalendarBasicEntry *into = TakeIn(calendar, std::move(entry), byUid, item, report, newcomers)) {
                 ++added;
                 RecordExchange(calendar, *into, *item);
             }
@@ -167,12 +254,19 @@ qint32 ImportOutlookCalendar(TSymbianCalendar &calendar, IDesktopCalendarStore *
     const int total = count1 + count2;
     int added = 0;
     bool cancel = false;
+    // A selection is no folder: what it leaves out is not gone.
+    const bool whole = mode != exCalendarSelection;
     const auto pass = [&](IDesktopCalendarFolder *source, int count, bool tasks) {
+        TNewcomers newcomers;
         for (int i = 1; i <= count && !cancel; ++i) {
             if (progress)
                 progress(total, added + 1, added, cancel);
-            ImportItem(calendar, *source, i, tasks, byUid, added, report);
+            ImportItem(calendar, *source, i, tasks, byUid, added, report, newcomers);
         }
+        if (whole && !cancel)
+            TellLookAlikes(calendar, source, tasks, newcomers, report);
+        if (mode == exCalendarDefault && !cancel)
+            ForgetGoneTombstones(calendar, source, tasks);
     };
     pass(calendarSource, count1, false);
     if (!cancel)
@@ -236,12 +330,16 @@ qint32 ImportOutlookTasks(TSymbianCalendar &calendar, IDesktopCalendarStore *sto
     const int count = source->Count();
     int added = 0;
     bool cancel = false;
+    TNewcomers newcomers;
+    bool whole = mode != exCalendarSelection;
     for (int i = 1; i <= count; ++i) {
         if (progress)
             progress(count, i, added, cancel);
         IDesktopCalendarItem *item = source->Item(i);
-        if (!item)
+        if (!item) {
+            whole = false;
             break; // an item that cannot be read ends the import
+        }
         if (const QString why = item->UnmappedReason(); !why.isEmpty()) {
             const QString line = NotWholeLine(*item, why);
             TellLine(QStringLiteral("Task import"), line, report);
@@ -254,13 +352,19 @@ qint32 ImportOutlookTasks(TSymbianCalendar &calendar, IDesktopCalendarStore *sto
         entry->DesktopUid = item->Uid();
         // Counted only when taken in: a task left as it is for the user's
         // change here was not imported.
-        if (T7650CalendarBasicEntry *into = AddOrMerge(calendar, std::move(entry), byUid, item, report)) {
+        if (T7650CalendarBasicEntry *into = TakeIn(calendar, std::move(entry), byUid, item, report, newcomers)) {
             RecordExchange(calendar, *into, *item);
             ++added;
         }
-        if (cancel)
+        if (cancel) {
+            whole = false;
             break;
+        }
     }
+    if (whole)
+        TellLookAlikes(calendar, source, true, newcomers, report);
+    if (whole && mode == exCalendarDefault)
+        ForgetGoneTombstones(calendar, source, true);
     return added;
 }
 

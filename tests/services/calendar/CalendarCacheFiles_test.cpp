@@ -154,6 +154,56 @@ TEST_F(CalendarCacheFiles, SavedLoadedAndSavedAgainWritesTheSameBytes)
     EXPECT_TRUE(marked->GetEntry(0)->GetChanged());
 }
 
+// An entry bound to a desktop item leaves its tombstone when it leaves the
+// calendar: the phone's cache keeps it in its type's file, beside the
+// records, and a load reads it back; a calendar file the user saves carries
+// none, and a type's file without the line (as every older one) loads its
+// entries and no tombstone.
+TEST_F(CalendarCacheFiles, AnItemsTombstoneLivesInItsTypesCacheFileOnly)
+{
+    Fill(*Calendar);
+    for (const int type : {1, 2}) {
+        T7650CalendarBasicEntry *entry = Calendar->GetEntry(type == 1 ? 0 : 1);
+        entry->DesktopUid = QStringLiteral("item-%1").arg(type);
+        entry->DesktopItemDigest = "digest" + QByteArray::number(type);
+    }
+    ASSERT_TRUE(Calendar->SaveToDisk(Dir.path(), kAllEntryTypes));
+    const QByteArray without = Bytes(Path("Calendar1.dat"));
+    Calendar->RemoveEntry(Calendar->GetEntry(1)); // the to-do
+    Calendar->RemoveEntry(Calendar->GetEntry(0)); // the appointment
+    EXPECT_FALSE(Calendar->IsSaved());
+    ASSERT_EQ(Calendar->DesktopTombstones.Count(), 2);
+    QString error;
+    ASSERT_TRUE(Calendar->SaveToFile(Path("export.dat"), kAllEntryTypes, &error)) << error.toStdString();
+    ASSERT_TRUE(Calendar->SaveToDisk(Dir.path(), kAllEntryTypes, &error)) << error.toStdString();
+
+    auto loaded = MakeCalendar(UIQ3.Model);
+    ASSERT_TRUE(loaded->LoadFromDisk(Dir.path(), kAllEntryTypes, true, &error)) << error.toStdString();
+    EXPECT_EQ(Texts(*loaded), (QStringList{"Conference", "Birthday", "Call"}));
+    for (const int type : {1, 2}) {
+        SCOPED_TRACE(type);
+        const TDesktopTombstone *tombstone = loaded->DesktopTombstones.Find(QStringLiteral("item-%1").arg(type));
+        ASSERT_TRUE(tombstone);
+        EXPECT_EQ(tombstone->EntryType, type);
+        EXPECT_EQ(tombstone->ItemDigest, "digest" + QByteArray::number(type));
+        EXPECT_EQ(tombstone->Name, type == 1 ? QStringLiteral("Встреча") : QStringLiteral("Milk"));
+    }
+
+    auto fromFile = MakeCalendar(UIQ3.Model);
+    ASSERT_TRUE(fromFile->LoadFromFile(Path("export.dat"), kAllEntryTypes, false));
+    EXPECT_EQ(fromFile->GetCount(), 3);
+    EXPECT_EQ(fromFile->DesktopTombstones.Count(), 0);
+
+    // The appointments' file as it was before the entry left.
+    QDir(Dir.path()).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(Dir.path()));
+    WriteFile(Path("Calendar1.dat"), without);
+    auto older = MakeCalendar(UIQ3.Model);
+    ASSERT_TRUE(older->LoadFromDisk(Dir.path(), {1}, true, &error)) << error.toStdString();
+    EXPECT_EQ(Texts(*older), QStringList{"Встреча"});
+    EXPECT_EQ(older->DesktopTombstones.Count(), 0);
+}
+
 TEST_F(CalendarCacheFiles, LoadingWithoutIdsMakesEntriesNewForThePhone)
 {
     Fill(*Calendar);

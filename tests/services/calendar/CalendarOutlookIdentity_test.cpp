@@ -156,3 +156,69 @@ TEST_F(CalendarOutlookIdentityTest, AnImportTakesOnlyWhatChangedInTheDesktop)
         EXPECT_EQ(ReadFile(file), itemBefore) << "an import never writes the user's file";
     }
 }
+
+// Another program saves an item anew, under a new UID and a new subject:
+// nothing proves it is the entry's item, so the import brings it in beside
+// the entry and says which to delete, and no export writes the entry as a
+// second item beside it; once the user deleted the old entry, nothing is
+// doubled and nothing more is said.
+TEST_F(CalendarOutlookIdentityTest, AnItemSavedAnewUnderANewNameIsNeverDoubledSilently)
+{
+    const struct
+    {
+        const char *name;
+        bool task;
+    } rows[] = {{"meeting", false}, {"task", true}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        QDir(dir.filePath(QStringLiteral("calendars"))).removeRecursively();
+        auto calendar = MakeCalendar(S60Third.Model);
+        auto made = calendar->CreateEntryByKind(row.task ? 6 : cekMeeting);
+        made->SetText(QStringLiteral("Review"));
+        if (row.task) {
+            static_cast<T7650CalendarToDo &>(*made).SetDueDate(At(2030, 5, 10));
+        } else {
+            made->SetStartDate(At(2030, 5, 10, 10));
+            made->SetEndDate(At(2030, 5, 10, 11));
+        }
+        T7650CalendarBasicEntry *old = calendar->AddEntry(std::move(made));
+        ASSERT_TRUE(old);
+        QStringList told;
+        const auto report = [&told](const QString &line) { told << line; };
+        ASSERT_EQ(ExportOutlookCalendarDefault(*calendar, {}, true, {}, {}, {}, {}, report), 1);
+        const QDir folder(
+            dir.filePath(row.task ? QStringLiteral("calendars/tasks") : QStringLiteral("calendars/default")));
+        QStringList names = folder.entryList({QStringLiteral("*.ics")}, QDir::Files);
+        ASSERT_EQ(names.size(), 1);
+
+        // The other program's save: a new file, a new UID, a new subject.
+        QByteArray text = ReadFile(folder.filePath(names.first()));
+        ASSERT_TRUE(QFile::remove(folder.filePath(names.first())));
+        const QString uidLine = QString::fromUtf8(text).section(QStringLiteral("UID:"), 1).section(u'\r', 0, 0);
+        text.replace("UID:" + uidLine.toUtf8(), "UID:saved-anew-1");
+        text.replace("SUMMARY:Review\r\n", "SUMMARY:Review of the plan\r\n");
+        WriteFile(folder.filePath(QStringLiteral("saved-anew.ics")), text);
+
+        EXPECT_EQ(ImportOutlookCalendarDefault(*calendar, true, {}, {}, {}, report), 1);
+        EXPECT_EQ(calendar->GetCount(), 2);
+        ASSERT_EQ(told.size(), 1) << told.join(u'\n').toStdString();
+        EXPECT_TRUE(told.first().contains(QStringLiteral("\"Review of the plan\""))) << told.first().toStdString();
+        EXPECT_TRUE(told.first().contains(QStringLiteral("delete \"Review\""))) << told.first().toStdString();
+
+        told.clear();
+        EXPECT_EQ(ExportOutlookCalendarDefault(*calendar, {}, true, {}, {}, {}, {}, report), 0);
+        EXPECT_EQ(folder.entryList({QStringLiteral("*.ics")}, QDir::Files).size(), 1);
+        ASSERT_EQ(told.size(), 1) << told.join(u'\n').toStdString();
+        EXPECT_TRUE(told.first().contains(QStringLiteral("\"Review\""))) << told.first().toStdString();
+        EXPECT_TRUE(told.first().contains(QStringLiteral("was not exported"))) << told.first().toStdString();
+
+        // The user takes the advice.
+        calendar->DeleteEntry(old);
+        told.clear();
+        EXPECT_EQ(ExportOutlookCalendarDefault(*calendar, {}, true, {}, {}, {}, {}, report), 0);
+        EXPECT_EQ(ImportOutlookCalendarDefault(*calendar, true, {}, {}, {}, report), 1);
+        EXPECT_TRUE(told.isEmpty()) << told.join(u'\n').toStdString();
+        EXPECT_EQ(folder.entryList({QStringLiteral("*.ics")}, QDir::Files).size(), 1);
+        EXPECT_TRUE(old->Deleted);
+    }
+}

@@ -387,3 +387,63 @@ TEST_F(CalendarOutlookTwoSidesTest, AMemberClearedHereIsClearedInTheItem)
         }
     }
 }
+
+// Changed on both sides, the user is told to delete one copy and exchange
+// again: deleting the copy here and importing brings the desktop's in;
+// deleting the desktop's and exporting writes the one here.
+TEST_F(CalendarOutlookTwoSidesTest, DeletingOneOfTwoChangedCopiesKeepsTheOther)
+{
+    const struct
+    {
+        const char *name;
+        bool task;
+        bool deleteHere; // else the desktop's item is deleted
+    } rows[] = {
+        {"meeting, the copy here deleted", false, true},
+        {"meeting, the desktop's deleted", false, false},
+        {"task, the copy here deleted", true, true},
+        {"task, the desktop's deleted", true, false},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        QDir(dir.filePath(QStringLiteral("calendars"))).removeRecursively();
+        const TKind &kind = KindOf(row.task);
+        ASSERT_TRUE(QDir().mkpath(Folder(row.task)));
+        const QString path = QDir(Folder(row.task)).filePath(QStringLiteral("item.ics"));
+        WriteFile(path, kind.file);
+        auto calendar = MakeCalendar(S60Third.Model);
+        ASSERT_EQ(ImportOutlookCalendarDefault(*calendar, true, {}, {}, {}), 1);
+        T7650CalendarBasicEntry *entry = calendar->FindByText(kind.subject);
+        ASSERT_TRUE(entry);
+        kind.edit(*entry);
+        ReplaceInFile(path, kind.itemLine, kind.itemEdited);
+        QStringList told;
+        const auto report = [&told](const QString &line) { told << line; };
+        EXPECT_EQ(ImportOutlookCalendarDefault(*calendar, true, {}, {}, {}, report), 0);
+        ASSERT_EQ(told.size(), 1) << told.join(u'\n').toStdString();
+        ASSERT_TRUE(told.first().contains(QStringLiteral("to keep one, delete the other and exchange again")));
+        told.clear();
+
+        if (row.deleteHere) {
+            calendar->DeleteEntry(entry);
+            EXPECT_EQ(ImportOutlookCalendarDefault(*calendar, true, {}, {}, {}, report), 1);
+            EXPECT_TRUE(told.isEmpty()) << told.join(u'\n').toStdString();
+            ASSERT_EQ(calendar->GetCount(), 1);
+            EXPECT_FALSE(entry->Deleted);
+            // The desktop's copy, which the next write takes to the phone.
+            EXPECT_TRUE(entry->GetChanged());
+            const QByteArray itemEdited = kind.itemEdited;
+            if (row.task)
+                EXPECT_EQ(entry->GetText(), QStringLiteral("Order paper and ink"));
+            else
+                EXPECT_EQ(entry->Location, QStringLiteral("Room 2"));
+            EXPECT_TRUE(ReadFile(path).contains(itemEdited));
+        } else {
+            ASSERT_TRUE(QFile::remove(path));
+            EXPECT_EQ(ExportOutlookCalendarDefault(*calendar, {}, true, {}, {}, {}, {}, report), 1);
+            EXPECT_TRUE(told.isEmpty()) << told.join(u'\n').toStdString();
+            ASSERT_EQ(Files(row.task).size(), 1);
+            EXPECT_TRUE(ReadFile(Files(row.task).first()).contains(kind.entryWritten));
+        }
+    }
+}

@@ -176,7 +176,8 @@ TEST_F(CalendarOutlookTest, ImportOfTheDefaultFoldersOnASeries60Phone)
 
     // All-day: plain an event; with a reminder an appointment from 11:00 of
     // its first day to 23:59 of its last day (the day before its DATE end),
-    // the alarm before 11:00; recurring without reminder from 00:01.
+    // the alarm when the item's rings, before the start of its day;
+    // recurring without reminder from 00:01.
     T7650CalendarBasicEntry *holiday = Find(*calendar, QStringLiteral("Holiday"));
     ASSERT_TRUE(holiday);
     EXPECT_EQ(holiday->GetEntryKind(), 1);
@@ -186,7 +187,7 @@ TEST_F(CalendarOutlookTest, ImportOfTheDefaultFoldersOnASeries60Phone)
     EXPECT_EQ(Show(party->GetStartDate()), Show(At(2030, 3, 5, 11, 0)));
     EXPECT_EQ(Show(party->GetEndDate()), Show(At(2030, 3, 5, 23, 59)));
     EXPECT_TRUE(party->GetHasAlarm());
-    EXPECT_EQ(Show(party->GetAlarmDateTime()), Show(At(2030, 3, 5, 10, 30)));
+    EXPECT_EQ(Show(party->GetAlarmDateTime()), Show(At(2030, 3, 4, 23, 30)));
     T7650CalendarBasicEntry *trash = Find(*calendar, QStringLiteral("Trash day"));
     ASSERT_TRUE(trash);
     EXPECT_EQ(trash->GetEntryKind(), 0);
@@ -269,7 +270,8 @@ TEST_F(CalendarOutlookTest, AllDayEventsTakeTheKindsOfEachFamily)
         EXPECT_EQ(holiday->GetEntryKind(), row.holiday) << row.family.Name;
         EXPECT_EQ(party->GetEntryKind(), row.party) << row.family.Name;
         EXPECT_EQ(Show(party->GetStartDate()), Show(row.partyStart)) << row.family.Name;
-        EXPECT_EQ(Show(party->GetAlarmDateTime()), Show(row.partyStart - 30.0 / 1440)) << row.family.Name;
+        // The alarm rings when the item's does, whatever the entry's start.
+        EXPECT_EQ(Show(party->GetAlarmDateTime()), Show(At(2030, 3, 4, 23, 30))) << row.family.Name;
     }
 }
 
@@ -336,7 +338,7 @@ TEST_F(CalendarOutlookTest, TaskImportKeepsTasksOnTheComputer)
     {
         Family family;
         bool alarm;
-    } rows[] = {{S60, false}, {UIQ2, true}, {S60Third, true}};
+    } rows[] = {{S60, true}, {UIQ2, true}, {S60Third, true}}; // every family's to-dos hold an alarm
     for (const auto &row : rows) {
         auto calendar = MakeCalendar(row.family.Model);
         TCalls calls;

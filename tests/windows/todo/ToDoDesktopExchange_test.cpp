@@ -211,3 +211,16 @@ TEST_F(ToDoDesktopExchange, AStopAnsweredNoGoesOn)
 }
 
 } // namespace
+
+// An export counts the tasks the folder holds as the list does once it is
+// done: a second export with nothing changed counts them all again, and a
+// change here is written into its own task, the rest still counted.
+TEST_F(ToDoDesktopExchange, AnExportCountsTheTasksTheFolderHoldsAsTheListDoes)
+{
+    Exchange(12).ExportOutlook(tdxDefaultFolder);
+    Exchange(12).ExportOutlook(tdxDefaultFolder);
+    context.List.GetEntry(0)->SetText(S("Water the plants twice"));
+    Exchange(12).ExportOutlook(tdxDefaultFolder);
+    EXPECT_EQ(context.Host.Boxes, QStringList(3, S("3 entries were exported successfully")));
+    EXPECT_EQ(ItemsIn(QStringLiteral("tasks")), 3);
+}
