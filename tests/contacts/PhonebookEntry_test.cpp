@@ -456,7 +456,7 @@ struct FieldSpec
     const char *value;
 };
 
-void Fill(Entry &entry, std::initializer_list<FieldSpec> fields)
+void FillFields(Entry &entry, std::initializer_list<FieldSpec> fields)
 {
     for (const FieldSpec &field : fields)
         AddField(entry, field.kind, QString::fromUtf8(field.value), field.location);
@@ -483,8 +483,8 @@ TEST(PhonebookEntryTest, SameFieldsComparesValuesKindsAndLocations)
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         Entry a, b;
-        Fill(a, row.a);
-        Fill(b, row.b);
+        FillFields(a, row.a);
+        FillFields(b, row.b);
         EXPECT_EQ(SameFields(&a, &b), row.same);
         EXPECT_EQ(SameFields(&b, &a), row.same);
     }
@@ -493,7 +493,7 @@ TEST(PhonebookEntryTest, SameFieldsComparesValuesKindsAndLocations)
 TEST(PhonebookEntryTest, ClearVoiceDialsMarksOnlyAContactThatHadOne)
 {
     Entry entry;
-    Fill(entry, {{2, 0, "123"}, {1, 1, "456"}});
+    FillFields(entry, {{2, 0, "123"}, {1, 1, "456"}});
     entry.Changed = false;
     ClearVoiceDials(&entry);
     EXPECT_FALSE(entry.Changed);
@@ -509,7 +509,7 @@ TEST(PhonebookEntryTest, ClearVoiceDialsMarksOnlyAContactThatHadOne)
 TEST(PhonebookEntryTest, DefaultFieldsAreTheFirstMarkedOnes)
 {
     Entry entry;
-    Fill(entry, {{5, 0, "a@example.com"}, {1, 0, "123"}, {2, 0, "456"}});
+    FillFields(entry, {{5, 0, "a@example.com"}, {1, 0, "123"}, {2, 0, "456"}});
     EXPECT_EQ(GetDefaultCallField(&entry), nullptr);
     entry.Fields().GetField(2)->SetDefaultCall(true);
     EXPECT_EQ(GetDefaultCallField(&entry), entry.Fields().GetField(2));

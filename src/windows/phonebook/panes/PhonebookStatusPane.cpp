@@ -16,9 +16,9 @@ namespace {
 // The panels after the location filter's button, with their widths; the
 // last one takes the rest.
 constexpr int TextPanelWidths[] = {200, 130, 140, 80, 110, 130, 35, 35, 50};
-// The location filter's button: a picture wide, whatever the fit does to the
-// text panels.
-constexpr int LocationButtonWidth = 22;
+// The location filter's button: a small picture wide, whatever the fit does
+// to the text panels.
+constexpr int LocationButtonWidth = 16;
 
 } // namespace
 
@@ -28,6 +28,7 @@ TPhonebookStatusPane::TPhonebookStatusPane(QWidget *parent) : THTMLStatusBar(par
     locationButton_->setObjectName(QStringLiteral("LocationFilterButton"));
     locationButton_->setAutoRaise(true);
     locationButton_->setIcon(ThemePicture(tpFilter));
+    locationButton_->setIconSize(QSize(12, 12));
     setSizeGripEnabled(false);
     AddPanel(locationButton_, LocationButtonWidth);
     for (size_t i = 0; i < std::size(TextPanelWidths); ++i)
