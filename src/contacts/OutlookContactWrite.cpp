@@ -1,7 +1,9 @@
 // Writing a contact into an item of the mail program's folders: each
-// field kind and place to its property, the e-mail slots, web pages and
-// picture, all through TDesktopCardMerge, so that only what differs is
-// written and what the phone cannot hold stays as the user left it.
+// field kind and place to its property, the values of a kind beyond its
+// properties to the item's overflow of that kind (or, where it has none,
+// kept here and told), the e-mail slots, web pages and picture, all
+// through TDesktopCardMerge, so that only what differs is written and what
+// the phone cannot hold stays as the user left it.
 //
 // Failures: a save that fails raises EDesktopContactsError with the
 // store's error; a move of a new item into the picked folder that fails
@@ -66,9 +68,32 @@ QStringList NumberProperties(TFieldKind kind, int location, const QString &label
     }
 }
 
-// A name or number field into its property; false for a field of another
-// kind. A name is written only where the contact has one; one it no
-// longer has is emptied by TDesktopCardMerge::ClearDropped.
+bool IsNumberField(const TSymbianPhoneNumber &field)
+{
+    return !NumberProperties(field.GetKind(), field.GetLocation(), field.FieldLabel()).isEmpty();
+}
+
+// Every property of the item that holds a number.
+const QStringList &AllNumberProperties()
+{
+    static const QStringList all = [] {
+        QStringList properties;
+        for (const TFieldKind kind : {FieldKind::Telephone, FieldKind::Mobile, FieldKind::Fax, FieldKind::Pager}) {
+            for (const int location : {FieldLocation::General, FieldLocation::Home, FieldLocation::Business}) {
+                for (const QString &label : {QString(), kCompanyPhone, kOtherPhone, kCarPhone, kRadioPhone})
+                    properties += NumberProperties(kind, location, label);
+            }
+        }
+        properties.removeDuplicates();
+        return properties;
+    }();
+    return all;
+}
+
+// A name or number field into its property (a number after the last
+// property of its kind is kept for the kind's overflow); false for a field
+// of another kind. A name is written only where the contact has one; one it
+// no longer has is emptied by TDesktopCardMerge::ClearDropped.
 bool PutNameOrNumber(TDesktopCardMerge &merge, const TSymbianPhonebookEntry &entry, const TSymbianPhoneNumber &field,
                      TNumberCounts &counts)
 {
@@ -333,7 +358,7 @@ bool CopyEntryToOutlook(T7650Phonebook &phonebook, IDesktopContactItem &item, ID
     QStringList unplaced;
     QStringList numbers;
     for (int i = 0; i < fields.Count(); ++i) {
-        if (!NumberProperties(fields.GetField(i)->GetKind(), 0, QString()).isEmpty())
+        if (IsNumberField(*fields.GetField(i)))
             numbers << fields.GetField(i)->ValueText();
     }
     for (const QString &first : ItemOverflowKinds()) {
@@ -344,18 +369,7 @@ bool CopyEntryToOutlook(T7650Phonebook &phonebook, IDesktopContactItem &item, ID
         unplaced += merge.PutOverflow(first, more, isEmail ? emails : numbers,
                                       isEmail ? TDesktopCardMerge::Text : TDesktopCardMerge::Number, !isEmail);
     }
-    static const QStringList numberProperties = [] {
-        QStringList all;
-        for (const TFieldKind kind : {FieldKind::Telephone, FieldKind::Mobile, FieldKind::Fax, FieldKind::Pager}) {
-            for (const int location : {FieldLocation::General, FieldLocation::Home, FieldLocation::Business}) {
-                for (const QString &label : {QString(), kCompanyPhone, kOtherPhone, kCarPhone, kRadioPhone})
-                    all += NumberProperties(kind, location, label);
-            }
-        }
-        all.removeDuplicates();
-        return all;
-    }();
-    merge.DisownUnlessHolding(numberProperties, numbers, TDesktopCardMerge::Number, true);
+    merge.DisownUnlessHolding(AllNumberProperties(), numbers, TDesktopCardMerge::Number, true);
     if (!numbersOnly) {
         merge.DisownUnlessHolding({QStringLiteral("Email1Address"), QStringLiteral("Email2Address"),
                                    QStringLiteral("Email3Address")},

@@ -386,16 +386,13 @@ bool CopyEntryToWAB(T7650Phonebook &phonebook, IDesktopAddressRecord &record, co
             }
         }
 
+        QStringList numberProperties;
         for (const TRecordRow &row : kNumberRows) {
             if (!IsNumberRow(row))
                 continue;
             const QString property = QLatin1String(row.Property);
+            numberProperties << property;
             unplaced += merge.PutOverflow(property, overflow.value(property), numbers, TDesktopCardMerge::Raw, true);
-        }
-        QStringList numberProperties;
-        for (const TRecordRow &row : kNumberRows) {
-            if (IsNumberRow(row))
-                numberProperties << QLatin1String(row.Property);
         }
         merge.DisownUnlessHolding(numberProperties, numbers, TDesktopCardMerge::Raw, true);
         if (problems && !unplaced.isEmpty())
