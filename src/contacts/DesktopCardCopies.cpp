@@ -229,14 +229,7 @@ bool IsNumberKind(TFieldKind kind)
 QString CardValueKey(const TSymbianPhoneNumber &field)
 {
     const QString value = field.ValueText().trimmed();
-    if (!IsNumberKind(field.GetKind()))
-        return value;
-    QString dialable;
-    for (const QChar c : value) {
-        if (c.isDigit() || c == QLatin1Char('+') || c == QLatin1Char('*') || c == QLatin1Char('#'))
-            dialable += c;
-    }
-    return dialable;
+    return IsNumberKind(field.GetKind()) ? DialledNumber(value) : value;
 }
 
 // A value as the card held it, as a stamp: its kind and place, and its

@@ -240,16 +240,7 @@ QString TDesktopCardMerge::ValueKey(const QString &text, TReading reading, bool 
     // A number is what is dialled, however the card spaces it; an address
     // is the same in any case.
     const QString value = ReadBack(text, reading);
-    if (!numbers)
-        return value.trimmed().toCaseFolded();
-    QString dialled;
-    for (const QChar c : value) {
-        if (c.isDigit() || c == QLatin1Char('+') || c == QLatin1Char('*') || c == QLatin1Char('#'))
-            dialled += c;
-        else if (c.isLetter())
-            dialled += c.toLower();
-    }
-    return dialled;
+    return numbers ? DialledNumber(value) : value.trimmed().toCaseFolded();
 }
 
 void TDesktopCardMerge::DisownUnlessHolding(const QStringList &properties, const QStringList &values, TReading reading,

@@ -182,6 +182,9 @@ void CallExchangeProgress(const TPBExchangeProgress &progress, qint32 total, qin
 void LetInterfaceBreathe();
 // The text without white space and control characters at both ends.
 QString TrimControls(const QString &text);
+// A number as it is dialled: its digits, "+", "*", "#" and the letters of
+// its pauses and waits (in lower case); whatever a card spaces it with goes.
+QString DialledNumber(const QString &number);
 // A date-time field's text: fixed notation with "." in the fewest digits
 // that read back to the same value.
 QString DateTimeFieldText(TDateTime value);

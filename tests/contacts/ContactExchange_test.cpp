@@ -1405,41 +1405,54 @@ TEST_F(ContactExchangeTest, ANewAddressTakesTheSlotOfOneDroppedHereNotTheUsersOw
 // fourth e-mail address: they stay here (told at the export), and an import
 // of the item as the export left it takes them for values the item never
 // held, not for ones deleted there. What the item did hold and no longer
-// does is still deleted.
+// does is still deleted. So too for a contact whose record an older
+// version wrote, which knows only the texts the last export left.
 TEST_F(ContactExchangeTest, AValueTheItemHasNoRoomForIsNoDeletion)
 {
-    auto owned = std::make_unique<TSymbianPhonebookEntry>();
-    for (const char *field : {"9/0 Ann", "2/0 1701", "2/0 1702", "1/1 301", "5/0 a@x", "5/0 b@x", "5/0 c@x", "5/0 d@x"}) {
-        const QString text = QLatin1String(field);
-        const QStringList kindAndPlace = text.section(QLatin1Char(' '), 0, 0).split(QLatin1Char('/'));
-        owned->Fields().AddNewField(0, QString(), text.section(QLatin1Char(' '), 1), 0,
-                                    TFieldKind(kindAndPlace.at(0).toInt()), kindAndPlace.at(1).toInt(), false,
-                                    TSymbianPhoneNumberList::Append);
+    for (const bool older : {false, true}) {
+        SCOPED_TRACE(older ? "record of an older version" : "record of this version");
+        T7650Phonebook phonebook;
+        phonebook.ImportOptions = &Options;
+        FakeStore store;
+        auto owned = std::make_unique<TSymbianPhonebookEntry>();
+        for (const char *field :
+             {"9/0 Ann", "2/0 1701", "2/0 1702", "1/1 301", "5/0 a@x", "5/0 b@x", "5/0 c@x", "5/0 d@x"}) {
+            const QString text = QLatin1String(field);
+            const QStringList kindAndPlace = text.section(QLatin1Char(' '), 0, 0).split(QLatin1Char('/'));
+            owned->Fields().AddNewField(0, QString(), text.section(QLatin1Char(' '), 1), 0,
+                                        TFieldKind(kindAndPlace.at(0).toInt()), kindAndPlace.at(1).toInt(), false,
+                                        TSymbianPhoneNumberList::Append);
+        }
+        TSymbianPhonebookEntry *ann = phonebook.AddEntry(std::move(owned), false);
+        const QStringList before = Fields(ann);
+        ann->Changed = false;
+        // Her item, found by name and known by its UID from then on.
+        store.Default.Add(&store, {{"FirstName", "Ann"}}).UidValue = QStringLiteral("ann-1");
+        QList<TSymbianPhonebookEntry *> list{ann};
+        QStringList problems;
+        ASSERT_EQ(ExportToOutlook(phonebook, &store, 12, list, exDefaultFolder, {}, {}, &problems), 1);
+        ASSERT_EQ(problems.size(), 1) << problems.join(u'\n').toStdString();
+        EXPECT_TRUE(problems.first().contains(QStringLiteral("1702, d@x"))) << problems.first().toStdString();
+        ASSERT_EQ(ann->Desktop.Uid, QStringLiteral("ann-1"));
+        const auto import = [&] {
+            if (older)
+                ann->Desktop.Owned.remove(kDesktopCardValues);
+            return ImportFromOutlook(phonebook, &store, 12, exDefaultFolder, {});
+        };
+
+        EXPECT_EQ(import(), 1);
+        ASSERT_EQ(phonebook.Count(), 1);
+        EXPECT_EQ(J(Fields(ann)), J(before));
+        EXPECT_FALSE(ann->Changed);
+
+        // The home number deleted there goes here too.
+        store.Default.At(0).Props.remove(QStringLiteral("HomeTelephoneNumber"));
+        EXPECT_EQ(import(), 1);
+        QStringList left = before;
+        left.removeAll(QStringLiteral("1/1 301"));
+        EXPECT_EQ(J(Fields(ann)), J(left));
+        EXPECT_TRUE(ann->Changed);
     }
-    TSymbianPhonebookEntry *ann = Phonebook.AddEntry(std::move(owned), false);
-    const QStringList before = Fields(ann);
-    ann->Changed = false;
-    // Her item, found by name and known by its UID from then on.
-    Store.Default.Add(&Store, {{"FirstName", "Ann"}}).UidValue = QStringLiteral("ann-1");
-    QList<TSymbianPhonebookEntry *> list{ann};
-    QStringList problems;
-    ASSERT_EQ(ExportToOutlook(Phonebook, &Store, 12, list, exDefaultFolder, {}, {}, &problems), 1);
-    ASSERT_EQ(problems.size(), 1) << problems.join(u'\n').toStdString();
-    EXPECT_TRUE(problems.first().contains(QStringLiteral("1702, d@x"))) << problems.first().toStdString();
-
-    ASSERT_EQ(ann->Desktop.Uid, QStringLiteral("ann-1"));
-    EXPECT_EQ(Import(), 1);
-    ASSERT_EQ(Phonebook.Count(), 1);
-    EXPECT_EQ(J(Fields(ann)), J(before));
-    EXPECT_FALSE(ann->Changed);
-
-    // The home number deleted there goes here too.
-    Store.Default.At(0).Props.remove(QStringLiteral("HomeTelephoneNumber"));
-    EXPECT_EQ(Import(), 1);
-    QStringList left = before;
-    left.removeAll(QStringLiteral("1/1 301"));
-    EXPECT_EQ(J(Fields(ann)), J(left));
-    EXPECT_TRUE(ann->Changed);
 }
 
 // A property the options keep an export from writing is not cleared either,
