@@ -712,8 +712,8 @@ bool SetCardOverflow(TVCard &card, TContactShape shape, const QString &property,
     for (const QString &value : values) {
         if (value.trimmed().isEmpty() || (tel ? HoldsNumber(card, value) : HoldsEmail(card, value)))
             continue;
-        InsertProperty(card, MakeProperty(tel ? TEL : EMAIL, EscapeVCardText(value),
-                                          tel ? TelTypes(TTelKind(kind->which)) : QStringList{QStringLiteral("INTERNET")}));
+        const QStringList types = tel ? TelTypes(TTelKind(kind->which)) : QStringList{QStringLiteral("INTERNET")};
+        InsertProperty(card, MakeProperty(tel ? TEL : EMAIL, EscapeVCardText(value), types));
         changed = true;
     }
     return changed;

@@ -636,6 +636,12 @@ protected:
         std::function<qint32(T7650Phonebook &, QStringList *)> exportAll;
     };
     QString ClairesCard() const { return Folder(QStringLiteral("default/claire-martin.vcf")); }
+    // The first card file of the default folder; empty when there is none.
+    QString FirstCardFile() const
+    {
+        const QStringList files = QDir(Folder(QStringLiteral("default"))).entryList(QDir::Files);
+        return files.isEmpty() ? QString() : Folder(QStringLiteral("default/")) + files.first();
+    }
     QString Book() const { return Dir.filePath(QStringLiteral("book.vcf")); }
     std::vector<TStore> Stores() const
     {
@@ -1334,8 +1340,7 @@ TEST_F(DesktopSideTest, EveryNumberAndAddressGoesToTheCardAndComesBackWhole)
         } else {
             EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
         }
-        const QString file = book ? Book() : Folder(QStringLiteral("default/"))
-                                                 + QDir(Folder(QStringLiteral("default"))).entryList(QDir::Files).value(0);
+        const QString file = book ? Book() : FirstCardFile();
         QString error;
         const QJsonObject read = ReadWithVobject(python3, file, &error);
         ASSERT_FALSE(read.isEmpty()) << error.toStdString();
@@ -1471,6 +1476,54 @@ TEST_F(DesktopSideTest, ANumberReplacedHereReplacesTheCardsUntypedNumber)
         GetFieldValuesOfKind(claire, FieldKind::Telephone, &numbers);
         EXPECT_FALSE(numbers.contains(QStringLiteral("06 12 34 56 78"))) << numbers.join(u' ').toStdString();
         EXPECT_EQ(numbers.count(QStringLiteral("06 98 76 54 32")), 1) << numbers.join(u' ').toStdString();
+    }
+}
+
+// A value deleted here, of several of its kind, goes from the card too,
+// whichever of the card's properties held it (the kind's own or its
+// overflow), and the next import does not bring it back; the others stay.
+TEST_F(DesktopSideTest, AValueDeletedHereOfSeveralOfItsKindGoesFromTheCard)
+{
+    ASSERT_TRUE(QDir().mkpath(Folder(QStringLiteral("default"))));
+    const struct
+    {
+        const char *Name;
+        int Deleted;
+    } rows[] = {{"the first", 0}, {"one after it", 1}};
+    for (const TStore &store : Stores()) {
+        for (const auto &row : rows) {
+            SCOPED_TRACE(::testing::Message() << store.name << ", " << row.Name);
+            QFile::remove(Book());
+            for (const QString &name : QDir(Folder(QStringLiteral("default"))).entryList(QDir::Files))
+                QFile::remove(Folder(QStringLiteral("default/")) + name);
+            T7650Phonebook phonebook;
+            phonebook.ImportOptions = &Options;
+            auto owned = std::make_unique<TSymbianPhonebookEntry>();
+            Add(owned.get(), FieldKind::FirstName, 0, QStringLiteral("Eva"));
+            const QStringList mobiles{"+491711", "+491712", "+491713"};
+            for (const QString &mobile : mobiles)
+                Add(owned.get(), FieldKind::Mobile, 0, mobile);
+            TSymbianPhonebookEntry *eva = phonebook.AddEntry(std::move(owned), false);
+            ASSERT_EQ(store.exportAll(phonebook, nullptr), 1);
+
+            const QList<TSymbianPhoneNumber *> gone = eva->Fields().ListKind(FieldKind::Mobile, 0);
+            eva->Fields().DeleteField(eva->Fields().IndexOf(gone.at(row.Deleted)));
+            QStringList left = mobiles;
+            left.removeAt(row.Deleted);
+            ASSERT_EQ(store.exportAll(phonebook, nullptr), 1);
+            const QString file = store.file == Book() ? Book() : FirstCardFile();
+            const QByteArray bytes = Read(file);
+            EXPECT_FALSE(bytes.contains(mobiles.at(row.Deleted).toUtf8())) << bytes.constData();
+            for (const QString &mobile : left)
+                EXPECT_TRUE(bytes.contains(mobile.toUtf8())) << bytes.constData();
+
+            eva->Changed = false;
+            store.import(phonebook, nullptr);
+            ASSERT_EQ(phonebook.Count(), 1);
+            QStringList values = Values(eva, FieldKind::Mobile, 0);
+            values.sort();
+            EXPECT_EQ(values, left);
+        }
     }
 }
 
