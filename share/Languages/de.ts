@@ -10837,6 +10837,10 @@ Das Telefon hat sie vielleicht unter neuen Nummern; wenn Sie zuerst das Telefon 
         <translation>Die Karte von %1 wurde %2 gelöscht und nicht erneut geschrieben; um sie wieder zu senden, ändern Sie den Kontakt und exportieren Sie ihn erneut.</translation>
     </message>
     <message>
+        <source>The card of %1 %2 has no room for %3: kept here only, not written there.</source>
+        <translation>Die Karte von %1 %2 hat keinen Platz für %3: nur hier behalten, dort nicht geschrieben.</translation>
+    </message>
+    <message>
         <source>in the desktop contacts</source>
         <translation>in den Desktop-Kontakten</translation>
     </message>

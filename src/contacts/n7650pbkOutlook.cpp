@@ -158,7 +158,8 @@ bool WriteIntoItsCard(T7650Phonebook &phonebook, IDesktopContactItem &item, IDes
         QMap<QString, QByteArray> owned;
         if (entry.Desktop.Uid == item.Uid())
             owned = entry.Desktop.Owned;
-        const bool written = CopyEntryToOutlook(phonebook, item, folder, entry, defaultFolder, false, version, &owned);
+        const bool written = CopyEntryToOutlook(phonebook, item, folder, entry, defaultFolder, false, version, &owned,
+                                                problems);
         RecordDesktopExchange(phonebook, entry, OutlookItemDigest(phonebook, item, version), &owned);
         return written;
     }
@@ -242,7 +243,8 @@ qint32 ExportItems(T7650Phonebook &phonebook, IDesktopContactStore *store, int v
         if (!item)
             throw EDesktopContactsError(QStringLiteral("No new contact item"));
         QMap<QString, QByteArray> owned;
-        CopyEntryToOutlook(phonebook, *item, folder, *entries.at(position), defaultFolder, true, version, &owned);
+        CopyEntryToOutlook(phonebook, *item, folder, *entries.at(position), defaultFolder, true, version, &owned,
+                           problems);
         BindToDesktopCard(phonebook, *entries.at(position), item->Uid(), folderId);
         RecordDesktopExchange(phonebook, *entries.at(position), OutlookItemDigest(phonebook, *item, version), &owned);
         LetInterfaceBreathe();

@@ -659,3 +659,48 @@ TEST_F(DesktopContactsTest, ARenamedFourCardKeepsItsFormAndItsRules)
             << stamp.constData();
     }
 }
+
+// The numbers of a kind after those a shape names, and the e-mail addresses
+// after an item's third, are the kind's overflow, in both shapes: read in
+// order, and set as a list where one taken out goes (the others keep their
+// parameters), a new one comes with the kind's types, and one the card holds
+// in another property is not added again.
+TEST_F(DesktopContactsTest, TheValuesBeyondAShapesPropertiesAreItsOverflow)
+{
+    WriteFile(Default(QStringLiteral("ann.vcf")),
+              Card("Lee", "TEL;TYPE=CELL:0171 1\r\nTEL;TYPE=HOME:030 1\r\nitem1.TEL;TYPE=CELL:0171 2\r\n"
+                          "TEL;TYPE=HOME:030 2\r\nTEL;TYPE=HOME:030 3\r\nTEL;TYPE=CELL:0171 3\r\n"
+                          "EMAIL:a@x\r\nEMAIL:b@x\r\nEMAIL:c@x\r\nEMAIL:d@x\r\n"));
+    const auto store = OpenDesktopContactStore();
+    IDesktopContactItem *item = store->DefaultFolder()->Item(1);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->Overflow(QStringLiteral("MobileTelephoneNumber")), QStringList({"0171 2", "0171 3"}));
+    EXPECT_EQ(item->Overflow(QStringLiteral("HomeTelephoneNumber")), QStringList({"030 3"}));
+    EXPECT_EQ(item->Overflow(QStringLiteral("Email1Address")), QStringList({"d@x"}));
+    EXPECT_TRUE(item->Overflow(QStringLiteral("Home2TelephoneNumber")).isEmpty()) << "no kind's first property";
+    EXPECT_FALSE(item->SetOverflow(QStringLiteral("FirstName"), {"x"}));
+
+    ASSERT_TRUE(item->SetOverflow(QStringLiteral("MobileTelephoneNumber"), {"0171 2", "030 1", "0171 4"}));
+    ASSERT_TRUE(item->SetOverflow(QStringLiteral("Email1Address"), {"d@x", "e@x"}));
+    ASSERT_TRUE(item->Save()) << item->ErrorString().toStdString();
+    QByteArray bytes = ReadFile(Default(QStringLiteral("ann.vcf")));
+    EXPECT_TRUE(bytes.contains("\nitem1.TEL;TYPE=CELL:0171 2\r")) << bytes.constData();
+    EXPECT_FALSE(bytes.contains("0171 3")) << bytes.constData();
+    EXPECT_TRUE(bytes.contains("\nTEL;TYPE=CELL:0171 4\r")) << bytes.constData();
+    EXPECT_EQ(bytes.count("030 1"), 1) << bytes.constData();
+    EXPECT_TRUE(bytes.contains("\nEMAIL;TYPE=INTERNET:e@x\r")) << bytes.constData();
+
+    // A record names one home number and no e-mail address one by one.
+    auto book = OpenDesktopAddressBook(QString());
+    ASSERT_EQ(book->Count(), 1);
+    IDesktopAddressRecord *record = book->Record(0);
+    EXPECT_EQ(record->Overflow(QStringLiteral("HomeTelephoneNumber")), QStringList({"030 2", "030 3"}));
+    EXPECT_EQ(record->Overflow(QStringLiteral("MobileTelephoneNumber")), QStringList({"0171 2", "0171 4"}));
+    EXPECT_FALSE(record->SetOverflow(QStringLiteral("EmailAddresses"), {"x@x"}));
+    ASSERT_TRUE(record->SetOverflow(QStringLiteral("HomeTelephoneNumber"), {"030 3"}));
+    ASSERT_TRUE(book->Close()) << book->ErrorString().toStdString();
+    bytes = ReadFile(Default(QStringLiteral("ann.vcf")));
+    EXPECT_FALSE(bytes.contains("030 2")) << bytes.constData();
+    EXPECT_TRUE(bytes.contains("030 1")) << bytes.constData();
+    EXPECT_TRUE(bytes.contains("030 3")) << bytes.constData();
+}
