@@ -250,13 +250,20 @@ QString PhoneDataFolder::FilePath(const QString &relative) const
 
 bool PhoneDataFolder::Exists() const
 {
-    return QFileInfo(path_).isDir();
+    const QFileInfo info(path_);
+    return info.isDir() && !info.isSymLink();
 }
 
 bool PhoneDataFolder::Create(QString *error) const
 {
     if (Exists())
         return true;
+    if (!IsUsablePhoneFolder(path_)) {
+        return FailFirst(error, QFileInfo(path_).isSymLink()
+                                    ? QStringLiteral("\"%1\" is a link; the phone's data are not written through it")
+                                          .arg(path_)
+                                    : QStringLiteral("\"%1\" exists and is no folder").arg(path_));
+    }
     CallLogger.Log("Saving to disk: creating directory");
     return CreateFolderPath(path_, error);
 }
@@ -267,8 +274,12 @@ QStringList PhoneCacheFileNames()
     for (const char *name : {BasicInfoFileName, DefLabelsFileName, PhonebookCacheFileName, CallerGroupsFileName,
                              MessagesCacheFileName, ProfilesCacheFileName, CallsLogFileName, CallsLogNamesFileName,
                              FilesListFileName, SpecialFoldersFileName, ApplicationsCacheFileName,
-                             ApplicationFilesFileName, ReadTimesFileName})
+                             ApplicationFilesFileName, ReadTimesFileName, UnfinishedUploadsFileName,
+                             UnfinishedMessagesFileName, MessagesInDoubtFileName})
         names.append(QString::fromLatin1(name));
+    // The speed dials the phone and the program last agreed on, kept by the
+    // contacts service beside its cache.
+    names.append(QStringLiteral("SpeedDials.dat"));
     // The to-do lists (0) and the entry types.
     for (int entryType = 0; entryType <= 5; ++entryType)
         names.append(CalendarCacheFileName(entryType));
@@ -277,8 +288,13 @@ QStringList PhoneCacheFileNames()
 
 int RemoveStaleSaveTemporaries(const QString &folder)
 {
+    return RemoveStaleSaveTemporaries(folder, PhoneCacheFileNames());
+}
+
+int RemoveStaleSaveTemporaries(const QString &folder, const QStringList &names)
+{
     int removed = 0;
-    for (const QString &relative : PhoneCacheFileNames()) {
+    for (const QString &relative : names) {
         const QFileInfo target(folder + QLatin1Char('/') + relative);
         const QString name = target.fileName();
         const QFileInfoList entries =
@@ -304,6 +320,14 @@ int RemoveStaleSaveTemporaries(const QString &folder)
         }
     }
     return removed;
+}
+
+bool IsUsablePhoneFolder(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.isSymLink())
+        return false;
+    return info.isDir() || !info.exists();
 }
 
 QStringList ListPhoneFolders(const QString &folder)
