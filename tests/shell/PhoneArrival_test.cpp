@@ -53,6 +53,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <ostream>
 
 #include <sys/stat.h>
 
@@ -491,6 +492,11 @@ struct TFolderShapeCase
     const char *name;
     TFolderShape shape;
 };
+
+void PrintTo(const TFolderShapeCase &test, std::ostream *out)
+{
+    *out << test.name;
+}
 
 class PhoneFolderShapeTest : public PhoneArrivalTest, public ::testing::WithParamInterface<TFolderShapeCase>
 {

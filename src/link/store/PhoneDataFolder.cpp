@@ -259,10 +259,7 @@ bool PhoneDataFolder::Create(QString *error) const
     if (Exists())
         return true;
     if (!IsUsablePhoneFolder(path_)) {
-        return FailFirst(error, QFileInfo(path_).isSymLink()
-                                    ? QStringLiteral("\"%1\" is a link; the phone's data are not written through it")
-                                          .arg(path_)
-                                    : QStringLiteral("\"%1\" exists and is no folder").arg(path_));
+        return FailFirst(error, QStringLiteral("\"%1\" exists and is no folder").arg(path_));
     }
     CallLogger.Log("Saving to disk: creating directory");
     return CreateFolderPath(path_, error);
@@ -274,12 +271,8 @@ QStringList PhoneCacheFileNames()
     for (const char *name : {BasicInfoFileName, DefLabelsFileName, PhonebookCacheFileName, CallerGroupsFileName,
                              MessagesCacheFileName, ProfilesCacheFileName, CallsLogFileName, CallsLogNamesFileName,
                              FilesListFileName, SpecialFoldersFileName, ApplicationsCacheFileName,
-                             ApplicationFilesFileName, ReadTimesFileName, UnfinishedUploadsFileName,
-                             UnfinishedMessagesFileName, MessagesInDoubtFileName})
+                             ApplicationFilesFileName, ReadTimesFileName})
         names.append(QString::fromLatin1(name));
-    // The speed dials the phone and the program last agreed on, kept by the
-    // contacts service beside its cache.
-    names.append(QStringLiteral("SpeedDials.dat"));
     // The to-do lists (0) and the entry types.
     for (int entryType = 0; entryType <= 5; ++entryType)
         names.append(CalendarCacheFileName(entryType));
@@ -288,7 +281,14 @@ QStringList PhoneCacheFileNames()
 
 int RemoveStaleSaveTemporaries(const QString &folder)
 {
-    return RemoveStaleSaveTemporaries(folder, PhoneCacheFileNames());
+    // Beside the caches: the lists of what cut steps left, and the speed
+    // dials the phone and the program last agreed on (kept by the contacts
+    // service).
+    QStringList names = PhoneCacheFileNames();
+    for (const char *name : {UnfinishedUploadsFileName, UnfinishedMessagesFileName, MessagesInDoubtFileName})
+        names.append(QString::fromLatin1(name));
+    names.append(QStringLiteral("SpeedDials.dat"));
+    return RemoveStaleSaveTemporaries(folder, names);
 }
 
 int RemoveStaleSaveTemporaries(const QString &folder, const QStringList &names)

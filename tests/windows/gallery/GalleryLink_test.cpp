@@ -167,7 +167,9 @@ TEST_F(GalleryLinkTest, TheGridShowsTheCardInThePhoneAndNoStepActsOnAnotherCard)
     });
     boxes.clear();
     EXPECT_FALSE(window->DeleteFileRow(S("E:\\Images\\Photo0001.png")));
-    EXPECT_EQ(sim->Phone().File(S("E:\\Images\\Photo0001.png"))->Content(), QByteArray("card A's photo"));
+    const PhoneDescription now = sim->Phone();
+    ASSERT_NE(now.File(S("E:\\Images\\Photo0001.png")), nullptr);
+    EXPECT_EQ(now.File(S("E:\\Images\\Photo0001.png"))->Content(), QByteArray("card A's photo"));
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_TRUE(boxes.at(0).contains(S("not the card this was listed on"))) << boxes.at(0).toStdString();
     // The window follows the card in the phone.
