@@ -5229,6 +5229,10 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
         <source>Gallery tools</source>
         <translation>Galerie-Werkzeuge</translation>
     </message>
+    <message>
+        <source>The memory card in the phone is not the card this was listed on, and nothing was done on it. The gallery now shows the card in the phone.</source>
+        <translation>Die Speicherkarte im Telefon ist nicht die Karte, von der dies gelesen wurde; auf ihr wurde nichts geändert. Die Galerie zeigt jetzt die Karte im Telefon.</translation>
+    </message>
 </context>
 <context>
     <name>TGalleryPie</name>
@@ -6522,6 +6526,10 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
     <message>
         <source>The phone now keeps other events under the numbers of these. Those were read; yours are kept beside them and will be written as new events:</source>
         <translation>Das Telefon führt unter den Nummern dieser Termine jetzt andere Termine. Diese wurden gelesen; Ihre bleiben daneben erhalten und werden als neue Termine geschrieben:</translation>
+    </message>
+    <message>
+        <source>The data folder of this phone, &quot;%1&quot;, is a link or no folder. Nothing is read from it or written to it, and what it holds stays as it is; what is read from the phone now is not kept when the program ends.</source>
+        <translation>Der Datenordner dieses Telefons, „%1“, ist eine Verknüpfung oder kein Ordner. Aus ihm wird nichts gelesen und in ihn nichts geschrieben, sein Inhalt bleibt, wie er ist; was jetzt vom Telefon gelesen wird, wird beim Beenden des Programms nicht gespeichert.</translation>
     </message>
 </context>
 <context>
