@@ -199,21 +199,50 @@ void T7650Messages::SettleWritesInDoubt()
 {
     if (WritesInDoubt.isEmpty() || !LinkAlive() || Channel.Link()->Busy)
         return;
-    TBusyGuard busy(Channel.Link());
-    // A message the phone holds stays noted, so that written or sent again
-    // it is not made twice; one the phone has not is forgotten.
-    const qsizetype gone = WritesInDoubt.removeIf([this](const TUnfinishedEntry &write) {
-        qint32 folderId = 0;
-        return LinkAlive() && FindWrittenLocked(write, folderId) == TWrittenMessage::Absent;
-    });
-    if (gone > 0)
+    QList<TUnfinishedEntry> left;
+    QMap<qint32, int> sent;
+    QList<QPair<qint32, qint32>> held;
+    {
+        TBusyGuard busy(Channel.Link());
+        for (const TUnfinishedEntry &write : std::as_const(WritesInDoubt)) {
+            qint32 folderId = 0;
+            const TWrittenMessage found = LinkAlive() ? FindWrittenLocked(write, folderId) : TWrittenMessage::Unknown;
+            if (found == TWrittenMessage::Absent)
+                continue;
+            if (found != TWrittenMessage::Unknown)
+                held.append({write.Id, folderId});
+            // Sent, or taken for sending: settled, and the user told. A
+            // later message of the same words is another message.
+            if (found == TWrittenMessage::Sent || found == TWrittenMessage::Sending)
+                ++sent[folderId];
+            else
+                // Waiting where it was written, or not read: a write of the
+                // same message again takes it rather than making a twin
+                // (it ends there, or once the message leaves the folder).
+                left.append(write);
+        }
+    }
+    if (left.size() != WritesInDoubt.size()) {
+        WritesInDoubt = left;
         KeepStepsInDoubt();
+    }
+    // The list shows what the phone holds.
+    for (const auto &[id, folderId] : std::as_const(held)) {
+        if (!FindEntry(id))
+            ListWholeEntry(id, folderId);
+    }
+    for (auto it = sent.cbegin(); it != sent.cend(); ++it)
+        KeptWhole[it.key()] += it.value();
+    if (!sent.isEmpty() && OnUnsettled)
+        OnUnsettled();
 }
 
 bool T7650Messages::IsMoveInDoubt(qint32 id) const
 {
-    return std::any_of(MovesInDoubt.cbegin(), MovesInDoubt.cend(),
-                       [id](const TMoveInDoubt &move) { return move.Id == id; });
+    // A move the tree shows finished (its entry took the copy's id) is
+    // noted only until the tree is saved.
+    return FindEntry(id) != nullptr && std::any_of(MovesInDoubt.cbegin(), MovesInDoubt.cend(),
+                                                   [id](const TMoveInDoubt &move) { return move.Id == id; });
 }
 
 T7650Messages::TUnfinishedEntry T7650Messages::WriteInDoubtOf(qint32 folderId, const QString &description,
@@ -287,8 +316,8 @@ TWrittenMessage T7650Messages::FindWrittenLocked(const TUnfinishedEntry &record,
     return TWrittenMessage::Waiting;
 }
 
-void T7650Messages::RememberMoveInDoubt(const TMessageData &entry, qint32 targetId, qint32 copyId,
-                                        const QList<qint32> &targetChildren)
+bool T7650Messages::NoteMove(const TMessageData &entry, qint32 targetId, qint32 copyId,
+                             const QList<qint32> &targetChildren)
 {
     MovesInDoubt.removeIf([&entry](const TMoveInDoubt &move) { return move.Id == entry.Message.Id; });
     TMoveInDoubt move;
@@ -296,13 +325,40 @@ void T7650Messages::RememberMoveInDoubt(const TMessageData &entry, qint32 target
     move.SourceId = entry.ParentId;
     move.TargetId = targetId;
     move.CopyId = copyId;
-    move.TargetChildren = targetChildren;
+    // A copy known is told by its id: the children that kept it apart are
+    // not needed any more, and the record stays short.
+    if (copyId == 0)
+        move.TargetChildren = targetChildren;
     MovesInDoubt.append(move);
+    // Without a cache folder nothing outlives the program anyway.
+    if (MessagesDir().isEmpty() || KeepStepsInDoubt())
+        return true;
+    MovesInDoubt.removeIf([&entry](const TMoveInDoubt &m) { return m.Id == entry.Message.Id; });
+    return false;
+}
+
+void T7650Messages::ForgetMovesTheTreeTook()
+{
+    // A finished move's entry carries the copy's id: the tree saved with
+    // it no longer lists the original.
+    if (MovesInDoubt.removeIf([this](const TMoveInDoubt &move) { return FindEntry(move.Id) == nullptr; }) > 0)
+        KeepStepsInDoubt();
+}
+
+void T7650Messages::ForgetMove(qint32 id)
+{
+    if (MovesInDoubt.removeIf([id](const TMoveInDoubt &move) { return move.Id == id; }) > 0)
+        KeepStepsInDoubt();
+}
+
+void T7650Messages::RememberMoveInDoubt(const TMessageData &entry, qint32 targetId, qint32 copyId,
+                                        const QList<qint32> &targetChildren)
+{
     for (const qint32 folderId : {entry.ParentId, targetId}) {
         if (!FoldersInDoubt.contains(folderId))
             FoldersInDoubt.append(folderId);
     }
-    KeepStepsInDoubt();
+    NoteMove(entry, targetId, copyId, targetChildren);
 }
 
 int T7650Messages::FindMovedCopy(const TMoveInDoubt &move, const TMessageData &entry, qint32 &copyId)

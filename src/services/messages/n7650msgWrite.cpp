@@ -350,16 +350,21 @@ int T7650Messages::WriteEntryAndBody(qint32 folderId, bool unicode, const QStrin
                                      const QString &details, const QString &body, qint32 &newId)
 {
     LastWritten.Reached = TWriteStep::Create;
+    // On disk before the request: a program killed while it is out leaves
+    // a record the next connection finds the half by.
+    if (!NoteUnansweredCreate())
+        return 1;
     if (CreateEntry(folderId, unicode, description, details, newId) != msgStatusOk) {
-        // The link went with the request: the phone may have made the entry
-        // and its id was never heard.
-        if (!LinkAlive())
-            RememberUnansweredCreate(folderId, description, details);
+        // Without the answer the phone may have made the entry and its id
+        // was never heard: the record stays. A refusal made none.
+        if (LinkAlive() && !ReplyMissed)
+            ForgetUnansweredCreate();
         return 1;
     }
+    LastWritten.Id = newId;
+    NoteCreateAnswered();
     if (newId == 0)
         return 2;
-    LastWritten.Id = newId;
     if (!body.isEmpty()) {
         LastWritten.Reached = TWriteStep::Body;
         if (WriteBodyText(newId, body, false) != msgStatusOk)
@@ -389,10 +394,20 @@ bool T7650Messages::CreateShortMessage(qint32 folderId, bool send, bool unicode,
         return false;
     }
     LastWritten.Reached = TWriteStep::Fields;
+    // From here the message may stand whole on the phone (a draft's fields
+    // are its last step, the send follows them): noted as such before the
+    // request goes out, so that the same message written or sent again
+    // takes it rather than making a twin.
+    if (!NoteLastStep()) {
+        errorCode = 5;
+        return false;
+    }
     if (SetEntryFields(newId, unicode, deliveryReport, validity, centreNumber, centreName) != msgStatusOk) {
         // A draft's last step: with the link gone, the phone may hold the
         // message whole.
         errorCode = !send && ReplyMissed && !LinkAlive() ? WriteInDoubt(folderId) : 5;
+        if (errorCode == 5)
+            TakeLastStepBack();
         return false;
     }
     if (send) {
@@ -421,6 +436,9 @@ bool T7650Messages::CreateShortMessage(qint32 folderId, bool send, bool unicode,
             SetSendingState(newId, SendingStateFailed);
         }
     }
+    // Answered: nothing of it is in doubt any more.
+    ForgetWriteInDoubt(newId);
+    ForgetUnfinishedEntry(newId);
     ReadEntryDetails(newId, size);
     return true;
 }
@@ -493,6 +511,7 @@ bool T7650Messages::RestoreShortMessage(qint32 folderId, bool unread, bool valid
         errorCode = 9;
         return false;
     }
+    ForgetUnfinishedEntry(newId);
     if (ReadEntryDetails(newId, size) != msgStatusOk) {
         errorCode = 10;
         return false;
