@@ -213,13 +213,15 @@ void T7650Messages::SettleWritesInDoubt()
                 held.append({write.Id, folderId});
             // Sent, or taken for sending: settled, and the user told. A
             // later message of the same words is another message.
-            if (found == TWrittenMessage::Sent || found == TWrittenMessage::Sending)
+            if (found == TWrittenMessage::Sent || found == TWrittenMessage::Sending) {
                 ++sent[folderId];
-            else
+                WritesSettled.append(write);
+            } else {
                 // Waiting where it was written, or not read: a write of the
                 // same message again takes it rather than making a twin
                 // (it ends there, or once the message leaves the folder).
                 left.append(write);
+            }
         }
     }
     if (left.size() != WritesInDoubt.size()) {
@@ -257,8 +259,81 @@ T7650Messages::TUnfinishedEntry T7650Messages::WriteInDoubtOf(qint32 folderId, c
     return TUnfinishedEntry();
 }
 
+TStoredSend T7650Messages::SendStoredEntry(qint32 id)
+{
+    const TMessageData *entry = FindEntry(id);
+    if (!entry || !LinkAlive() || Channel.Link()->Busy)
+        return TStoredSend::Refused;
+    TBusyGuard busy(Channel.Link());
+    const auto noted = std::find_if(WritesInDoubt.cbegin(), WritesInDoubt.cend(),
+                                    [id](const TUnfinishedEntry &write) { return write.Id == id; });
+    if (noted != WritesInDoubt.cend()) {
+        const TUnfinishedEntry record = *noted;
+        qint32 lies = 0;
+        const TWrittenMessage held = FindWrittenLocked(record, lies);
+        if (held == TWrittenMessage::Unknown)
+            return TStoredSend::InDoubt;
+        ForgetWriteInDoubt(id);
+        if (held == TWrittenMessage::Sent)
+            return TStoredSend::FoundSent;
+        if (held == TWrittenMessage::Sending)
+            return TStoredSend::FoundSending;
+    }
+    // The message as the phone holds it now is what tells it afterwards.
+    TUnfinishedEntry record;
+    record.Id = id;
+    record.FolderId = entry->ParentId;
+    record.Last = TWriteStep::Send;
+    record.Reached = TWriteStep::Send;
+    record.Recorded = true;
+    TBasicMessage m;
+    const bool shortMessage = entry->Message.GetMtmKind() == mmkSms;
+    if (shortMessage) {
+        if (ReadEntryInfo(id, m) != msgStatusOk || ReadBodyText(id, m.Body) != msgStatusOk
+            || ReadToList(id, m.ToList) != msgStatusOk || !LinkAlive())
+            return TStoredSend::Refused;
+        record.Description = m.Description;
+        record.Details = m.Details;
+        record.Body = m.Body;
+        record.Numbers = m.ToList;
+        WritesInDoubt.append(record);
+        if (!MessagesDir().isEmpty() && !KeepStepsInDoubt()) {
+            WritesInDoubt.removeIf([id](const TUnfinishedEntry &write) { return write.Id == id; });
+            return TStoredSend::Refused;
+        }
+    }
+    const int sent = SendEntry(id);
+    if (sent != msgStatusOk && ReplyMissed && shortMessage) {
+        qint32 lies = 0;
+        const TWrittenMessage held = LinkAlive() ? FindWrittenLocked(record, lies) : TWrittenMessage::Unknown;
+        if (held == TWrittenMessage::Unknown) {
+            ReadAgainAtConnection(record.FolderId);
+            ReadAgainAtConnection(msgSentId);
+            return TStoredSend::InDoubt;
+        }
+        ForgetWriteInDoubt(id);
+        return held == TWrittenMessage::Sent || held == TWrittenMessage::Sending ? TStoredSend::Sent
+                                                                                  : TStoredSend::Refused;
+    }
+    ForgetWriteInDoubt(id);
+    return sent == msgStatusOk ? TStoredSend::Sent : TStoredSend::Refused;
+}
+
+T7650Messages::TUnfinishedEntry T7650Messages::SettledWriteOf(qint32 id, qint32 folderId, const QString &description,
+                                                              const QString &details, const QString &body,
+                                                              const QStringList &numbers) const
+{
+    for (const TUnfinishedEntry &write : WritesSettled) {
+        if (write.Id == id && write.FolderId == folderId && write.Description == description
+            && write.Details == details && write.Body == body && write.Numbers == numbers)
+            return write;
+    }
+    return TUnfinishedEntry();
+}
+
 void T7650Messages::ForgetWriteInDoubt(qint32 id)
 {
+    WritesSettled.removeIf([id](const TUnfinishedEntry &write) { return write.Id == id; });
     if (WritesInDoubt.removeIf([id](const TUnfinishedEntry &write) { return write.Id == id; }) > 0)
         KeepStepsInDoubt();
 }

@@ -78,7 +78,8 @@ enum class TEntryMove {
     Refused,
     // The copy stands in the target, but the original could not be removed
     // (refused, or the link lost between the two requests): the phone holds
-    // the message in both folders.
+    // the message in both folders. The move stays noted with its copy:
+    // asked again, it removes the original and takes that copy.
     Copied,
     Moved,
     // The link went before the phone answered the copy: the target may
@@ -116,6 +117,23 @@ enum class TWrittenMessage {
     Sending,
     // Gone into Sent.
     Sent,
+};
+
+// What sending a message the phone holds (one waiting in the Outbox) came
+// to.
+enum class TStoredSend {
+    // The phone took it for sending.
+    Sent,
+    // Not sent: no link, the link held elsewhere, the phone refused, or its
+    // texts did not read; it waits where it was.
+    Refused,
+    // The link went before the answer: the message may have gone. Asked
+    // again, or at the next connection, the phone tells.
+    InDoubt,
+    // Asked again after such a loss: the phone had sent it, or taken it for
+    // sending, already; it is not sent again.
+    FoundSent,
+    FoundSending,
 };
 
 class T7650Messages
@@ -538,8 +556,20 @@ public:
     // texts, body and recipients; Id 0 when there is none.
     TUnfinishedEntry WriteInDoubtOf(qint32 folderId, const QString &description, const QString &details,
                                     const QString &body, const QStringList &numbers) const;
+    // The write of the message `id` a connection found sent, with these
+    // folder, texts, body and recipients; Id 0 when there is none. Kept for
+    // this run only, for the editor that wrote it (it knows the id): its
+    // next press is told rather than sending again. Any other message of
+    // the same words is a message of its own.
+    TUnfinishedEntry SettledWriteOf(qint32 id, qint32 folderId, const QString &description, const QString &details,
+                                    const QString &body, const QStringList &numbers) const;
     // Once the phone told where the message is (or that it has none).
     void ForgetWriteInDoubt(qint32 id);
+    // Sends the short message `id` the phone holds: a send of it whose
+    // answer was lost is looked at first, and the send is noted on disk
+    // before it goes out, so that neither a second press nor a restart
+    // sends it twice. Holds Busy for its run.
+    TStoredSend SendStoredEntry(qint32 id);
     // Whether a create of the folder `name` in `parentId` lost its answer
     // with the link: the phone may hold it, and the next connection tells
     // (found, it is remembered as a restore's unfinished folder).
@@ -666,6 +696,8 @@ private:
     int OriginalGone(qint32 id, qint32 sourceId);
     QList<qint32> FoldersInDoubt;
     QList<TUnfinishedEntry> WritesInDoubt;
+    // The writes a connection found sent (SettledWriteOf), not kept on disk.
+    QList<TUnfinishedEntry> WritesSettled;
     // A folder create whose answer the link lost: the folder of that name
     // the parent lists beside the children it held before is the one the
     // phone made.

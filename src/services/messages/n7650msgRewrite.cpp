@@ -72,11 +72,15 @@ TRewrite T7650Messages::TakeRewritten(TMessageData &old, qint32 newId, const QSt
     // entry becomes it, and is the one entry of it.
     if (TMessageData *listed = FindEntry(newId); listed && listed != entry)
         DeleteEntryTree(listed);
-    quint8 status = 0;
-    const bool oldRemoved = DeleteEntry(id, folderId, status) == msgStatusOk;
+    // A removal whose answer was lost is told by the folder's listing while
+    // the line stands; without the line the tree takes the new message and
+    // the folder is read again at the next connection, which lists the old
+    // once more if the phone kept it.
+    const int removal = DeleteEntryForGood(id, folderId);
+    const bool oldKept = removal != msgStatusOk && removal != msgNoReply;
     std::unique_ptr<TMessageData> record;
     const bool read = LinkAlive() && ReadEntry(newId, record) == msgStatusOk && record;
-    if (!oldRemoved) {
+    if (oldKept) {
         // Both stand on the phone: the list shows both.
         if (read) {
             AddOrUpdateEntry(std::move(record), true);

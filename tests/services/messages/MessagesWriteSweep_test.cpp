@@ -243,6 +243,43 @@ TEST_F(MessagesWritesInDoubt, ASendFoundInSentAtTheConnectionIsToldAndForgotten)
     }
 }
 
+// A long draft saved with a new text whose old message's removal lost its
+// answer on a line that stays up: the folder tells that the phone removed
+// it, and the save is not told as having kept the old one as well.
+TEST_F(MessagesWritesInDoubt, ALongSaveWhoseRemovalAnswerWasLostEndsRewritten)
+{
+    constexpr qint32 draftId = 0x300901;
+    const QString oldBody = QStringLiteral("The older draft.");
+    const QString newBody = QString(280, u'y') + QStringLiteral(" and done");
+    PhoneDescription phone = MessagesPhone();
+    SimMessageEntry draft;
+    draft.id = draftId;
+    draft.parent = msgDraftsId;
+    draft.entryType = 0x10000F6A;
+    draft.mtm = 0x1000102C;
+    draft.body = oldBody;
+    draft.description = QStringLiteral("older");
+    draft.details = kDoubtNumber;
+    draft.to = QStringList{kDoubtNumber};
+    phone.messages.Add(draft);
+    phone.messages.Reindex();
+    ASSERT_NO_FATAL_FAILURE(Begin(OlderModel, phone));
+    bool cancelled = false;
+    ASSERT_TRUE(messages.ReadFolder(msgDraftsId, nullptr, cancelled));
+
+    sim->LoseReplyAt(AgentRequest::MoveMessageEntry);
+    qint32 newId = 0;
+    EXPECT_EQ(messages.RewriteShortMessage(draftId, false, false, false, {kDoubtNumber}, {}, newBody, QString(),
+                                           QString(), kDoubtNumber, QStringLiteral("newer"), newId),
+              TRewrite::Rewritten);
+    messages.SetTransport(nullptr);
+    EXPECT_EQ(HeldWithBody(newBody), 1);
+    EXPECT_EQ(HeldWithBody(oldBody), 0);
+    EXPECT_EQ(messages.FindEntry(draftId), nullptr);
+    ASSERT_NE(messages.FindEntry(newId), nullptr);
+    EXPECT_EQ(messages.FindEntry(newId)->Message.Body, newBody);
+}
+
 // A long draft saved with a new text whose last answer the line took: the
 // new message may stand whole beside the old. Saved again once the phone is
 // back, that message is taken and the old goes; the new is not written a
