@@ -57,6 +57,9 @@ bool IsPhoneCopyOf(const TBasicMessage &copy, const TBasicMessage &original)
            && DateToTheSecond(copy.Date) == DateToTheSecond(original.Date) && copy.Size == original.Size;
 }
 
+// The finished moves kept until the tree is saved with them.
+constexpr qsizetype FinishedMovesKept = 200;
+
 } // namespace
 
 void T7650Messages::ReadAgainAtConnection(qint32 folderId)
@@ -405,6 +408,19 @@ bool T7650Messages::NoteMove(const TMessageData &entry, qint32 targetId, qint32 
     if (copyId == 0)
         move.TargetChildren = targetChildren;
     MovesInDoubt.append(move);
+    // The finished moves a saved tree has not taken yet are kept for a
+    // restart; the oldest go past a bound, so that the list a move rewrites
+    // stays short in a long run of moves.
+    qsizetype finished = std::count_if(MovesInDoubt.cbegin(), MovesInDoubt.cend(),
+                                       [this](const TMoveInDoubt &m) { return FindEntry(m.Id) == nullptr; });
+    for (auto it = MovesInDoubt.begin(); finished > FinishedMovesKept && it != MovesInDoubt.end();) {
+        if (FindEntry(it->Id) == nullptr) {
+            it = MovesInDoubt.erase(it);
+            --finished;
+        } else {
+            ++it;
+        }
+    }
     // Without a cache folder nothing outlives the program anyway.
     if (MessagesDir().isEmpty() || KeepStepsInDoubt())
         return true;
