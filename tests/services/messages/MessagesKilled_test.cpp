@@ -19,8 +19,10 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -291,6 +293,8 @@ protected:
         environment.insert(QString::fromLatin1(KilledLineVariable), sim->SlavePath());
         environment.insert(QString::fromLatin1(KilledCacheVariable), cache.path());
         program.setProcessEnvironment(environment);
+        // Its own report is not read: a full pipe would stop it.
+        program.setStandardOutputFile(QProcess::nullDevice());
         program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         program.start(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget(),
                       {QStringLiteral("--gtest_filter=MessagesKilledChild.DISABLED_RunsTheCommand"),
