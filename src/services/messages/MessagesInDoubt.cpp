@@ -173,6 +173,24 @@ void T7650Messages::SettleMovesInDoubt()
     for (TMoveInDoubt move : std::as_const(MovesInDoubt)) {
         // An entry the tree no longer holds is moved by nobody.
         TMessageData *entry = FindEntry(move.Id);
+        // A delete (a move into the entry's own folder): the tree lets the
+        // entry go once the phone no longer holds it there.
+        if (move.TargetId == move.SourceId) {
+            const int gone = !entry ? 0 : LinkAlive() ? OriginalGone(move.Id, move.SourceId) : -1;
+            if (gone < 0) {
+                left.append(move);
+                continue;
+            }
+            // Read again: what the tree saved before may lack what came
+            // since (a draft saved anew in its place).
+            if (gone > 0) {
+                DeleteEntryTree(entry);
+                if (!FoldersInDoubt.contains(move.SourceId))
+                    FoldersInDoubt.append(move.SourceId);
+            }
+            changed = true;
+            continue;
+        }
         qint32 copyId = 0;
         const int found = !entry ? 0 : LinkAlive() ? FindMovedCopy(move, *entry, copyId) : -1;
         const int gone = found > 0 ? OriginalGone(move.Id, move.SourceId) : 0;

@@ -12,7 +12,7 @@
 //   "F", folder id: a folder to read again;
 //   "M", entry id, its folder's id, the target's id, the copy's id (0 when
 //     unknown), the target's children before the copy (parted by ","):
-//     a move;
+//     a move (one into its own folder is a delete);
 //   "C", the parent's id, the name (hex of its UCS-2 form), the parent's
 //     children before (parted by ","): a folder create;
 //   "W", then the line of a write record as "Messages/Unfinished.dat" keeps

@@ -269,16 +269,29 @@ int T7650Messages::DeleteEntryForGood(qint32 id, qint32 parentId)
     if (!LinkAlive() || Channel.Link()->Busy)
         return 0;
     TBusyGuard busy(Channel.Link());
+    // Noted before it goes out, as a move into the entry's own folder (the
+    // agent's delete): a program ended before the tree was saved without
+    // it takes the entry off at its connection when the phone deleted it.
+    const TMessageData *entry = FindEntry(id);
+    const bool noted = entry && entry->ParentId == parentId;
+    if (noted && !NoteMove(*entry, parentId, 0, {}))
+        return 0;
     const int status = MoveEntryLocked(id, parentId);
     if (status == msgStatusOk)
         return status;
-    if (!ReplyMissed && status != msgStatusNewCommands)
+    if (!ReplyMissed && status != msgStatusNewCommands) {
+        ForgetMove(id);
         return status;
+    }
     // The answer lost, or "no such entry": gone is what the folder no
     // longer lists, asked now while the line stands.
     const THeader folder = LinkAlive() ? ReadEntryHeader(parentId) : THeader();
-    if (folder.Status == msgStatusOk && LinkAlive())
-        return folder.ChildIds.contains(id) ? (ReplyMissed ? 0 : status) : msgStatusOk;
+    if (folder.Status == msgStatusOk && LinkAlive()) {
+        if (!folder.ChildIds.contains(id))
+            return msgStatusOk;
+        ForgetMove(id);
+        return ReplyMissed ? 0 : status;
+    }
     ReadAgainAtConnection(parentId);
     return msgNoReply;
 }

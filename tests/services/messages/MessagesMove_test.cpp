@@ -660,3 +660,48 @@ TEST_F(MessagesMove, TheStepsInDoubtOfThisPhoneKeptInAnotherFolderAreTaken)
         EXPECT_EQ(held, 1);
     }
 }
+
+// A delete for good whose answer went with the line after the phone carried
+// it out, settled at the next connection in the same run or by a program
+// started again on the cache saved before: the tree lets the message go, and
+// keeps no copy of it as if it were the computer's own.
+TEST_F(MessagesMove, ADeleteForGoodWhoseAnswerWentWithTheLineLeavesTheTree)
+{
+    for (const bool restart : {false, true}) {
+        SCOPED_TRACE(restart ? "after a restart" : "in the same run");
+        if (!sim) {
+            ASSERT_NO_FATAL_FAILURE(Begin(OlderModel, MovePhone()));
+        }
+        ReadFolders({msgInboxId});
+        const QString tree = messages.MessagesDir() + QStringLiteral("Messages.dat");
+        ASSERT_TRUE(messages.SaveToDisk(tree));
+        sim->DropReplyAt(AgentRequest::MoveMessageEntry);
+        EXPECT_EQ(messages.DeleteEntryForGood(kMoveInboxSms, msgInboxId), msgNoReply);
+        ASSERT_EQ(sim->WithPhone([](PhoneDescription &p) { return p.messages.Find(kMoveInboxSms); }), nullptr);
+
+        T7650Messages later;
+        T7650Messages &settling = restart ? later : messages;
+        if (restart) {
+            later.ModelNumber = OlderModel;
+            later.System = &sys;
+            later.DataDir = cache.path();
+            ASSERT_TRUE(later.LoadFromDisk(tree));
+            later.LoadStepsInDoubt();
+        }
+        ASSERT_NO_FATAL_FAILURE(ReopenSession());
+        settling.SetTransport(link.get());
+        settling.SettleStepsInDoubt();
+        EXPECT_EQ(settling.FindEntry(kMoveInboxSms), nullptr);
+        bool cancelled = false;
+        EXPECT_TRUE(settling.ReadFolder(msgInboxId, nullptr, cancelled));
+        EXPECT_EQ(settling.FindEntry(kMoveInboxSms), nullptr);
+        EXPECT_FALSE(settling.IsMoveInDoubt(kMoveInboxSms));
+        settling.SetTransport(nullptr);
+
+        // The message back on the phone for the next round.
+        sim->SetPhone(MovePhone());
+        messages.Clear();
+        messages.CreateStandardFolders();
+        messages.SetTransport(link.get());
+    }
+}
