@@ -7826,6 +7826,24 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
         <source>Connection lost. %1 message(s) may have been moved to &quot;%2&quot;. Both folders are read again at the next connection; moved again, a message the phone copied already is not copied twice.</source>
         <translation>Verbindung unterbrochen. %1 Nachricht(en) wurde(n) möglicherweise nach „%2“ verschoben. Beide Ordner werden bei der nächsten Verbindung erneut gelesen; beim erneuten Verschieben wird eine Nachricht, die das Telefon bereits kopiert hat, nicht ein zweites Mal kopiert.</translation>
     </message>
+    <message>
+        <source>Connection lost. The message may have been sent.
+The Outbox and Sent folders are read again at the next connection; sent again, a message the phone holds is not sent twice.</source>
+        <translation>Verbindung unterbrochen. Die Nachricht wurde möglicherweise gesendet.
+Die Ordner „Postausgang“ und „Gesendet“ werden bei der nächsten Verbindung erneut gelesen; beim erneuten Senden wird eine Nachricht, die das Telefon bereits hat, nicht ein zweites Mal gesendet.</translation>
+    </message>
+    <message>
+        <source>The message was found in Sent: the phone sent it before the connection was lost. It was not sent again.</source>
+        <translation>Die Nachricht wurde in „Gesendet“ gefunden: Das Telefon hat sie vor dem Verbindungsabbruch gesendet. Sie wurde nicht erneut gesendet.</translation>
+    </message>
+    <message>
+        <source>The message was found in the Outbox, taken for sending before the connection was lost. It was not sent again.</source>
+        <translation>Die Nachricht wurde im „Postausgang“ gefunden, vor dem Verbindungsabbruch zum Senden übernommen. Sie wurde nicht erneut gesendet.</translation>
+    </message>
+    <message>
+        <source>The phone copied the message to the Outbox but kept it in Drafts as well; it was not sent. Send it again to finish.</source>
+        <translation>Das Telefon hat die Nachricht in den Postausgang kopiert, sie aber auch in „Entwürfe“ behalten; sie wurde nicht gesendet. Senden Sie sie erneut, um den Vorgang abzuschließen.</translation>
+    </message>
 </context>
 <context>
     <name>TMonthCalendar</name>
