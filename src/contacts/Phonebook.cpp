@@ -24,6 +24,8 @@ TSymbianPhonebook::~TSymbianPhonebook()
         entry->SetPhonebook(nullptr);
     for (auto &entry : Deleted)
         entry->SetPhonebook(nullptr);
+    for (auto &entry : Tombstones)
+        entry->SetPhonebook(nullptr);
     Lookup->Clear();
     NameItems.clear();
     Items.clear();
@@ -90,6 +92,39 @@ int TSymbianPhonebook::ForgetRemovedNotOnPhone(const QSet<qint32> &onPhone)
 void TSymbianPhonebook::ForgetRemoved(qint32 id)
 {
     std::erase_if(Deleted, [id](const auto &entry) { return entry->ID() == id; });
+}
+
+const TSymbianPhonebookEntry *TSymbianPhonebook::DesktopTombstone(const QString &uid) const
+{
+    if (uid.isEmpty())
+        return nullptr;
+    const auto found = std::find_if(Tombstones.begin(), Tombstones.end(),
+                                    [&uid](const auto &tombstone) { return tombstone->Desktop.Uid == uid; });
+    return found == Tombstones.end() ? nullptr : found->get();
+}
+
+void TSymbianPhonebook::ForgetDesktopTombstone(const QString &uid)
+{
+    if (std::erase_if(Tombstones, [&uid](const auto &tombstone) { return tombstone->Desktop.Uid == uid; }) > 0) {
+        ++Edits;
+        SavedFlag = false;
+    }
+}
+
+void TSymbianPhonebook::KeepDesktopTombstone(const TSymbianPhonebookEntry &entry)
+{
+    // Only what the two agreed on tells a card unchanged since from one
+    // changed there.
+    if (!entry.Desktop.Agreed())
+        return;
+    ForgetDesktopTombstone(entry.Desktop.Uid);
+    auto tombstone = std::make_unique<TSymbianPhonebookEntry>();
+    tombstone->Desktop = entry.Desktop;
+    tombstone->Removed = true;
+    tombstone->SetPhonebook(this);
+    Tombstones.push_back(std::move(tombstone));
+    ++Edits;
+    SavedFlag = false;
 }
 
 int TSymbianPhonebook::IndexOf(const TSymbianPhonebookEntry *entry) const
@@ -535,6 +570,7 @@ void TSymbianPhonebook::DeleteEntry(int position)
     ItemOrder.erase(ItemOrder.begin() + position);
     Lookup->Remove(entry);
     DropFromNameIndex(entry);
+    KeepDesktopTombstone(*entry);
     if (entry->ID() < 1) {
         owned.reset();
         SavedFlag = false;

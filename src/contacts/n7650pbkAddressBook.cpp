@@ -199,6 +199,7 @@ qint32 ImportFromWAB(T7650Phonebook &phonebook, IDesktopAddressBook &book, const
         }
         TContactsByCard bound(phonebook, uidsHere);
         const QSet<int> cardFields = RecordFields(phonebook.ImportOptions);
+        SettleDesktopTombstones(phonebook, book.Identity(), uidsHere);
         qint32 added = 0;
         bool cancel = false;
         for (qint32 position = 0; position < total; ++position) {
@@ -225,9 +226,14 @@ qint32 ImportFromWAB(T7650Phonebook &phonebook, IDesktopAddressBook &book, const
                 entry->Desktop.Digest = DesktopExchangeDigest(*entry);
                 entry->Desktop.ItemDigest = RecordDigest(phonebook, *record);
                 entry->Desktop.Owned = RecordOwned(phonebook, *record, *entry);
+                // Its contact deleted here, the record unchanged there: it
+                // stays out.
                 if (!held)
+                    leave = DeletedHereAndUnchangedThere(phonebook, *entry, book.Identity(), AddressBookSide(),
+                                                         problems);
+                if (!held && !leave)
                     held = bound.Rebind(phonebook, *entry, entry->Desktop.ItemDigest,
-                                        QStringLiteral("the address book"), problems, leave);
+                                        AddressBookSide(), problems, leave);
                 CallExchangeProgress(progress, total, position + 1, added, cancel);
                 if (leave) {
                     if (cancel)

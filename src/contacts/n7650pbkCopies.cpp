@@ -4,6 +4,8 @@
 
 #include "contacts/n7650pbkCopies.h"
 
+#include <utility>
+
 bool T7650Phonebook::TContactCopies::Unagreed(const TSymbianPhonebookEntry &ours, const TSymbianPhonebookEntry &phone)
 {
     return !SamePhoneTime(ours.LastModified, phone.LastModified) ||
@@ -104,7 +106,8 @@ TSymbianPhonebookEntry *T7650Phonebook::TContactCopies::TakeOther(TSymbianPhoneb
 {
     // The phone's copy takes the place of the computer's: the phone's values
     // are new, what the contact agreed on with its desktop card is not.
-    phone->Desktop = ours.Desktop;
+    // It moves over whole: the copy dropped leaves no tombstone of its card.
+    phone->Desktop = std::exchange(ours.Desktop, {});
     DropOurs(ours);
     TSymbianPhonebookEntry *taken = Book.AddPhoneCopy(std::move(phone));
     taken->RecordAgreed();

@@ -113,8 +113,11 @@ bool ImportItem(T7650Phonebook &phonebook, const IDesktopContactItem &item, int 
     // cleared here is cleared there by the next export.
     entry->Desktop.Owned = OutlookItemOwned(phonebook, item, *entry, version);
     if (!held) {
+        // Its contact deleted here, the card unchanged there: it stays out.
+        if (DeletedHereAndUnchangedThere(phonebook, *entry, entry->Desktop.Store, DesktopContactsSide(), problems))
+            return false;
         held = bound.Rebind(phonebook, *entry, entry->Desktop.ItemDigest,
-                            QStringLiteral("the desktop contacts"), problems, leave);
+                            DesktopContactsSide(), problems, leave);
         if (leave)
             return false;
     }
@@ -343,6 +346,10 @@ qint32 ImportFromOutlook(T7650Phonebook &phonebook, IDesktopContactStore *store,
     }
     TContactsByCard bound(phonebook, uidsHere);
     const QSet<int> cardFields = OutlookItemFields(phonebook.ImportOptions);
+    // A selection is not the whole folder: a card left out of it is no card
+    // gone.
+    if (mode != exSelection)
+        SettleDesktopTombstones(phonebook, folder->Identity(), uidsHere);
 
     qint32 added = 0;
     bool cancel = false;
