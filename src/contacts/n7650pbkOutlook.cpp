@@ -12,6 +12,7 @@
 
 #include "contacts/n7650pbkExchange.h"
 
+#include "contacts/CallerGroups.h"
 #include "contacts/ImportOptions.h"
 #include "contacts/OutlookContactFields.h"
 #include "contacts/PhonebookEntry.h"
@@ -55,6 +56,28 @@ void TellProblem(const QString &exchange, const QString &line, QStringList *prob
         *problems << line;
 }
 
+// A category that no group of the mapping lists joins the caller group of
+// its very name (case aside), as a card's file brings it in: without a
+// mapping set up, a category added in the desktop still reaches the phone.
+void JoinGroupsOfTheirNames(const QStringList &categories, const TSymbianCallerGroupList &groups,
+                            const TGroupMapping &mapping, TIntegerList &ids)
+{
+    for (const QString &listed : categories) {
+        const QString category = listed.trimmed();
+        if (category.isEmpty())
+            continue;
+        bool mapped = false;
+        for (int i = 0; i < mapping.Count() && !mapped; ++i)
+            mapped = GroupHasCategory(mapping, category, i);
+        for (int i = 0; !mapped && i < groups.Count(); ++i) {
+            if (groups.GetGroup(i)->Name().trimmed().compare(category, Qt::CaseInsensitive) == 0) {
+                ids.AddUnique(groups.GetGroup(i)->ID());
+                break;
+            }
+        }
+    }
+}
+
 // One item of the folder into its contact, or a new one, by the rule;
 // false when it does not come in (left out and told, or left to the
 // contact changed here).
@@ -94,6 +117,9 @@ bool ImportItem(T7650Phonebook &phonebook, const IDesktopContactItem &item, int 
                                             "categories"));
         return false;
     }
+    if (phonebook.ImportOptions)
+        JoinGroupsOfTheirNames(item.Categories(), phonebook.CallerGroupList(), phonebook.ImportOptions->OutlookMapping,
+                               groups);
 
     auto entry = std::make_unique<TSymbianPhonebookEntry>();
     entry->SetPhonebook(&phonebook);
