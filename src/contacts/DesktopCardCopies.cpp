@@ -161,14 +161,14 @@ TSymbianPhonebookEntry *TContactsByCard::Rebind(TSymbianPhonebook &phonebook, co
         if (held->Desktop.ItemDigest == cardDigest || (!key.isEmpty() && ContactKey(held, false) == key))
             candidates.append(held);
     }
-    // Renamed as well: only what the card holds besides its names can show
-    // whose it is.
     // A contact bound to a card of another store lost nothing here.
     QList<TSymbianPhonebookEntry *> goneHere;
     for (TSymbianPhonebookEntry *held : std::as_const(unbound_)) {
         if (held->Desktop.Store.isEmpty() || held->Desktop.Store == card.Desktop.Store)
             goneHere.append(held);
     }
+    // Renamed as well: only what the card holds besides its names can show
+    // whose it is.
     if (candidates.isEmpty()) {
         for (TSymbianPhonebookEntry *held : std::as_const(goneHere)) {
             if (HoldsTheCardsValues(*held, card))
@@ -282,9 +282,9 @@ bool IsPersonNameKind(TFieldKind kind)
            || kind == FieldKind::NamePrefix || kind == FieldKind::NameSuffix || kind == FieldKind::Nickname;
 }
 
-// The card's values besides its names are the contact's, and one of them is
-// a number or an address only this person is reached by: content that
-// proves a renamed card is the contact's.
+// Every value the card holds besides its names is the contact's, and one of
+// them is a number or an e-mail address: content that proves a renamed card
+// is the contact's (a card of names alone proves nothing).
 bool HoldsTheCardsValues(const TSymbianPhonebookEntry &held, const TSymbianPhonebookEntry &card)
 {
     const auto keyOf = [](const TSymbianPhoneNumber &field) {
