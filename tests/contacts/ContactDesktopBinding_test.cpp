@@ -298,6 +298,13 @@ void ContactDeletedHereTest::DeletedOnThePhone(const TDesktopSide &side)
     cache.LoadFromDisk(cacheDir.path());
     EXPECT_EQ(cache.Count(), 3);
     EXPECT_NE(cache.DesktopTombstone(uid), nullptr);
+    // A reader that knows no such record (any file but the phone's own
+    // cache, as an older build reads it) passes it over as a removed one.
+    TSymbianPhonebook asAnyFile;
+    ASSERT_TRUE(asAnyFile.LoadFromFile(QDir(cacheDir.path()).filePath(TSymbianPhonebook::CacheFileName), false,
+                                       book.KeyText()));
+    EXPECT_EQ(asAnyFile.Count(), 3);
+    EXPECT_TRUE(asAnyFile.DesktopTombstones().empty());
 
     problems.clear();
     EXPECT_EQ(side.Import(book, &problems), 3);
