@@ -42,13 +42,11 @@ void SettleDesktopTombstones(TSymbianPhonebook &phonebook, const QString &store,
         phonebook.ForgetDesktopTombstone(uid);
 }
 
-bool DeletedHereAndUnchangedThere(TSymbianPhonebook &phonebook, const TSymbianPhonebookEntry &card,
-                                  const QString &store, const QString &where, QStringList *problems)
+namespace {
+
+// Tells the user what became of a card whose contact was deleted here.
+void TellDeletedHere(const TSymbianPhonebookEntry &card, bool unchanged, const QString &where, QStringList *problems)
 {
-    const TSymbianPhonebookEntry *tombstone = phonebook.DesktopTombstone(card.Desktop.Uid);
-    if (!tombstone || !SpeaksFor(*tombstone, store))
-        return false;
-    const bool unchanged = tombstone->Desktop.ItemDigest == card.Desktop.ItemDigest;
     const QString line =
         unchanged ? QCoreApplication::translate("TPhonebookForm",
                                                 "%1 was deleted here or on the phone, and its card %2 did not change "
@@ -62,7 +60,43 @@ bool DeletedHereAndUnchangedThere(TSymbianPhonebook &phonebook, const TSymbianPh
     CallLogger.Log(QStringLiteral("Contacts import: %1").arg(line));
     if (problems)
         *problems << line;
+}
+
+} // namespace
+
+bool DeletedHereAndUnchangedThere(TSymbianPhonebook &phonebook, const TSymbianPhonebookEntry &card,
+                                  const QString &store, const QString &where, QStringList *problems)
+{
+    const TSymbianPhonebookEntry *tombstone = phonebook.DesktopTombstone(card.Desktop.Uid);
+    if (!tombstone || !SpeaksFor(*tombstone, store))
+        return false;
+    const bool unchanged = tombstone->Desktop.ItemDigest == card.Desktop.ItemDigest;
+    TellDeletedHere(card, unchanged, where, problems);
     if (!unchanged)
         phonebook.ForgetDesktopTombstone(card.Desktop.Uid);
+    return unchanged;
+}
+
+TSymbianPhonebookEntry *MarkedDeletedWithCard(const TSymbianPhonebook &phonebook, const QString &uid)
+{
+    if (uid.isEmpty())
+        return nullptr;
+    for (int i = 0; i < phonebook.Count(); ++i) {
+        TSymbianPhonebookEntry *entry = phonebook.GetEntry(i);
+        if (entry->Deleted && entry->Desktop.Agreed() && entry->Desktop.Uid == uid)
+            return entry;
+    }
+    return nullptr;
+}
+
+bool KeepsMarkedDeletedOut(TSymbianPhonebook &phonebook, TSymbianPhonebookEntry &marked,
+                           const TSymbianPhonebookEntry &card, const QString &where, QStringList *problems)
+{
+    const bool unchanged = marked.Desktop.ItemDigest == card.Desktop.ItemDigest;
+    TellDeletedHere(card, unchanged, where, problems);
+    // The card's copy is the one the user kept: it lives on in the
+    // contact's place, to be written to the phone.
+    if (!unchanged)
+        phonebook.Undelete(&marked);
     return unchanged;
 }

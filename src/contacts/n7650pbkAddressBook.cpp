@@ -207,10 +207,14 @@ qint32 ImportFromWAB(T7650Phonebook &phonebook, IDesktopAddressBook &book, const
                 const IDesktopAddressRecord *record = book.Record(position);
                 if (!record)
                     break;
+                // The record's contact the user deleted here is met as
+                // deleted, not as changed.
+                TSymbianPhonebookEntry *marked = MarkedDeletedWithCard(phonebook, record->Uid());
                 bool leave = false;
                 TSymbianPhonebookEntry *held =
-                    bound.Meet(record->Uid(), [&] { return RecordDigest(phonebook, *record); },
-                               AddressBookSide(), problems, leave);
+                    marked ? nullptr
+                           : bound.Meet(record->Uid(), [&] { return RecordDigest(phonebook, *record); },
+                                        AddressBookSide(), problems, leave);
                 if (leave) {
                     CallExchangeProgress(progress, total, position + 1, added, cancel);
                     if (cancel)
@@ -228,9 +232,13 @@ qint32 ImportFromWAB(T7650Phonebook &phonebook, IDesktopAddressBook &book, const
                 entry->Desktop.Owned = RecordOwned(phonebook, *record, *entry);
                 // Its contact deleted here, the record unchanged there: it
                 // stays out.
-                if (!held)
+                if (marked) {
+                    leave = KeepsMarkedDeletedOut(phonebook, *marked, *entry, AddressBookSide(), problems);
+                    held = marked;
+                } else if (!held) {
                     leave = DeletedHereAndUnchangedThere(phonebook, *entry, book.Identity(), AddressBookSide(),
                                                          problems);
+                }
                 if (!held && !leave)
                     held = bound.Rebind(phonebook, *entry, entry->Desktop.ItemDigest,
                                         AddressBookSide(), problems, leave);

@@ -391,6 +391,16 @@ void SettleDesktopTombstones(TSymbianPhonebook &phonebook, const QString &store,
 // ChangedOnBothLine.
 bool DeletedHereAndUnchangedThere(TSymbianPhonebook &phonebook, const TSymbianPhonebookEntry &card,
                                   const QString &store, const QString &where, QStringList *problems);
+// The contact bound to the card of `uid` that the user deleted here and no
+// write met yet (marked Deleted), or null: the import meets the card with
+// it as with a contact deleted, not as with one changed.
+TSymbianPhonebookEntry *MarkedDeletedWithCard(const TSymbianPhonebook &phonebook, const QString &uid);
+// True when the card did not change there since (`card` as for
+// DeletedHereAndUnchangedThere): it stays out. Changed since, the card's
+// copy is kept: the contact is no longer marked and takes the card
+// (TContactsByCard::BringIn). The user is told either way.
+bool KeepsMarkedDeletedOut(TSymbianPhonebook &phonebook, TSymbianPhonebookEntry &marked,
+                           const TSymbianPhonebookEntry &card, const QString &where, QStringList *problems);
 
 // A field kind at its place, as a set of what a store's cards can hold
 // keeps it; a kind a card holds at any place is in the set at all three.

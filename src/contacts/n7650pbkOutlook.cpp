@@ -100,10 +100,14 @@ bool ImportItem(T7650Phonebook &phonebook, const IDesktopContactItem &item, int 
                                             "%1 is the card of a group, no contact: it was not imported"));
         return false;
     }
+    // The card's contact the user deleted here is met as deleted, not as
+    // changed: "delete the other and exchange again" keeps the card's copy.
+    TSymbianPhonebookEntry *marked = MarkedDeletedWithCard(phonebook, item.Uid());
     bool leave = false;
     TSymbianPhonebookEntry *held =
-        bound.Meet(item.Uid(), [&] { return OutlookItemDigest(phonebook, item, version); },
-                   DesktopContactsSide(), problems, leave);
+        marked ? nullptr
+               : bound.Meet(item.Uid(), [&] { return OutlookItemDigest(phonebook, item, version); },
+                            DesktopContactsSide(), problems, leave);
     if (leave)
         return false;
     TIntegerList groups;
@@ -138,7 +142,11 @@ bool ImportItem(T7650Phonebook &phonebook, const IDesktopContactItem &item, int 
     // The values that came in are the contact's in the card from now on: one
     // cleared here is cleared there by the next export.
     entry->Desktop.Owned = OutlookItemOwned(phonebook, item, *entry, version);
-    if (!held) {
+    if (marked) {
+        if (KeepsMarkedDeletedOut(phonebook, *marked, *entry, DesktopContactsSide(), problems))
+            return false;
+        held = marked;
+    } else if (!held) {
         // Its contact deleted here, the card unchanged there: it stays out.
         if (DeletedHereAndUnchangedThere(phonebook, *entry, entry->Desktop.Store, DesktopContactsSide(), problems))
             return false;

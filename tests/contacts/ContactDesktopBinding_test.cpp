@@ -325,7 +325,8 @@ void ContactDeletedHereTest::DeletedOnThePhone(const TDesktopSide &side)
 
 // A contact changed here and in its card is told at the import, with the
 // advice to delete the one not wanted and exchange again: deleting the copy
-// here, the next import brings the card's.
+// here (marked, as the window deletes a phone contact), the next import
+// brings the card's, and the write sends it to the phone.
 void ContactDeletedHereTest::DeletedHereAfterAChangeOnBoth(const TDesktopSide &side)
 {
     QStringList problems;
@@ -341,15 +342,21 @@ void ContactDeletedHereTest::DeletedHereAfterAChangeOnBoth(const TDesktopSide &s
     ASSERT_EQ(problems.filter(QStringLiteral("delete the other and exchange again")).size(), 1)
         << problems.join(u'\n').toStdString();
 
-    book.RemoveEntry(anna);
-    ASSERT_EQ(book.WriteToPhone(true, 0, false), 0);
-    ASSERT_EQ(book.ReadFromPhone(0, false), 0);
+    book.MarkDeleted(anna);
     problems.clear();
     side.Import(book, &problems);
-    QStringList mails;
-    for (int i = 0; i < book.Count(); ++i)
-        GetFieldValuesOfKind(book.GetEntry(i), FieldKind::Email, &mails);
-    EXPECT_TRUE(mails.contains(QStringLiteral("anna@there.example"))) << mails.join(u' ').toStdString();
+    EXPECT_EQ(problems.filter(QStringLiteral("was imported again")).size(), 1) << problems.join(u'\n').toStdString();
+    book.WriteToPhone(true, 0, false);
+    const QStringList onPhone = sim->WithPhone([](PhoneDescription &p) {
+        QStringList values;
+        for (const SimContact &c : p.contacts.entries)
+            for (const SimContactField &f : c.fields)
+                if (f.label == QLatin1String("E-Mail"))
+                    values << UCS2ToWideStr(f.value);
+        return values;
+    });
+    EXPECT_TRUE(onPhone.contains(QStringLiteral("anna@there.example"))) << onPhone.join(u' ').toStdString();
+    EXPECT_FALSE(onPhone.contains(QStringLiteral("anna@example.org"))) << onPhone.join(u' ').toStdString();
 }
 
 // Another program gives Anna's card a new UID and a new name: what the card
