@@ -295,6 +295,15 @@ TSymbianPhonebookEntry *TSymbianPhonebook::AddForeignEntry(std::unique_ptr<TSymb
     return added;
 }
 
+void TSymbianPhonebook::ReplaceSamePerson(TSymbianPhonebookEntry *held, TSymbianPhonebookEntry *entry)
+{
+    // The person lives on in the new contact, bound to the same desktop
+    // card: nothing of that card was deleted.
+    if (entry->Desktop.Uid.isEmpty())
+        entry->Desktop = std::exchange(held->Desktop, {});
+    RemoveEntry(held);
+}
+
 TSymbianPhonebookEntry *TSymbianPhonebook::AddEntry(std::unique_ptr<TSymbianPhonebookEntry> owned, bool trusted)
 {
     if (!owned)
@@ -312,7 +321,7 @@ TSymbianPhonebookEntry *TSymbianPhonebook::AddEntry(std::unique_ptr<TSymbianPhon
     if (TSymbianPhonebookEntry *held = FindEntry(1, qint16(entry->ID()))) {
         held->RebindID(NewLocalID());
         if (SameContact(entry, held) && !held->Changed)
-            RemoveEntry(held);
+            ReplaceSamePerson(held, entry);
     }
     // The phone's id belongs to this contact now: the same person is
     // replaced, another (or the user's unwritten edit) keeps its data on the
@@ -321,7 +330,7 @@ TSymbianPhonebookEntry *TSymbianPhonebook::AddEntry(std::unique_ptr<TSymbianPhon
         if (TSymbianPhonebookEntry *held = FindEntry(0, qint16(entry->ID()))) {
             if (SameContact(entry, held) && !held->Changed) {
                 held->RebindID(NewLocalID());
-                RemoveEntry(held);
+                ReplaceSamePerson(held, entry);
             } else {
                 held->MoveStorage(1);
                 held->RebindID(NewLocalID());

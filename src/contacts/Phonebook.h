@@ -346,6 +346,9 @@ private:
     std::vector<std::unique_ptr<TSymbianPhonebookEntry>> Tombstones;
     // A contact that goes leaves its card's tombstone.
     void KeepDesktopTombstone(const TSymbianPhonebookEntry &entry);
+    // AddEntry's new contact `entry` takes the place of `held`, the same
+    // person, and its desktop card with it.
+    void ReplaceSamePerson(TSymbianPhonebookEntry *held, TSymbianPhonebookEntry *entry);
     std::array<TSymbianPhoneNumber *, SpeedDialCount> SpeedDials{};
     std::array<bool, SpeedDialCount> SpeedDialMarks{};
     std::vector<TNameIndexItem> NameItems;
