@@ -145,6 +145,10 @@ TSymbianPhonebookEntry *TContactsByCard::Meet(const QString &uid, const std::fun
     return Settle(held, uid, cardDigest(), where, problems, leave);
 }
 
+namespace {
+bool HoldsTheCardsValues(const TSymbianPhonebookEntry &held, const TSymbianPhonebookEntry &card);
+} // namespace
+
 TSymbianPhonebookEntry *TContactsByCard::Rebind(TSymbianPhonebook &phonebook, const TSymbianPhonebookEntry &card,
                                                 const QByteArray &cardDigest, const QString &where,
                                                 QStringList *problems, bool &leave)
@@ -157,8 +161,41 @@ TSymbianPhonebookEntry *TContactsByCard::Rebind(TSymbianPhonebook &phonebook, co
         if (held->Desktop.ItemDigest == cardDigest || (!key.isEmpty() && ContactKey(held, false) == key))
             candidates.append(held);
     }
-    if (uid.isEmpty() || candidates.isEmpty())
+    // A contact bound to a card of another store lost nothing here.
+    QList<TSymbianPhonebookEntry *> goneHere;
+    for (TSymbianPhonebookEntry *held : std::as_const(unbound_)) {
+        if (held->Desktop.Store.isEmpty() || held->Desktop.Store == card.Desktop.Store)
+            goneHere.append(held);
+    }
+    // Renamed as well: only what the card holds besides its names can show
+    // whose it is.
+    if (candidates.isEmpty()) {
+        for (TSymbianPhonebookEntry *held : std::as_const(goneHere)) {
+            if (HoldsTheCardsValues(*held, card))
+                candidates.append(held);
+        }
+    }
+    if (uid.isEmpty())
         return nullptr;
+    if (candidates.isEmpty()) {
+        // A contact whose card is gone may be this very card under a new
+        // UID and name; that cannot be proven, so the user hears of both.
+        if (!goneHere.isEmpty()) {
+            QStringList gone;
+            for (const TSymbianPhonebookEntry *held : std::as_const(goneHere))
+                gone << ShownName(held);
+            const QString line = QCoreApplication::translate(
+                                     "TPhonebookForm",
+                                     "The card of %1 %2 is new to this program and came in as a contact of its own, "
+                                     "while the cards of %3 are gone from there. If it is one of those under a new "
+                                     "name, delete the contact you do not want to keep.")
+                                     .arg(ShownName(&card), where, gone.join(QLatin1String(", ")));
+            CallLogger.Log(QStringLiteral("Contacts import: %1").arg(line));
+            if (problems)
+                *problems << line;
+        }
+        return nullptr;
+    }
     QString line;
     TSymbianPhonebookEntry *held = nullptr;
     if (candidates.size() == 1) {
@@ -239,6 +276,36 @@ QByteArray CardValueStamp(const TSymbianPhoneNumber &field)
     return TDesktopCardMerge::Stamp(QString::number(field.GetKind()) + QLatin1Char(',')
                                     + QString::number(field.GetLocation()) + QLatin1Char(':')
                                     + CardValueKey(field));
+}
+
+bool IsPersonNameKind(TFieldKind kind)
+{
+    return kind == FieldKind::FirstName || kind == FieldKind::LastName || kind == FieldKind::MiddleName
+           || kind == FieldKind::NamePrefix || kind == FieldKind::NameSuffix || kind == FieldKind::Nickname;
+}
+
+// Every value the card holds besides its names is the contact's, and one of
+// them is a number or an e-mail address: content that proves a renamed card
+// is the contact's (a card of names alone proves nothing).
+bool HoldsTheCardsValues(const TSymbianPhonebookEntry &held, const TSymbianPhonebookEntry &card)
+{
+    const auto keyOf = [](const TSymbianPhoneNumber &field) {
+        return QString::number(field.GetKind()) + QLatin1Char(':') + CardValueKey(field);
+    };
+    QSet<QString> heldValues;
+    for (int i = 0; i < held.Fields().Count(); ++i)
+        heldValues.insert(keyOf(*held.Fields().GetField(i)));
+    bool reaches = false;
+    for (int i = 0; i < card.Fields().Count(); ++i) {
+        const TSymbianPhoneNumber &field = *card.Fields().GetField(i);
+        const TFieldKind kind = field.GetKind();
+        if (IsPersonNameKind(kind) || kind == FieldKind::Picture || CardValueKey(field).isEmpty())
+            continue;
+        if (!heldValues.contains(keyOf(field)))
+            return false;
+        reaches = reaches || IsNumberKind(kind) || kind == FieldKind::Email;
+    }
+    return reaches;
 }
 
 // The contact's values of the fields a card holds that the card held at the

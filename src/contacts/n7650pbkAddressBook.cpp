@@ -214,6 +214,7 @@ qint32 ImportFromWAB(T7650Phonebook &phonebook, IDesktopAddressBook &book, const
         }
         TContactsByCard bound(phonebook, uidsHere);
         const QSet<int> cardFields = RecordFields(phonebook.ImportOptions);
+        SettleDesktopTombstones(phonebook, book.Identity(), uidsHere);
         qint32 added = 0;
         bool cancel = false;
         for (qint32 position = 0; position < total; ++position) {
@@ -221,10 +222,14 @@ qint32 ImportFromWAB(T7650Phonebook &phonebook, IDesktopAddressBook &book, const
                 const IDesktopAddressRecord *record = book.Record(position);
                 if (!record)
                     break;
+                // The record's contact the user deleted here is met as
+                // deleted, not as changed.
+                TSymbianPhonebookEntry *marked = MarkedDeletedWithCard(phonebook, record->Uid());
                 bool leave = false;
                 TSymbianPhonebookEntry *held =
-                    bound.Meet(record->Uid(), [&] { return RecordDigest(phonebook, *record); },
-                               AddressBookSide(), problems, leave);
+                    marked ? nullptr
+                           : bound.Meet(record->Uid(), [&] { return RecordDigest(phonebook, *record); },
+                                        AddressBookSide(), problems, leave);
                 if (leave) {
                     CallExchangeProgress(progress, total, position + 1, added, cancel);
                     if (cancel)
@@ -240,9 +245,18 @@ qint32 ImportFromWAB(T7650Phonebook &phonebook, IDesktopAddressBook &book, const
                 entry->Desktop.Digest = DesktopExchangeDigest(*entry);
                 entry->Desktop.ItemDigest = RecordDigest(phonebook, *record);
                 entry->Desktop.Owned = RecordOwned(phonebook, *record, *entry);
-                if (!held)
+                // Its contact deleted here, the record unchanged there: it
+                // stays out.
+                if (marked) {
+                    leave = KeepsMarkedDeletedOut(phonebook, *marked, *entry, AddressBookSide(), problems);
+                    held = marked;
+                } else if (!held) {
+                    leave = DeletedHereAndUnchangedThere(phonebook, *entry, book.Identity(), AddressBookSide(),
+                                                         problems);
+                }
+                if (!held && !leave)
                     held = bound.Rebind(phonebook, *entry, entry->Desktop.ItemDigest,
-                                        QStringLiteral("the address book"), problems, leave);
+                                        AddressBookSide(), problems, leave);
                 CallExchangeProgress(progress, total, position + 1, added, cancel);
                 if (leave) {
                     if (cancel)

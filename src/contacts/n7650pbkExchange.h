@@ -417,6 +417,30 @@ private:
     QList<TSymbianPhonebookEntry *> unbound_;
 };
 
+// What contacts gone from the list (deleted here or on the phone) left of
+// their cards (TSymbianPhonebook::DesktopTombstones), for the imports.
+// Before an import of `store` (whose cards' UIDs are `uidsHere`): the
+// tombstones of cards gone there too, or bound to a held contact again, are
+// forgotten.
+void SettleDesktopTombstones(TSymbianPhonebook &phonebook, const QString &store, const QSet<QString> &uidsHere);
+// A card no held contact is bound to (`card` as the import read it, its
+// Desktop filled) whose contact went here: true when the card did not
+// change there since, so it stays out. A card changed since comes in again,
+// and its tombstone goes. The user is told either way; `where` as for
+// ChangedOnBothLine.
+bool DeletedHereAndUnchangedThere(TSymbianPhonebook &phonebook, const TSymbianPhonebookEntry &card,
+                                  const QString &store, const QString &where, QStringList *problems);
+// The contact bound to the card of `uid` that the user deleted here and no
+// write met yet (marked Deleted), or null: the import meets the card with
+// it as with a contact deleted, not as with one changed.
+TSymbianPhonebookEntry *MarkedDeletedWithCard(const TSymbianPhonebook &phonebook, const QString &uid);
+// True when the card did not change there since (`card` as for
+// DeletedHereAndUnchangedThere): it stays out. Changed since, the card's
+// copy is kept: the contact is no longer marked and takes the card
+// (TContactsByCard::BringIn). The user is told either way.
+bool KeepsMarkedDeletedOut(TSymbianPhonebook &phonebook, TSymbianPhonebookEntry &marked,
+                           const TSymbianPhonebookEntry &card, const QString &where, QStringList *problems);
+
 // A field kind at its place, as a set of what a store's cards can hold
 // keeps it; a kind a card holds at any place is in the set at all three.
 constexpr int CardFieldKey(TFieldKind kind, int location)

@@ -314,7 +314,11 @@ QStringList SplitFullName(const QString &full)
 // those of its FN (unless FN names the company, as a company's card does).
 QStringList NameOf(const TVCard &card)
 {
-    QStringList parts = Parts(card, FirstIndex(card, N), NameParts);
+    // Two given names "Anna,Maria" are one given name "Anna Maria" here.
+    const int n = FirstIndex(card, N);
+    QStringList parts = n < 0 ? QStringList() : SplitVCardComponents(card.properties.at(n).value);
+    while (parts.size() < NameParts)
+        parts.append(QString());
     if (std::any_of(parts.cbegin(), parts.cend(), [](const QString &p) { return !p.trimmed().isEmpty(); }))
         return parts;
     const QString full = PropertyText(card, FirstIndex(card, FN)).trimmed();

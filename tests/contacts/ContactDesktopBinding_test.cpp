@@ -469,6 +469,174 @@ for card in vobject.readComponents(text, validate=True):
     }
 };
 
+class ContactDeletedHereTest : public ContactRoundsTest
+{
+protected:
+    void DeletedOnThePhone(const TDesktopSide &side);
+    void DeletedHereAfterAChangeOnBoth(const TDesktopSide &side);
+    void RenamedUnderANewUid(const TDesktopSide &side);
+};
+
+// A contact the phone deleted stays deleted: the next import leaves its
+// unchanged card out and says so, the next write makes nothing, and the
+// cache keeps that knowledge over a restart; once another program changes
+// the card, the card comes in again, and is told.
+void ContactDeletedHereTest::DeletedOnThePhone(const TDesktopSide &side)
+{
+    QStringList problems;
+    ASSERT_EQ(book.ReadFromPhone(0, false), 0);
+    ASSERT_EQ(side.Export(book, &problems), 4);
+    const TSymbianPhonebookEntry *bound = book.FindEntry(0, 11);
+    ASSERT_NE(bound, nullptr);
+    const QString uid = bound->Desktop.Uid;
+    ASSERT_FALSE(uid.isEmpty());
+
+    sim->WithPhone([](PhoneDescription &p) {
+        p.contacts.entries.removeIf([](const SimContact &c) { return c.id == 11; });
+        return 0;
+    });
+    ASSERT_EQ(book.ReadFromPhone(0, false), 0);
+    ASSERT_EQ(book.Count(), 3);
+
+    // What the cache keeps over a restart.
+    QTemporaryDir cacheDir;
+    QString why;
+    ASSERT_TRUE(book.SaveToDisk(cacheDir.path(), true, &why)) << why.toStdString();
+    T7650Phonebook cache;
+    cache.LoadFromDisk(cacheDir.path());
+    EXPECT_EQ(cache.Count(), 3);
+    EXPECT_NE(cache.DesktopTombstone(uid), nullptr);
+    // A reader that knows no such record (any file but the phone's own
+    // cache, as an older build reads it) passes it over as a removed one.
+    TSymbianPhonebook asAnyFile;
+    ASSERT_TRUE(asAnyFile.LoadFromFile(QDir(cacheDir.path()).filePath(TSymbianPhonebook::CacheFileName), false,
+                                       book.KeyText()));
+    EXPECT_EQ(asAnyFile.Count(), 3);
+    EXPECT_TRUE(asAnyFile.DesktopTombstones().empty());
+
+    problems.clear();
+    EXPECT_EQ(side.Import(book, &problems), 3);
+    EXPECT_EQ(book.Count(), 3);
+    EXPECT_EQ(problems.filter(QStringLiteral("was not imported again")).size(), 1)
+        << problems.join(u'\n').toStdString();
+    EXPECT_EQ(book.WriteToPhone(true, 0, false), 0);
+    EXPECT_EQ(sim->WithPhone([](PhoneDescription &p) { return p.contacts.entries.size(); }), 3);
+
+    ReplaceInFile(side.AnnasFile(), "anna@example.org", "anna@new.example");
+    problems.clear();
+    side.Import(book, &problems);
+    EXPECT_EQ(book.Count(), 4);
+    EXPECT_EQ(problems.filter(QStringLiteral("was imported again")).size(), 1)
+        << problems.join(u'\n').toStdString();
+    EXPECT_EQ(book.DesktopTombstone(uid), nullptr);
+}
+
+// A contact changed here and in its card is told at the import, with the
+// advice to delete the one not wanted and exchange again: deleting the copy
+// here (marked, as the window deletes a phone contact), the next import
+// brings the card's, and the write sends it to the phone.
+void ContactDeletedHereTest::DeletedHereAfterAChangeOnBoth(const TDesktopSide &side)
+{
+    QStringList problems;
+    ASSERT_EQ(book.ReadFromPhone(0, false), 0);
+    ASSERT_EQ(side.Export(book, &problems), 4);
+    TSymbianPhonebookEntry *anna = book.FindEntry(0, 11);
+    ASSERT_NE(anna, nullptr);
+    anna->SetJobTitle(QStringLiteral("Changed here"));
+    ReplaceInFile(side.AnnasFile(), "anna@example.org", "anna@there.example");
+
+    problems.clear();
+    side.Import(book, &problems);
+    ASSERT_EQ(problems.filter(QStringLiteral("delete the other and exchange again")).size(), 1)
+        << problems.join(u'\n').toStdString();
+
+    book.MarkDeleted(anna);
+    problems.clear();
+    side.Import(book, &problems);
+    EXPECT_EQ(problems.filter(QStringLiteral("was imported again")).size(), 1) << problems.join(u'\n').toStdString();
+    book.WriteToPhone(true, 0, false);
+    const QStringList onPhone = sim->WithPhone([](PhoneDescription &p) {
+        QStringList values;
+        for (const SimContact &c : p.contacts.entries)
+            for (const SimContactField &f : c.fields)
+                if (f.label == QLatin1String("E-Mail"))
+                    values << UCS2ToWideStr(f.value);
+        return values;
+    });
+    EXPECT_TRUE(onPhone.contains(QStringLiteral("anna@there.example"))) << onPhone.join(u' ').toStdString();
+    EXPECT_FALSE(onPhone.contains(QStringLiteral("anna@example.org"))) << onPhone.join(u' ').toStdString();
+}
+
+// Another program gives Anna's card a new UID and a new name: what the card
+// holds besides its names proves it hers, so she is renamed and no second
+// contact comes in, and no export says her card was deleted. Changed in its
+// numbers and addresses too, the card cannot be proven hers: it comes in as
+// a contact of its own, and the user is told of both.
+void ContactDeletedHereTest::RenamedUnderANewUid(const TDesktopSide &side)
+{
+    QStringList problems;
+    ASSERT_EQ(book.ReadFromPhone(0, false), 0);
+    ASSERT_EQ(side.Export(book, &problems), 4);
+    const QString file = side.AnnasFile();
+    const QByteArray uid = book.FindEntry(0, 11)->Desktop.Uid.toUtf8();
+    ASSERT_FALSE(uid.isEmpty());
+    ASSERT_TRUE(ReadFile(file).contains(uid));
+    ReplaceInFile(file, uid, "renamed-by-another-program");
+    ReplaceInFile(file, "N:Example;Anna", "N:Sample;Annabel");
+
+    problems.clear();
+    side.Import(book, &problems);
+    EXPECT_EQ(book.Count(), 4);
+    const TSymbianPhonebookEntry *anna = book.FindEntry(0, 11);
+    ASSERT_NE(anna, nullptr);
+    EXPECT_EQ(anna->GetFirstName(), QStringLiteral("Annabel"));
+    EXPECT_EQ(anna->Desktop.Uid, QStringLiteral("renamed-by-another-program"));
+    EXPECT_EQ(problems.filter(QStringLiteral("has a new UID")).size(), 1) << problems.join(u'\n').toStdString();
+    problems.clear();
+    side.Export(book, &problems);
+    EXPECT_TRUE(problems.filter(QStringLiteral("was deleted")).isEmpty()) << problems.join(u'\n').toStdString();
+
+    // Nothing left to prove it by.
+    ReplaceInFile(file, "renamed-by-another-program", "renamed-again");
+    ReplaceInFile(file, "N:Sample;Annabel", "N:Other;Bella");
+    ReplaceInFile(file, "anna@example.org", "bella@example.org");
+    problems.clear();
+    side.Import(book, &problems);
+    EXPECT_EQ(book.Count(), 5);
+    EXPECT_EQ(problems.filter(QStringLiteral("came in as a contact of its own")).size(), 1)
+        << problems.join(u'\n').toStdString();
+}
+
+TEST_F(ContactDeletedHereTest, AFolderCardRenamedUnderANewUidIsNotDoubled)
+{
+    RenamedUnderANewUid(FolderSide());
+}
+
+TEST_F(ContactDeletedHereTest, AnAddressBookCardRenamedUnderANewUidIsNotDoubled)
+{
+    RenamedUnderANewUid(BookSide());
+}
+
+TEST_F(ContactDeletedHereTest, AContactDeletedOnThePhoneComesBackOnlyWhenItsFolderCardChanged)
+{
+    DeletedOnThePhone(FolderSide());
+}
+
+TEST_F(ContactDeletedHereTest, AContactDeletedOnThePhoneComesBackOnlyWhenItsAddressBookCardChanged)
+{
+    DeletedOnThePhone(BookSide());
+}
+
+TEST_F(ContactDeletedHereTest, DeletingTheCopyHereAfterAChangeOnBothBringsTheFolderCardIn)
+{
+    DeletedHereAfterAChangeOnBoth(FolderSide());
+}
+
+TEST_F(ContactDeletedHereTest, DeletingTheCopyHereAfterAChangeOnBothBringsTheAddressBookCardIn)
+{
+    DeletedHereAfterAChangeOnBoth(BookSide());
+}
+
 TEST_F(ContactRoundsTest, RoundsThroughTheContactFolderAndThePhoneKeepEveryCopyInStep)
 {
     RunRounds(FolderSide());

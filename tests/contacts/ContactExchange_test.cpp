@@ -667,6 +667,22 @@ TEST_F(ContactExchangeTest, ImportMapsCategoriesAndSkipsUnwantedAndNonContacts)
     EXPECT_EQ(Phonebook.GetEntry(1)->Groups.Count(), 0);
 }
 
+// Without a mapping set up, a category added in the desktop joins the
+// caller group of its name, so it reaches the phone; one of no group's name
+// joins none.
+TEST_F(ContactExchangeTest, ACategoryNoMappingListsJoinsTheGroupOfItsName)
+{
+    Phonebook.CallerGroupList().NewGroup(7, S("Friends"), true);
+    Phonebook.CallerGroupList().NewGroup(8, S("Work"), true);
+    Store.Default.Add(&Store, {{"FirstName", "Ann"}}).CategoryList = QStringList{"friends", "Golf"};
+    Store.Default.Add(&Store, {{"FirstName", "Bob"}}).CategoryList = QStringList{"Golf"};
+
+    EXPECT_EQ(Import(), 2);
+    ASSERT_EQ(Phonebook.Count(), 2);
+    EXPECT_EQ(Phonebook.GetEntry(0)->Groups.Values(), QList<qint32>({7}));
+    EXPECT_EQ(Phonebook.GetEntry(1)->Groups.Count(), 0);
+}
+
 TEST_F(ContactExchangeTest, ACategoryHoldingTheListSeparatorStaysOneCategory)
 {
     const QString both = S("Smith") + ListSeparator() + S(" Jones");

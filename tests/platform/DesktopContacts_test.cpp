@@ -125,6 +125,22 @@ TEST_F(DesktopContactsTest, ItemsComeInFileNameOrderAndUnfinishedFilesAreIgnored
     EXPECT_EQ(folder->Item(5), nullptr);
 }
 
+// A name part may be a list: a 4.0 card's two given names are one given
+// name; an escaped comma is the name's own, and the card is not rewritten.
+TEST_F(DesktopContactsTest, AListOfGivenNamesReadsAsOneGivenName)
+{
+    const QByteArray card = "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Anna Maria Example\r\n"
+                            "N:Example\\, Jr;Anna,Maria;;;\r\nEND:VCARD\r\n";
+    WriteFile(Default(QStringLiteral("anna.vcf")), card);
+    const auto store = OpenDesktopContactStore();
+    IDesktopContactFolder *folder = store->DefaultFolder();
+    ASSERT_TRUE(folder);
+    ASSERT_EQ(folder->Count(), 1);
+    EXPECT_EQ(folder->Item(1)->Text(QStringLiteral("FirstName")), QStringLiteral("Anna Maria"));
+    EXPECT_EQ(folder->Item(1)->Text(QStringLiteral("LastName")), QStringLiteral("Example, Jr"));
+    EXPECT_EQ(ReadFile(Default(QStringLiteral("anna.vcf"))), card);
+}
+
 TEST_F(DesktopContactsTest, AnUpdateRewritesOnlyItsOwnCardOfAFile)
 {
     const QByteArray first = "BEGIN:VCARD\r\nVERSION:2.1\r\nN:One;;;;\r\nTEL;HOME:1\r\nX-KEEP;FOO:bar\r\nEND:VCARD\r\n";
