@@ -5229,6 +5229,10 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
         <source>Gallery tools</source>
         <translation>Galerie-Werkzeuge</translation>
     </message>
+    <message>
+        <source>The memory card in the phone is not the card this was listed on, and nothing was done on it. The gallery now shows the card in the phone.</source>
+        <translation>Die Speicherkarte im Telefon ist nicht die Karte, von der dies gelesen wurde; auf ihr wurde nichts geändert. Die Galerie zeigt jetzt die Karte im Telefon.</translation>
+    </message>
 </context>
 <context>
     <name>TGalleryPie</name>
@@ -6522,6 +6526,10 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
     <message>
         <source>The phone now keeps other events under the numbers of these. Those were read; yours are kept beside them and will be written as new events:</source>
         <translation>Das Telefon führt unter den Nummern dieser Termine jetzt andere Termine. Diese wurden gelesen; Ihre bleiben daneben erhalten und werden als neue Termine geschrieben:</translation>
+    </message>
+    <message>
+        <source>The data folder of this phone, &quot;%1&quot;, is a link or no folder. Nothing is read from it or written to it, and what it holds stays as it is; what is read from the phone now is not kept when the program ends.</source>
+        <translation>Der Datenordner dieses Telefons, „%1“, ist eine Verknüpfung oder kein Ordner. Aus ihm wird nichts gelesen und in ihn nichts geschrieben, sein Inhalt bleibt, wie er ist; was jetzt vom Telefon gelesen wird, wird beim Beenden des Programms nicht gespeichert.</translation>
     </message>
 </context>
 <context>
@@ -7817,6 +7825,24 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
     <message>
         <source>Connection lost. %1 message(s) may have been moved to &quot;%2&quot;. Both folders are read again at the next connection; moved again, a message the phone copied already is not copied twice.</source>
         <translation>Verbindung unterbrochen. %1 Nachricht(en) wurde(n) möglicherweise nach „%2“ verschoben. Beide Ordner werden bei der nächsten Verbindung erneut gelesen; beim erneuten Verschieben wird eine Nachricht, die das Telefon bereits kopiert hat, nicht ein zweites Mal kopiert.</translation>
+    </message>
+    <message>
+        <source>Connection lost. The message may have been sent.
+The Outbox and Sent folders are read again at the next connection; sent again, a message the phone holds is not sent twice.</source>
+        <translation>Verbindung unterbrochen. Die Nachricht wurde möglicherweise gesendet.
+Die Ordner „Postausgang“ und „Gesendet“ werden bei der nächsten Verbindung erneut gelesen; beim erneuten Senden wird eine Nachricht, die das Telefon bereits hat, nicht ein zweites Mal gesendet.</translation>
+    </message>
+    <message>
+        <source>The message was found in Sent: the phone sent it before the connection was lost. It was not sent again.</source>
+        <translation>Die Nachricht wurde in „Gesendet“ gefunden: Das Telefon hat sie vor dem Verbindungsabbruch gesendet. Sie wurde nicht erneut gesendet.</translation>
+    </message>
+    <message>
+        <source>The message was found in the Outbox, taken for sending before the connection was lost. It was not sent again.</source>
+        <translation>Die Nachricht wurde im „Postausgang“ gefunden, vor dem Verbindungsabbruch zum Senden übernommen. Sie wurde nicht erneut gesendet.</translation>
+    </message>
+    <message>
+        <source>The phone copied the message to the Outbox but kept it in Drafts as well; it was not sent. Send it again to finish.</source>
+        <translation>Das Telefon hat die Nachricht in den Postausgang kopiert, sie aber auch in „Entwürfe“ behalten; sie wurde nicht gesendet. Senden Sie sie erneut, um den Vorgang abzuschließen.</translation>
     </message>
 </context>
 <context>
@@ -10835,6 +10861,10 @@ Das Telefon hat sie vielleicht unter neuen Nummern; wenn Sie zuerst das Telefon 
     <message>
         <source>The card of %1 was deleted %2 and was not written again; to send it again, change the contact and export it again.</source>
         <translation>Die Karte von %1 wurde %2 gelöscht und nicht erneut geschrieben; um sie wieder zu senden, ändern Sie den Kontakt und exportieren Sie ihn erneut.</translation>
+    </message>
+    <message>
+        <source>The card of %1 %2 has no room for %3: kept here only, not written there.</source>
+        <translation>Die Karte von %1 %2 hat keinen Platz für %3: nur hier behalten, dort nicht geschrieben.</translation>
     </message>
     <message>
         <source>in the desktop contacts</source>

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -49,13 +50,47 @@ bool IsWholeNumber(const QString &piece)
     return std::count_if(piece.cbegin(), piece.cend(), [](QChar c) { return c.isDigit(); }) >= 3;
 }
 
-// The values of a list cell. When a number may hold the numbers delimiter
-// (a blank, as by default), the export parts the values by the address
-// delimiter; a cell without it, from an older export or another program,
-// parts at the numbers delimiter as before, except that a dialled number
-// whose pieces are not each a whole number ("+1 555 1234") stays one.
-QStringList ListParts(const QString &cell, const TCSVImportRules &rules, TFieldKind kind)
+// The values of another program's cell: one, or several that a web mail's
+// export parted by " ::: ".
+QStringList OneValueParts(const QString &cell)
 {
+    QStringList parts;
+    for (const QString &part : cell.split(QStringLiteral(":::"), Qt::SkipEmptyParts)) {
+        if (const QString value = part.trimmed(); !value.isEmpty())
+            parts.append(value);
+    }
+    return parts;
+}
+
+// The field kind and place a web mail's type cell ("Mobile", "Work Fax",
+// "* Home": the star marks the preferred one) gives the number after it.
+void NumberOfType(const QString &type, TFieldKind &kind, int &location)
+{
+    const auto names = [&type](const char *word) { return type.contains(QLatin1String(word), Qt::CaseInsensitive); };
+    location = names("work") || names("business") || names("company") ? int(FieldLocation::Business)
+               : names("home")                                          ? int(FieldLocation::Home)
+                                                                        : int(FieldLocation::General);
+    if (names("fax"))
+        kind = FieldKind::Fax;
+    else if (names("pager"))
+        kind = FieldKind::Pager;
+    else if (names("mobile") || names("cell"))
+        kind = FieldKind::Mobile;
+    else
+        kind = FieldKind::Telephone;
+}
+
+// The values of a list cell. Another program's column (`oneValue`) holds
+// one value a cell, or several parted as OneValueParts has them. When a
+// number may hold the numbers delimiter (a blank, as by default), the
+// export parts the values by the address delimiter; a cell without it,
+// from an older export or a column the user chose, parts at the numbers
+// delimiter as before, except that a dialled number whose pieces are not
+// each a whole number ("+1 555 1234") stays one.
+QStringList ListParts(const QString &cell, const TCSVImportRules &rules, TFieldKind kind, bool oneValue)
+{
+    if (oneValue)
+        return OneValueParts(cell);
     if (!NumberMayHold(rules.Numbers) || NumberMayHold(rules.Notes))
         return NonEmptyParts(cell, rules.Numbers);
     if (cell.contains(rules.Notes)) {
@@ -482,16 +517,25 @@ std::unique_ptr<TSymbianPhonebookEntry> CSVContactOfRow(const QStringList &cells
         return !full;
     };
     const int columns = int(qMin(cells.size(), kinds.size()));
+    // The type a web mail wrote before its number, for the number's column.
+    QString valueType;
     for (int column = 0; column < columns; ++column) {
-        const TFieldKind kind = CSVKindOfColumn(kinds.at(column));
-        const int location = CSVLocationOfColumn(kinds.at(column)) <= FieldLocation::Business
-                                 ? CSVLocationOfColumn(kinds.at(column))
-                                 : int(FieldLocation::General);
+        TFieldKind kind = CSVKindOfColumn(kinds.at(column));
+        int location = CSVLocationOfColumn(kinds.at(column)) <= FieldLocation::Business
+                           ? CSVLocationOfColumn(kinds.at(column))
+                           : int(FieldLocation::General);
         // Control characters count as blanks: a cell of them is empty, and
         // would otherwise empty (and remove) a name set before.
         const QString cell = TrimControlsW(cells.at(column));
+        const QString type = std::exchange(valueType, QString());
+        if (kind == CSVValueTypeKind) {
+            valueType = cell;
+            continue;
+        }
         if (kind == 0 || cell.isEmpty())
             continue;
+        if (kind == FieldKind::Telephone && CSVCellHoldsOneValue(kinds.at(column)) && !type.isEmpty())
+            NumberOfType(type, kind, location);
         if (kind == CSVCallerGroupKind) {
             JoinNamedGroups(*entry, book, cell);
             continue;
@@ -535,7 +579,7 @@ std::unique_ptr<TSymbianPhonebookEntry> CSVContactOfRow(const QStringList &cells
         case FieldKind::WebCall:
         case FieldKind::PushToTalk:
         case FieldKind::Dtmf:
-            for (const QString &part : ListParts(cell, rules, kind)) {
+            for (const QString &part : ListParts(cell, rules, kind, CSVCellHoldsOneValue(kinds.at(column)))) {
                 if (!add(label, part, kind, location))
                     break;
             }

@@ -164,11 +164,24 @@ constexpr int CSVLocationOfColumn(int columnKind)
 {
     return (columnKind >> 8) & 3;
 }
+// Marks the column kind of another program's title: its cell holds one
+// value, blanks and all ("0171 2345678"), or several parted by " ::: " as a
+// web mail's export writes them; never parted at the numbers delimiter,
+// which only the program's own export writes between values.
+constexpr int CSVOneValueCells = 1 << 10;
+constexpr bool CSVCellHoldsOneValue(int columnKind)
+{
+    return (columnKind & CSVOneValueCells) != 0;
+}
+// A column's kind that is no field kind: the type of the value in the next
+// column ("Phone 1 - Type" before "Phone 1 - Value": "Mobile", "Work Fax"),
+// which gives that value its field kind and place.
+constexpr TFieldKind CSVValueTypeKind = 126;
 
 // The column kind (CSVColumnKind) a column's title stands for: a title of
 // the program's own contact table export, or one the address books and
-// office suites people export from write (CSVImportTitles.cpp); 0 ("Do not
-// import") for any other title.
+// office suites people export from write (CSVImportTitles.cpp; marked
+// CSVOneValueCells); 0 ("Do not import") for any other title.
 int CSVKindOfTitle(const QString &title);
 // The titles of the columns `kinds` leaves out (kind 0), in file order, but
 // for empty ones: what the user is told was not imported.

@@ -174,6 +174,23 @@ constexpr TTitle kOtherTitles[] = {
     {"State", FieldKind::Region, General},
     {"ZIP", FieldKind::PostalCode, General},
     {"Zip Code", FieldKind::PostalCode, General},
+    // a web mail's numbers and addresses, each value after the column of
+    // its type
+    {"E-mail 1 - Type", CSVValueTypeKind, General},
+    {"E-mail 2 - Type", CSVValueTypeKind, General},
+    {"E-mail 3 - Type", CSVValueTypeKind, General},
+    {"Phone 1 - Type", CSVValueTypeKind, General},
+    {"Phone 1 - Value", FieldKind::Telephone, General},
+    {"Phone 2 - Type", CSVValueTypeKind, General},
+    {"Phone 2 - Value", FieldKind::Telephone, General},
+    {"Phone 3 - Type", CSVValueTypeKind, General},
+    {"Phone 3 - Value", FieldKind::Telephone, General},
+    {"Phone 4 - Type", CSVValueTypeKind, General},
+    {"Phone 4 - Value", FieldKind::Telephone, General},
+    {"Phone 5 - Type", CSVValueTypeKind, General},
+    {"Phone 5 - Value", FieldKind::Telephone, General},
+    {"E-mail 3 - Value", FieldKind::Email, General},
+    {"Website 2 - Value", FieldKind::WebAddress, General},
 };
 
 // The column kind a title of the program's own export stands for; no value
@@ -203,7 +220,7 @@ const QHash<QString, int> &KindsByKey()
         for (const TTitle &title : kOtherTitles) {
             const QString key = TitleKey(QString::fromUtf8(title.Title));
             if (!byKey.contains(key))
-                byKey.insert(key, CSVColumnKind(title.Kind, title.Location));
+                byKey.insert(key, CSVColumnKind(title.Kind, title.Location) | CSVOneValueCells);
         }
         return byKey;
     }();

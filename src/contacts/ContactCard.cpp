@@ -606,6 +606,25 @@ void DropWhatThePhoneCannotKeep(TSymbianPhonebookEntry &entry, QStringList *notK
     }
 }
 
+// A label that only shows an address the card also gives by its parts, at
+// the same place (an office suite writes both): every part is in it.
+bool LabelOfAnAddress(const TVCardProperty &label, const QList<const TVCardProperty *> &addresses)
+{
+    const QString text = Zandrel::UnescapeVCardText(label.value);
+    const int location = LocationOf(label);
+    for (const TVCardProperty *adr : addresses) {
+        if (LocationOf(*adr) != location)
+            continue;
+        QStringList parts = Zandrel::SplitVCardComponents(adr->value);
+        parts.removeAll(QString());
+        if (!parts.isEmpty() && std::all_of(parts.cbegin(), parts.cend(), [&text](const QString &part) {
+                return text.contains(part.trimmed(), Qt::CaseInsensitive);
+            }))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 void LoadFromCard(TSymbianPhonebookEntry &entry, const TVCard &card, QStringList *notKept, TCardLeftOut *leftOut)
@@ -625,7 +644,7 @@ void LoadFromCard(TSymbianPhonebookEntry &entry, const TVCard &card, QStringList
     };
     bool named = false;
     if (const TVCardProperty *n = card.Find(QStringLiteral("N"))) {
-        const QStringList parts = Zandrel::SplitVCardValue(n->value, QLatin1Char(';'));
+        const QStringList parts = Zandrel::SplitVCardComponents(n->value);
         set(&TSymbianPhonebookEntry::SetFirstName, parts.value(1));
         set(&TSymbianPhonebookEntry::SetLastName, parts.value(0));
         set(&TSymbianPhonebookEntry::SetMiddleName, parts.value(2));
@@ -661,6 +680,9 @@ void LoadFromCard(TSymbianPhonebookEntry &entry, const TVCard &card, QStringList
         for (const TVCardProperty &property : card.properties) {
             const TPlainProperty *plain = PlainOf(property);
             if (plain != &kind)
+                continue;
+            // The same address twice would reach the phone twice.
+            if (plain->Kind == FieldKind::OneLineAddress && LabelOfAnAddress(property, all("ADR")))
                 continue;
             const QString text = Zandrel::UnescapeVCardText(property.value);
             TSymbianPhoneNumber *field = AddText(entry, text, plain->Kind, LocationOf(property));

@@ -626,3 +626,17 @@ int LoadFromTabbedFile(TSymbianPhonebook &book, const QString &path, bool truste
     book.RebuildSpeedDials(trusted);
     return added;
 }
+
+QString ContactFileName(const QString &shownName)
+{
+    QString name = shownName.trimmed();
+    if (name.isEmpty())
+        return name;
+    for (const QChar c : QStringLiteral(":\\/<>\"|[]*?"))
+        name.remove(c);
+    qsizetype start = 0;
+    while (start < name.size() && (name.at(start) == QLatin1Char('.') || name.at(start).isSpace()))
+        ++start;
+    name = name.mid(start).trimmed();
+    return name.isEmpty() ? QStringLiteral("_") : name;
+}

@@ -37,6 +37,14 @@ enum : int {
 // upper case, on the wide text: Cyrillic and Greek names split as Latin ones.
 bool SplitFullName(const QString &name, int order, QString *firstName, QString *lastName);
 
+// A contact's shown name as the name of a file of its own (the extension
+// not included): without the characters no file name may hold on the
+// desktops the files travel to, and without leading dots or blanks, so that
+// the file is never hidden nor a step up ("..", "../x"). A name of such
+// characters alone gives "_"; an empty name stays empty (a contact without
+// a name).
+QString ContactFileName(const QString &shownName);
+
 // ---- ".pbc": contacts with their caller groups ----
 // The first line is the Base64 form of the comma text of every caller-group
 // record, further lines one contact record each, under the container's key

@@ -145,6 +145,10 @@ TSymbianPhonebookEntry *TContactsByCard::Meet(const QString &uid, const std::fun
     return Settle(held, uid, cardDigest(), where, problems, leave);
 }
 
+namespace {
+bool HoldsTheCardsValues(const TSymbianPhonebookEntry &held, const TSymbianPhonebookEntry &card);
+} // namespace
+
 TSymbianPhonebookEntry *TContactsByCard::Rebind(TSymbianPhonebook &phonebook, const TSymbianPhonebookEntry &card,
                                                 const QByteArray &cardDigest, const QString &where,
                                                 QStringList *problems, bool &leave)
@@ -157,8 +161,41 @@ TSymbianPhonebookEntry *TContactsByCard::Rebind(TSymbianPhonebook &phonebook, co
         if (held->Desktop.ItemDigest == cardDigest || (!key.isEmpty() && ContactKey(held, false) == key))
             candidates.append(held);
     }
-    if (uid.isEmpty() || candidates.isEmpty())
+    // A contact bound to a card of another store lost nothing here.
+    QList<TSymbianPhonebookEntry *> goneHere;
+    for (TSymbianPhonebookEntry *held : std::as_const(unbound_)) {
+        if (held->Desktop.Store.isEmpty() || held->Desktop.Store == card.Desktop.Store)
+            goneHere.append(held);
+    }
+    // Renamed as well: only what the card holds besides its names can show
+    // whose it is.
+    if (candidates.isEmpty()) {
+        for (TSymbianPhonebookEntry *held : std::as_const(goneHere)) {
+            if (HoldsTheCardsValues(*held, card))
+                candidates.append(held);
+        }
+    }
+    if (uid.isEmpty())
         return nullptr;
+    if (candidates.isEmpty()) {
+        // A contact whose card is gone may be this very card under a new
+        // UID and name; that cannot be proven, so the user hears of both.
+        if (!goneHere.isEmpty()) {
+            QStringList gone;
+            for (const TSymbianPhonebookEntry *held : std::as_const(goneHere))
+                gone << ShownName(held);
+            const QString line = QCoreApplication::translate(
+                                     "TPhonebookForm",
+                                     "The card of %1 %2 is new to this program and came in as a contact of its own, "
+                                     "while the cards of %3 are gone from there. If it is one of those under a new "
+                                     "name, delete the contact you do not want to keep.")
+                                     .arg(ShownName(&card), where, gone.join(QLatin1String(", ")));
+            CallLogger.Log(QStringLiteral("Contacts import: %1").arg(line));
+            if (problems)
+                *problems << line;
+        }
+        return nullptr;
+    }
     QString line;
     TSymbianPhonebookEntry *held = nullptr;
     if (candidates.size() == 1) {
@@ -229,28 +266,74 @@ bool IsNumberKind(TFieldKind kind)
 QString CardValueKey(const TSymbianPhoneNumber &field)
 {
     const QString value = field.ValueText().trimmed();
-    if (!IsNumberKind(field.GetKind()))
-        return value;
-    QString dialable;
-    for (const QChar c : value) {
-        if (c.isDigit() || c == QLatin1Char('+') || c == QLatin1Char('*') || c == QLatin1Char('#'))
-            dialable += c;
-    }
-    return dialable;
+    return IsNumberKind(field.GetKind()) ? DialledNumber(value) : value;
 }
 
-// The contact's values of the fields a card holds that the card no longer
-// has go: a number replaced in the card is replaced here, not kept beside
-// the new one. The names are the card's already; what the card cannot
-// hold stays.
+// A value as the card held it, as a stamp: its kind and place, and its
+// text as CardValueKey compares it.
+QByteArray CardValueStamp(const TSymbianPhoneNumber &field)
+{
+    return TDesktopCardMerge::Stamp(QString::number(field.GetKind()) + QLatin1Char(',')
+                                    + QString::number(field.GetLocation()) + QLatin1Char(':')
+                                    + CardValueKey(field));
+}
+
+bool IsPersonNameKind(TFieldKind kind)
+{
+    return kind == FieldKind::FirstName || kind == FieldKind::LastName || kind == FieldKind::MiddleName
+           || kind == FieldKind::NamePrefix || kind == FieldKind::NameSuffix || kind == FieldKind::Nickname;
+}
+
+// Every value the card holds besides its names is the contact's, and one of
+// them is a number or an e-mail address: content that proves a renamed card
+// is the contact's (a card of names alone proves nothing).
+bool HoldsTheCardsValues(const TSymbianPhonebookEntry &held, const TSymbianPhonebookEntry &card)
+{
+    const auto keyOf = [](const TSymbianPhoneNumber &field) {
+        return QString::number(field.GetKind()) + QLatin1Char(':') + CardValueKey(field);
+    };
+    QSet<QString> heldValues;
+    for (int i = 0; i < held.Fields().Count(); ++i)
+        heldValues.insert(keyOf(*held.Fields().GetField(i)));
+    bool reaches = false;
+    for (int i = 0; i < card.Fields().Count(); ++i) {
+        const TSymbianPhoneNumber &field = *card.Fields().GetField(i);
+        const TFieldKind kind = field.GetKind();
+        if (IsPersonNameKind(kind) || kind == FieldKind::Picture || CardValueKey(field).isEmpty())
+            continue;
+        if (!heldValues.contains(keyOf(field)))
+            return false;
+        reaches = reaches || IsNumberKind(kind) || kind == FieldKind::Email;
+    }
+    return reaches;
+}
+
+// The contact's values of the fields a card holds that the card held at the
+// last agreement and no longer has go: a number replaced in the card is
+// replaced here, not kept beside the new one. A value the card never held
+// (it did not fit, or no export wrote it there) is no deletion and stays;
+// so do the names (the card's already) and what the card cannot hold.
 void DropWhatTheCardDropped(TSymbianPhonebookEntry &held, const TSymbianPhonebookEntry &card,
                             const QSet<int> &cardFields)
 {
-    QSet<QString> cardValues;
+    QSet<QByteArray> cardValues;
     const TSymbianPhoneNumberList &from = card.Fields();
     for (int i = 0; i < from.Count(); ++i)
-        cardValues.insert(QString::number(from.GetField(i)->GetKind()) + QLatin1Char(':')
-                          + CardValueKey(*from.GetField(i)));
+        cardValues.insert(CardValueStamp(*from.GetField(i)));
+    // What the card held then, as the import read it; a contact bound by an
+    // older version keeps only the texts the last export left in the card.
+    const auto agreed = held.Desktop.Owned.constFind(kDesktopCardValues);
+    const bool known = agreed != held.Desktop.Owned.cend();
+    QSet<QByteArray> heldThen;
+    if (known) {
+        for (const QByteArray &stamp : TDesktopCardMerge::Stamps(*agreed))
+            heldThen.insert(stamp);
+    } else {
+        for (const QByteArray &stamps : std::as_const(held.Desktop.Owned)) {
+            for (const QByteArray &stamp : TDesktopCardMerge::Stamps(stamps))
+                heldThen.insert(stamp);
+        }
+    }
     TSymbianPhoneNumberList &fields = held.Fields();
     for (int i = fields.Count() - 1; i >= 0; --i) {
         const TSymbianPhoneNumber *field = fields.GetField(i);
@@ -260,20 +343,56 @@ void DropWhatTheCardDropped(TSymbianPhonebookEntry &held, const TSymbianPhoneboo
             continue;
         if (!cardFields.contains(CardFieldKey(kind, field->GetLocation())))
             continue;
-        if (!cardValues.contains(QString::number(kind) + QLatin1Char(':') + CardValueKey(*field)))
+        const QByteArray stamp = CardValueStamp(*field);
+        if (cardValues.contains(stamp))
+            continue;
+        if (heldThen.contains(known ? stamp : TDesktopCardMerge::Stamp(field->ValueText())))
             fields.DeleteField(i);
     }
 }
 
 } // namespace
 
+QByteArray DesktopCardValues(const TSymbianPhonebookEntry &read)
+{
+    QByteArrayList stamps;
+    const TSymbianPhoneNumberList &fields = read.Fields();
+    for (int i = 0; i < fields.Count(); ++i) {
+        const QByteArray stamp = CardValueStamp(*fields.GetField(i));
+        if (!stamps.contains(stamp))
+            stamps << stamp;
+    }
+    return stamps.join(',');
+}
+
+QString UnplacedValuesLine(const TSymbianPhonebookEntry &entry, const QStringList &values, const QString &where)
+{
+    return QCoreApplication::translate("TPhonebookForm",
+                                       "The card of %1 %2 has no room for %3: kept here only, not written there.")
+        .arg(ShownName(&entry), where, values.join(QStringLiteral(", ")));
+}
+
 void TContactsByCard::BringIn(TSymbianPhonebook &phonebook, TSymbianPhonebookEntry *held,
                               std::unique_ptr<TSymbianPhonebookEntry> card, const QSet<int> &cardFields)
 {
-    if (held && card)
-        DropWhatTheCardDropped(*held, *card, cardFields);
-    if (held)
-        phonebook.TakeCardInto(held, std::move(card));
-    else
-        phonebook.AddEntry(std::move(card), false);
+    if (!held || !card) {
+        if (card)
+            phonebook.AddEntry(std::move(card), false);
+        return;
+    }
+    const QByteArray before = held->ContentDigest();
+    const QString uid = card->Desktop.Uid;
+    const bool agreed = !card->Desktop.ItemDigest.isEmpty();
+    DropWhatTheCardDropped(*held, *card, cardFields);
+    TSymbianPhonebookEntry *merged = phonebook.TakeCardInto(held, std::move(card));
+    if (!merged)
+        return;
+    // What the card changed is the user's edit, made there: the next write
+    // carries it to the phone.
+    if (merged->ContentDigest() != before)
+        merged->Changed = true;
+    // The contact as it now is, the values the card has no room for among
+    // them, is what the two agree on.
+    if (agreed && merged->Desktop.Uid == uid)
+        merged->Desktop.Digest = DesktopExchangeDigest(*merged);
 }

@@ -235,6 +235,72 @@ void TDesktopCardMerge::PutBirthday(TDateTime value)
     Own(BirthdayProperty);
 }
 
+QString TDesktopCardMerge::ValueKey(const QString &text, TReading reading, bool numbers) const
+{
+    // A number is what is dialled, however the card spaces it; an address
+    // is the same in any case.
+    const QString value = ReadBack(text, reading);
+    return numbers ? DialledNumber(value) : value.trimmed().toCaseFolded();
+}
+
+void TDesktopCardMerge::DisownUnlessHolding(const QStringList &properties, const QStringList &values, TReading reading,
+                                            bool numbers)
+{
+    QSet<QString> keys;
+    for (const QString &value : values)
+        keys.insert(ValueKey(value, reading, numbers));
+    for (const QString &property : properties) {
+        if (Ours.contains(property) && !keys.contains(ValueKey(Held(property).value(0), reading, numbers)))
+            Ours.remove(property);
+    }
+}
+
+QString TDesktopCardMerge::OverflowProperty(const QString &first)
+{
+    return QStringLiteral("More") + first;
+}
+
+void TDesktopCardMerge::ReachOverflow(const QString &first)
+{
+    IDesktopCard &card = Card;
+    TReach reach;
+    reach.List = true;
+    reach.Values = [&card, first] { return card.Overflow(first); };
+    reach.Write = [&card, first](const QStringList &values) { card.SetOverflow(first, values); };
+    Reach(OverflowProperty(first), std::move(reach));
+}
+
+QStringList TDesktopCardMerge::PutOverflow(const QString &first, const QStringList &values, const QStringList &ours,
+                                           TReading reading, bool numbers)
+{
+    const QString property = OverflowProperty(first);
+    if (!Reaches.contains(property))
+        ReachOverflow(first);
+    const auto same = [this, reading, numbers](const QString &held, const QString &wanted) {
+        return ValueKey(held, reading, numbers) == ValueKey(wanted, reading, numbers);
+    };
+    const QStringList held = Card.Overflow(first);
+    QStringList wanted = held;
+    QStringList added;
+    for (const QString &value : values) {
+        if (!value.isEmpty()
+            && std::none_of(wanted.cbegin(), wanted.cend(), [&](const QString &each) { return same(each, value); })) {
+            wanted << value;
+            added << value;
+        }
+    }
+    if (!added.isEmpty()) {
+        // A card of fixed properties has no room for them: they stay here.
+        if (!Card.SetOverflow(first, wanted))
+            return added;
+        if (Card.Overflow(first) != held)
+            Written = true;
+    }
+    for (const QString &value : values + ours)
+        OwnValue(property, value, same);
+    return {};
+}
+
 namespace {
 
 // Cards and contacts are found by one key: their names when they have

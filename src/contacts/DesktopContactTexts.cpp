@@ -29,6 +29,18 @@ QString TrimControls(const QString &text)
     return text.mid(begin, end - begin);
 }
 
+QString DialledNumber(const QString &number)
+{
+    QString dialled;
+    for (const QChar c : number) {
+        if (c.isDigit() || c == QLatin1Char('+') || c == QLatin1Char('*') || c == QLatin1Char('#'))
+            dialled += c;
+        else if (c.isLetter())
+            dialled += c.toLower();
+    }
+    return dialled;
+}
+
 QString DateTimeFieldText(TDateTime value)
 {
     // Fixed notation, as the field reads it back, in the fewest digits that

@@ -28,6 +28,9 @@ struct TImportRow
     const QString *Label;
     // Goes through the prefix rules.
     bool Number;
+    // The last property of its kind: the kind's first property, by which
+    // the item's further values of the kind (its overflow) are reached.
+    const char *Overflow = nullptr;
 };
 
 // Taken whatever the options say.
@@ -40,27 +43,28 @@ const TImportRow kNameAndNumberRows[] = {
     {"NickName", FieldKind::Nickname, 0, nullptr, false},
     {"CompanyName", FieldKind::Company, 0, nullptr, false},
     {"JobTitle", FieldKind::JobTitle, 0, nullptr, false},
-    {"PrimaryTelephoneNumber", FieldKind::Telephone, 0, nullptr, true},
-    {"MobileTelephoneNumber", FieldKind::Mobile, 0, nullptr, true},
-    {"RadioTelephoneNumber", FieldKind::Mobile, 0, &kRadioPhone, true},
-    {"CarTelephoneNumber", FieldKind::Mobile, 0, &kCarPhone, true},
+    {"PrimaryTelephoneNumber", FieldKind::Telephone, 0, nullptr, true, "PrimaryTelephoneNumber"},
+    {"MobileTelephoneNumber", FieldKind::Mobile, 0, nullptr, true, "MobileTelephoneNumber"},
+    {"RadioTelephoneNumber", FieldKind::Mobile, 0, &kRadioPhone, true, "RadioTelephoneNumber"},
+    {"CarTelephoneNumber", FieldKind::Mobile, 0, &kCarPhone, true, "CarTelephoneNumber"},
     {"HomeTelephoneNumber", FieldKind::Telephone, 1, nullptr, true},
-    {"Home2TelephoneNumber", FieldKind::Telephone, 1, nullptr, true},
+    {"Home2TelephoneNumber", FieldKind::Telephone, 1, nullptr, true, "HomeTelephoneNumber"},
     {"BusinessTelephoneNumber", FieldKind::Telephone, 2, nullptr, true},
-    {"Business2TelephoneNumber", FieldKind::Telephone, 2, nullptr, true},
-    {"CompanyMainTelephoneNumber", FieldKind::Telephone, 2, &kCompanyPhone, true},
-    {"BusinessFaxNumber", FieldKind::Fax, 2, nullptr, true},
-    {"HomeFaxNumber", FieldKind::Fax, 1, nullptr, true},
-    {"OtherFaxNumber", FieldKind::Fax, 0, nullptr, true},
-    {"OtherTelephoneNumber", FieldKind::Telephone, 0, &kOtherPhone, true},
-    {"PagerNumber", FieldKind::Pager, 0, nullptr, true},
+    {"Business2TelephoneNumber", FieldKind::Telephone, 2, nullptr, true, "BusinessTelephoneNumber"},
+    {"CompanyMainTelephoneNumber", FieldKind::Telephone, 2, &kCompanyPhone, true,
+     "CompanyMainTelephoneNumber"},
+    {"BusinessFaxNumber", FieldKind::Fax, 2, nullptr, true, "BusinessFaxNumber"},
+    {"HomeFaxNumber", FieldKind::Fax, 1, nullptr, true, "HomeFaxNumber"},
+    {"OtherFaxNumber", FieldKind::Fax, 0, nullptr, true, "OtherFaxNumber"},
+    {"OtherTelephoneNumber", FieldKind::Telephone, 0, &kOtherPhone, true, "OtherTelephoneNumber"},
+    {"PagerNumber", FieldKind::Pager, 0, nullptr, true, "PagerNumber"},
 };
 
 // Left out when only numbers are transferred; the birthday follows them.
 const TImportRow kMoreRows[] = {
     {"Email1Address", FieldKind::Email, 0, nullptr, false},
     {"Email2Address", FieldKind::Email, 0, nullptr, false},
-    {"Email3Address", FieldKind::Email, 0, nullptr, false},
+    {"Email3Address", FieldKind::Email, 0, nullptr, false, "Email1Address"},
 };
 
 // The locations of the address parts, in the order they are taken.
@@ -91,13 +95,21 @@ bool IsExportedAddressPart(TFieldKind kind)
 void TakeItemProperties(T7650Phonebook &phonebook, const IDesktopContactItem &item, TSymbianPhonebookEntry &entry)
 {
     const TImportOptions *options = phonebook.ImportOptions;
-    auto take = [&](const TImportRow &row) {
-        QString text = CleanOutlookText(item.Text(QLatin1String(row.Property)));
+    auto takeText = [&](const TImportRow &row, const QString &property) {
+        QString text = CleanOutlookText(property);
         if (row.Number && options)
             text = ApplyPrefixRules(*options, text);
         // A property of blanks alone would give an empty field.
         if (!text.isEmpty())
             AddField(entry, text, TSymbianPhoneNumber::TextValue, row.Kind, row.Location, row.Label);
+    };
+    auto take = [&](const TImportRow &row) {
+        takeText(row, item.Text(QLatin1String(row.Property)));
+        // Every further value of the kind, where the item holds more.
+        if (row.Overflow) {
+            for (const QString &more : item.Overflow(QLatin1String(row.Overflow)))
+                takeText(row, more);
+        }
     };
     for (const TImportRow &row : kNameAndNumberRows)
         take(row);
@@ -139,6 +151,23 @@ void TakeItemPicture(const IDesktopContactItem &item, TSymbianPhonebookEntry &en
     TBitmap picture;
     if (LoadBitmapFromData(bytes, &picture))
         entry.SetPicture(&picture);
+}
+
+const QStringList &ItemOverflowKinds()
+{
+    static const QStringList kinds = [] {
+        QStringList names;
+        for (const TImportRow &row : kNameAndNumberRows) {
+            if (row.Overflow)
+                names << QLatin1String(row.Overflow);
+        }
+        for (const TImportRow &row : kMoreRows) {
+            if (row.Overflow)
+                names << QLatin1String(row.Overflow);
+        }
+        return names;
+    }();
+    return kinds;
 }
 
 // What an item can hold, as the import takes it with these options.

@@ -48,6 +48,9 @@ bool IsExportedAddressPart(TFieldKind kind);
 void TakeItemProperties(T7650Phonebook &phonebook, const IDesktopContactItem &item, TSymbianPhonebookEntry &entry);
 // The item's picture, where it decodes.
 void TakeItemPicture(const IDesktopContactItem &item, TSymbianPhonebookEntry &entry);
+// The first property of each kind of number, and Email1Address: the names
+// by which an item's further values of a kind, its overflow, are reached.
+const QStringList &ItemOverflowKinds();
 // What an item can hold, as the import takes it with these options.
 QSet<int> OutlookItemFields(const TImportOptions *options);
 // The item as an import would read it, as a digest.

@@ -1,7 +1,9 @@
 // Writing a contact into an item of the mail program's folders: each
-// field kind and place to its property, the e-mail slots, web pages and
-// picture, all through TDesktopCardMerge, so that only what differs is
-// written and what the phone cannot hold stays as the user left it.
+// field kind and place to its property, the values of a kind beyond its
+// properties to the item's overflow of that kind (or, where it has none,
+// kept here and told), the e-mail slots, web pages and picture, all
+// through TDesktopCardMerge, so that only what differs is written and what
+// the phone cannot hold stays as the user left it.
 //
 // Failures: a save that fails raises EDesktopContactsError with the
 // store's error; a move of a new item into the picked folder that fails
@@ -27,18 +29,71 @@ const QString kPicture = QStringLiteral("Picture");
 const QStringList kItemNameProperties{"FirstName", "LastName", "MiddleName",  "Suffix",
                                       "Title",     "NickName", "CompanyName", "JobTitle"};
 
-// How many numbers of one kind and place went out already: the second of
-// them takes the item's second property.
+// The numbers of each kind that went out already, by the kind's first
+// property: the next takes the kind's next property, and those after its
+// last go to the item's overflow of the kind.
 struct TNumberCounts
 {
-    int HomePhones = 0;
-    int BusinessPhones = 0;
-    int Mobiles = 0;
+    QHash<QString, int> Placed;
+    QMap<QString, QStringList> Overflow;
 };
 
-// A name or number field into its property; false for a field of another
-// kind. A name is written only where the contact has one; one it no
-// longer has is emptied by TDesktopCardMerge::ClearDropped.
+// The item's properties for a number of `kind` at `location` with `label`,
+// in order; a number labelled as the import labels one goes back where the
+// import took it from.
+QStringList NumberProperties(TFieldKind kind, int location, const QString &label)
+{
+    switch (kind) {
+    case FieldKind::Telephone:
+        if (location == FieldLocation::Home)
+            return {QStringLiteral("HomeTelephoneNumber"), QStringLiteral("Home2TelephoneNumber")};
+        if (location == FieldLocation::Business)
+            return label == kCompanyPhone ? QStringList{QStringLiteral("CompanyMainTelephoneNumber")}
+                                          : QStringList{QStringLiteral("BusinessTelephoneNumber"),
+                                                        QStringLiteral("Business2TelephoneNumber")};
+        return {label == kOtherPhone ? QStringLiteral("OtherTelephoneNumber")
+                                     : QStringLiteral("PrimaryTelephoneNumber")};
+    case FieldKind::Mobile:
+        return {label == kCarPhone     ? QStringLiteral("CarTelephoneNumber")
+                : label == kRadioPhone ? QStringLiteral("RadioTelephoneNumber")
+                                       : QStringLiteral("MobileTelephoneNumber")};
+    case FieldKind::Fax:
+        return {location == FieldLocation::Home       ? QStringLiteral("HomeFaxNumber")
+                : location == FieldLocation::Business ? QStringLiteral("BusinessFaxNumber")
+                                                      : QStringLiteral("OtherFaxNumber")};
+    case FieldKind::Pager:
+        return {QStringLiteral("PagerNumber")};
+    default:
+        return {};
+    }
+}
+
+bool IsNumberField(const TSymbianPhoneNumber &field)
+{
+    return !NumberProperties(field.GetKind(), field.GetLocation(), field.FieldLabel()).isEmpty();
+}
+
+// Every property of the item that holds a number.
+const QStringList &AllNumberProperties()
+{
+    static const QStringList all = [] {
+        QStringList properties;
+        for (const TFieldKind kind : {FieldKind::Telephone, FieldKind::Mobile, FieldKind::Fax, FieldKind::Pager}) {
+            for (const int location : {FieldLocation::General, FieldLocation::Home, FieldLocation::Business}) {
+                for (const QString &label : {QString(), kCompanyPhone, kOtherPhone, kCarPhone, kRadioPhone})
+                    properties += NumberProperties(kind, location, label);
+            }
+        }
+        properties.removeDuplicates();
+        return properties;
+    }();
+    return all;
+}
+
+// A name or number field into its property (a number after the last
+// property of its kind is kept for the kind's overflow); false for a field
+// of another kind. A name is written only where the contact has one; one it
+// no longer has is emptied by TDesktopCardMerge::ClearDropped.
 bool PutNameOrNumber(TDesktopCardMerge &merge, const TSymbianPhonebookEntry &entry, const TSymbianPhoneNumber &field,
                      TNumberCounts &counts)
 {
@@ -80,36 +135,18 @@ bool PutNameOrNumber(TDesktopCardMerge &merge, const TSymbianPhonebookEntry &ent
         writeName("JobTitle", entry.GetJobTitle());
         return true;
     case FieldKind::Telephone:
-        if (location == FieldLocation::General)
-            write(QStringLiteral("PrimaryTelephoneNumber"), value);
-        else if (location == FieldLocation::Home)
-            write(counts.HomePhones++ == 0 ? QStringLiteral("HomeTelephoneNumber")
-                                           : QStringLiteral("Home2TelephoneNumber"),
-                  value);
-        else if (label == kCompanyPhone)
-            write(QStringLiteral("CompanyMainTelephoneNumber"), value);
-        else
-            write(counts.BusinessPhones++ == 0 ? QStringLiteral("BusinessTelephoneNumber")
-                                               : QStringLiteral("Business2TelephoneNumber"),
-                  value);
-        return true;
     case FieldKind::Mobile:
-        if (label == kCarPhone)
-            write(QStringLiteral("CarTelephoneNumber"), value);
-        else if (label == kRadioPhone)
-            write(QStringLiteral("RadioTelephoneNumber"), value);
-        else if (counts.Mobiles++ == 0)
-            write(QStringLiteral("MobileTelephoneNumber"), value);
-        return true;
     case FieldKind::Fax:
-        write(location == FieldLocation::Home       ? QStringLiteral("HomeFaxNumber")
-              : location == FieldLocation::Business ? QStringLiteral("BusinessFaxNumber")
-                                                    : QStringLiteral("OtherFaxNumber"),
-              value);
+    case FieldKind::Pager: {
+        const QStringList properties = NumberProperties(field.GetKind(), location, label);
+        int &placed = counts.Placed[properties.first()];
+        if (placed < properties.size())
+            write(properties.at(placed), value);
+        else
+            counts.Overflow[properties.first()] << value;
+        ++placed;
         return true;
-    case FieldKind::Pager:
-        write(QStringLiteral("PagerNumber"), value);
-        return true;
+    }
     default:
         return false;
     }
@@ -267,7 +304,7 @@ void PutCategories(TDesktopCardMerge &merge, IDesktopContactItem &item, const T7
 
 bool CopyEntryToOutlook(T7650Phonebook &phonebook, IDesktopContactItem &item, IDesktopContactFolder *folder,
                         const TSymbianPhonebookEntry &entry, bool defaultFolder, bool newItem, int version,
-                        QMap<QString, QByteArray> *owned)
+                        QMap<QString, QByteArray> *owned, QStringList *problems)
 {
     const TImportOptions *options = phonebook.ImportOptions;
     TDesktopCardMerge merge(options, item);
@@ -315,10 +352,36 @@ bool CopyEntryToOutlook(T7650Phonebook &phonebook, IDesktopContactItem &item, ID
         }
     }
     PutEmails(merge, item, emails, owned);
+    // What the item's properties have no room for goes to its overflow of
+    // the kind, where it has one; a value held there is the contact's
+    // whichever property it took here.
+    QStringList unplaced;
+    QStringList numbers;
+    for (int i = 0; i < fields.Count(); ++i) {
+        if (IsNumberField(*fields.GetField(i)))
+            numbers << fields.GetField(i)->ValueText();
+    }
+    for (const QString &first : ItemOverflowKinds()) {
+        const bool isEmail = first == QLatin1String("Email1Address");
+        if (isEmail && numbersOnly)
+            continue;
+        const QStringList more = isEmail ? emails.mid(3) : counts.Overflow.value(first);
+        unplaced += merge.PutOverflow(first, more, isEmail ? emails : numbers,
+                                      isEmail ? TDesktopCardMerge::Text : TDesktopCardMerge::Number, !isEmail);
+    }
+    merge.DisownUnlessHolding(AllNumberProperties(), numbers, TDesktopCardMerge::Number, true);
+    if (!numbersOnly) {
+        merge.DisownUnlessHolding({QStringLiteral("Email1Address"), QStringLiteral("Email2Address"),
+                                   QStringLiteral("Email3Address")},
+                                  emails, TDesktopCardMerge::Text, false);
+    }
     PutWebPages(merge, webPages);
     if (version >= kFirstPictureVersion)
         PutPicture(merge, item, entry);
+    if (problems && !unplaced.isEmpty())
+        *problems << UnplacedValuesLine(entry, unplaced, DesktopContactsSide());
     if (owned) {
+        owned->remove(kDesktopCardValues);
         // What this export does not write is not cleared: with numbers only
         // all but names, numbers, categories and the picture; the picture
         // where the store takes none; the categories without the options;
@@ -335,6 +398,10 @@ bool CopyEntryToOutlook(T7650Phonebook &phonebook, IDesktopContactItem &item, ID
                    && !property.endsWith(QLatin1String("Number"));
         });
         *owned = merge.Owned();
+        // The item as the import reads it now is what the two agree on.
+        TSymbianPhonebookEntry read;
+        TakeItemProperties(phonebook, item, read);
+        owned->insert(kDesktopCardValues, DesktopCardValues(read));
     }
 
     if (!merge.Changed())
@@ -368,6 +435,8 @@ public:
     void SetCategories(const QStringList &) override {}
     QByteArray Picture() const override { return Item.Picture(); }
     void SetPicture(const QByteArray &) override {}
+    QStringList Overflow(const QString &property) const override { return Item.Overflow(property); }
+    bool SetOverflow(const QString &, const QStringList &) override { return true; }
     bool Save() override { return true; }
     bool Move(IDesktopContactFolder &) override { return false; }
     QString ErrorString() const override { return {}; }

@@ -24,6 +24,8 @@ TSymbianPhonebook::~TSymbianPhonebook()
         entry->SetPhonebook(nullptr);
     for (auto &entry : Deleted)
         entry->SetPhonebook(nullptr);
+    for (auto &entry : Tombstones)
+        entry->SetPhonebook(nullptr);
     Lookup->Clear();
     NameItems.clear();
     Items.clear();
@@ -90,6 +92,39 @@ int TSymbianPhonebook::ForgetRemovedNotOnPhone(const QSet<qint32> &onPhone)
 void TSymbianPhonebook::ForgetRemoved(qint32 id)
 {
     std::erase_if(Deleted, [id](const auto &entry) { return entry->ID() == id; });
+}
+
+const TSymbianPhonebookEntry *TSymbianPhonebook::DesktopTombstone(const QString &uid) const
+{
+    if (uid.isEmpty())
+        return nullptr;
+    const auto found = std::find_if(Tombstones.begin(), Tombstones.end(),
+                                    [&uid](const auto &tombstone) { return tombstone->Desktop.Uid == uid; });
+    return found == Tombstones.end() ? nullptr : found->get();
+}
+
+void TSymbianPhonebook::ForgetDesktopTombstone(const QString &uid)
+{
+    if (std::erase_if(Tombstones, [&uid](const auto &tombstone) { return tombstone->Desktop.Uid == uid; }) > 0) {
+        ++Edits;
+        SavedFlag = false;
+    }
+}
+
+void TSymbianPhonebook::KeepDesktopTombstone(const TSymbianPhonebookEntry &entry)
+{
+    // Only what the two agreed on tells a card unchanged since from one
+    // changed there.
+    if (!entry.Desktop.Agreed())
+        return;
+    ForgetDesktopTombstone(entry.Desktop.Uid);
+    auto tombstone = std::make_unique<TSymbianPhonebookEntry>();
+    tombstone->Desktop = entry.Desktop;
+    tombstone->Removed = true;
+    tombstone->SetPhonebook(this);
+    Tombstones.push_back(std::move(tombstone));
+    ++Edits;
+    SavedFlag = false;
 }
 
 int TSymbianPhonebook::IndexOf(const TSymbianPhonebookEntry *entry) const
@@ -260,6 +295,15 @@ TSymbianPhonebookEntry *TSymbianPhonebook::AddForeignEntry(std::unique_ptr<TSymb
     return added;
 }
 
+void TSymbianPhonebook::ReplaceSamePerson(TSymbianPhonebookEntry *held, TSymbianPhonebookEntry *entry)
+{
+    // The person lives on in the new contact, bound to the same desktop
+    // card: nothing of that card was deleted.
+    if (entry->Desktop.Uid.isEmpty())
+        entry->Desktop = std::exchange(held->Desktop, {});
+    RemoveEntry(held);
+}
+
 TSymbianPhonebookEntry *TSymbianPhonebook::AddEntry(std::unique_ptr<TSymbianPhonebookEntry> owned, bool trusted)
 {
     if (!owned)
@@ -277,7 +321,7 @@ TSymbianPhonebookEntry *TSymbianPhonebook::AddEntry(std::unique_ptr<TSymbianPhon
     if (TSymbianPhonebookEntry *held = FindEntry(1, qint16(entry->ID()))) {
         held->RebindID(NewLocalID());
         if (SameContact(entry, held) && !held->Changed)
-            RemoveEntry(held);
+            ReplaceSamePerson(held, entry);
     }
     // The phone's id belongs to this contact now: the same person is
     // replaced, another (or the user's unwritten edit) keeps its data on the
@@ -286,7 +330,7 @@ TSymbianPhonebookEntry *TSymbianPhonebook::AddEntry(std::unique_ptr<TSymbianPhon
         if (TSymbianPhonebookEntry *held = FindEntry(0, qint16(entry->ID()))) {
             if (SameContact(entry, held) && !held->Changed) {
                 held->RebindID(NewLocalID());
-                RemoveEntry(held);
+                ReplaceSamePerson(held, entry);
             } else {
                 held->MoveStorage(1);
                 held->RebindID(NewLocalID());
@@ -532,6 +576,7 @@ void TSymbianPhonebook::DeleteEntry(int position)
     ItemOrder.erase(ItemOrder.begin() + position);
     Lookup->Remove(entry);
     DropFromNameIndex(entry);
+    KeepDesktopTombstone(*entry);
     if (entry->ID() < 1) {
         owned.reset();
         SavedFlag = false;

@@ -185,6 +185,16 @@ public:
     std::vector<std::unique_ptr<TSymbianPhonebookEntry>> TakeDeletedEntries();
     // The user took the phone's contact of this id out.
     bool IsRemoved(qint32 id) const;
+    // What a contact bound to a card of the user's desktop contacts or
+    // address book left behind when it went (deleted here or on the phone):
+    // a contact without fields holding only what it and its card last
+    // agreed on (Desktop). An import meets the card with it and does not
+    // bring the card back unless it changed there since. Kept in "PB.dat"
+    // as a removed record under no phone id, which older builds pass over.
+    const std::vector<std::unique_ptr<TSymbianPhonebookEntry>> &DesktopTombstones() const { return Tombstones; }
+    // The one left of the card of `uid`, or null.
+    const TSymbianPhonebookEntry *DesktopTombstone(const QString &uid) const;
+    void ForgetDesktopTombstone(const QString &uid);
     // Forgets the removed contacts the phone no longer lists: their
     // deletion is done. Returns how many are kept.
     int ForgetRemovedNotOnPhone(const QSet<qint32> &onPhone);
@@ -347,6 +357,12 @@ private:
     std::shared_ptr<TPhonebookLookup> Lookup = std::make_shared<TPhonebookLookup>();
 
     std::vector<std::unique_ptr<TSymbianPhonebookEntry>> Deleted;
+    std::vector<std::unique_ptr<TSymbianPhonebookEntry>> Tombstones;
+    // A contact that goes leaves its card's tombstone.
+    void KeepDesktopTombstone(const TSymbianPhonebookEntry &entry);
+    // AddEntry's new contact `entry` takes the place of `held`, the same
+    // person, and its desktop card with it.
+    void ReplaceSamePerson(TSymbianPhonebookEntry *held, TSymbianPhonebookEntry *entry);
     std::array<TSymbianPhoneNumber *, SpeedDialCount> SpeedDials{};
     std::array<bool, SpeedDialCount> SpeedDialMarks{};
     std::vector<TNameIndexItem> NameItems;

@@ -42,15 +42,18 @@ constexpr qint64 StreamedText = 1 << 20;
 
 // The contacts a cache file holds, in its order. The removed contacts the
 // phone still holds come last, marked so: a restart must not bring them back
-// either.
+// either; then what contacts gone left of their desktop cards.
 template <class TItems, class TDeleted>
-std::vector<const TSymbianPhonebookEntry *> EntriesToSave(const TItems &items, const TDeleted &deleted)
+std::vector<const TSymbianPhonebookEntry *> EntriesToSave(const TItems &items, const TDeleted &deleted,
+                                                          const TDeleted &tombstones)
 {
     std::vector<const TSymbianPhonebookEntry *> entries;
-    entries.reserve(items.size() + deleted.size());
+    entries.reserve(items.size() + deleted.size() + tombstones.size());
     for (const auto &entry : items)
         entries.push_back(entry.get());
     for (const auto &entry : deleted)
+        entries.push_back(entry.get());
+    for (const auto &entry : tombstones)
         entries.push_back(entry.get());
     return entries;
 }
@@ -120,7 +123,7 @@ bool OnOwnEventLoop()
 
 QByteArrayList TSymbianPhonebook::Records() const
 {
-    const std::vector<const TSymbianPhonebookEntry *> entries = EntriesToSave(Items, Deleted);
+    const std::vector<const TSymbianPhonebookEntry *> entries = EntriesToSave(Items, Deleted, Tombstones);
     QByteArrayList lines(qsizetype(entries.size()));
     MakeRecords(entries, lines.data(), 0, lines.size());
     return lines;
@@ -156,11 +159,16 @@ bool TSymbianPhonebook::LoadFromFile(const QString &path, bool trusted, const st
         if (!entry)
             continue;
         if (entry->Removed) {
-            // Only the phone's own cache keeps what the user removed; from
-            // any other file it is nothing to add.
+            // Only the phone's own cache keeps what the user removed, and
+            // what a contact gone left of its desktop card (under no phone
+            // id); from any other file it is nothing to add.
             if (trusted && entry->ID() >= 1 && !IsRemoved(entry->ID())) {
                 entry->SetPhonebook(this);
                 Deleted.push_back(std::move(entry));
+            } else if (trusted && entry->ID() < 1 && entry->Desktop.Agreed()
+                       && !DesktopTombstone(entry->Desktop.Uid)) {
+                entry->SetPhonebook(this);
+                Tombstones.push_back(std::move(entry));
             }
             continue;
         }
@@ -240,7 +248,7 @@ bool TSymbianPhonebook::WalkEntries(const TTakeEntries &take, const std::functio
         }
         // The list may change while events run: a change starts the walk
         // again, so no contact is missed or taken twice.
-        entries = EntriesToSave(Items, Deleted);
+        entries = EntriesToSave(Items, Deleted, Tombstones);
         restart();
         const qsizetype count = qsizetype(entries.size());
         QElapsedTimer slice;

@@ -66,12 +66,25 @@ void AddCardField(TSymbianPhonebookEntry &entry, const QString &text, int valueT
                                    TSymbianPhoneNumberList::Append);
 }
 
+bool IsNumberRow(const TRecordRow &row)
+{
+    return row.Kind == FieldKind::Telephone || row.Kind == FieldKind::Mobile || row.Kind == FieldKind::Fax
+           || row.Kind == FieldKind::Pager;
+}
+
+// Each property's value; a number's property with the record's further
+// numbers of its kind after it.
 void TakeRows(const IDesktopAddressRecord &record, TSymbianPhonebookEntry &entry, const TRecordRow *begin,
               const TRecordRow *end)
 {
-    for (const TRecordRow *row = begin; row != end; ++row)
-        AddCardField(entry, record.Text(QLatin1String(row->Property)), TSymbianPhoneNumber::TextValue, row->Kind,
-                 row->Location);
+    for (const TRecordRow *row = begin; row != end; ++row) {
+        const QString property = QLatin1String(row->Property);
+        AddCardField(entry, record.Text(property), TSymbianPhoneNumber::TextValue, row->Kind, row->Location);
+        if (!IsNumberRow(*row))
+            continue;
+        for (const QString &more : record.Overflow(property))
+            AddCardField(entry, more, TSymbianPhoneNumber::TextValue, row->Kind, row->Location);
+    }
 }
 
 // The lines of a list property as one text, one blank between lines.
@@ -156,6 +169,8 @@ public:
     QDateTime Birthday() const override { return Record.Birthday(); }
     void SetBirthday(const QDateTime &) override {}
     QString Uid() const override { return Record.Uid(); }
+    QStringList Overflow(const QString &property) const override { return Record.Overflow(property); }
+    bool SetOverflow(const QString &, const QStringList &) override { return true; }
 
 private:
     const IDesktopAddressRecord &Record;
@@ -199,6 +214,7 @@ qint32 ImportFromWAB(T7650Phonebook &phonebook, IDesktopAddressBook &book, const
         }
         TContactsByCard bound(phonebook, uidsHere);
         const QSet<int> cardFields = RecordFields(phonebook.ImportOptions);
+        SettleDesktopTombstones(phonebook, book.Identity(), uidsHere);
         qint32 added = 0;
         bool cancel = false;
         for (qint32 position = 0; position < total; ++position) {
@@ -206,10 +222,14 @@ qint32 ImportFromWAB(T7650Phonebook &phonebook, IDesktopAddressBook &book, const
                 const IDesktopAddressRecord *record = book.Record(position);
                 if (!record)
                     break;
+                // The record's contact the user deleted here is met as
+                // deleted, not as changed.
+                TSymbianPhonebookEntry *marked = MarkedDeletedWithCard(phonebook, record->Uid());
                 bool leave = false;
                 TSymbianPhonebookEntry *held =
-                    bound.Meet(record->Uid(), [&] { return RecordDigest(phonebook, *record); },
-                               AddressBookSide(), problems, leave);
+                    marked ? nullptr
+                           : bound.Meet(record->Uid(), [&] { return RecordDigest(phonebook, *record); },
+                                        AddressBookSide(), problems, leave);
                 if (leave) {
                     CallExchangeProgress(progress, total, position + 1, added, cancel);
                     if (cancel)
@@ -225,9 +245,18 @@ qint32 ImportFromWAB(T7650Phonebook &phonebook, IDesktopAddressBook &book, const
                 entry->Desktop.Digest = DesktopExchangeDigest(*entry);
                 entry->Desktop.ItemDigest = RecordDigest(phonebook, *record);
                 entry->Desktop.Owned = RecordOwned(phonebook, *record, *entry);
-                if (!held)
+                // Its contact deleted here, the record unchanged there: it
+                // stays out.
+                if (marked) {
+                    leave = KeepsMarkedDeletedOut(phonebook, *marked, *entry, AddressBookSide(), problems);
+                    held = marked;
+                } else if (!held) {
+                    leave = DeletedHereAndUnchangedThere(phonebook, *entry, book.Identity(), AddressBookSide(),
+                                                         problems);
+                }
+                if (!held && !leave)
                     held = bound.Rebind(phonebook, *entry, entry->Desktop.ItemDigest,
-                                        QStringLiteral("the address book"), problems, leave);
+                                        AddressBookSide(), problems, leave);
                 CallExchangeProgress(progress, total, position + 1, added, cancel);
                 if (leave) {
                     if (cancel)
@@ -250,7 +279,7 @@ qint32 ImportFromWAB(T7650Phonebook &phonebook, IDesktopAddressBook &book, const
 }
 
 bool CopyEntryToWAB(T7650Phonebook &phonebook, IDesktopAddressRecord &record, const TSymbianPhonebookEntry &entry,
-                    bool *changed, QMap<QString, QByteArray> *owned)
+                    bool *changed, QMap<QString, QByteArray> *owned, QStringList *problems)
 {
     try {
         const TImportOptions *options = phonebook.ImportOptions;
@@ -267,7 +296,20 @@ bool CopyEntryToWAB(T7650Phonebook &phonebook, IDesktopAddressRecord &record, co
         auto set = [&merge](const QString &property, const QString &value) {
             merge.Put(property, value, TDesktopCardMerge::Raw);
         };
-        auto number = set;
+        // The first number of a kind and place takes its property, the
+        // others the record's overflow of that kind.
+        QMap<QString, QStringList> overflow;
+        QStringList numbers;
+        QStringList unplaced;
+        auto number = [&](const QString &property, const QString &value) {
+            numbers << value;
+            if (!overflow.contains(property)) {
+                overflow.insert(property, {});
+                set(property, value);
+            } else {
+                overflow[property] << value;
+            }
+        };
 
         const TSymbianPhoneNumberList &fields = entry.Fields();
         for (int i = 0; i < fields.Count(); ++i) {
@@ -290,8 +332,11 @@ bool CopyEntryToWAB(T7650Phonebook &phonebook, IDesktopAddressRecord &record, co
                 number(QStringLiteral("MobileTelephoneNumber"), value);
                 continue;
             case FieldKind::Fax:
+                // The book keeps no fax of no place: it stays here.
                 if (placed)
                     number(home ? QStringLiteral("HomeFaxNumber") : QStringLiteral("BusinessFaxNumber"), value);
+                else if (!value.isEmpty())
+                    unplaced << value;
                 continue;
             case FieldKind::Pager:
                 number(QStringLiteral("PagerTelephoneNumber"), value);
@@ -355,6 +400,18 @@ bool CopyEntryToWAB(T7650Phonebook &phonebook, IDesktopAddressRecord &record, co
             }
         }
 
+        QStringList numberProperties;
+        for (const TRecordRow &row : kNumberRows) {
+            if (!IsNumberRow(row))
+                continue;
+            const QString property = QLatin1String(row.Property);
+            numberProperties << property;
+            unplaced += merge.PutOverflow(property, overflow.value(property), numbers, TDesktopCardMerge::Raw, true);
+        }
+        merge.DisownUnlessHolding(numberProperties, numbers, TDesktopCardMerge::Raw, true);
+        if (problems && !unplaced.isEmpty())
+            *problems << UnplacedValuesLine(entry, unplaced, AddressBookSide());
+
         // The names the contact no longer has go before the display name
         // is made of those left; that name goes once none is left.
         const QString kDisplayName = QStringLiteral("DisplayName");
@@ -367,6 +424,7 @@ bool CopyEntryToWAB(T7650Phonebook &phonebook, IDesktopAddressRecord &record, co
                    && !kRecordNameProperties.contains(property);
         };
         if (owned) {
+            owned->remove(kDesktopCardValues);
             QMap<QString, QByteArray> names = *owned;
             names.remove(kDisplayName);
             merge.ClearDropped(names, leftAlone);
@@ -381,6 +439,10 @@ bool CopyEntryToWAB(T7650Phonebook &phonebook, IDesktopAddressRecord &record, co
         if (owned) {
             merge.ClearDropped(*owned, leftAlone);
             *owned = merge.Owned();
+            // The record as the import reads it now is what the two agree on.
+            TSymbianPhonebookEntry read;
+            TakeRecord(phonebook, record, read);
+            owned->insert(kDesktopCardValues, DesktopCardValues(read));
         }
         if (changed)
             *changed = merge.Changed();
@@ -470,7 +532,7 @@ qint32 ExportToWAB(T7650Phonebook &phonebook, QList<TSymbianPhonebookEntry *> &e
                 if (entry->Desktop.Uid == record->Uid())
                     owned = entry->Desktop.Owned;
                 // A contact that could not be copied gets a record of its own.
-                if (CopyEntryToWAB(phonebook, *record, *entry, &changed, &owned)) {
+                if (CopyEntryToWAB(phonebook, *record, *entry, &changed, &owned, &told)) {
                     if (changed)
                         ++written;
                     removed[owner] = true;
@@ -497,7 +559,7 @@ qint32 ExportToWAB(T7650Phonebook &phonebook, QList<TSymbianPhonebookEntry *> &e
             if (!record)
                 return exNoStore;
             QMap<QString, QByteArray> owned;
-            if (CopyEntryToWAB(phonebook, *record, *left.at(k - 1), nullptr, &owned)) {
+            if (CopyEntryToWAB(phonebook, *record, *left.at(k - 1), nullptr, &owned, &told)) {
                 ++written;
                 bound.append({left.at(k - 1), record, RecordDigest(phonebook, *record), owned});
             }

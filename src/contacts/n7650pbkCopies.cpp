@@ -10,6 +10,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -230,7 +231,8 @@ TSymbianPhonebookEntry *T7650Phonebook::TContactCopies::TakeOther(TSymbianPhoneb
 {
     // The phone's copy takes the place of the computer's: the phone's values
     // are new, what the contact agreed on with its desktop card is not.
-    phone->Desktop = ours.Desktop;
+    // It moves over whole: the copy dropped leaves no tombstone of its card.
+    phone->Desktop = std::exchange(ours.Desktop, {});
     DropOurs(ours);
     TSymbianPhonebookEntry *taken = Book.AddPhoneCopy(std::move(phone));
     taken->RecordAgreed();

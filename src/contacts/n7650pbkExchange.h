@@ -119,10 +119,12 @@ bool GetOutlookSelection(IDesktopContactStore *store, IDesktopContactFolder *&se
 // `owned`, when given, holds the item's properties that held the contact's
 // values at the last export into it: one the contact no longer has a value
 // for is emptied while it holds what it held then. It then gets the
-// properties holding the contact's values now.
+// properties holding the contact's values now. Values the item cannot
+// hold (more of a kind than it has room for) stay here and are a line in
+// `problems`.
 bool CopyEntryToOutlook(T7650Phonebook &phonebook, IDesktopContactItem &item, IDesktopContactFolder *folder,
                         const TSymbianPhonebookEntry &entry, bool defaultFolder, bool newItem, int version,
-                        QMap<QString, QByteArray> *owned = nullptr);
+                        QMap<QString, QByteArray> *owned = nullptr, QStringList *problems = nullptr);
 // Tabs and line breaks become blanks (a phone field holds one line), U+00B8
 // becomes the Cyrillic e U+0435, and white space and control characters go
 // from both ends.
@@ -161,12 +163,14 @@ qint32 ExportToWAB(T7650Phonebook &phonebook, QList<TSymbianPhonebookEntry *> &e
 qint32 ExportToWAB(T7650Phonebook &phonebook, QList<TSymbianPhonebookEntry *> &entries, IDesktopAddressBook &book,
                    const TPBExchangeProgress &matching, const TPBExchangeProgress &creating,
                    QStringList *problems = nullptr);
-// Sets the record's properties from the contact's fields (a later field of
-// the same kind and place wins) and its display name, through
-// TDesktopCardMerge. `changed`, when given, tells whether the record changed.
-// `owned` as for CopyEntryToOutlook.
+// Sets the record's properties from the contact's fields (the first of a
+// kind and place into its property, the others into the record's overflow
+// of that kind) and its display name, through TDesktopCardMerge. `changed`,
+// when given, tells whether the record changed. `owned` and `problems` as
+// for CopyEntryToOutlook.
 bool CopyEntryToWAB(T7650Phonebook &phonebook, IDesktopAddressRecord &record, const TSymbianPhonebookEntry &entry,
-                    bool *changed = nullptr, QMap<QString, QByteArray> *owned = nullptr);
+                    bool *changed = nullptr, QMap<QString, QByteArray> *owned = nullptr,
+                    QStringList *problems = nullptr);
 
 // ---- shared by the two exchanges ----
 
@@ -178,6 +182,9 @@ void CallExchangeProgress(const TPBExchangeProgress &progress, qint32 total, qin
 void LetInterfaceBreathe();
 // The text without white space and control characters at both ends.
 QString TrimControls(const QString &text);
+// A number as it is dialled: its digits, "+", "*", "#" and the letters of
+// its pauses and waits (in lower case); whatever a card spaces it with goes.
+QString DialledNumber(const QString &number);
 // A date-time field's text: fixed notation with "." in the fewest digits
 // that read back to the same value.
 QString DateTimeFieldText(TDateTime value);
@@ -235,6 +242,25 @@ public:
                   const std::function<bool(const QString &held, const QString &value)> &same);
     // A date-time field's date; an equal date writes nothing.
     void PutBirthday(TDateTime value);
+    // The values of a kind after those the card names one by one
+    // (IDesktopCard::Overflow, `first` the kind's first property), as a list
+    // owned under OverflowProperty(first). ReachOverflow before ClearDropped
+    // for every kind the card may hold; PutOverflow adds `values` the card
+    // does not hold yet (`numbers`: compared by what is dialled, else in any
+    // case), owns those and any of `ours` (the contact's others of the kind,
+    // placed elsewhere here) that the overflow holds, and gives the values
+    // it has no room for.
+    void ReachOverflow(const QString &first);
+    QStringList PutOverflow(const QString &first, const QStringList &values, const QStringList &ours,
+                            TReading reading, bool numbers);
+    static QString OverflowProperty(const QString &first);
+    // Of `properties`, those that hold none of `values` (compared as
+    // PutOverflow compares) hold none of the contact's: a value that found
+    // its place elsewhere in the card leaves the property's own text
+    // unowned, so that ClearDropped may take it out where it was the
+    // contact's before.
+    void DisownUnlessHolding(const QStringList &properties, const QStringList &values, TReading reading,
+                             bool numbers);
     // The value the import would take from the card's text.
     QString ReadBack(const QString &text, TReading reading) const;
     // The property holds one of the contact's values, as it is.
@@ -267,6 +293,8 @@ private:
     void Clear(const QString &property);
     // Takes out of a list the values of the stamps `dropped`.
     void DropValues(const QString &property, const QSet<QByteArray> &dropped);
+    // A value as PutOverflow compares it.
+    QString ValueKey(const QString &text, TReading reading, bool numbers) const;
 
     const TImportOptions *Options;
     IDesktopCard &Card;
@@ -311,6 +339,14 @@ QString DeletedInDesktopLine(const TSymbianPhonebookEntry &entry, const QString 
 // what the card holds, read through the import into a contact, are kept as
 // such digests.
 QByteArray DesktopExchangeDigest(const TSymbianPhonebookEntry &entry);
+// Under this name TDesktopCopy::Owned keeps the values the card held at the
+// last agreement, as an import reads them (DesktopCardValues of that read):
+// only a value held then and gone from the card since was deleted there.
+inline const QString kDesktopCardValues = QStringLiteral("CardValues");
+QByteArray DesktopCardValues(const TSymbianPhonebookEntry &read);
+// The line telling that values of `entry` found no room `where` and were
+// kept here only.
+QString UnplacedValuesLine(const TSymbianPhonebookEntry &entry, const QStringList &values, const QString &where);
 // The contact and its card agree now (an import from it, an export into
 // it): the contact's digest and `cardDigest` are kept. Bookkeeping, no
 // edit, but the cache file is saved again.
@@ -364,8 +400,11 @@ public:
                                    const QByteArray &cardDigest, const QString &where, QStringList *problems,
                                    bool &leave);
     // Brings the card's contact into `held`, or adds it as any import does.
-    // Into `held` the card comes whole for what it can hold (`cardFields`):
-    // a value of those fields it no longer has goes from the contact too.
+    // Into `held` the card comes three ways against what the two last agreed
+    // on: a value of the fields it can hold (`cardFields`) that it held then
+    // and no longer has goes from the contact too; one it never held (it did
+    // not fit, or was never written there) stays. A contact the card changed
+    // is marked changed, so that the next write carries it.
     static void BringIn(TSymbianPhonebook &phonebook, TSymbianPhonebookEntry *held,
                         std::unique_ptr<TSymbianPhonebookEntry> card, const QSet<int> &cardFields);
 
@@ -377,6 +416,30 @@ private:
     // The contacts whose card's UID is gone, until a card takes one.
     QList<TSymbianPhonebookEntry *> unbound_;
 };
+
+// What contacts gone from the list (deleted here or on the phone) left of
+// their cards (TSymbianPhonebook::DesktopTombstones), for the imports.
+// Before an import of `store` (whose cards' UIDs are `uidsHere`): the
+// tombstones of cards gone there too, or bound to a held contact again, are
+// forgotten.
+void SettleDesktopTombstones(TSymbianPhonebook &phonebook, const QString &store, const QSet<QString> &uidsHere);
+// A card no held contact is bound to (`card` as the import read it, its
+// Desktop filled) whose contact went here: true when the card did not
+// change there since, so it stays out. A card changed since comes in again,
+// and its tombstone goes. The user is told either way; `where` as for
+// ChangedOnBothLine.
+bool DeletedHereAndUnchangedThere(TSymbianPhonebook &phonebook, const TSymbianPhonebookEntry &card,
+                                  const QString &store, const QString &where, QStringList *problems);
+// The contact bound to the card of `uid` that the user deleted here and no
+// write met yet (marked Deleted), or null: the import meets the card with
+// it as with a contact deleted, not as with one changed.
+TSymbianPhonebookEntry *MarkedDeletedWithCard(const TSymbianPhonebook &phonebook, const QString &uid);
+// True when the card did not change there since (`card` as for
+// DeletedHereAndUnchangedThere): it stays out. Changed since, the card's
+// copy is kept: the contact is no longer marked and takes the card
+// (TContactsByCard::BringIn). The user is told either way.
+bool KeepsMarkedDeletedOut(TSymbianPhonebook &phonebook, TSymbianPhonebookEntry &marked,
+                           const TSymbianPhonebookEntry &card, const QString &where, QStringList *problems);
 
 // A field kind at its place, as a set of what a store's cards can hold
 // keeps it; a kind a card holds at any place is in the set at all three.

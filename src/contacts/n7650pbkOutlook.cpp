@@ -12,6 +12,7 @@
 
 #include "contacts/n7650pbkExchange.h"
 
+#include "contacts/CallerGroups.h"
 #include "contacts/ImportOptions.h"
 #include "contacts/OutlookContactFields.h"
 #include "contacts/PhonebookEntry.h"
@@ -55,6 +56,28 @@ void TellProblem(const QString &exchange, const QString &line, QStringList *prob
         *problems << line;
 }
 
+// A category that no group of the mapping lists joins the caller group of
+// its very name (case aside), as a card's file brings it in: without a
+// mapping set up, a category added in the desktop still reaches the phone.
+void JoinGroupsOfTheirNames(const QStringList &categories, const TSymbianCallerGroupList &groups,
+                            const TGroupMapping &mapping, TIntegerList &ids)
+{
+    for (const QString &listed : categories) {
+        const QString category = listed.trimmed();
+        if (category.isEmpty())
+            continue;
+        bool mapped = false;
+        for (int i = 0; i < mapping.Count() && !mapped; ++i)
+            mapped = GroupHasCategory(mapping, category, i);
+        for (int i = 0; !mapped && i < groups.Count(); ++i) {
+            if (groups.GetGroup(i)->Name().trimmed().compare(category, Qt::CaseInsensitive) == 0) {
+                ids.AddUnique(groups.GetGroup(i)->ID());
+                break;
+            }
+        }
+    }
+}
+
 // One item of the folder into its contact, or a new one, by the rule;
 // false when it does not come in (left out and told, or left to the
 // contact changed here).
@@ -77,10 +100,14 @@ bool ImportItem(T7650Phonebook &phonebook, const IDesktopContactItem &item, int 
                                             "%1 is the card of a group, no contact: it was not imported"));
         return false;
     }
+    // The card's contact the user deleted here is met as deleted, not as
+    // changed: "delete the other and exchange again" keeps the card's copy.
+    TSymbianPhonebookEntry *marked = MarkedDeletedWithCard(phonebook, item.Uid());
     bool leave = false;
     TSymbianPhonebookEntry *held =
-        bound.Meet(item.Uid(), [&] { return OutlookItemDigest(phonebook, item, version); },
-                   DesktopContactsSide(), problems, leave);
+        marked ? nullptr
+               : bound.Meet(item.Uid(), [&] { return OutlookItemDigest(phonebook, item, version); },
+                            DesktopContactsSide(), problems, leave);
     if (leave)
         return false;
     TIntegerList groups;
@@ -94,6 +121,9 @@ bool ImportItem(T7650Phonebook &phonebook, const IDesktopContactItem &item, int 
                                             "categories"));
         return false;
     }
+    if (phonebook.ImportOptions)
+        JoinGroupsOfTheirNames(item.Categories(), phonebook.CallerGroupList(), phonebook.ImportOptions->OutlookMapping,
+                               groups);
 
     auto entry = std::make_unique<TSymbianPhonebookEntry>();
     entry->SetPhonebook(&phonebook);
@@ -112,9 +142,16 @@ bool ImportItem(T7650Phonebook &phonebook, const IDesktopContactItem &item, int 
     // The values that came in are the contact's in the card from now on: one
     // cleared here is cleared there by the next export.
     entry->Desktop.Owned = OutlookItemOwned(phonebook, item, *entry, version);
-    if (!held) {
+    if (marked) {
+        if (KeepsMarkedDeletedOut(phonebook, *marked, *entry, DesktopContactsSide(), problems))
+            return false;
+        held = marked;
+    } else if (!held) {
+        // Its contact deleted here, the card unchanged there: it stays out.
+        if (DeletedHereAndUnchangedThere(phonebook, *entry, entry->Desktop.Store, DesktopContactsSide(), problems))
+            return false;
         held = bound.Rebind(phonebook, *entry, entry->Desktop.ItemDigest,
-                            QStringLiteral("the desktop contacts"), problems, leave);
+                            DesktopContactsSide(), problems, leave);
         if (leave)
             return false;
     }
@@ -158,7 +195,8 @@ bool WriteIntoItsCard(T7650Phonebook &phonebook, IDesktopContactItem &item, IDes
         QMap<QString, QByteArray> owned;
         if (entry.Desktop.Uid == item.Uid())
             owned = entry.Desktop.Owned;
-        const bool written = CopyEntryToOutlook(phonebook, item, folder, entry, defaultFolder, false, version, &owned);
+        const bool written = CopyEntryToOutlook(phonebook, item, folder, entry, defaultFolder, false, version, &owned,
+                                                problems);
         RecordDesktopExchange(phonebook, entry, OutlookItemDigest(phonebook, item, version), &owned);
         return written;
     }
@@ -242,7 +280,8 @@ qint32 ExportItems(T7650Phonebook &phonebook, IDesktopContactStore *store, int v
         if (!item)
             throw EDesktopContactsError(QStringLiteral("No new contact item"));
         QMap<QString, QByteArray> owned;
-        CopyEntryToOutlook(phonebook, *item, folder, *entries.at(position), defaultFolder, true, version, &owned);
+        CopyEntryToOutlook(phonebook, *item, folder, *entries.at(position), defaultFolder, true, version, &owned,
+                           problems);
         BindToDesktopCard(phonebook, *entries.at(position), item->Uid(), folderId);
         RecordDesktopExchange(phonebook, *entries.at(position), OutlookItemDigest(phonebook, *item, version), &owned);
         LetInterfaceBreathe();
@@ -343,6 +382,10 @@ qint32 ImportFromOutlook(T7650Phonebook &phonebook, IDesktopContactStore *store,
     }
     TContactsByCard bound(phonebook, uidsHere);
     const QSet<int> cardFields = OutlookItemFields(phonebook.ImportOptions);
+    // A selection is not the whole folder: a card left out of it is no card
+    // gone.
+    if (mode != exSelection)
+        SettleDesktopTombstones(phonebook, folder->Identity(), uidsHere);
 
     qint32 added = 0;
     bool cancel = false;

@@ -46,6 +46,19 @@ void TDesktopAddressRecord::SetLines(const QString &property, const QStringList 
     changed_ = SetCardLines(card_, property, lines) || changed_;
 }
 
+QStringList TDesktopAddressRecord::Overflow(const QString &property) const
+{
+    return CardOverflow(card_, TContactShape::Record, property);
+}
+
+bool TDesktopAddressRecord::SetOverflow(const QString &property, const QStringList &values)
+{
+    if (!CardOverflows(TContactShape::Record, property))
+        return false;
+    changed_ = SetCardOverflow(card_, TContactShape::Record, property, values) || changed_;
+    return true;
+}
+
 QDateTime TDesktopAddressRecord::Birthday() const
 {
     return CardBirthday(card_);

@@ -23,6 +23,8 @@ public:
     void SetText(const QString &property, const QString &value) override;
     QStringList Lines(const QString &property) const override;
     void SetLines(const QString &property, const QStringList &lines) override;
+    QStringList Overflow(const QString &property) const override;
+    bool SetOverflow(const QString &property, const QStringList &values) override;
     QDateTime Birthday() const override;
     void SetBirthday(const QDateTime &birthday) override;
     QString Uid() const override;

@@ -314,7 +314,11 @@ QStringList SplitFullName(const QString &full)
 // those of its FN (unless FN names the company, as a company's card does).
 QStringList NameOf(const TVCard &card)
 {
-    QStringList parts = Parts(card, FirstIndex(card, N), NameParts);
+    // Two given names "Anna,Maria" are one given name "Anna Maria" here.
+    const int n = FirstIndex(card, N);
+    QStringList parts = n < 0 ? QStringList() : SplitVCardComponents(card.properties.at(n).value);
+    while (parts.size() < NameParts)
+        parts.append(QString());
     if (std::any_of(parts.cbegin(), parts.cend(), [](const QString &p) { return !p.trimmed().isEmpty(); }))
         return parts;
     const QString full = PropertyText(card, FirstIndex(card, FN)).trimmed();
@@ -626,6 +630,97 @@ bool SetCardLines(TVCard &card, const QString &property, const QStringList &line
     PutPart(card, AddressIndex(card, place), ADR, AddressParts, StreetPart, lines.join(QLatin1Char('\n')),
             types[place]);
     return true;
+}
+
+namespace {
+
+// The kind a first property names, and how many of the kind the shape names
+// one by one; null for a property that names no number or address.
+const TMapping *OverflowKind(TContactShape shape, const QString &property, int &named)
+{
+    const TMapping *first = FindMapping(shape, property);
+    if (!first || (first->target != TTarget::Tel && first->target != TTarget::Email) || first->nth != 1)
+        return nullptr;
+    named = 0;
+    for (const TMapping &m : Mappings()) {
+        const QString &name = shape == TContactShape::Item ? m.item : m.record;
+        if (!name.isEmpty() && m.target == first->target && (m.target == TTarget::Email || m.which == first->which))
+            named = std::max(named, m.nth);
+    }
+    return first;
+}
+
+// The indexes of the kind's properties after the `named` first ones.
+QList<int> OverflowIndexes(const TVCard &card, const TMapping &kind, int named)
+{
+    QList<int> indexes;
+    int seen = 0;
+    for (int i = 0; i < card.properties.size(); ++i) {
+        const TVCardProperty &p = card.properties.at(i);
+        const bool ofKind = kind.target == TTarget::Tel ? p.name == TEL && TelKind(p) == kind.which : p.name == EMAIL;
+        if (ofKind && ++seen > named)
+            indexes.append(i);
+    }
+    return indexes;
+}
+
+QString OverflowText(const TVCard &card, const TMapping &kind, int index)
+{
+    return kind.target == TTarget::Tel ? NumberText(card, index) : PropertyText(card, index);
+}
+
+} // namespace
+
+QStringList CardOverflow(const TVCard &card, TContactShape shape, const QString &property)
+{
+    int named = 0;
+    const TMapping *kind = OverflowKind(shape, property, named);
+    QStringList values;
+    if (!kind)
+        return values;
+    for (const int index : OverflowIndexes(card, *kind, named)) {
+        const QString value = BoundedDesktopValue(OverflowText(card, *kind, index), DesktopContactValueLimit);
+        if (!value.isEmpty())
+            values.append(value);
+    }
+    return values;
+}
+
+bool CardOverflows(TContactShape shape, const QString &property)
+{
+    int named = 0;
+    return OverflowKind(shape, property, named) != nullptr;
+}
+
+bool SetCardOverflow(TVCard &card, TContactShape shape, const QString &property, const QStringList &values)
+{
+    int named = 0;
+    const TMapping *kind = OverflowKind(shape, property, named);
+    if (!kind)
+        return false;
+    bool changed = false;
+    const bool tel = kind->target == TTarget::Tel;
+    const auto same = [tel](const QString &a, const QString &b) {
+        return tel ? DialledForm(a) == DialledForm(b) : a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
+    };
+    // The ones taken out of the list go, the others keep their places and
+    // parameters.
+    const QList<int> indexes = OverflowIndexes(card, *kind, named);
+    for (qsizetype i = indexes.size() - 1; i >= 0; --i) {
+        const QString held = OverflowText(card, *kind, indexes.at(i));
+        if (std::none_of(values.cbegin(), values.cend(), [&](const QString &value) { return same(held, value); })) {
+            card.properties.removeAt(indexes.at(i));
+            changed = true;
+        }
+    }
+    for (const QString &value : values) {
+        if (value.trimmed().isEmpty() || (tel ? HoldsNumber(card, value) : HoldsEmail(card, value)))
+            continue;
+        const QStringList types = tel ? TelTypes(TTelKind(kind->which)) : QStringList{QStringLiteral("INTERNET")};
+        InsertProperty(card, MakeProperty(tel ? TEL : EMAIL, EscapeVCardText(value), types));
+        changed = true;
+    }
+    return changed;
 }
 
 QDateTime CardBirthday(const TVCard &card)

@@ -36,6 +36,17 @@ bool SetCardText(TVCard &card, TContactShape shape, const QString &property, con
 QStringList CardLines(const TVCard &card, const QString &property);
 bool SetCardLines(TVCard &card, const QString &property, const QStringList &lines);
 
+// The numbers of a kind, or the e-mail addresses, after those the shape
+// names one by one; `property` is the kind's first property. Empty for a
+// property that names no number or address.
+QStringList CardOverflow(const TVCard &card, TContactShape shape, const QString &property);
+// The property is the first of a kind of number or address the shape names.
+bool CardOverflows(TContactShape shape, const QString &property);
+// Makes those values `values`: a value the card holds in another TEL or
+// EMAIL is not added again, a new one is added with the kind's types, and
+// one taken out of the list goes. False when nothing changed.
+bool SetCardOverflow(TVCard &card, TContactShape shape, const QString &property, const QStringList &values);
+
 QDateTime CardBirthday(const TVCard &card);
 // A birthday without a year is DesktopNoBirthYear's, both ways.
 bool SetCardBirthday(TVCard &card, const QDateTime &birthday);

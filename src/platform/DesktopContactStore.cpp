@@ -160,6 +160,19 @@ void TDesktopContactItem::SetLines(const QString &property, const QStringList &l
         SetCardLines(card_, property, lines);
 }
 
+QStringList TDesktopContactItem::Overflow(const QString &property) const
+{
+    return CardOverflow(card_, TContactShape::Item, property);
+}
+
+bool TDesktopContactItem::SetOverflow(const QString &property, const QStringList &values)
+{
+    if (!CardOverflows(TContactShape::Item, property))
+        return false;
+    SetCardOverflow(card_, TContactShape::Item, property, values);
+    return true;
+}
+
 QDateTime TDesktopContactItem::Birthday() const
 {
     return CardBirthday(card_);

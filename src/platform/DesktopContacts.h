@@ -52,6 +52,14 @@ public:
     // one from the start, a card another program wrote without one gets
     // one when it is written. Empty for a card that has none.
     virtual QString Uid() const { return {}; }
+    // The values of a kind beyond those its properties name one by one: the
+    // numbers of a kind after its numbered properties, the e-mail addresses
+    // after the third, for a card that holds any number of them. `property`
+    // names the kind by its first property (MobileTelephoneNumber,
+    // Email1Address). A store of fixed properties holds none: the default
+    // has none, and SetOverflow there takes none and says so (false).
+    virtual QStringList Overflow(const QString & /*property*/) const { return {}; }
+    virtual bool SetOverflow(const QString & /*property*/, const QStringList & /*values*/) { return false; }
 };
 
 // One contact item of a folder, or a new one.

@@ -636,6 +636,31 @@ QStringList SplitVCardValue(const QString &escaped, QChar separator)
     return parts;
 }
 
+QStringList SplitVCardComponents(const QString &escaped)
+{
+    QStringList parts;
+    QString current;
+    const auto take = [&parts, &current] {
+        QStringList values = SplitVCardValue(current, QLatin1Char(','));
+        values.removeAll(QString());
+        parts.append(values.join(QLatin1Char(' ')));
+        current.clear();
+    };
+    for (qsizetype i = 0; i < escaped.size(); ++i) {
+        const QChar c = escaped.at(i);
+        if (c == QLatin1Char('\\') && i + 1 < escaped.size()) {
+            current += c;
+            current += escaped.at(++i);
+        } else if (c == QLatin1Char(';')) {
+            take();
+        } else {
+            current += c;
+        }
+    }
+    take();
+    return parts;
+}
+
 QString JoinVCardValue(const QStringList &parts, QChar separator)
 {
     QStringList escaped;

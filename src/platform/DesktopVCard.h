@@ -91,5 +91,9 @@ QString UnescapeVCardText(const QString &escaped);
 // part; an empty value gives one empty part.
 QStringList SplitVCardValue(const QString &escaped, QChar separator);
 QString JoinVCardValue(const QStringList &parts, QChar separator);
+// Splits a structured value (a name, an address) at every unescaped ";"; a
+// component that is a list of values (parted by unescaped ",", as a card
+// gives two given names "Anna,Maria") gives them joined by blanks.
+QStringList SplitVCardComponents(const QString &escaped);
 
 } // namespace Zandrel

@@ -13,6 +13,8 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QScopeGuard>
 #include <QStackedWidget>
@@ -111,6 +113,16 @@ void TPhoneArrival::NewPhoneFound(TPhoneFinder *, TBasicReader *reader, const QS
 
     IPhone *phone = nullptr;
     bool newPhone = false;
+    // A phone not in the list whose folder is there all the same: the start
+    // lists only the folders holding their basic facts, and one whose
+    // "BasicInfo.dat" is gone (or something else stands under that name)
+    // still holds this phone's caches. They are loaded, never written over
+    // with the empty ones of a phone met for the first time.
+    bool keptFolder = false;
+    // A link (or anything but a folder) under the phone's folder name: the
+    // phone is served from memory and nothing is written through it or
+    // over it.
+    QString refusedFolder;
     {
         THandlerFlag handler(form_.PhoneHandlerRunning);
         try {
@@ -123,8 +135,22 @@ void TPhoneArrival::NewPhoneFound(TPhoneFinder *, TBasicReader *reader, const QS
             newPhone = index < 0;
             if (newPhone) {
                 CallLogger.Log("NewPhoneFound - fNewPhone = True");
+                const QString folder = PhoneDataFolder::PathOf(
+                    IMEI, link ? TPhoneFolderKind::Symbian : TPhoneFolderKind::WindowsMobile);
+                const QFileInfo there(folder);
+                keptFolder = there.isDir() && !there.isSymLink();
+                if (!IsUsablePhoneFolder(folder)) {
+                    refusedFolder = folder;
+                    CallLogger.Log(QStringLiteral("NewPhoneFound - the phone's folder is no folder of its own: ")
+                                   + folder);
+                } else if (keptFolder) {
+                    CallLogger.Log("NewPhoneFound - the phone's folder holds no basic information; its caches are loaded");
+                }
                 std::unique_ptr<IPhone> created = phones->CreatePhone(IMEI, link == nullptr);
                 if (created) {
+                    if (keptFolder)
+                        Guarded("NewPhoneFound - LoadPhoneDataFromDisk",
+                                [&] { form_.PhoneTree->LoadPhoneDataFromDisk(created.get()); });
                     // Heard before the attach: a link that breaks during it
                     // gives its connection back to the finder.
                     created->OnDisconnected = [this](IPhone *sender) { PhoneDisconnected(sender); };
@@ -140,11 +166,13 @@ void TPhoneArrival::NewPhoneFound(TPhoneFinder *, TBasicReader *reader, const QS
                     } else {
                         accepted = created->Connect();
                     }
-                    created->SetAlias(tr("New phone"));
-                    // A phone met for the first time has no cache to load:
-                    // what it holds is all its data, and unless it is marked
-                    // so its first read would never be saved.
-                    created->SetDataLoaded();
+                    if (!keptFolder) {
+                        created->SetAlias(tr("New phone"));
+                        // A phone met for the first time has no cache to
+                        // load: what it holds is all its data, and unless it
+                        // is marked so its first read would never be saved.
+                        created->SetDataLoaded();
+                    }
                     phone = created.get();
                     phones->Add(std::move(created));
                     form_.AddPhoneNode(phone);
@@ -192,7 +220,10 @@ void TPhoneArrival::NewPhoneFound(TPhoneFinder *, TBasicReader *reader, const QS
         if (newPhone) {
             Guarded("NewPhoneFound - NewPhone", [&] {
                 CallLogger.Log("NewPhoneFound - NewPhone");
-                if (!phone->SaveToDisk(true))
+                // A kept folder gets its basic facts back from the phone,
+                // its caches written as they were loaded; a refused one
+                // is not written at all.
+                if (refusedFolder.isEmpty() && !phone->SaveToDisk(!keptFolder))
                     CallLogger.Log("NewPhoneFound - SaveToDisk failed");
                 if (QWidget *section = form_.ActiveSectionForm(); section && form_.ui_->DataFormContainer->isEnabled())
                     form_.PostToSection(section, WM_NEW_PHONE_CONNECTED);
@@ -226,7 +257,16 @@ void TPhoneArrival::NewPhoneFound(TPhoneFinder *, TBasicReader *reader, const QS
     // come back to this window.
     // A new phone whose line dropped before it was asked is asked when it
     // is back.
-    if ((newPhone || waitingIMEIs_.contains(IMEI)) && stillKnown()) {
+    if (!refusedFolder.isEmpty() && stillKnown()) {
+        form_.ShowError(tr("The data folder of this phone, \"%1\", is a link or no folder. Nothing is read from it "
+                           "or written to it, and what it holds stays as it is; what is read from the phone now "
+                           "is not kept when the program ends.")
+                            .arg(QDir::toNativeSeparators(refusedFolder)));
+    }
+    // Only a phone met for the first time is asked; one whose folder was
+    // kept or refused has data of its own already.
+    const bool metFirstTime = newPhone && !keptFolder && refusedFolder.isEmpty();
+    if ((metFirstTime || waitingIMEIs_.contains(IMEI)) && stillKnown()) {
         if (MayAsk(phone)) {
             waitingIMEIs_.removeAll(IMEI);
             AskToReadNewPhone(phone);

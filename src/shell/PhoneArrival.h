@@ -2,7 +2,9 @@
 // TPhoneArrival: phones coming and going as the phone finder reports them.
 // A phone met for the first time is made, given its node below the root,
 // saved, and offered a whole read; a known one loads its cache before its
-// link is attached, so the identity the session reads wins. A closed link
+// link is attached, so the identity the session reads wins. A phone whose
+// folder is there though the start did not list it loads that folder's
+// caches; one whose folder is a link is served from memory alone, told. A closed link
 // gives its connection back to the finder, which searches it again; a
 // port's failure shows the connection hint. Part of the main window, which
 // owns it and keeps its entry points.

@@ -13,6 +13,7 @@
 #include "link/phone/n7650Phone.h"
 #include "link/store/CacheSaves.h"
 #include "link/store/Crc32.h"
+#include "link/store/PhoneDataFolder.h"
 #include "link/transport/PhoneFind.h"
 #include "options/OptionsModel.h"
 #include "platform/ProgramDir.h"
@@ -93,6 +94,14 @@ bool ShowObsoleteReminder(TDateTime releaseDate, const QDate &today, const QStri
     ini.WriteBool(MainWindowSection, QStringLiteral("ShowOldVersionAlert"), !dontShowAgain);
     ini.UpdateFile();
     return true;
+}
+
+void RemoveProgramSaveRemains()
+{
+    RemoveStaleSaveTemporaries(Zandrel::ProgramPath(QStringLiteral("Data")),
+                               {QStringLiteral("Codes.txt"), QStringLiteral("SMSCenter.txt")});
+    RemoveStaleSaveTemporaries(Zandrel::ProgramPath(QStringLiteral("Registry")),
+                               {QStringLiteral("HKEY_CURRENT_USER.reg"), QStringLiteral("HKEY_LOCAL_MACHINE.reg")});
 }
 
 void CopyShippedLanguages(const QString &from, const QString &to)
@@ -257,6 +266,7 @@ int ProgramMain(int argc, char **argv)
     // once the phones load under that frame.
     CRC32Table();
     PrepareProgramFolders();
+    RemoveProgramSaveRemains();
     // A run that a fatal signal ended left its report: it is offered once
     // the main window is up, and this run's report file is made anew.
     const QString lastFatalSignalPath = Zandrel::ProgramPath(QString::fromLatin1(Zandrel::LastFatalSignalFileName));

@@ -48,3 +48,9 @@ bool ShowObsoleteReminder(TDateTime releaseDate, const QDate &today, const QStri
 // Copies the language files shipped with the program (`from`) that the
 // program's language folder (`to`) lacks or holds in an older form.
 void CopyShippedLanguages(const QString &from, const QString &to);
+
+// Removes the temporary files that saves of the program's own files (its
+// codes and message-centre lists, its registry) left beside them when the
+// program was killed in the middle of one. Run at the start, before any of
+// them is saved again.
+void RemoveProgramSaveRemains();

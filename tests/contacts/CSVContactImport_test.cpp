@@ -222,6 +222,48 @@ TEST_F(CSVContactRulesTest, NumbersWrittenWithBlanksStayWhole)
     }
 }
 
+// Another program writes one value a cell, blanks and all, or a web mail
+// several parted by " ::: ", its numbers each after a cell of their type;
+// none is cut at its blanks.
+TEST_F(CSVContactRulesTest, AnotherProgramsCellsAreCutOnlyWhereTheyPartValues)
+{
+    const struct
+    {
+        const char *Title;
+        const char *Cell;
+        QList<TCSVFieldValue> Values;
+        const char *TypeCell = nullptr;
+    } cases[] = {
+        {"Mobile Phone", "0171 2345678", {{FieldKind::Mobile, FieldLocation::General, S("0171 2345678")}}},
+        {"Home Phone", "+234 803 123 4567", {{FieldKind::Telephone, FieldLocation::Home, S("+234 803 123 4567")}}},
+        {"Business Fax", " 030 12 34 56 ", {{FieldKind::Fax, FieldLocation::Business, S("030 12 34 56")}}},
+        {"E-mail 1 - Value",
+         "ann@x.org ::: ann@y.org",
+         {{FieldKind::Email, FieldLocation::General, S("ann@x.org")},
+          {FieldKind::Email, FieldLocation::General, S("ann@y.org")}}},
+        {"Phone 1 - Value", "+49 171 2345678", {{FieldKind::Telephone, FieldLocation::General, S("+49 171 2345678")}}},
+        {"Phone 1 - Value",
+         "0171 111 ::: 0171 222",
+         {{FieldKind::Mobile, FieldLocation::General, S("0171 111")},
+          {FieldKind::Mobile, FieldLocation::General, S("0171 222")}},
+         "* Mobile"},
+        {"Phone 2 - Value", "030 555", {{FieldKind::Telephone, FieldLocation::Business, S("030 555")}}, "Work"},
+        {"Phone 3 - Value", "040 777", {{FieldKind::Fax, FieldLocation::Home, S("040 777")}}, "Home Fax"},
+        {"Phone 4 - Value", "0800 1", {{FieldKind::Pager, FieldLocation::General, S("0800 1")}}, "Pager"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Cell);
+        QStringList cells{S(c.Cell)};
+        QList<int> kinds{CSVKindOfTitle(S(c.Title))};
+        if (c.TypeCell) {
+            const QString typeTitle = QString(S(c.Title)).replace(QLatin1String("Value"), QLatin1String("Type"));
+            cells.prepend(S(c.TypeCell));
+            kinds.prepend(CSVKindOfTitle(typeTitle));
+        }
+        EXPECT_EQ(FieldValuesOf(*Row(cells, kinds)), c.Values);
+    }
+}
+
 // The cells of the contact table export, imported by their titles, give
 // every field back: numbers with blanks, one or several in a column.
 TEST_F(CSVContactRulesTest, ExportedCellsComeBackFieldEqual)

@@ -88,13 +88,26 @@ TEST(CSVImportTitles, OtherProgramsTitlesGiveTheirKinds)
         {"Vorname", FieldKind::FirstName},
         {"E-Mail-Adresse", FieldKind::Email},
         {"Telefon geschäftlich", CSVColumnKind(FieldKind::Telephone, FieldLocation::Business)},
+        {"Phone 1 - Value", FieldKind::Telephone},
+        {"Phone 2 - Type", CSVValueTypeKind},
         {"Categories", 0},
         {"Sensitivity", 0},
         {"", 0},
         {" - ", 0},
     };
-    for (const auto &row : rows)
-        EXPECT_EQ(CSVKindOfTitle(QString::fromUtf8(row.title)), row.kind) << row.title;
+    // Each such column of numbers or addresses holds one value a cell: no
+    // number is cut at its blanks. The export's own titles keep their lists
+    // of values.
+    for (const auto &row : rows) {
+        const int kind = CSVKindOfTitle(QString::fromUtf8(row.title));
+        EXPECT_EQ(kind & ~CSVOneValueCells, row.kind) << row.title;
+        const TFieldKind field = CSVKindOfColumn(row.kind);
+        if (field == FieldKind::Mobile || field == FieldKind::Telephone || field == FieldKind::Fax
+            || field == FieldKind::Email) {
+            EXPECT_TRUE(CSVCellHoldsOneValue(kind)) << row.title;
+        }
+    }
+    EXPECT_FALSE(CSVCellHoldsOneValue(CSVKindOfTitle(S("Mobile phones"))));
 
     const QStringList titles = {S("First Name"), S("Categories"), S(""), S("Sensitivity")};
     QList<int> kinds;

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -142,14 +143,47 @@ TEST_F(ContactDesktopBindingTest, AFullReadKeepsEachContactBoundToItsCard)
     }
 }
 
+// Another program's edit of the card of `name` (its family name) in `path`,
+// a card file or a book of cards: one value added, one taken out, and the
+// cards saved again in that program's own order of properties.
+const char *const OtherProgramsEdit = R"(
+import sys, vobject
+path, family, add_tel, add_email, remove = sys.argv[1:6]
+text = open(path, encoding='utf-8', newline='').read()
+cards = list(vobject.readComponents(text))
+for card in cards:
+    if card.n.value.family != family:
+        continue
+    if add_tel:
+        tel = card.add('tel')
+        tel.value = add_tel
+        tel.type_param = 'CELL'
+    if add_email:
+        email = card.add('email')
+        email.value = add_email
+        email.type_param = 'INTERNET'
+    for name in ('tel', 'email'):
+        for line in list(card.contents.get(name, [])):
+            if line.value == remove:
+                card.remove(line)
+    # Another order: the program's own, numbers and addresses reversed.
+    for name in ('tel', 'email'):
+        if name in card.contents:
+            card.contents[name].reverse()
+with open(path, 'w', encoding='utf-8', newline='') as out:
+    for card in cards:
+        out.write(card.serialize())
+)";
+
 // One desktop store of contacts: the contact folder or an address book file.
 struct TDesktopSide
 {
     const char *Name;
     std::function<qint32(T7650Phonebook &, QStringList *)> Export;
     std::function<qint32(T7650Phonebook &, QStringList *)> Import;
-    // The file Anna's card is in.
+    // The file Anna's card is in, and Lena's.
     std::function<QString()> AnnasFile;
+    std::function<QString()> LenasFile;
 };
 
 class ContactRoundsTest : public ContactDesktopBindingTest
@@ -167,9 +201,183 @@ protected:
                 [](T7650Phonebook &phonebook, QStringList *problems) {
                     return ImportFromOutlook(phonebook, exDefaultFolder, {}, problems);
                 },
-                [this] { return AnnasCard(); }};
+                [this] { return AnnasCard(); }, [this] { return LenasCard(); }};
     }
     QString AnnasCard() const { return CardHolding("N:Example;Anna"); }
+    QString LenasCard() const { return CardHolding("N:Rund;Lena"); }
+
+    // Lena's values as the phone's store holds them: every text of her
+    // contact but her names.
+    QStringList LenaOnThePhone() const
+    {
+        return sim->WithPhone([](PhoneDescription &p) {
+            QStringList values;
+            for (const SimContact &c : p.contacts.entries) {
+                bool lena = false;
+                QStringList texts;
+                for (const SimContactField &f : c.fields) {
+                    const QString text = UCS2ToWideStr(f.value);
+                    if (text == QLatin1String("Rund"))
+                        lena = true;
+                    else if (f.kind == SimValueText && !text.trimmed().isEmpty() && text != QLatin1String("Lena"))
+                        texts << text;
+                }
+                if (lena)
+                    values = texts;
+            }
+            values.sort();
+            return values;
+        });
+    }
+    static QStringList ValuesOf(const TSymbianPhonebookEntry *entry)
+    {
+        QStringList values;
+        for (int i = 0; entry && i < entry->Fields().Count(); ++i) {
+            const TSymbianPhoneNumber *field = entry->Fields().GetField(i);
+            if (field->GetKind() != FieldKind::FirstName && field->GetKind() != FieldKind::LastName
+                && !field->ValueText().isEmpty())
+                values << field->ValueText();
+        }
+        values.sort();
+        return values;
+    }
+    TSymbianPhonebookEntry *Lena(const T7650Phonebook &phonebook) const
+    {
+        for (int i = 0; i < phonebook.Count(); ++i) {
+            if (phonebook.GetEntry(i)->GetLastName() == QLatin1String("Rund"))
+                return phonebook.GetEntry(i);
+        }
+        return nullptr;
+    }
+
+    // Rounds over Lena, who has two values of every kind, a note and a
+    // caller group that maps to a category: a full read, an export, another
+    // program's edit of her card (a value added, one taken out, the card
+    // saved again in its own order), an import, a full read before the
+    // write, the write, an export. After each round the phone's store, the
+    // cache saved and loaded, and her card as an independent reader sees it
+    // hold every value that no one deleted, and none that was.
+    void RunRichRounds(const TDesktopSide &side, bool categories)
+    {
+        const QString python3 = PythonWithModule(QStringLiteral("vobject"));
+        if (python3.isEmpty())
+            GTEST_SKIP() << "python3-vobject is not installed";
+        const int family = Options.OutlookMapping.AddGroup(QStringLiteral("Family"));
+        ASSERT_GE(family, 0);
+        Options.OutlookMapping.SetCategories(family, QStringLiteral("Family"));
+        ASSERT_EQ(book.ReadFromPhone(0, false), 0);
+
+        const struct
+        {
+            TFieldKind Kind;
+            int Location;
+            const char *Value;
+        } fields[] = {
+            {FieldKind::Telephone, 0, "+49301110001"}, {FieldKind::Telephone, 0, "+49301110002"},
+            {FieldKind::Telephone, 1, "+49301120001"}, {FieldKind::Telephone, 1, "+49301120002"},
+            {FieldKind::Telephone, 2, "+49891130001"}, {FieldKind::Telephone, 2, "+49891130002"},
+            {FieldKind::Mobile, 0, "+491711140001"},   {FieldKind::Mobile, 0, "+491711140002"},
+            {FieldKind::Fax, 2, "+49891150001"},       {FieldKind::Fax, 2, "+49891150002"},
+            {FieldKind::Email, 0, "lena@example.org"}, {FieldKind::Email, 0, "lena.rund@work.example"},
+            {FieldKind::Note, 0, "Ruft abends zurueck."},
+        };
+        auto lena = std::make_unique<TSymbianPhonebookEntry>();
+        lena->Fields().AddNewField(0, QString(), QStringLiteral("Lena"), 0, FieldKind::FirstName, 0, false,
+                                   TSymbianPhoneNumberList::Append);
+        lena->Fields().AddNewField(0, QString(), QStringLiteral("Rund"), 0, FieldKind::LastName, 0, false,
+                                   TSymbianPhoneNumberList::Append);
+        QStringList expected;
+        for (const auto &field : fields) {
+            lena->Fields().AddNewField(0, QString(), QLatin1String(field.Value), 0, field.Kind, field.Location, false,
+                                       TSymbianPhoneNumberList::Append);
+            expected << QLatin1String(field.Value);
+        }
+        lena->Groups.AddUnique(101);
+        book.AddEntry(std::move(lena), false);
+        ASSERT_EQ(book.WriteToPhone(true, 0, false), 1);
+        expected.sort();
+        ASSERT_EQ(LenaOnThePhone(), expected);
+
+        const struct
+        {
+            const char *AddTel;
+            const char *AddEmail;
+            const char *Remove;
+        } edits[] = {
+            {"+491711160001", "", "+49891130002"},
+            {"", "lena.neu@example.org", "lena@example.org"},
+            {"+491711160003", "", "+491711140001"},
+        };
+        for (int round = 1; round <= 3; ++round) {
+            SCOPED_TRACE(::testing::Message() << side.Name << ", round " << round);
+            const auto &edit = edits[round - 1];
+            QStringList problems;
+            ASSERT_EQ(book.ReadFromPhone(0, false), 0);
+            side.Export(book, &problems);
+            EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
+
+            const QString card = side.LenasFile();
+            ASSERT_FALSE(card.isEmpty());
+            QByteArray out;
+            QString error;
+            ASSERT_TRUE(RunPythonScript(python3, OtherProgramsEdit,
+                                        {card, QStringLiteral("Rund"), QLatin1String(edit.AddTel),
+                                         QLatin1String(edit.AddEmail), QLatin1String(edit.Remove)},
+                                        &out, &error))
+                << error.toStdString();
+            for (const char *added : {edit.AddTel, edit.AddEmail}) {
+                if (*added)
+                    expected << QLatin1String(added);
+            }
+            ASSERT_TRUE(expected.removeOne(QLatin1String(edit.Remove)));
+            expected.sort();
+
+            side.Import(book, &problems);
+            EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
+            ASSERT_EQ(book.ReadFromPhone(0, false), 0);
+            EXPECT_EQ(ValuesOf(Lena(book)), expected) << "a read before the write";
+            // Lena alone was changed there: one contact written.
+            EXPECT_EQ(book.WriteToPhone(true, 0, false), 1);
+            side.Export(book, &problems);
+            EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
+
+            // The phone's store.
+            EXPECT_EQ(LenaOnThePhone(), expected);
+            // The cache, saved and loaded.
+            QTemporaryDir cacheDir;
+            QString why;
+            ASSERT_TRUE(book.SaveToDisk(cacheDir.path(), true, &why)) << why.toStdString();
+            T7650Phonebook cache;
+            cache.LoadFromDisk(cacheDir.path());
+            EXPECT_EQ(ValuesOf(Lena(cache)), expected);
+            if (const TSymbianPhonebookEntry *cached = Lena(cache)) {
+                EXPECT_TRUE(cached->Groups.Values().contains(101));
+            }
+            // The card, as an independent reader sees it.
+            const QString file = side.LenasFile();
+            QStringList onCard;
+            const QString family = QStringLiteral("Rund");
+            const char *reader = R"(
+import json, sys, vobject
+text = open(sys.argv[1], encoding='utf-8', newline='').read()
+for card in vobject.readComponents(text, validate=True):
+    if card.n.value.family != sys.argv[2]:
+        continue
+    values = [line.value for name in ('tel', 'email', 'note') for line in card.contents.get(name, [])]
+    categories = [c for line in card.contents.get('categories', []) for c in line.value]
+    json.dump({'values': values, 'categories': categories}, sys.stdout)
+)";
+            ASSERT_TRUE(RunPythonScript(python3, reader, {file, family}, &out, &error)) << error.toStdString();
+            const QJsonObject read = QJsonDocument::fromJson(out).object();
+            for (const QJsonValue &value : read.value(QStringLiteral("values")).toArray())
+                onCard << value.toString();
+            onCard.sort();
+            EXPECT_EQ(onCard, expected);
+            if (categories) {
+                EXPECT_EQ(read.value(QStringLiteral("categories")).toArray(), QJsonArray({QStringLiteral("Family")}));
+            }
+        }
+    }
     TDesktopSide BookSide() const
     {
         const QString book = Dir.filePath(QStringLiteral("book.vcf"));
@@ -183,7 +391,7 @@ protected:
                 [book](T7650Phonebook &phonebook, QStringList *problems) {
                     return ImportFromWAB(phonebook, book, {}, problems);
                 },
-                [book] { return book; }};
+                [book] { return book; }, [book] { return book; }};
     }
 
     // Rounds of: a full read, an export, another program's change of
@@ -261,6 +469,174 @@ protected:
     }
 };
 
+class ContactDeletedHereTest : public ContactRoundsTest
+{
+protected:
+    void DeletedOnThePhone(const TDesktopSide &side);
+    void DeletedHereAfterAChangeOnBoth(const TDesktopSide &side);
+    void RenamedUnderANewUid(const TDesktopSide &side);
+};
+
+// A contact the phone deleted stays deleted: the next import leaves its
+// unchanged card out and says so, the next write makes nothing, and the
+// cache keeps that knowledge over a restart; once another program changes
+// the card, the card comes in again, and is told.
+void ContactDeletedHereTest::DeletedOnThePhone(const TDesktopSide &side)
+{
+    QStringList problems;
+    ASSERT_EQ(book.ReadFromPhone(0, false), 0);
+    ASSERT_EQ(side.Export(book, &problems), 4);
+    const TSymbianPhonebookEntry *bound = book.FindEntry(0, 11);
+    ASSERT_NE(bound, nullptr);
+    const QString uid = bound->Desktop.Uid;
+    ASSERT_FALSE(uid.isEmpty());
+
+    sim->WithPhone([](PhoneDescription &p) {
+        p.contacts.entries.removeIf([](const SimContact &c) { return c.id == 11; });
+        return 0;
+    });
+    ASSERT_EQ(book.ReadFromPhone(0, false), 0);
+    ASSERT_EQ(book.Count(), 3);
+
+    // What the cache keeps over a restart.
+    QTemporaryDir cacheDir;
+    QString why;
+    ASSERT_TRUE(book.SaveToDisk(cacheDir.path(), true, &why)) << why.toStdString();
+    T7650Phonebook cache;
+    cache.LoadFromDisk(cacheDir.path());
+    EXPECT_EQ(cache.Count(), 3);
+    EXPECT_NE(cache.DesktopTombstone(uid), nullptr);
+    // A reader that knows no such record (any file but the phone's own
+    // cache, as an older build reads it) passes it over as a removed one.
+    TSymbianPhonebook asAnyFile;
+    ASSERT_TRUE(asAnyFile.LoadFromFile(QDir(cacheDir.path()).filePath(TSymbianPhonebook::CacheFileName), false,
+                                       book.KeyText()));
+    EXPECT_EQ(asAnyFile.Count(), 3);
+    EXPECT_TRUE(asAnyFile.DesktopTombstones().empty());
+
+    problems.clear();
+    EXPECT_EQ(side.Import(book, &problems), 3);
+    EXPECT_EQ(book.Count(), 3);
+    EXPECT_EQ(problems.filter(QStringLiteral("was not imported again")).size(), 1)
+        << problems.join(u'\n').toStdString();
+    EXPECT_EQ(book.WriteToPhone(true, 0, false), 0);
+    EXPECT_EQ(sim->WithPhone([](PhoneDescription &p) { return p.contacts.entries.size(); }), 3);
+
+    ReplaceInFile(side.AnnasFile(), "anna@example.org", "anna@new.example");
+    problems.clear();
+    side.Import(book, &problems);
+    EXPECT_EQ(book.Count(), 4);
+    EXPECT_EQ(problems.filter(QStringLiteral("was imported again")).size(), 1)
+        << problems.join(u'\n').toStdString();
+    EXPECT_EQ(book.DesktopTombstone(uid), nullptr);
+}
+
+// A contact changed here and in its card is told at the import, with the
+// advice to delete the one not wanted and exchange again: deleting the copy
+// here (marked, as the window deletes a phone contact), the next import
+// brings the card's, and the write sends it to the phone.
+void ContactDeletedHereTest::DeletedHereAfterAChangeOnBoth(const TDesktopSide &side)
+{
+    QStringList problems;
+    ASSERT_EQ(book.ReadFromPhone(0, false), 0);
+    ASSERT_EQ(side.Export(book, &problems), 4);
+    TSymbianPhonebookEntry *anna = book.FindEntry(0, 11);
+    ASSERT_NE(anna, nullptr);
+    anna->SetJobTitle(QStringLiteral("Changed here"));
+    ReplaceInFile(side.AnnasFile(), "anna@example.org", "anna@there.example");
+
+    problems.clear();
+    side.Import(book, &problems);
+    ASSERT_EQ(problems.filter(QStringLiteral("delete the other and exchange again")).size(), 1)
+        << problems.join(u'\n').toStdString();
+
+    book.MarkDeleted(anna);
+    problems.clear();
+    side.Import(book, &problems);
+    EXPECT_EQ(problems.filter(QStringLiteral("was imported again")).size(), 1) << problems.join(u'\n').toStdString();
+    book.WriteToPhone(true, 0, false);
+    const QStringList onPhone = sim->WithPhone([](PhoneDescription &p) {
+        QStringList values;
+        for (const SimContact &c : p.contacts.entries)
+            for (const SimContactField &f : c.fields)
+                if (f.label == QLatin1String("E-Mail"))
+                    values << UCS2ToWideStr(f.value);
+        return values;
+    });
+    EXPECT_TRUE(onPhone.contains(QStringLiteral("anna@there.example"))) << onPhone.join(u' ').toStdString();
+    EXPECT_FALSE(onPhone.contains(QStringLiteral("anna@example.org"))) << onPhone.join(u' ').toStdString();
+}
+
+// Another program gives Anna's card a new UID and a new name: what the card
+// holds besides its names proves it hers, so she is renamed and no second
+// contact comes in, and no export says her card was deleted. Changed in its
+// numbers and addresses too, the card cannot be proven hers: it comes in as
+// a contact of its own, and the user is told of both.
+void ContactDeletedHereTest::RenamedUnderANewUid(const TDesktopSide &side)
+{
+    QStringList problems;
+    ASSERT_EQ(book.ReadFromPhone(0, false), 0);
+    ASSERT_EQ(side.Export(book, &problems), 4);
+    const QString file = side.AnnasFile();
+    const QByteArray uid = book.FindEntry(0, 11)->Desktop.Uid.toUtf8();
+    ASSERT_FALSE(uid.isEmpty());
+    ASSERT_TRUE(ReadFile(file).contains(uid));
+    ReplaceInFile(file, uid, "renamed-by-another-program");
+    ReplaceInFile(file, "N:Example;Anna", "N:Sample;Annabel");
+
+    problems.clear();
+    side.Import(book, &problems);
+    EXPECT_EQ(book.Count(), 4);
+    const TSymbianPhonebookEntry *anna = book.FindEntry(0, 11);
+    ASSERT_NE(anna, nullptr);
+    EXPECT_EQ(anna->GetFirstName(), QStringLiteral("Annabel"));
+    EXPECT_EQ(anna->Desktop.Uid, QStringLiteral("renamed-by-another-program"));
+    EXPECT_EQ(problems.filter(QStringLiteral("has a new UID")).size(), 1) << problems.join(u'\n').toStdString();
+    problems.clear();
+    side.Export(book, &problems);
+    EXPECT_TRUE(problems.filter(QStringLiteral("was deleted")).isEmpty()) << problems.join(u'\n').toStdString();
+
+    // Nothing left to prove it by.
+    ReplaceInFile(file, "renamed-by-another-program", "renamed-again");
+    ReplaceInFile(file, "N:Sample;Annabel", "N:Other;Bella");
+    ReplaceInFile(file, "anna@example.org", "bella@example.org");
+    problems.clear();
+    side.Import(book, &problems);
+    EXPECT_EQ(book.Count(), 5);
+    EXPECT_EQ(problems.filter(QStringLiteral("came in as a contact of its own")).size(), 1)
+        << problems.join(u'\n').toStdString();
+}
+
+TEST_F(ContactDeletedHereTest, AFolderCardRenamedUnderANewUidIsNotDoubled)
+{
+    RenamedUnderANewUid(FolderSide());
+}
+
+TEST_F(ContactDeletedHereTest, AnAddressBookCardRenamedUnderANewUidIsNotDoubled)
+{
+    RenamedUnderANewUid(BookSide());
+}
+
+TEST_F(ContactDeletedHereTest, AContactDeletedOnThePhoneComesBackOnlyWhenItsFolderCardChanged)
+{
+    DeletedOnThePhone(FolderSide());
+}
+
+TEST_F(ContactDeletedHereTest, AContactDeletedOnThePhoneComesBackOnlyWhenItsAddressBookCardChanged)
+{
+    DeletedOnThePhone(BookSide());
+}
+
+TEST_F(ContactDeletedHereTest, DeletingTheCopyHereAfterAChangeOnBothBringsTheFolderCardIn)
+{
+    DeletedHereAfterAChangeOnBoth(FolderSide());
+}
+
+TEST_F(ContactDeletedHereTest, DeletingTheCopyHereAfterAChangeOnBothBringsTheAddressBookCardIn)
+{
+    DeletedHereAfterAChangeOnBoth(BookSide());
+}
+
 TEST_F(ContactRoundsTest, RoundsThroughTheContactFolderAndThePhoneKeepEveryCopyInStep)
 {
     RunRounds(FolderSide());
@@ -269,6 +645,16 @@ TEST_F(ContactRoundsTest, RoundsThroughTheContactFolderAndThePhoneKeepEveryCopyI
 TEST_F(ContactRoundsTest, RoundsThroughAnAddressBookFileAndThePhoneKeepEveryCopyInStep)
 {
     RunRounds(BookSide());
+}
+
+TEST_F(ContactRoundsTest, EveryValueOfEveryKindRoundsThroughTheContactFolderWhole)
+{
+    RunRichRounds(FolderSide(), true);
+}
+
+TEST_F(ContactRoundsTest, EveryValueOfEveryKindRoundsThroughAnAddressBookFileWhole)
+{
+    RunRichRounds(BookSide(), false);
 }
 
 } // namespace

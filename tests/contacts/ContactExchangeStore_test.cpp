@@ -636,6 +636,12 @@ protected:
         std::function<qint32(T7650Phonebook &, QStringList *)> exportAll;
     };
     QString ClairesCard() const { return Folder(QStringLiteral("default/claire-martin.vcf")); }
+    // The first card file of the default folder; empty when there is none.
+    QString FirstCardFile() const
+    {
+        const QStringList files = QDir(Folder(QStringLiteral("default"))).entryList(QDir::Files);
+        return files.isEmpty() ? QString() : Folder(QStringLiteral("default/")) + files.first();
+    }
     QString Book() const { return Dir.filePath(QStringLiteral("book.vcf")); }
     std::vector<TStore> Stores() const
     {
@@ -1260,3 +1266,265 @@ TEST_F(ContactExchangeStoreTest, AValueClearedHereIsClearedInItsCard)
         }
     }
 }
+
+namespace {
+
+// The numbers, e-mail addresses and note of a contact, each as
+// "kind/location value", sorted.
+QStringList ExchangedValues(const TSymbianPhonebookEntry *entry)
+{
+    QStringList values;
+    const TSymbianPhoneNumberList &fields = entry->Fields();
+    for (int i = 0; i < fields.Count(); ++i) {
+        const TSymbianPhoneNumber *field = fields.GetField(i);
+        const TFieldKind kind = field->GetKind();
+        if (kind == FieldKind::Telephone || kind == FieldKind::Mobile || kind == FieldKind::Fax
+            || kind == FieldKind::Email || kind == FieldKind::Note)
+            values << QStringLiteral("%1/%2 %3").arg(kind).arg(field->GetLocation()).arg(field->ValueText());
+    }
+    values.sort();
+    return values;
+}
+
+// A contact with more numbers of a kind and more e-mail addresses than a
+// card has properties for: the export writes every one into the card (the
+// book has no fax of no place, and says so), an import of the card as it
+// was written deletes none, nor marks the contact changed, and a card read
+// afresh brings every one.
+TEST_F(DesktopSideTest, EveryNumberAndAddressGoesToTheCardAndComesBackWhole)
+{
+    const QString python3 = PythonWithModule(QStringLiteral("vobject"));
+    if (python3.isEmpty())
+        GTEST_SKIP() << "python3-vobject is not installed";
+    ASSERT_TRUE(QDir().mkpath(Folder(QStringLiteral("default"))));
+    for (const TStore &store : Stores()) {
+        SCOPED_TRACE(store.name);
+        const bool book = store.file == Book();
+        QFile::remove(Book());
+        for (const QString &name : QDir(Folder(QStringLiteral("default"))).entryList(QDir::Files))
+            QFile::remove(Folder(QStringLiteral("default/")) + name);
+
+        T7650Phonebook phonebook;
+        phonebook.ImportOptions = &Options;
+        auto owned = std::make_unique<TSymbianPhonebookEntry>();
+        Add(owned.get(), FieldKind::FirstName, 0, QStringLiteral("Eva"));
+        Add(owned.get(), FieldKind::LastName, 0, QStringLiteral("Berg"));
+        const struct
+        {
+            TFieldKind Kind;
+            int Location;
+            const char *Value;
+        } fields[] = {
+            {FieldKind::Telephone, 0, "+49 30 1111"},       {FieldKind::Telephone, 0, "+49 30 2222"},
+            {FieldKind::Telephone, 2, "+49 89 3331"},       {FieldKind::Telephone, 2, "+49 89 3332"},
+            {FieldKind::Telephone, 2, "+49 89 3333"},       {FieldKind::Mobile, 0, "+49 171 4441"},
+            {FieldKind::Mobile, 0, "+49 171 4442"},         {FieldKind::Fax, 2, "+49 89 5551"},
+            {FieldKind::Fax, 2, "+49 89 5552"},             {FieldKind::Fax, 0, "+49 30 6661"},
+            {FieldKind::Email, 0, "e1@example.org"},        {FieldKind::Email, 0, "e2@example.org"},
+            {FieldKind::Email, 0, "e3@example.org"},        {FieldKind::Email, 0, "e4@example.org"},
+            {FieldKind::Note, 0, "Abends erreichbar."},
+        };
+        for (const auto &field : fields)
+            Add(owned.get(), field.Kind, field.Location, QLatin1String(field.Value));
+        TSymbianPhonebookEntry *eva = phonebook.AddEntry(std::move(owned), false);
+        ASSERT_NE(eva, nullptr);
+        const QStringList values = ExchangedValues(eva);
+        eva->Changed = false;
+
+        QStringList problems;
+        ASSERT_EQ(store.exportAll(phonebook, &problems), 1);
+        if (book) {
+            ASSERT_EQ(problems.size(), 1) << problems.join(QLatin1Char('\n')).toStdString();
+            EXPECT_TRUE(problems.first().contains(QStringLiteral("Eva Berg"))) << problems.first().toStdString();
+            EXPECT_TRUE(problems.first().contains(QStringLiteral("+49 30 6661"))) << problems.first().toStdString();
+        } else {
+            EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
+        }
+        const QString file = book ? Book() : FirstCardFile();
+        QString error;
+        const QJsonObject read = ReadWithVobject(python3, file, &error);
+        ASSERT_FALSE(read.isEmpty()) << error.toStdString();
+        QStringList written;
+        for (const char *name : {"TEL", "EMAIL"}) {
+            for (const QJsonValue &value : VobjectValues(read, name))
+                written << value.toString();
+        }
+        for (const auto &field : fields) {
+            if (field.Kind == FieldKind::Note || (book && field.Kind == FieldKind::Fax && field.Location == 0))
+                continue;
+            EXPECT_EQ(written.count(QLatin1String(field.Value)), 1) << field.Value;
+        }
+
+        const QByteArray bytes = Read(file);
+        problems.clear();
+        store.import(phonebook, &problems);
+        ASSERT_EQ(phonebook.Count(), 1);
+        EXPECT_EQ(ExchangedValues(eva), values);
+        EXPECT_FALSE(eva->Changed) << "a write would send deletes";
+        EXPECT_EQ(Read(file), bytes);
+
+        T7650Phonebook fresh;
+        fresh.ImportOptions = &Options;
+        store.import(fresh, nullptr);
+        ASSERT_EQ(fresh.Count(), 1);
+        QStringList expected = values;
+        if (book)
+            expected.removeAll(QStringLiteral("3/0 +49 30 6661"));
+        EXPECT_EQ(ExchangedValues(fresh.GetEntry(0)), expected);
+    }
+}
+
+// A value added to the card there (a second e-mail address, a note) is the
+// user's edit: the import marks the contact changed, so that the next write
+// carries it to the phone, and the card and the contact agree on it.
+TEST_F(DesktopSideTest, AValueAddedInTheCardMarksItsContactChanged)
+{
+    const struct
+    {
+        const char *Name;
+        QByteArray Line;
+        TFieldKind Kind;
+        QString Value;
+    } rows[] = {
+        {"second e-mail", "EMAIL;TYPE=INTERNET:claire.atelier@example.fr\r\n", FieldKind::Email,
+         QStringLiteral("claire.atelier@example.fr")},
+        {"note", "NOTE:Nur vormittags.\r\n", FieldKind::Note, QStringLiteral("Nur vormittags.")},
+    };
+    for (const TStore &store : Stores()) {
+        for (const auto &row : rows) {
+            SCOPED_TRACE(::testing::Message() << store.name << ", " << row.Name);
+            T7650Phonebook phonebook;
+            ASSERT_NO_FATAL_FAILURE(ClaireImported(store, phonebook));
+            TSymbianPhonebookEntry *claire = phonebook.GetEntry(0);
+            QByteArray bytes = Read(store.file);
+            if (row.Kind == FieldKind::Note) {
+                // A card without a note to begin with.
+                const qsizetype note = bytes.indexOf("NOTE:");
+                ASSERT_GE(note, 0);
+                bytes.remove(note, bytes.indexOf("\r\n", bytes.indexOf("dimanche.", note)) + 2 - note);
+                Write(store.file, bytes);
+                store.import(phonebook, nullptr);
+                ASSERT_EQ(CountFieldsOfKind(claire, FieldKind::Note), 0);
+                claire->Changed = false;
+                claire->RecordAgreed();
+            }
+
+            bytes.insert(bytes.indexOf("END:VCARD"), row.Line);
+            Write(store.file, bytes);
+            store.import(phonebook, nullptr);
+            ASSERT_EQ(phonebook.Count(), 1);
+            QStringList values;
+            GetFieldValuesOfKind(claire, row.Kind, &values);
+            EXPECT_TRUE(values.contains(row.Value)) << values.join(u' ').toStdString();
+            EXPECT_TRUE(claire->Changed);
+            EXPECT_TRUE(claire->ChangedSinceAgreed());
+
+            // Nothing to write back into the card: the two agree.
+            QStringList problems;
+            EXPECT_EQ(store.exportAll(phonebook, &problems), 0);
+            EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
+            EXPECT_EQ(Read(store.file), bytes);
+        }
+    }
+}
+
+// Claire's card holds her second number as an untyped TEL, which comes in
+// as her "other" number. Replaced here, it is replaced in the card: the old
+// number goes, no second preferred number is added, and an import after
+// that does not bring the old one back.
+TEST_F(DesktopSideTest, ANumberReplacedHereReplacesTheCardsUntypedNumber)
+{
+    const QString python3 = PythonWithModule(QStringLiteral("vobject"));
+    if (python3.isEmpty())
+        GTEST_SKIP() << "python3-vobject is not installed";
+    for (const TStore &store : Stores()) {
+        SCOPED_TRACE(store.name);
+        T7650Phonebook phonebook;
+        ASSERT_NO_FATAL_FAILURE(ClaireImported(store, phonebook));
+        TSymbianPhonebookEntry *claire = phonebook.GetEntry(0);
+        TSymbianPhoneNumber *old = nullptr;
+        for (TSymbianPhoneNumber *field : claire->Fields().ListKind(FieldKind::Telephone, 0)) {
+            if (field->ValueText() == QLatin1String("06 12 34 56 78"))
+                old = field;
+        }
+        ASSERT_NE(old, nullptr);
+        old->SetValueText(QStringLiteral("06 98 76 54 32"));
+        ASSERT_TRUE(claire->Changed);
+
+        ASSERT_EQ(store.exportAll(phonebook, nullptr), 1);
+        QString error;
+        const QJsonObject read = ReadWithVobject(python3, store.file, &error);
+        ASSERT_FALSE(read.isEmpty()) << error.toStdString();
+        QStringList tels;
+        int preferred = 0;
+        for (const QJsonValue &tel : read.value(QStringLiteral("TEL")).toArray()) {
+            tels << tel.toArray().at(0).toString();
+            preferred += tel.toArray().at(1).toArray().contains(QStringLiteral("PREF"));
+        }
+        EXPECT_FALSE(tels.contains(QStringLiteral("06 12 34 56 78"))) << tels.join(u' ').toStdString();
+        EXPECT_TRUE(tels.contains(QStringLiteral("06 98 76 54 32"))) << tels.join(u' ').toStdString();
+        if (store.file != Book()) {
+            // The book holds no preferred number; the folder's stays as it was.
+            EXPECT_TRUE(tels.contains(QStringLiteral("+33 1 42 00 00 01"))) << tels.join(u' ').toStdString();
+        }
+        EXPECT_LE(preferred, 1);
+
+        claire->Changed = false;
+        store.import(phonebook, nullptr);
+        ASSERT_EQ(phonebook.Count(), 1);
+        QStringList numbers;
+        GetFieldValuesOfKind(claire, FieldKind::Telephone, &numbers);
+        EXPECT_FALSE(numbers.contains(QStringLiteral("06 12 34 56 78"))) << numbers.join(u' ').toStdString();
+        EXPECT_EQ(numbers.count(QStringLiteral("06 98 76 54 32")), 1) << numbers.join(u' ').toStdString();
+    }
+}
+
+// A value deleted here, of several of its kind, goes from the card too,
+// whichever of the card's properties held it (the kind's own or its
+// overflow), and the next import does not bring it back; the others stay.
+TEST_F(DesktopSideTest, AValueDeletedHereOfSeveralOfItsKindGoesFromTheCard)
+{
+    ASSERT_TRUE(QDir().mkpath(Folder(QStringLiteral("default"))));
+    const struct
+    {
+        const char *Name;
+        int Deleted;
+    } rows[] = {{"the first", 0}, {"one after it", 1}};
+    for (const TStore &store : Stores()) {
+        for (const auto &row : rows) {
+            SCOPED_TRACE(::testing::Message() << store.name << ", " << row.Name);
+            QFile::remove(Book());
+            for (const QString &name : QDir(Folder(QStringLiteral("default"))).entryList(QDir::Files))
+                QFile::remove(Folder(QStringLiteral("default/")) + name);
+            T7650Phonebook phonebook;
+            phonebook.ImportOptions = &Options;
+            auto owned = std::make_unique<TSymbianPhonebookEntry>();
+            Add(owned.get(), FieldKind::FirstName, 0, QStringLiteral("Eva"));
+            const QStringList mobiles{"+491711", "+491712", "+491713"};
+            for (const QString &mobile : mobiles)
+                Add(owned.get(), FieldKind::Mobile, 0, mobile);
+            TSymbianPhonebookEntry *eva = phonebook.AddEntry(std::move(owned), false);
+            ASSERT_EQ(store.exportAll(phonebook, nullptr), 1);
+
+            const QList<TSymbianPhoneNumber *> gone = eva->Fields().ListKind(FieldKind::Mobile, 0);
+            eva->Fields().DeleteField(eva->Fields().IndexOf(gone.at(row.Deleted)));
+            QStringList left = mobiles;
+            left.removeAt(row.Deleted);
+            ASSERT_EQ(store.exportAll(phonebook, nullptr), 1);
+            const QString file = store.file == Book() ? Book() : FirstCardFile();
+            const QByteArray bytes = Read(file);
+            EXPECT_FALSE(bytes.contains(mobiles.at(row.Deleted).toUtf8())) << bytes.constData();
+            for (const QString &mobile : left)
+                EXPECT_TRUE(bytes.contains(mobile.toUtf8())) << bytes.constData();
+
+            eva->Changed = false;
+            store.import(phonebook, nullptr);
+            ASSERT_EQ(phonebook.Count(), 1);
+            QStringList values = Values(eva, FieldKind::Mobile, 0);
+            values.sort();
+            EXPECT_EQ(values, left);
+        }
+    }
+}
+
+} // namespace

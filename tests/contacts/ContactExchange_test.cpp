@@ -142,6 +142,7 @@ public:
     void SetCategories(const QStringList &categories) override { CategoryList = categories; }
     QByteArray Picture() const override { return PictureBytes; }
     void SetPicture(const QByteArray &jpeg) override { PictureBytes = jpeg; }
+    QString Uid() const override { return UidValue; }
     bool Save() override;
     bool Move(IDesktopContactFolder &folder) override;
     QString ErrorString() const override { return QStringLiteral("disk full"); }
@@ -150,6 +151,8 @@ public:
     // Null for a new item until it is saved.
     FakeFolder *Folder;
     bool Contact = true;
+    // None unless a test gives one.
+    QString UidValue;
     QMap<QString, QString> Props;
     // The web addresses after the first.
     QStringList MoreWebPages;
@@ -664,6 +667,22 @@ TEST_F(ContactExchangeTest, ImportMapsCategoriesAndSkipsUnwantedAndNonContacts)
     EXPECT_EQ(Phonebook.GetEntry(1)->Groups.Count(), 0);
 }
 
+// Without a mapping set up, a category added in the desktop joins the
+// caller group of its name, so it reaches the phone; one of no group's name
+// joins none.
+TEST_F(ContactExchangeTest, ACategoryNoMappingListsJoinsTheGroupOfItsName)
+{
+    Phonebook.CallerGroupList().NewGroup(7, S("Friends"), true);
+    Phonebook.CallerGroupList().NewGroup(8, S("Work"), true);
+    Store.Default.Add(&Store, {{"FirstName", "Ann"}}).CategoryList = QStringList{"friends", "Golf"};
+    Store.Default.Add(&Store, {{"FirstName", "Bob"}}).CategoryList = QStringList{"Golf"};
+
+    EXPECT_EQ(Import(), 2);
+    ASSERT_EQ(Phonebook.Count(), 2);
+    EXPECT_EQ(Phonebook.GetEntry(0)->Groups.Values(), QList<qint32>({7}));
+    EXPECT_EQ(Phonebook.GetEntry(1)->Groups.Count(), 0);
+}
+
 TEST_F(ContactExchangeTest, ACategoryHoldingTheListSeparatorStaysOneCategory)
 {
     const QString both = S("Smith") + ListSeparator() + S(" Jones");
@@ -868,7 +887,12 @@ TEST_F(ContactExchangeTest, ExportWritesNumbersByKindPlaceAndLabel)
         "14/0 Box 9",
     });
     QList<TSymbianPhonebookEntry *> list{ann};
-    EXPECT_EQ(Export(list), 1);
+    QStringList problems;
+    EXPECT_EQ(ExportToOutlook(Phonebook, &Store, 12, list, exDefaultFolder, {}, {}, &problems), 1);
+    // The item has fixed properties: what finds none is not written over
+    // another, and the user is told it stayed here.
+    ASSERT_EQ(problems.size(), 1) << problems.join(u'\n').toStdString();
+    EXPECT_TRUE(problems.first().contains(QStringLiteral("21, 16, d@x"))) << problems.first().toStdString();
     const QMap<QString, QString> expected{
         {"FirstName", "Ann"},
         {"PrimaryTelephoneNumber", "10"},
@@ -876,7 +900,7 @@ TEST_F(ContactExchangeTest, ExportWritesNumbersByKindPlaceAndLabel)
         {"Home2TelephoneNumber", "12"},
         {"BusinessTelephoneNumber", "13"},
         {"CompanyMainTelephoneNumber", "14"},
-        {"Business2TelephoneNumber", "16"},
+        {"Business2TelephoneNumber", "15"},
         {"MobileTelephoneNumber", "20"},
         {"CarTelephoneNumber", "22"},
         {"RadioTelephoneNumber", "23"},
@@ -1228,12 +1252,17 @@ TEST_F(ContactExchangeTest, AddressBookExportMatchesTrimmedNamesWithCase)
     TSymbianPhonebookEntry *acme = Contact({"11/0 Acme ", "3/2 9"});
     QList<TSymbianPhonebookEntry *> list{ann, bob, acme};
 
-    EXPECT_EQ(ExportToWAB(Phonebook, list, Book, {}, {}), 3);
+    QStringList problems;
+    EXPECT_EQ(ExportToWAB(Phonebook, list, Book, {}, {}, &problems), 3);
     EXPECT_EQ(Book.Closes, 1);
     ASSERT_EQ(Book.Count(), 4);
     const FakeRecord &first = *Book.Records[0];
     EXPECT_EQ(first.Texts.value("GivenName"), S("Ann"));
-    EXPECT_EQ(first.Texts.value("MobileTelephoneNumber"), S("2"));
+    // The record holds one mobile number: the second is not written over the
+    // first, it stays here and the user is told.
+    EXPECT_EQ(first.Texts.value("MobileTelephoneNumber"), S("1"));
+    ASSERT_EQ(problems.size(), 1) << problems.join(u'\n').toStdString();
+    EXPECT_TRUE(problems.first().contains(QStringLiteral("no room for 2:"))) << problems.first().toStdString();
     EXPECT_EQ(J(first.LineMap.value("EmailAddresses")), J(QStringList({"ann@x", "new@x"})));
     EXPECT_EQ(first.Texts.value("DisplayName"), S("Ann Lee"));
     EXPECT_EQ(Book.Records[1]->Texts.value("HomeTelephoneNumber"), QString());
@@ -1382,7 +1411,64 @@ TEST_F(ContactExchangeTest, ANewAddressTakesTheSlotOfOneDroppedHereNotTheUsersOw
     QMap<QString, QString> after = before;
     after["Email2Address"] = S("d@x");
     EXPECT_EQ(J(item.Props), J(after));
+    // Beside them, what the item holds as the import reads it.
+    EXPECT_TRUE(owned.contains(kDesktopCardValues));
+    owned.remove(kDesktopCardValues);
     EXPECT_EQ(owned.keys(), QStringList({"Email2Address", "FirstName"}));
+}
+
+// An item of fixed properties has no room for a second mobile number or a
+// fourth e-mail address: they stay here (told at the export), and an import
+// of the item as the export left it takes them for values the item never
+// held, not for ones deleted there. What the item did hold and no longer
+// does is still deleted. So too for a contact whose record an older
+// version wrote, which knows only the texts the last export left.
+TEST_F(ContactExchangeTest, AValueTheItemHasNoRoomForIsNoDeletion)
+{
+    for (const bool older : {false, true}) {
+        SCOPED_TRACE(older ? "record of an older version" : "record of this version");
+        T7650Phonebook phonebook;
+        phonebook.ImportOptions = &Options;
+        FakeStore store;
+        auto owned = std::make_unique<TSymbianPhonebookEntry>();
+        for (const char *field :
+             {"9/0 Ann", "2/0 1701", "2/0 1702", "1/1 301", "5/0 a@x", "5/0 b@x", "5/0 c@x", "5/0 d@x"}) {
+            const QString text = QLatin1String(field);
+            const QStringList kindAndPlace = text.section(QLatin1Char(' '), 0, 0).split(QLatin1Char('/'));
+            owned->Fields().AddNewField(0, QString(), text.section(QLatin1Char(' '), 1), 0,
+                                        TFieldKind(kindAndPlace.at(0).toInt()), kindAndPlace.at(1).toInt(), false,
+                                        TSymbianPhoneNumberList::Append);
+        }
+        TSymbianPhonebookEntry *ann = phonebook.AddEntry(std::move(owned), false);
+        const QStringList before = Fields(ann);
+        ann->Changed = false;
+        // Her item, found by name and known by its UID from then on.
+        store.Default.Add(&store, {{"FirstName", "Ann"}}).UidValue = QStringLiteral("ann-1");
+        QList<TSymbianPhonebookEntry *> list{ann};
+        QStringList problems;
+        ASSERT_EQ(ExportToOutlook(phonebook, &store, 12, list, exDefaultFolder, {}, {}, &problems), 1);
+        ASSERT_EQ(problems.size(), 1) << problems.join(u'\n').toStdString();
+        EXPECT_TRUE(problems.first().contains(QStringLiteral("1702, d@x"))) << problems.first().toStdString();
+        ASSERT_EQ(ann->Desktop.Uid, QStringLiteral("ann-1"));
+        const auto import = [&] {
+            if (older)
+                ann->Desktop.Owned.remove(kDesktopCardValues);
+            return ImportFromOutlook(phonebook, &store, 12, exDefaultFolder, {});
+        };
+
+        EXPECT_EQ(import(), 1);
+        ASSERT_EQ(phonebook.Count(), 1);
+        EXPECT_EQ(J(Fields(ann)), J(before));
+        EXPECT_FALSE(ann->Changed);
+
+        // The home number deleted there goes here too.
+        store.Default.At(0).Props.remove(QStringLiteral("HomeTelephoneNumber"));
+        EXPECT_EQ(import(), 1);
+        QStringList left = before;
+        left.removeAll(QStringLiteral("1/1 301"));
+        EXPECT_EQ(J(Fields(ann)), J(left));
+        EXPECT_TRUE(ann->Changed);
+    }
 }
 
 // A property the options keep an export from writing is not cleared either,
@@ -1399,6 +1485,7 @@ TEST_F(ContactExchangeTest, WhatTheOptionsLeaveOutIsNotCleared)
     ASSERT_TRUE(CopyEntryToOutlook(Phonebook, item, nullptr, *Contact({"10/0 Lee"}), true, false, 12, &owned));
     EXPECT_EQ(item.Props,
               (QMap<QString, QString>{{"LastName", "Lee"}, {"Email1Address", "a@b.c"}, {"WebPage", "http://a"}}));
+    owned.remove(kDesktopCardValues);
     EXPECT_EQ(owned.keys(), QStringList({"Email1Address", "LastName", "WebPages"}));
 
     // Nor the picture where the store takes none, nor a category that no
@@ -1412,6 +1499,7 @@ TEST_F(ContactExchangeTest, WhatTheOptionsLeaveOutIsNotCleared)
     CopyEntryToOutlook(Phonebook, pictured, nullptr, *Contact({"10/0 Lee"}), true, false, 10, &owned);
     EXPECT_EQ(pictured.PictureBytes, SmallJpeg());
     EXPECT_EQ(pictured.CategoryList, QStringList{"Family"});
+    owned.remove(kDesktopCardValues);
     EXPECT_EQ(owned.keys(), QStringList({"Categories", "LastName", "Picture"}));
 
     Options.TransferNumbersOnly = false;

@@ -684,3 +684,25 @@ TEST(ContactImportFiles, WhatIsNoFileIsRefusedAtOnceWithAWord)
         ExpectNoFileRefusedAtOnce(reader.read, reader.name);
     }
 }
+
+// A contact's name as a file name is one visible component: no path
+// character, no leading dot that would hide the file or step up a folder.
+TEST(ContactFileName, IsOneVisibleComponent)
+{
+    const struct
+    {
+        const char *Shown;
+        const char *File;
+    } rows[] = {
+        {"Anna Example", "Anna Example"},
+        {"..", "_"},
+        {"../x", "x"},
+        {".hidden", "hidden"},
+        {" . Punkt", "Punkt"},
+        {"A/B\\C:D", "ABCD"},
+        {"Dr. No", "Dr. No"},
+        {"", ""},
+    };
+    for (const auto &row : rows)
+        EXPECT_EQ(ContactFileName(QString::fromUtf8(row.Shown)), QString::fromUtf8(row.File)) << row.Shown;
+}

@@ -278,6 +278,16 @@ TEST(ContactVCardImport, PropertiesBecomeTheFieldsOfTheirKinds)
         {"escaped semicolons and backslashes", "N:O\\;Neil\\\\;Ann\r\n", "9/0 Ann; 10/0 O;Neil\\"},
         {"escaped commas", "ADR;TYPE=home:;;Main St\\, 5;Town\r\nORG:Acme\\, Inc.\r\n",
          "11/0 Acme, Inc.; 16/1 Main St, 5; 18/1 Town"},
+        // A name part may be a list: two given names are one name here.
+        {"two given names", "N:Example;Anna,Maria;;;\r\n", "9/0 Anna Maria; 10/0 Example"},
+        {"an escaped comma in a name", "N:Lee\\, Jr;Ann;;;\r\n", "9/0 Ann; 10/0 Lee, Jr"},
+        // An office suite gives an address by its parts and again as a label:
+        // it comes once. A label of no address given by parts stays.
+        {"a label that shows an address",
+         "ADR;TYPE=WORK:;;Work St 2;City;;12345;Land\r\nLABEL;TYPE=WORK:Work St 2\\n12345 City\\nLand\r\n",
+         "16/2 Work St 2; 17/2 12345; 18/2 City; 20/2 Land"},
+        {"a label of its own", "ADR;TYPE=WORK:;;Work St 2;City;;;\r\nLABEL;TYPE=HOME:Home Rd 1\r\n",
+         "16/2 Work St 2; 18/2 City; 21/1 Home Rd 1"},
     };
     for (const TextCase &c : cases) {
         SCOPED_TRACE(c.what);

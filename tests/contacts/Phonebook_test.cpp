@@ -437,6 +437,32 @@ TEST(PhonebookDelete, PhoneContactsWaitLocalOnesGo)
     EXPECT_EQ(book.DeletedCount(), 0);
 }
 
+// A contact bound to a desktop card leaves what the two agreed on when it
+// goes; one replaced by the same person hands its card on and leaves none.
+TEST(PhonebookDelete, AContactGoneLeavesItsCardsTombstoneUnlessTheSamePersonTakesItsPlace)
+{
+    const auto bind = [](TSymbianPhonebookEntry *entry, const char *uid) {
+        entry->Desktop.Uid = QString::fromLatin1(uid);
+        entry->Desktop.Digest = "d";
+        entry->Desktop.ItemDigest = "i";
+    };
+    TSymbianPhonebook book;
+    const auto held = Hold(book, {{5, 0, "Ann", "Lee"}, {-4, 1, "Bob", "Ray"}, {12, 1, "Cy", "Doe"}});
+    bind(held[0], "ann");
+    bind(held[1], "bob");
+    bind(held[2], "cy");
+    book.RemoveEntry(held[0]);
+    book.RemoveEntry(held[1]);
+    ASSERT_NE(book.DesktopTombstone(S("ann")), nullptr);
+    EXPECT_EQ(book.DesktopTombstone(S("ann"))->Desktop.ItemDigest, QByteArray("i"));
+    EXPECT_NE(book.DesktopTombstone(S("bob")), nullptr);
+
+    TSymbianPhonebookEntry *cy = book.AddEntry(MakeContact({12, 0, "Cy", "Doe"}), true);
+    EXPECT_EQ(book.DesktopTombstone(S("cy")), nullptr);
+    EXPECT_EQ(cy->Desktop.Uid, S("cy"));
+    EXPECT_EQ(book.DesktopTombstones().size(), 2u);
+}
+
 TEST(PhonebookDelete, MarkDeletedAndUndeleteTellTheContactOnce)
 {
     TSymbianPhonebook book;

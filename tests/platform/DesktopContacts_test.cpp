@@ -125,6 +125,22 @@ TEST_F(DesktopContactsTest, ItemsComeInFileNameOrderAndUnfinishedFilesAreIgnored
     EXPECT_EQ(folder->Item(5), nullptr);
 }
 
+// A name part may be a list: a 4.0 card's two given names are one given
+// name; an escaped comma is the name's own, and the card is not rewritten.
+TEST_F(DesktopContactsTest, AListOfGivenNamesReadsAsOneGivenName)
+{
+    const QByteArray card = "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Anna Maria Example\r\n"
+                            "N:Example\\, Jr;Anna,Maria;;;\r\nEND:VCARD\r\n";
+    WriteFile(Default(QStringLiteral("anna.vcf")), card);
+    const auto store = OpenDesktopContactStore();
+    IDesktopContactFolder *folder = store->DefaultFolder();
+    ASSERT_TRUE(folder);
+    ASSERT_EQ(folder->Count(), 1);
+    EXPECT_EQ(folder->Item(1)->Text(QStringLiteral("FirstName")), QStringLiteral("Anna Maria"));
+    EXPECT_EQ(folder->Item(1)->Text(QStringLiteral("LastName")), QStringLiteral("Example, Jr"));
+    EXPECT_EQ(ReadFile(Default(QStringLiteral("anna.vcf"))), card);
+}
+
 TEST_F(DesktopContactsTest, AnUpdateRewritesOnlyItsOwnCardOfAFile)
 {
     const QByteArray first = "BEGIN:VCARD\r\nVERSION:2.1\r\nN:One;;;;\r\nTEL;HOME:1\r\nX-KEEP;FOO:bar\r\nEND:VCARD\r\n";
@@ -658,4 +674,49 @@ TEST_F(DesktopContactsTest, ARenamedFourCardKeepsItsFormAndItsRules)
         EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{8}T\\d{6}Z$")).match(QString::fromLatin1(stamp)).hasMatch())
             << stamp.constData();
     }
+}
+
+// The numbers of a kind after those a shape names, and the e-mail addresses
+// after an item's third, are the kind's overflow, in both shapes: read in
+// order, and set as a list where one taken out goes (the others keep their
+// parameters), a new one comes with the kind's types, and one the card holds
+// in another property is not added again.
+TEST_F(DesktopContactsTest, TheValuesBeyondAShapesPropertiesAreItsOverflow)
+{
+    WriteFile(Default(QStringLiteral("ann.vcf")),
+              Card("Lee", "TEL;TYPE=CELL:0171 1\r\nTEL;TYPE=HOME:030 1\r\nitem1.TEL;TYPE=CELL:0171 2\r\n"
+                          "TEL;TYPE=HOME:030 2\r\nTEL;TYPE=HOME:030 3\r\nTEL;TYPE=CELL:0171 3\r\n"
+                          "EMAIL:a@x\r\nEMAIL:b@x\r\nEMAIL:c@x\r\nEMAIL:d@x\r\n"));
+    const auto store = OpenDesktopContactStore();
+    IDesktopContactItem *item = store->DefaultFolder()->Item(1);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->Overflow(QStringLiteral("MobileTelephoneNumber")), QStringList({"0171 2", "0171 3"}));
+    EXPECT_EQ(item->Overflow(QStringLiteral("HomeTelephoneNumber")), QStringList({"030 3"}));
+    EXPECT_EQ(item->Overflow(QStringLiteral("Email1Address")), QStringList({"d@x"}));
+    EXPECT_TRUE(item->Overflow(QStringLiteral("Home2TelephoneNumber")).isEmpty()) << "no kind's first property";
+    EXPECT_FALSE(item->SetOverflow(QStringLiteral("FirstName"), {"x"}));
+
+    ASSERT_TRUE(item->SetOverflow(QStringLiteral("MobileTelephoneNumber"), {"0171 2", "030 1", "0171 4"}));
+    ASSERT_TRUE(item->SetOverflow(QStringLiteral("Email1Address"), {"d@x", "e@x"}));
+    ASSERT_TRUE(item->Save()) << item->ErrorString().toStdString();
+    QByteArray bytes = ReadFile(Default(QStringLiteral("ann.vcf")));
+    EXPECT_TRUE(bytes.contains("\nitem1.TEL;TYPE=CELL:0171 2\r")) << bytes.constData();
+    EXPECT_FALSE(bytes.contains("0171 3")) << bytes.constData();
+    EXPECT_TRUE(bytes.contains("\nTEL;TYPE=CELL:0171 4\r")) << bytes.constData();
+    EXPECT_EQ(bytes.count("030 1"), 1) << bytes.constData();
+    EXPECT_TRUE(bytes.contains("\nEMAIL;TYPE=INTERNET:e@x\r")) << bytes.constData();
+
+    // A record names one home number and no e-mail address one by one.
+    auto book = OpenDesktopAddressBook(QString());
+    ASSERT_EQ(book->Count(), 1);
+    IDesktopAddressRecord *record = book->Record(0);
+    EXPECT_EQ(record->Overflow(QStringLiteral("HomeTelephoneNumber")), QStringList({"030 2", "030 3"}));
+    EXPECT_EQ(record->Overflow(QStringLiteral("MobileTelephoneNumber")), QStringList({"0171 2", "0171 4"}));
+    EXPECT_FALSE(record->SetOverflow(QStringLiteral("EmailAddresses"), {"x@x"}));
+    ASSERT_TRUE(record->SetOverflow(QStringLiteral("HomeTelephoneNumber"), {"030 3"}));
+    ASSERT_TRUE(book->Close()) << book->ErrorString().toStdString();
+    bytes = ReadFile(Default(QStringLiteral("ann.vcf")));
+    EXPECT_FALSE(bytes.contains("030 2")) << bytes.constData();
+    EXPECT_TRUE(bytes.contains("030 1")) << bytes.constData();
+    EXPECT_TRUE(bytes.contains("030 3")) << bytes.constData();
 }

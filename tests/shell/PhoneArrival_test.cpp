@@ -30,6 +30,7 @@
 #include "support/shell/MainFormControls.h"
 #include "support/shell/PhoneSimRig.h"
 #include "support/shell/ShellFakes.h"
+#include "support/TestFiles.h"
 #include "support/TestTickClock.h"
 #include "support/shell/TreeFakes.h"
 
@@ -38,6 +39,9 @@
 #include <QDialog>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QDirIterator>
+#include <QMap>
+#include <QTemporaryDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
@@ -49,6 +53,9 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <ostream>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -453,6 +460,170 @@ TEST_F(PhoneArrivalTest, AKnownPhoneFoundAgainReadsItsCacheBeforeItsLinkIsAttach
     EXPECT_EQ(phone->GetSW(), QStringLiteral("V 4.09.1"));
     EXPECT_EQ(phone->GetAlias(), QStringLiteral("Mine"));
 }
+
+// What a folder holds, by relative path: each file's bytes, a folder or a
+// link as such; links are not followed.
+QMap<QString, QByteArray> FolderContents(const QString &folder)
+{
+    QMap<QString, QByteArray> contents;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo entry = it.nextFileInfo();
+        const QString name = QDir(folder).relativeFilePath(entry.filePath());
+        if (entry.isSymLink())
+            contents[name] = "link to " + QFile::encodeName(entry.symLinkTarget());
+        else if (entry.isDir())
+            contents[name] = "folder";
+        else if (entry.isFile())
+            contents[name] = ReadFile(entry.filePath());
+        else
+            contents[name] = "other";
+    }
+    return contents;
+}
+
+// What may stand at a phone's folder that the start does not list.
+enum class TFolderShape { NoBasicInfo, BasicInfoFifo, BasicInfoFolder, BasicInfoDanglingLink, FolderLink,
+                          FolderDanglingLink };
+
+struct TFolderShapeCase
+{
+    const char *name;
+    TFolderShape shape;
+};
+
+void PrintTo(const TFolderShapeCase &test, std::ostream *out)
+{
+    *out << test.name;
+}
+
+class PhoneFolderShapeTest : public PhoneArrivalTest, public ::testing::WithParamInterface<TFolderShapeCase>
+{
+};
+
+TEST_P(PhoneFolderShapeTest, APhoneFolderTheStartDoesNotListIsLoadedOrLeftAloneNeverWrittenOverWithEmptyCaches)
+{
+    const TFolderShape shape = GetParam().shape;
+    ASSERT_TRUE(RegisterPhoneServiceFactory(&MakeCacheProbe));
+    RegisterContactsService();
+    const QString folder = PhoneDataFolder::PathOf(kIMEI);
+    const bool linked = shape == TFolderShape::FolderLink || shape == TFolderShape::FolderDanglingLink;
+    QTemporaryDir otherDisk;
+    ASSERT_TRUE(otherDisk.isValid());
+    // Where the caches lie: in the phone's folder, or where its link points.
+    const QString caches = linked ? otherDisk.filePath(QStringLiteral("phone")) : folder;
+    StorePhone(kIMEI);
+    {
+        T7650Phonebook book;
+        book.CallerGroupList().NewGroup(4, QStringLiteral("Work"), true);
+        auto entry = std::make_unique<TSymbianPhonebookEntry>();
+        entry->SetID(10);
+        entry->SetFirstName(QStringLiteral("Ann"));
+        entry->Groups.Add(4);
+        book.AddEntry(std::move(entry), true);
+        QString error;
+        ASSERT_TRUE(book.SaveToDisk(folder, true, &error)) << error.toStdString();
+    }
+    WriteFile(folder + QStringLiteral("/Log.txt"), "kept from the last run");
+    const QString basicInfo = folder + QStringLiteral("/BasicInfo.dat");
+    switch (shape) {
+    case TFolderShape::NoBasicInfo: ASSERT_TRUE(QFile::remove(basicInfo)); break;
+    case TFolderShape::BasicInfoFifo:
+        ASSERT_TRUE(QFile::remove(basicInfo));
+        ASSERT_EQ(::mkfifo(QFile::encodeName(basicInfo).constData(), 0600), 0);
+        break;
+    case TFolderShape::BasicInfoFolder:
+        ASSERT_TRUE(QFile::remove(basicInfo));
+        ASSERT_TRUE(QDir().mkpath(basicInfo + QStringLiteral("/inside")));
+        break;
+    case TFolderShape::BasicInfoDanglingLink:
+        ASSERT_TRUE(QFile::remove(basicInfo));
+        ASSERT_TRUE(QFile::link(otherDisk.filePath(QStringLiteral("nowhere")), basicInfo));
+        break;
+    case TFolderShape::FolderLink:
+        ASSERT_TRUE(QDir().rename(folder, caches));
+        ASSERT_TRUE(QFile::link(caches, folder));
+        break;
+    case TFolderShape::FolderDanglingLink:
+        ASSERT_TRUE(QDir(folder).removeRecursively());
+        ASSERT_TRUE(QFile::link(caches, folder));
+        break;
+    }
+    const QMap<QString, QByteArray> before = FolderContents(caches);
+    ASSERT_EQ(before.contains(QStringLiteral("PB.dat")), shape != TFolderShape::FolderDanglingLink);
+
+    QStringList asked;
+    services.AskConfirmation = [&asked](QWidget *, const QString &text) {
+        asked << text;
+        return true;
+    };
+    // Boxes are told as the errors are.
+    services.MessageBox = [this](QWidget *, int, const QString &text, int) {
+        errors << text;
+        return 0;
+    };
+    const auto stopAsking = qScopeGuard([this] {
+        services.AskConfirmation = [](QWidget *, const QString &) { return false; };
+    });
+    ShowMainWindow();
+    // The start lists none of these folders.
+    ASSERT_EQ(phones.Count(), 0);
+    StartSim();
+    ASSERT_TRUE(WaitFor([&] { return Connected(kIMEI) && !form->PhoneHandlerRunning; }, kArrivalMs));
+    IPhone *phone = phones.GetPhone(phones.IndexOfIMEI(kIMEI));
+    // Never greeted as new: its data are its folder's, or are kept from
+    // harm.
+    EXPECT_TRUE(asked.isEmpty()) << asked.join(u'\n').toStdString();
+    ASSERT_NE(CacheProbeOf(phone), nullptr);
+    if (linked) {
+        EXPECT_EQ(CacheProbeOf(phone)->Events, QStringList{"attach"});
+        ASSERT_FALSE(errors.isEmpty());
+        EXPECT_TRUE(errors.at(0).contains(folder)) << errors.at(0).toStdString();
+    } else {
+        EXPECT_EQ(CacheProbeOf(phone)->Events.mid(0, 2), (QStringList{"load", "attach"}));
+        EXPECT_EQ(CacheProbeOf(phone)->Text, QStringLiteral("kept from the last run"));
+    }
+    // The end saves every phone.
+    form->close();
+    ASSERT_TRUE(form->Closing());
+
+    const QMap<QString, QByteArray> after = FolderContents(caches);
+    if (linked) {
+        EXPECT_EQ(after, before);
+        EXPECT_EQ(QFileInfo(folder).symLinkTarget(), caches);
+        EXPECT_EQ(QFileInfo::exists(caches), shape == TFolderShape::FolderLink);
+        return;
+    }
+    // The caches are the ones kept; the basic facts are the phone's again,
+    // and what stood in their place is set aside.
+    for (auto it = before.begin(); it != before.end(); ++it) {
+        if (!it.key().startsWith(QLatin1String("BasicInfo.dat"))) {
+            EXPECT_EQ(after.value(it.key()), it.value()) << it.key().toStdString();
+        }
+    }
+    TPhoneBasicInfo info;
+    ASSERT_TRUE(info.LoadFromFile(basicInfo));
+    EXPECT_EQ(info.IMEI, kIMEI);
+    EXPECT_EQ(info.Model, QStringLiteral("NHL-12"));
+    if (shape != TFolderShape::NoBasicInfo) {
+        const QStringList setAside =
+            QDir(folder).entryList({QStringLiteral("BasicInfo.dat.*.err")}, QDir::AllEntries | QDir::System);
+        EXPECT_EQ(setAside.size(), 1) << setAside.join(u' ').toStdString();
+        // And the user hears of it.
+        EXPECT_TRUE(errors.join(u'\n').contains(QLatin1String("BasicInfo.dat"))) << errors.join(u'\n').toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, PhoneFolderShapeTest,
+    ::testing::Values(TFolderShapeCase{"BasicInfoDeleted", TFolderShape::NoBasicInfo},
+                      TFolderShapeCase{"BasicInfoAFifo", TFolderShape::BasicInfoFifo},
+                      TFolderShapeCase{"BasicInfoAFolder", TFolderShape::BasicInfoFolder},
+                      TFolderShapeCase{"BasicInfoADanglingLink", TFolderShape::BasicInfoDanglingLink},
+                      TFolderShapeCase{"FolderALinkToAnotherDisk", TFolderShape::FolderLink},
+                      TFolderShapeCase{"FolderALinkToNothing", TFolderShape::FolderDanglingLink}),
+    [](const ::testing::TestParamInfo<TFolderShapeCase> &info) { return std::string(info.param.name); });
 
 TEST_F(PhoneArrivalTest, CachedCallerGroupsShowUnderThePhonebookOpenItAndCarryTheChangedMarks)
 {

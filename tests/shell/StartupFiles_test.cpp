@@ -182,3 +182,27 @@ TEST(StartupFiles, NoFileOfTheStartOrTheEndIsFollowedWaitedForOrReadBeyondItsKin
         }
     }
 }
+
+// A save the program was killed in leaves its temporary file beside the
+// program's own lists and registry; the start removes those remains, and
+// nothing a person may have named alike.
+TEST(StartupFiles, TheStartRemovesWhatUnfinishedSavesOfTheProgramsFilesLeft)
+{
+    const QString previousHome = Zandrel::ProgramDir();
+    const auto restoreHome = qScopeGuard([&] { Zandrel::SetProgramDirOverride(previousHome); });
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    Zandrel::SetProgramDirOverride(home.path());
+    const QStringList remains{"Data/Codes.txt.AbCdEf", "Data/SMSCenter.txt.qWeRtY",
+                              "Registry/HKEY_CURRENT_USER.reg.ZxCvBn"};
+    const QStringList kept{"Data/Codes.txt", "Data/Codes.txt.backup", "Data/Other.txt.AbCdEf",
+                           "Registry/HKEY_CURRENT_USER.reg"};
+    for (const QString &name : remains + kept)
+        WriteFile(home.filePath(name), "half a save");
+
+    RemoveProgramSaveRemains();
+    for (const QString &name : remains)
+        EXPECT_FALSE(QFileInfo::exists(home.filePath(name))) << name.toStdString();
+    for (const QString &name : kept)
+        EXPECT_EQ(ReadFile(home.filePath(name)), QByteArray("half a save")) << name.toStdString();
+}

@@ -201,7 +201,11 @@ bool TSymbianPhone::IsSaved()
 
 QString TSymbianPhone::GetDataDir() const
 {
-    return PhoneDataFolder::PathOf(info_.IMEI, FolderKind());
+    // A link (or anything but a folder) under the phone's folder name is
+    // not the phone's folder: none is kept then, so that no cache is read
+    // through it nor written through it or over it.
+    const QString folder = PhoneDataFolder::PathOf(info_.IMEI, FolderKind());
+    return IsUsablePhoneFolder(folder) ? folder : QString();
 }
 
 bool TSymbianPhone::Connect()

@@ -250,13 +250,17 @@ QString PhoneDataFolder::FilePath(const QString &relative) const
 
 bool PhoneDataFolder::Exists() const
 {
-    return QFileInfo(path_).isDir();
+    const QFileInfo info(path_);
+    return info.isDir() && !info.isSymLink();
 }
 
 bool PhoneDataFolder::Create(QString *error) const
 {
     if (Exists())
         return true;
+    if (!IsUsablePhoneFolder(path_)) {
+        return FailFirst(error, QStringLiteral("\"%1\" exists and is no folder").arg(path_));
+    }
     CallLogger.Log("Saving to disk: creating directory");
     return CreateFolderPath(path_, error);
 }
@@ -277,8 +281,20 @@ QStringList PhoneCacheFileNames()
 
 int RemoveStaleSaveTemporaries(const QString &folder)
 {
+    // Beside the caches: the lists of what cut steps left, and the speed
+    // dials the phone and the program last agreed on (kept by the contacts
+    // service).
+    QStringList names = PhoneCacheFileNames();
+    for (const char *name : {UnfinishedUploadsFileName, UnfinishedMessagesFileName, MessagesInDoubtFileName})
+        names.append(QString::fromLatin1(name));
+    names.append(QStringLiteral("SpeedDials.dat"));
+    return RemoveStaleSaveTemporaries(folder, names);
+}
+
+int RemoveStaleSaveTemporaries(const QString &folder, const QStringList &names)
+{
     int removed = 0;
-    for (const QString &relative : PhoneCacheFileNames()) {
+    for (const QString &relative : names) {
         const QFileInfo target(folder + QLatin1Char('/') + relative);
         const QString name = target.fileName();
         const QFileInfoList entries =
@@ -304,6 +320,14 @@ int RemoveStaleSaveTemporaries(const QString &folder)
         }
     }
     return removed;
+}
+
+bool IsUsablePhoneFolder(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.isSymLink())
+        return false;
+    return info.isDir() || !info.exists();
 }
 
 QStringList ListPhoneFolders(const QString &folder)

@@ -106,10 +106,12 @@ public:
     // `relative` uses "/" (say MessagesCacheFileName).
     QString FilePath(const QString &relative) const;
 
+    // True for a folder of its own; a link to a folder is none.
     bool Exists() const;
     // Makes the folder (0700) with the missing folders above it; writes the
     // trace line "Saving to disk: creating directory" when it makes it.
-    // False with the reason when it cannot.
+    // False with the reason when it cannot, and when a link or anything
+    // else but a folder stands under its name (IsUsablePhoneFolder).
     bool Create(QString *error = nullptr) const;
 
 private:
@@ -119,6 +121,12 @@ private:
 };
 
 // ---- Folder helpers ----
+
+// Whether `path` may hold a phone's data: nothing stands there yet, or a
+// folder of its own. A link there (to a folder kept on another disk, or to
+// nothing) is never followed, neither to read the caches nor to write them,
+// and whatever else stands in the way is not written over.
+bool IsUsablePhoneFolder(const QString &path);
 
 // The names of the subfolders of `folder` that are phone folders: a valid
 // IMEI as name and a "BasicInfo.dat" inside; links are not followed. In the
@@ -136,6 +144,9 @@ QStringList PhoneCacheFileNames();
 // not all of one case. Nothing else is touched; links are left alone.
 // Answers how many files went.
 int RemoveStaleSaveTemporaries(const QString &folder);
+// The same for the files `names` (relative to `folder`, "/" between
+// folders) of any folder the program keeps files in.
+int RemoveStaleSaveTemporaries(const QString &folder, const QStringList &names);
 
 // Folders 0700 and files 0600 in the tree, the folder itself included;
 // links are left alone and never followed. False when one could not be set.

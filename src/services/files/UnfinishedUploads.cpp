@@ -23,6 +23,12 @@ bool SamePhonePath(const QString &a, const QString &b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
+// One file: the same path on the same volume.
+bool SameFile(const TUnfinishedUpload &a, const TUnfinishedUpload &b)
+{
+    return a.VolumeId == b.VolumeId && SamePhonePath(a.Path, b.Path);
+}
+
 QByteArray UnfinishedText(const QList<TUnfinishedUpload> &files)
 {
     QByteArray text;
@@ -129,20 +135,20 @@ void TUnfinishedUploads::Remember(const TUnfinishedUpload &file)
     if (fileName_.isEmpty() || file.Path.isEmpty())
         return;
     QList<TUnfinishedUpload> files = Load();
-    files.removeIf([&file](const TUnfinishedUpload &listed) { return SamePhonePath(listed.Path, file.Path); });
+    files.removeIf([&file](const TUnfinishedUpload &listed) { return SameFile(listed, file); });
     files.append(file);
     Keep(files);
 }
 
-void TUnfinishedUploads::Forget(const QStringList &paths)
+void TUnfinishedUploads::Forget(const QList<TUnfinishedUpload> &gone)
 {
     if (fileName_.isEmpty())
         return;
     bool dropped = false;
     QList<TUnfinishedUpload> files = Load(&dropped);
-    const qsizetype removed = files.removeIf([&paths](const TUnfinishedUpload &listed) {
-        return std::any_of(paths.cbegin(), paths.cend(),
-                           [&listed](const QString &path) { return SamePhonePath(listed.Path, path); });
+    const qsizetype removed = files.removeIf([&gone](const TUnfinishedUpload &listed) {
+        return std::any_of(gone.cbegin(), gone.cend(),
+                           [&listed](const TUnfinishedUpload &file) { return SameFile(listed, file); });
     });
     if (removed > 0 || dropped)
         Keep(files);

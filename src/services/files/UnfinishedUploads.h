@@ -54,10 +54,13 @@ public:
     // A missing or foreign file holds none; `dropped` tells whether lines
     // were skipped as not of the file manager's making.
     QList<TUnfinishedUpload> Load(bool *dropped = nullptr) const;
-    // Adds the file, or gives a listed path its new target.
+    // Adds the file, or gives a listed path its new target. A file is
+    // known by its path on its volume: the same path on another memory
+    // card is another file, whose line stays.
     void Remember(const TUnfinishedUpload &file);
-    // Forgets the paths; lines not of the file manager's making go too.
-    void Forget(const QStringList &paths);
+    // Forgets the files, each by its path on its volume; lines not of the
+    // file manager's making go too.
+    void Forget(const QList<TUnfinishedUpload> &files);
 
 private:
     // Writes the list; an empty one removes the file.

@@ -127,6 +127,14 @@ void TFileManager::SyncListingBase()
     }
 }
 
+bool TFileManager::FollowMemoryCard()
+{
+    const quint32 before = CardVolumeId;
+    const QChar letterBefore = CardLetter;
+    SyncListingBase();
+    return CardVolumeId != before || CardLetter != letterBefore;
+}
+
 // The phone operations refuse without a link, and with `ownBusy` while
 // another operation holds it.
 bool TFileManager::Refuses(bool ownBusy) const
@@ -161,13 +169,25 @@ bool TFileManager::ScanDrives(bool ownBusy)
     }
     for (const QString &letter : *letters) {
         const QString path = letter.left(1) + QStringLiteral(":\\");
-        if (root->FindChild(path, 0) || IsHiddenFolder(path))
+        if (IsHiddenFolder(path))
+            continue;
+        // Each drive's volume as it is now: a memory card changed since the
+        // last read gets a drive node of its own, and the old card's node
+        // keeps what was read of that card.
+        TVolumeInfo volume;
+        const quint32 volumeId =
+            system->GetVolumeInfo(path.at(0), volume) ? volume.UniqueId : system->GetVolumeUniqueId(path);
+        if (volume.MediaType == MemoryCardMediaType && volume.UniqueId != 0 && system->Phone)
+            system->Phone->SetMemoryCard(volume.DriveLetter, volume.VolumeName, volume.UniqueId);
+        if (root->FindChild(path, volumeId))
             continue;
         auto entry = std::make_unique<TMobileFile>();
         entry->Path = path;
         entry->IsFolder = true;
-        root->InsertFile(std::move(entry), system->GetVolumeUniqueId(path), true);
+        root->InsertFile(std::move(entry), volumeId, true);
     }
+    // The window shows the card in the phone now.
+    SyncListingBase();
     root->IsRead = true;
     return true;
 }
@@ -176,7 +196,7 @@ bool TFileManager::ScanFolder(TFileTreeItem *folder, bool recursive, bool force,
                               const TReadTreeProgress &progress, bool ownBusy)
 {
     const TOperation operation(*this, folder && folder->GetKind() != tikFile, ownBusy);
-    if (!operation)
+    if (int refused = fsDone; !operation || !OnListedCard(folder, refused))
         return false;
     return ScanOne(folder, recursive, force, kind, false, progress);
 }
@@ -185,7 +205,7 @@ bool TFileManager::ScanFolderByMask(TFileTreeItem *folder, bool recursive, bool 
                                     const TReadTreeProgress &progress, bool ownBusy)
 {
     const TOperation operation(*this, folder && folder->GetKind() != tikFile, ownBusy);
-    if (!operation)
+    if (int refused = fsDone; !operation || !OnListedCard(folder, refused))
         return false;
     return ScanOne(folder, recursive, force, kindSet, true, progress);
 }
@@ -366,8 +386,11 @@ bool TFileManager::ReadTreeAny(TFileTreeItem *node, int kind, bool byMask, bool 
                     node->IsRead = false;
             }
         }
-    } else {
+    } else if (int refused = fsDone; OnListedCard(node, refused)) {
         result = ScanOne(node, true, force, kind, byMask, progress);
+    } else {
+        result = false;
+        readAny = false;
     }
 
     if (readAny && system->Transport()) {

@@ -66,6 +66,9 @@ public:
 inline constexpr int fsTargetNotFolder = 2;
 // The phone's own status for a name it cannot take.
 inline constexpr int fsBadName = 28;
+// A step refused before anything was sent: the memory card in the drive is
+// not the card the file or folder was listed on (or no card is there).
+inline constexpr int fsOtherCard = 241;
 
 // What a write that did not end well left under its target's name.
 enum class TReplaceOutcome {
@@ -136,6 +139,12 @@ public:
 
     // The images folder of the phone memory, as the phone named it at connect.
     QString DefaultFolder;
+
+    // Takes the memory card in the phone, as the phone's last look at its
+    // drives named it, for the card that paths on the card drive stand
+    // for (CardVolumeId): another card's nodes stay in the tree, no longer
+    // shown nor found by path. True when the card changed.
+    bool FollowMemoryCard();
 
     // ---- counters of the last ReadTree ----
     int FoldersScanned() const { return foldersScanned_; }
@@ -311,9 +320,16 @@ private:
     void DropLocalFiles(TMobileFile &entry);
     // True when the file is settled: gone, or an old file back in place.
     bool SettleUnfinishedUpload(const TUnfinishedUpload &file);
-    // The unique id of the path's drive, read from the phone when no scan
-    // has read it yet; 0 when unknown.
+    // The unique id of the path's drive, read from the phone now; 0 when
+    // the phone does not say.
     quint32 VolumeIdOf(const QString &path);
+    // Whether the node, when it was listed from a memory card, is on the
+    // card in its drive now: the drive's volume is read from the phone
+    // before any step by the node's path, as a card changed since the
+    // listing holds other files under the same names. Nodes of the phone's
+    // own drives pass unread. False with the status to end with:
+    // fsOtherCard, or fsNoReply when the phone did not answer.
+    bool OnListedCard(const TFileTreeItem *node, int &status);
     // DropLocalFiles for every file in the folder's subtree.
     void DropLocalFilesBelow(TFileTreeItem &folder);
 

@@ -161,7 +161,7 @@ TFileTreeItem *TFileManager::CreateFolder(TFileTreeItem *parent, const QString &
         return nullptr;
     status = fsNoReply;
     const TOperation operation(*this, IsFolderNode(parent), ownBusy);
-    if (!operation)
+    if (!operation || !OnListedCard(parent, status))
         return nullptr;
     T7650System *system = System();
     const QString path = parent->GetPath() + name + QLatin1Char('\\');
@@ -184,6 +184,8 @@ int TFileManager::DeleteFolder(TFileTreeItem *folder, bool ownBusy)
     const TOperation operation(*this, IsFolderNode(folder) && folder->Parent(), ownBusy);
     if (!operation)
         return fsNoReply;
+    if (int refused = fsDone; !OnListedCard(folder, refused))
+        return refused;
     T7650System *system = System();
     const QString path = folder->GetPath();
     const int status = system->DeleteFolderTree(path);
@@ -206,6 +208,8 @@ int TFileManager::RenameFolder(TFileTreeItem *folder, const QString &newName, bo
     const TOperation operation(*this, IsFolderNode(folder) && folder->Parent(), ownBusy);
     if (!operation)
         return fsNoReply;
+    if (int refused = fsDone; !OnListedCard(folder, refused))
+        return refused;
     T7650System *system = System();
     const QString oldPath = folder->GetPath();
     const QString oldName = ExcludeTrailingBackslashW(oldPath);
@@ -225,6 +229,8 @@ int TFileManager::RenameFile(TFileTreeItem *file, const QString &newName, bool o
     const TOperation operation(*this, file && file->GetKind() == tikFile && file->Parent(), ownBusy);
     if (!operation)
         return fsNoReply;
+    if (int refused = fsDone; !OnListedCard(file, refused))
+        return refused;
     T7650System *system = System();
     const QString oldPath = file->GetPath();
     const QString newPath = ExtractParentFolder(oldPath) + newName;
@@ -247,6 +253,8 @@ int TFileManager::DeleteFile(TFileTreeItem *file, bool ownBusy)
     const TOperation operation(*this, file && file->GetKind() == tikFile && file->Parent(), ownBusy);
     if (!operation)
         return fsNoReply;
+    if (int refused = fsDone; !OnListedCard(file, refused))
+        return refused;
     T7650System *system = System();
     const QString path = file->GetPath();
     const int status = system->DeleteFile(path);
@@ -269,7 +277,7 @@ bool TFileManager::DownloadFile(TFileTreeItem *file, int &status, bool ownBusy, 
 {
     status = fsNoReply;
     const TOperation operation(*this, file && file->GetKind() == tikFile && file->Entry(), ownBusy);
-    if (!operation)
+    if (!operation || !OnListedCard(file, status))
         return false;
     T7650System *system = System();
     SyncListingBase();
@@ -351,6 +359,8 @@ TFileTreeItem *TFileManager::CopyOrMove(TFileTreeItem *source, TFileTreeItem *ta
     }
     TOperation operation(*this, source && source->Entry(), ownBusy);
     if (!operation)
+        return nullptr;
+    if (!OnListedCard(source, status) || !OnListedCard(targetFolder, status))
         return nullptr;
     const QString name = newName.isEmpty() ? ExtractPhoneFileName(ExcludeTrailingBackslashW(source->GetPath()))
                                            : newName;
@@ -457,6 +467,8 @@ TFileTreeItem *TFileManager::UploadFile(TFileTreeItem *targetFolder, const QStri
         status = fsNoReply;
         return nullptr;
     }
+    if (!OnListedCard(targetFolder, status))
+        return nullptr;
     const QString target = targetFolder->GetPath() + name;
     status = PutFile(operation, targetFolder, target, localFile, progress, replace, left);
     if (status != fsDone)
@@ -505,7 +517,8 @@ int TFileManager::PutFile(TOperation &operation, TFileTreeItem *folderNode, cons
         return status;
     // Listed before the phone may hold it: a cut from here on leaves it.
     TUnfinishedUploads unfinished = UnfinishedUploads();
-    unfinished.Remember({upload, QString(), VolumeIdOf(upload)});
+    const TUnfinishedUpload record{upload, QString(), VolumeIdOf(upload)};
+    unfinished.Remember(record);
     status = system->UploadLocalFile(upload, localFile, false, progress);
     if (status == fsDone) {
         status = operation.ReplaceWith(
@@ -516,9 +529,9 @@ int TFileManager::PutFile(TOperation &operation, TFileTreeItem *folderNode, cons
         // left waits for the next connection.
         const int dropped = system->DeleteFile(upload);
         if (dropped == fsDone || dropped == fsNotFound)
-            unfinished.Forget({upload});
+            unfinished.Forget({record});
         return status;
     }
-    unfinished.Forget({upload});
+    unfinished.Forget({record});
     return fsDone;
 }

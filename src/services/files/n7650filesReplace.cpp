@@ -7,6 +7,7 @@
 #include "services/files/n7650files.h"
 
 #include "link/store/PhoneDataFolder.h"
+#include "link/core/TraceLog.h"
 #include "services/files/n7650filesOperation.h"
 
 #include <QDir>
@@ -97,13 +98,14 @@ int TFileManager::TOperation::ReplaceWith(TFileTreeItem *folder, const QString &
         return status;
     // Listed before the rename is sent: its answer may never come.
     TUnfinishedUploads unfinished = Files.UnfinishedUploads();
-    unfinished.Remember({aside, target, Files.VolumeIdOf(target)});
+    const TUnfinishedUpload record{aside, target, Files.VolumeIdOf(target)};
+    unfinished.Remember(record);
     status = system->RenameFile(target, aside);
     if (status != fsDone) {
         if (status == fsNoReply)
             outcome = TReplaceOutcome::Pending;
         else
-            unfinished.Forget({aside});
+            unfinished.Forget({record});
         return status;
     }
     status = bringIn();
@@ -124,7 +126,7 @@ int TFileManager::TOperation::ReplaceWith(TFileTreeItem *folder, const QString &
                 break;
         }
         if (back == fsDone)
-            unfinished.Forget({aside});
+            unfinished.Forget({record});
         else
             outcome = TReplaceOutcome::Pending;
         return status;
@@ -137,7 +139,7 @@ int TFileManager::TOperation::ReplaceWith(TFileTreeItem *folder, const QString &
     // file it leaves goes at the next connection.
     const int dropped = system->DeleteFile(aside);
     if (Gone(dropped))
-        unfinished.Forget({aside});
+        unfinished.Forget({record});
     else if (dropped == fsNoReply)
         outcome = TReplaceOutcome::Replaced;
     return fsDone;
@@ -213,7 +215,7 @@ void TFileManager::SettleUnfinishedUploads()
         return;
     TVolumesNow volumes(*System());
     QList<TUnfinishedUpload> here;
-    QStringList settled;
+    QList<TUnfinishedUpload> settled;
     for (const TUnfinishedUpload &file : files) {
         const std::optional<TListedVolume> volume = volumes.Of(file);
         if (!volume) {
@@ -232,7 +234,7 @@ void TFileManager::SettleUnfinishedUploads()
             // Kept on the phone, and no longer listed: no later connection
             // could prove the card either.
             settleNotes_.append({TUploadSettleNote::UnprovenVolume, file.Path, TargetOf(file)});
-            settled << file.Path;
+            settled << file;
             break;
         }
     }
@@ -242,7 +244,7 @@ void TFileManager::SettleUnfinishedUploads()
         System()->AbortUpload();
     for (const TUnfinishedUpload &file : std::as_const(here)) {
         if (SettleUnfinishedUpload(file))
-            settled << file.Path;
+            settled << file;
     }
     unfinished.Forget(settled);
 }
@@ -283,11 +285,40 @@ quint32 TFileManager::VolumeIdOf(const QString &path)
     T7650System *system = System();
     if (!system || path.isEmpty())
         return 0;
-    if (!system->Volume(path.at(0))) {
-        TVolumeInfo info;
-        system->GetVolumeInfo(path.at(0), info);
+    // Read now, never taken from what an earlier read kept: the card may
+    // have been changed since, and a record under the old card's id would
+    // later settle that card's files of the same name. Unknown (0) when
+    // the phone does not say: such a line is never settled on a card.
+    TVolumeInfo info;
+    return system->GetVolumeInfo(path.at(0), info) ? info.UniqueId : 0;
+}
+
+bool TFileManager::OnListedCard(const TFileTreeItem *node, int &status)
+{
+    T7650System *system = System();
+    const QString path = node ? node->GetPath() : QString();
+    if (!system || path.isEmpty() || node->VolumeId == 0)
+        return true;
+    const QChar letter = path.at(0).toUpper();
+    // A drive known as one of the phone's own cannot have been changed.
+    const TVolumeInfo *known = system->Volume(letter);
+    if (known && known->MediaType != MemoryCardMediaType && !IsOnMemoryCard(path))
+        return true;
+    TVolumeInfo now;
+    if (!system->GetVolumeInfo(letter, now)) {
+        const TBasicReader *link = system->Transport();
+        // The drive is not there (the card is out), or the phone is gone.
+        status = link && link->Active && !system->Volume(letter) ? fsOtherCard : fsNoReply;
+        return false;
     }
-    return system->GetVolumeUniqueId(path);
+    if (now.UniqueId == node->VolumeId)
+        return true;
+    // The card in the phone is told at once, so the window follows it.
+    if (now.MediaType == MemoryCardMediaType && system->Phone)
+        system->Phone->SetMemoryCard(now.DriveLetter, now.VolumeName, now.UniqueId);
+    CallLogger.Log(QStringLiteral("Not done on another memory card: ") + path);
+    status = fsOtherCard;
+    return false;
 }
 
 void TFileManager::ReadAgainAtConnection(const QString &folderPath)

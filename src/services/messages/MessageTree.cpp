@@ -164,7 +164,10 @@ int T7650Messages::StoreEntry(std::unique_ptr<TMessageData> record, bool update,
     if (!fromCache)
         entry.SeenMark = record->SeenMark;
     entry.Modified = false;
-    entry.MarkedDeleted = false;
+    // The deleted mark is the user's bookkeeping: a read of the phone keeps
+    // it; a cache line brings the mark it was kept with.
+    if (fromCache)
+        entry.MarkedDeleted = record->MarkedDeleted;
     entry.Saved = fromCache;
     return same;
 }

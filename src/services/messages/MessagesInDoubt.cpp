@@ -57,6 +57,9 @@ bool IsPhoneCopyOf(const TBasicMessage &copy, const TBasicMessage &original)
            && DateToTheSecond(copy.Date) == DateToTheSecond(original.Date) && copy.Size == original.Size;
 }
 
+// The finished moves kept until the tree is saved with them.
+constexpr qsizetype FinishedMovesKept = 200;
+
 } // namespace
 
 void T7650Messages::ReadAgainAtConnection(qint32 folderId)
@@ -170,6 +173,24 @@ void T7650Messages::SettleMovesInDoubt()
     for (TMoveInDoubt move : std::as_const(MovesInDoubt)) {
         // An entry the tree no longer holds is moved by nobody.
         TMessageData *entry = FindEntry(move.Id);
+        // A delete (a move into the entry's own folder): the tree lets the
+        // entry go once the phone no longer holds it there.
+        if (move.TargetId == move.SourceId) {
+            const int gone = !entry ? 0 : LinkAlive() ? OriginalGone(move.Id, move.SourceId) : -1;
+            if (gone < 0) {
+                left.append(move);
+                continue;
+            }
+            // Read again: what the tree saved before may lack what came
+            // since (a draft saved anew in its place).
+            if (gone > 0) {
+                DeleteEntryTree(entry);
+                if (!FoldersInDoubt.contains(move.SourceId))
+                    FoldersInDoubt.append(move.SourceId);
+            }
+            changed = true;
+            continue;
+        }
         qint32 copyId = 0;
         const int found = !entry ? 0 : LinkAlive() ? FindMovedCopy(move, *entry, copyId) : -1;
         const int gone = found > 0 ? OriginalGone(move.Id, move.SourceId) : 0;
@@ -199,21 +220,52 @@ void T7650Messages::SettleWritesInDoubt()
 {
     if (WritesInDoubt.isEmpty() || !LinkAlive() || Channel.Link()->Busy)
         return;
-    TBusyGuard busy(Channel.Link());
-    // A message the phone holds stays noted, so that written or sent again
-    // it is not made twice; one the phone has not is forgotten.
-    const qsizetype gone = WritesInDoubt.removeIf([this](const TUnfinishedEntry &write) {
-        qint32 folderId = 0;
-        return LinkAlive() && FindWrittenLocked(write, folderId) == TWrittenMessage::Absent;
-    });
-    if (gone > 0)
+    QList<TUnfinishedEntry> left;
+    QMap<qint32, int> sent;
+    QList<QPair<qint32, qint32>> held;
+    {
+        TBusyGuard busy(Channel.Link());
+        for (const TUnfinishedEntry &write : std::as_const(WritesInDoubt)) {
+            qint32 folderId = 0;
+            const TWrittenMessage found = LinkAlive() ? FindWrittenLocked(write, folderId) : TWrittenMessage::Unknown;
+            if (found == TWrittenMessage::Absent)
+                continue;
+            if (found != TWrittenMessage::Unknown)
+                held.append({write.Id, folderId});
+            // Sent, or taken for sending: settled, and the user told. A
+            // later message of the same words is another message.
+            if (found == TWrittenMessage::Sent || found == TWrittenMessage::Sending) {
+                ++sent[folderId];
+                WritesSettled.append(write);
+            } else {
+                // Waiting where it was written, or not read: a write of the
+                // same message again takes it rather than making a twin
+                // (it ends there, or once the message leaves the folder).
+                left.append(write);
+            }
+        }
+    }
+    if (left.size() != WritesInDoubt.size()) {
+        WritesInDoubt = left;
         KeepStepsInDoubt();
+    }
+    // The list shows what the phone holds.
+    for (const auto &[id, folderId] : std::as_const(held)) {
+        if (!FindEntry(id))
+            ListWholeEntry(id, folderId);
+    }
+    for (auto it = sent.cbegin(); it != sent.cend(); ++it)
+        KeptWhole[it.key()] += it.value();
+    if (!sent.isEmpty() && OnUnsettled)
+        OnUnsettled();
 }
 
 bool T7650Messages::IsMoveInDoubt(qint32 id) const
 {
-    return std::any_of(MovesInDoubt.cbegin(), MovesInDoubt.cend(),
-                       [id](const TMoveInDoubt &move) { return move.Id == id; });
+    // A move the tree shows finished (its entry took the copy's id) is
+    // noted only until the tree is saved.
+    return FindEntry(id) != nullptr && std::any_of(MovesInDoubt.cbegin(), MovesInDoubt.cend(),
+                                                   [id](const TMoveInDoubt &move) { return move.Id == id; });
 }
 
 T7650Messages::TUnfinishedEntry T7650Messages::WriteInDoubtOf(qint32 folderId, const QString &description,
@@ -228,8 +280,81 @@ T7650Messages::TUnfinishedEntry T7650Messages::WriteInDoubtOf(qint32 folderId, c
     return TUnfinishedEntry();
 }
 
+TStoredSend T7650Messages::SendStoredEntry(qint32 id)
+{
+    const TMessageData *entry = FindEntry(id);
+    if (!entry || !LinkAlive() || Channel.Link()->Busy)
+        return TStoredSend::Refused;
+    TBusyGuard busy(Channel.Link());
+    const auto noted = std::find_if(WritesInDoubt.cbegin(), WritesInDoubt.cend(),
+                                    [id](const TUnfinishedEntry &write) { return write.Id == id; });
+    if (noted != WritesInDoubt.cend()) {
+        const TUnfinishedEntry record = *noted;
+        qint32 lies = 0;
+        const TWrittenMessage held = FindWrittenLocked(record, lies);
+        if (held == TWrittenMessage::Unknown)
+            return TStoredSend::InDoubt;
+        ForgetWriteInDoubt(id);
+        if (held == TWrittenMessage::Sent)
+            return TStoredSend::FoundSent;
+        if (held == TWrittenMessage::Sending)
+            return TStoredSend::FoundSending;
+    }
+    // The message as the phone holds it now is what tells it afterwards.
+    TUnfinishedEntry record;
+    record.Id = id;
+    record.FolderId = entry->ParentId;
+    record.Last = TWriteStep::Send;
+    record.Reached = TWriteStep::Send;
+    record.Recorded = true;
+    TBasicMessage m;
+    const bool shortMessage = entry->Message.GetMtmKind() == mmkSms;
+    if (shortMessage) {
+        if (ReadEntryInfo(id, m) != msgStatusOk || ReadBodyText(id, m.Body) != msgStatusOk
+            || ReadToList(id, m.ToList) != msgStatusOk || !LinkAlive())
+            return TStoredSend::Refused;
+        record.Description = m.Description;
+        record.Details = m.Details;
+        record.Body = m.Body;
+        record.Numbers = m.ToList;
+        WritesInDoubt.append(record);
+        if (!MessagesDir().isEmpty() && !KeepStepsInDoubt()) {
+            WritesInDoubt.removeIf([id](const TUnfinishedEntry &write) { return write.Id == id; });
+            return TStoredSend::Refused;
+        }
+    }
+    const int sent = SendEntry(id);
+    if (sent != msgStatusOk && ReplyMissed && shortMessage) {
+        qint32 lies = 0;
+        const TWrittenMessage held = LinkAlive() ? FindWrittenLocked(record, lies) : TWrittenMessage::Unknown;
+        if (held == TWrittenMessage::Unknown) {
+            ReadAgainAtConnection(record.FolderId);
+            ReadAgainAtConnection(msgSentId);
+            return TStoredSend::InDoubt;
+        }
+        ForgetWriteInDoubt(id);
+        return held == TWrittenMessage::Sent || held == TWrittenMessage::Sending ? TStoredSend::Sent
+                                                                                  : TStoredSend::Refused;
+    }
+    ForgetWriteInDoubt(id);
+    return sent == msgStatusOk ? TStoredSend::Sent : TStoredSend::Refused;
+}
+
+T7650Messages::TUnfinishedEntry T7650Messages::SettledWriteOf(qint32 id, qint32 folderId, const QString &description,
+                                                              const QString &details, const QString &body,
+                                                              const QStringList &numbers) const
+{
+    for (const TUnfinishedEntry &write : WritesSettled) {
+        if (write.Id == id && write.FolderId == folderId && write.Description == description
+            && write.Details == details && write.Body == body && write.Numbers == numbers)
+            return write;
+    }
+    return TUnfinishedEntry();
+}
+
 void T7650Messages::ForgetWriteInDoubt(qint32 id)
 {
+    WritesSettled.removeIf([id](const TUnfinishedEntry &write) { return write.Id == id; });
     if (WritesInDoubt.removeIf([id](const TUnfinishedEntry &write) { return write.Id == id; }) > 0)
         KeepStepsInDoubt();
 }
@@ -287,8 +412,8 @@ TWrittenMessage T7650Messages::FindWrittenLocked(const TUnfinishedEntry &record,
     return TWrittenMessage::Waiting;
 }
 
-void T7650Messages::RememberMoveInDoubt(const TMessageData &entry, qint32 targetId, qint32 copyId,
-                                        const QList<qint32> &targetChildren)
+bool T7650Messages::NoteMove(const TMessageData &entry, qint32 targetId, qint32 copyId,
+                             const QList<qint32> &targetChildren)
 {
     MovesInDoubt.removeIf([&entry](const TMoveInDoubt &move) { return move.Id == entry.Message.Id; });
     TMoveInDoubt move;
@@ -296,13 +421,53 @@ void T7650Messages::RememberMoveInDoubt(const TMessageData &entry, qint32 target
     move.SourceId = entry.ParentId;
     move.TargetId = targetId;
     move.CopyId = copyId;
-    move.TargetChildren = targetChildren;
+    // A copy known is told by its id: the children that kept it apart are
+    // not needed any more, and the record stays short.
+    if (copyId == 0)
+        move.TargetChildren = targetChildren;
     MovesInDoubt.append(move);
+    // The finished moves a saved tree has not taken yet are kept for a
+    // restart; the oldest go past a bound, so that the list a move rewrites
+    // stays short in a long run of moves.
+    qsizetype finished = std::count_if(MovesInDoubt.cbegin(), MovesInDoubt.cend(),
+                                       [this](const TMoveInDoubt &m) { return FindEntry(m.Id) == nullptr; });
+    for (auto it = MovesInDoubt.begin(); finished > FinishedMovesKept && it != MovesInDoubt.end();) {
+        if (FindEntry(it->Id) == nullptr) {
+            it = MovesInDoubt.erase(it);
+            --finished;
+        } else {
+            ++it;
+        }
+    }
+    // Without a cache folder nothing outlives the program anyway.
+    if (MessagesDir().isEmpty() || KeepStepsInDoubt())
+        return true;
+    MovesInDoubt.removeIf([&entry](const TMoveInDoubt &m) { return m.Id == entry.Message.Id; });
+    return false;
+}
+
+void T7650Messages::ForgetMovesTheTreeTook()
+{
+    // A finished move's entry carries the copy's id: the tree saved with
+    // it no longer lists the original.
+    if (MovesInDoubt.removeIf([this](const TMoveInDoubt &move) { return FindEntry(move.Id) == nullptr; }) > 0)
+        KeepStepsInDoubt();
+}
+
+void T7650Messages::ForgetMove(qint32 id)
+{
+    if (MovesInDoubt.removeIf([id](const TMoveInDoubt &move) { return move.Id == id; }) > 0)
+        KeepStepsInDoubt();
+}
+
+void T7650Messages::RememberMoveInDoubt(const TMessageData &entry, qint32 targetId, qint32 copyId,
+                                        const QList<qint32> &targetChildren)
+{
     for (const qint32 folderId : {entry.ParentId, targetId}) {
         if (!FoldersInDoubt.contains(folderId))
             FoldersInDoubt.append(folderId);
     }
-    KeepStepsInDoubt();
+    NoteMove(entry, targetId, copyId, targetChildren);
 }
 
 int T7650Messages::FindMovedCopy(const TMoveInDoubt &move, const TMessageData &entry, qint32 &copyId)

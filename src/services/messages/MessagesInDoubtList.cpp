@@ -6,13 +6,13 @@
 // or sent twice.
 //
 // The list starts with the owner line of the lists of half-made work
-// (link/store/UnfinishedLists.h); a list not written for this phone in this
-// folder is not taken. Then one line each, fields parted by TAB, ended by
+// (link/store/UnfinishedLists.h); a list not written for this phone is not
+// taken, one of this phone kept in another folder is. Then one line each, fields parted by TAB, ended by
 // CR LF:
 //   "F", folder id: a folder to read again;
 //   "M", entry id, its folder's id, the target's id, the copy's id (0 when
 //     unknown), the target's children before the copy (parted by ","):
-//     a move;
+//     a move (one into its own folder is a delete);
 //   "C", the parent's id, the name (hex of its UCS-2 form), the parent's
 //     children before (parted by ","): a folder create;
 //   "W", then the line of a write record as "Messages/Unfinished.dat" keeps
@@ -60,6 +60,18 @@ bool ReadInDoubtIds(const QByteArray &text, QList<qint32> &ids)
     return true;
 }
 
+// Whether the list's owner line names the phone the owner does, whatever
+// folder it was kept in: settling the steps in doubt only reads the phone
+// and finishes what it proves by content, so a folder copied or put back
+// keeps them for its phone.
+bool IsSamePhoneList(const QByteArray &firstLine, const QByteArray &owner)
+{
+    const QList<QByteArray> listed = firstLine.split('\t');
+    const QList<QByteArray> own = UnfinishedListOwnerLine(owner).split('\t');
+    return !owner.isEmpty() && listed.size() == own.size() && own.size() > 2 && !own[1].isEmpty()
+           && listed[0] == own[0] && listed[1] == own[1];
+}
+
 } // namespace
 
 bool T7650Messages::KeepStepsInDoubt() const
@@ -104,11 +116,13 @@ void T7650Messages::LoadStepsInDoubt()
     QList<QByteArray> lines;
     if (!ReadUnfinishedListLines(folder + InDoubtFileName, InDoubtFileLimit, lines))
         return;
-    if (lines.isEmpty() || !IsOwnUnfinishedList(lines.first(), UnfinishedOwner())) {
-        CallLogger.Log(QStringLiteral("The list of message steps in doubt was not kept for this phone here: "
+    const QByteArray owner = UnfinishedOwner();
+    if (lines.isEmpty() || !(IsOwnUnfinishedList(lines.first(), owner) || IsSamePhoneList(lines.first(), owner))) {
+        CallLogger.Log(QStringLiteral("The list of message steps in doubt was not kept for this phone: "
                                       "it is not taken"));
         return;
     }
+    const bool ownFolder = IsOwnUnfinishedList(lines.first(), owner);
     int skipped = 0;
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const QByteArray &line = lines.at(i);
@@ -156,4 +170,10 @@ void T7650Messages::LoadStepsInDoubt()
     if (skipped > 0)
         CallLogger.Log(QStringLiteral("Lines of the message steps in doubt that did not read: ")
                        + QString::number(skipped));
+    // Kept again under this folder's owner line, so that the next load
+    // takes it as this folder's own.
+    if (!ownFolder) {
+        CallLogger.Log(QStringLiteral("The message steps in doubt of this phone kept in another folder are taken"));
+        KeepStepsInDoubt();
+    }
 }

@@ -59,7 +59,10 @@ bool TMessagesPhoneService::SaveToDisk(const QString &folder, bool force, QStrin
     if (!force && Service.IsSaved())
         return true;
     const QString fileName = CacheFileName(folder);
-    return Service.KeepUnreadCacheFile(fileName, error) && Service.SaveToDisk(fileName, error);
+    if (!Service.KeepUnreadCacheFile(fileName, error) || !Service.SaveToDisk(fileName, error))
+        return false;
+    Service.ForgetMovesTheTreeTook();
+    return true;
 }
 
 bool TMessagesPhoneService::ReadServiceCentres(QStringList &numbers, QStringList &names, qint32 &defaultIndex)

@@ -527,10 +527,14 @@ void T7650Messages::TakeBackHalfMadeEntry(qint32 id, qint32 folderId)
     record.Id = id;
     record.FolderId = folderId;
     const TTakeBack result = TakeBackJustMade(id, folderId);
-    if (result == TTakeBack::Kept)
+    if (result == TTakeBack::Kept) {
         RememberUnfinishedEntry(id, folderId, record);
-    else if (result == TTakeBack::Removed)
+        return;
+    }
+    if (result == TTakeBack::Removed)
         DeleteEntryTree(FindEntry(id));
+    // Settled now: the line noted before the create goes.
+    ForgetUnfinishedEntry(id);
 }
 
 void T7650Messages::RememberUnfinishedFolder(qint32 id, qint32 parentId)
@@ -570,17 +574,97 @@ void T7650Messages::ForgetUnfinishedFolder(qint32 id)
         KeepUnfinishedEntries();
 }
 
-void T7650Messages::RememberUnansweredCreate(qint32 folderId, const QString &description, const QString &details)
+T7650Messages::TUnfinishedEntry T7650Messages::IntentRecord() const
 {
-    TUnfinishedEntry create = LastWritten;
-    create.Id = 0;
-    create.FolderId = folderId;
-    create.Kind = TUnfinishedKind::Unanswered;
-    create.Description = description;
-    create.Details = details;
+    // The record reaches as far as the composite may go: a half of it is
+    // any first part of that, and the whole is told by every step's value.
+    // Only what the phone made under the id it named is held against it.
+    TUnfinishedEntry record = LastWritten;
+    record.Reached = record.Last;
+    record.Recorded = true;
+    return record;
+}
+
+bool T7650Messages::KeepUnfinishedOrNoFolder()
+{
+    // Without a cache folder nothing outlives the program anyway.
+    return MessagesDir().isEmpty() || KeepUnfinishedEntries();
+}
+
+bool T7650Messages::IsCreateOfLastWrite(const TUnfinishedEntry &entry) const
+{
+    return entry.Kind == TUnfinishedKind::Unanswered && entry.FolderId == LastWritten.FolderId
+           && entry.Started == LastWritten.Started && entry.Description == LastWritten.Description
+           && entry.Details == LastWritten.Details && entry.Body == LastWritten.Body;
+}
+
+bool T7650Messages::NoteUnansweredCreate()
+{
+    // Its search looks at messages the tree does not know, maybe the
+    // user's own: the record claims no more than the create.
+    TUnfinishedEntry create = IntentRecord();
     create.Reached = TWriteStep::Create;
+    create.Id = 0;
+    create.Kind = TUnfinishedKind::Unanswered;
     Unfinished.append(create);
-    KeepUnfinishedEntries();
+    if (KeepUnfinishedOrNoFolder())
+        return true;
+    // Not on disk: the create is not asked, so nothing is left unrecorded.
+    ForgetUnansweredCreate();
+    return false;
+}
+
+void T7650Messages::ForgetUnansweredCreate()
+{
+    if (Unfinished.removeIf([this](const TUnfinishedEntry &entry) { return IsCreateOfLastWrite(entry); }) > 0)
+        KeepUnfinishedEntries();
+}
+
+void T7650Messages::NoteCreateAnswered()
+{
+    // The create's line becomes the message's own, under the id the phone
+    // named, in one write. An answer without an id leaves the create's.
+    if (LastWritten.Id != 0) {
+        Unfinished.removeIf([this](const TUnfinishedEntry &entry) { return IsCreateOfLastWrite(entry); });
+        TUnfinishedEntry entry = IntentRecord();
+        entry.Kind = TUnfinishedKind::Message;
+        Unfinished.removeIf([&entry](const TUnfinishedEntry &e) { return e.Id == entry.Id; });
+        Unfinished.append(entry);
+        KeepUnfinishedEntries();
+    }
+}
+
+void T7650Messages::ForgetUnfinishedEntry(qint32 id)
+{
+    if (id == 0)
+        return;
+    const qsizetype forgotten = Unfinished.removeIf([id](const TUnfinishedEntry &entry) {
+        return entry.Kind == TUnfinishedKind::Message && entry.Id == id;
+    });
+    if (forgotten > 0)
+        KeepUnfinishedEntries();
+}
+
+bool T7650Messages::NoteLastStep()
+{
+    // Whole but for this step: noted as a write the phone may hold whole
+    // first, then the half's line goes, so that a kill in between leaves
+    // one of the two on disk.
+    WritesInDoubt.removeIf([this](const TUnfinishedEntry &write) { return write.Id == LastWritten.Id; });
+    WritesInDoubt.append(LastWritten);
+    if (!MessagesDir().isEmpty() && !KeepStepsInDoubt()) {
+        WritesInDoubt.removeIf([this](const TUnfinishedEntry &write) { return write.Id == LastWritten.Id; });
+        return false;
+    }
+    ForgetUnfinishedEntry(LastWritten.Id);
+    return true;
+}
+
+void T7650Messages::TakeLastStepBack()
+{
+    // Refused: a half again, taken back as one.
+    RememberUnfinishedEntry(LastWritten.Id, LastWritten.FolderId, IntentRecord());
+    ForgetWriteInDoubt(LastWritten.Id);
 }
 
 T7650Messages::TTakeBack T7650Messages::CompareWithRecord(qint32 id, const TUnfinishedEntry &record)

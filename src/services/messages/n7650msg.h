@@ -78,7 +78,8 @@ enum class TEntryMove {
     Refused,
     // The copy stands in the target, but the original could not be removed
     // (refused, or the link lost between the two requests): the phone holds
-    // the message in both folders.
+    // the message in both folders. The move stays noted with its copy:
+    // asked again, it removes the original and takes that copy.
     Copied,
     Moved,
     // The link went before the phone answered the copy: the target may
@@ -116,6 +117,23 @@ enum class TWrittenMessage {
     Sending,
     // Gone into Sent.
     Sent,
+};
+
+// What sending a message the phone holds (one waiting in the Outbox) came
+// to.
+enum class TStoredSend {
+    // The phone took it for sending.
+    Sent,
+    // Not sent: no link, the link held elsewhere, the phone refused, or its
+    // texts did not read; it waits where it was.
+    Refused,
+    // The link went before the answer: the message may have gone. Asked
+    // again, or at the next connection, the phone tells.
+    InDoubt,
+    // Asked again after such a loss: the phone had sent it, or taken it for
+    // sending, already; it is not sent again.
+    FoundSent,
+    FoundSending,
 };
 
 class T7650Messages
@@ -520,20 +538,38 @@ public:
     // At every connection, before the user acts: each move in doubt looks
     // for its copy in the target (found, the move asked again takes it and
     // nothing else is done; none, it is forgotten), each write in doubt for
-    // its message (none: forgotten), then the folders are read.
+    // its message (found, it is listed and the user told; either way it is
+    // forgotten, unless a read did not answer), then the folders are read.
     void SettleStepsInDoubt();
     // The steps in doubt (folders, moves, writes) are kept in
     // "Messages/InDoubt.dat" of the phone's cache folder as each is noted,
-    // so that a restart settles them too; this reads them back. A list not
-    // written for this phone in this cache folder is not taken.
+    // a move's and a last step's before its request goes out, so that a
+    // restart, even after the program was killed, settles them too; this
+    // reads them back. A list not written for this phone is not taken; one
+    // of this phone kept in another folder (a copy, a folder put back) is.
     void LoadStepsInDoubt();
     bool IsMoveInDoubt(qint32 id) const;
+    // Once the tree is saved: the moves it shows finished are forgotten
+    // (until then a restart on the cache saved before them settles them).
+    void ForgetMovesTheTreeTook();
     // The write whose last answer was lost of the message with these folder,
     // texts, body and recipients; Id 0 when there is none.
     TUnfinishedEntry WriteInDoubtOf(qint32 folderId, const QString &description, const QString &details,
                                     const QString &body, const QStringList &numbers) const;
+    // The write of the message `id` a connection found sent, with these
+    // folder, texts, body and recipients; Id 0 when there is none. Kept for
+    // this run only, for the editor that wrote it (it knows the id): its
+    // next press is told rather than sending again. Any other message of
+    // the same words is a message of its own.
+    TUnfinishedEntry SettledWriteOf(qint32 id, qint32 folderId, const QString &description, const QString &details,
+                                    const QString &body, const QStringList &numbers) const;
     // Once the phone told where the message is (or that it has none).
     void ForgetWriteInDoubt(qint32 id);
+    // Sends the short message `id` the phone holds: a send of it whose
+    // answer was lost is looked at first, and the send is noted on disk
+    // before it goes out, so that neither a second press nor a restart
+    // sends it twice. Holds Busy for its run.
+    TStoredSend SendStoredEntry(qint32 id);
     // Whether a create of the folder `name` in `parentId` lost its answer
     // with the link: the phone may hold it, and the next connection tells
     // (found, it is remembered as a restore's unfinished folder).
@@ -634,6 +670,10 @@ private:
         QList<qint32> TargetChildren;
     };
     QList<TMoveInDoubt> MovesInDoubt;
+    // The move of `entry` noted and kept on disk (before each of its
+    // requests goes out); false when the cache folder did not take it.
+    bool NoteMove(const TMessageData &entry, qint32 targetId, qint32 copyId, const QList<qint32> &targetChildren);
+    void ForgetMove(qint32 id);
     void RememberMoveInDoubt(const TMessageData &entry, qint32 targetId, qint32 copyId,
                              const QList<qint32> &targetChildren);
     // The copy of `entry` the cut move left in its target, while the caller
@@ -656,6 +696,8 @@ private:
     int OriginalGone(qint32 id, qint32 sourceId);
     QList<qint32> FoldersInDoubt;
     QList<TUnfinishedEntry> WritesInDoubt;
+    // The writes a connection found sent (SettledWriteOf), not kept on disk.
+    QList<TUnfinishedEntry> WritesSettled;
     // A folder create whose answer the link lost: the folder of that name
     // the parent lists beside the children it held before is the one the
     // phone made.
@@ -691,6 +733,10 @@ private:
     // Sent, for a send) read again at the next connection; the error code
     // that tells it.
     int WriteInDoubt(qint32 folderId);
+    // The end of a rewrite once the new message `newId` stands whole: the
+    // old goes, and the tree's entry takes the new.
+    TRewrite TakeRewritten(TMessageData &old, qint32 newId, const QString &body, const QString &description,
+                           const QString &details, const QStringList &numbers, qint32 size);
     // Whether a child of the root is scanned for messages. A UIQ service
     // that is not scanned comes back in `unscanned`, as read, to be shown.
     // `unread`: the phone listed it, but its summary, which decides, did not
@@ -781,8 +827,24 @@ private:
     // holds Busy: Removed when it is the half the record describes, Whole,
     // NotThere (another entry, or none), or Kept when a read failed.
     TTakeBack CompareWithRecord(qint32 id, const TUnfinishedEntry &record);
-    // Remembers a create the link cut off before its answer.
-    void RememberUnansweredCreate(qint32 folderId, const QString &description, const QString &details);
+    // What the running composite may write, as a line of the list.
+    TUnfinishedEntry IntentRecord() const;
+    bool KeepUnfinishedOrNoFolder();
+    bool IsCreateOfLastWrite(const TUnfinishedEntry &entry) const;
+    // The composite's record kept on disk before its create goes out
+    // (false: the cache folder did not take it, and nothing is asked);
+    // forgotten when the phone refuses the create.
+    bool NoteUnansweredCreate();
+    void ForgetUnansweredCreate();
+    // The create answered: its line becomes the line of the id it named.
+    void NoteCreateAnswered();
+    void ForgetUnfinishedEntry(qint32 id);
+    // Before the composite's last step (a draft's fields, the send): the
+    // message becomes a write in doubt, its half's line goes. False when
+    // the cache folder did not take it.
+    bool NoteLastStep();
+    // The last step refused: the message is a half again.
+    void TakeLastStepBack();
     // The list's owner line for this phone and cache folder.
     QByteArray UnfinishedOwner() const;
     // A message found whole at a clean-up, read and listed in the tree.

@@ -56,8 +56,9 @@ TEntryMove T7650Messages::MoveEntryToFolder(qint32 id, qint32 targetId, qint32 &
     // removal of its original.
     TBusyGuard busy(Channel.Link());
     qint32 copyId = 0;
-    // A move the link cut off before may have left its copy: copied again,
-    // the target would hold the message twice.
+    // A move the link cut off (or the program's end, or the phone's refusal
+    // to remove the original) may have left its copy: copied again, the
+    // target would hold the message twice.
     const auto cut = std::find_if(MovesInDoubt.cbegin(), MovesInDoubt.cend(), [&](const TMoveInDoubt &move) {
         return move.Id == id && move.TargetId == targetId;
     });
@@ -66,16 +67,23 @@ TEntryMove T7650Messages::MoveEntryToFolder(qint32 id, qint32 targetId, qint32 &
         const int found = FindMovedCopy(move, *entry, copyId);
         if (found < 0)
             return TEntryMove::InDoubt;
-        MovesInDoubt.removeIf([id](const TMoveInDoubt &m) { return m.Id == id; });
-        KeepStepsInDoubt();
-        if (found > 0)
+        if (found > 0) {
+            NoteMove(*entry, targetId, copyId, move.TargetChildren);
             return FinishMoveToCopy(*entry, copyId, targetId, newId);
+        }
+        ForgetMove(id);
     }
     const TMessageData *target = FindEntry(targetId);
     const QList<qint32> targetChildren = target ? target->Children.Values() : QList<qint32>();
+    // On disk before the copy is asked: a program killed while it is out
+    // leaves the move to be settled, not copied again.
+    if (!NoteMove(*entry, targetId, 0, targetChildren))
+        return TEntryMove::Refused;
     if (CopyEntry(id, targetId, false, copyId) != msgStatusOk) {
-        if (!ReplyMissed)
+        if (!ReplyMissed) {
+            ForgetMove(id);
             return TEntryMove::Refused;
+        }
         // The phone may have made the copy and its answer was lost: what
         // the target holds tells, now while the line stands, else at the
         // next connection.
@@ -85,14 +93,20 @@ TEntryMove T7650Messages::MoveEntryToFolder(qint32 id, qint32 targetId, qint32 &
         move.TargetId = targetId;
         move.TargetChildren = targetChildren;
         const int found = LinkAlive() ? FindMovedCopy(move, *entry, copyId) : -1;
-        if (found == 0)
+        if (found == 0) {
+            ForgetMove(id);
             return TEntryMove::Refused;
-        if (found > 0)
+        }
+        if (found > 0) {
+            NoteMove(*entry, targetId, copyId, targetChildren);
             return FinishMoveToCopy(*entry, copyId, targetId, newId);
+        }
         RememberMoveInDoubt(*entry, targetId, 0, targetChildren);
         return TEntryMove::InDoubt;
     }
     newId = copyId;
+    // The copy is known before its original's removal is asked.
+    NoteMove(*entry, targetId, copyId, targetChildren);
     // The agent takes a move into the entry's own parent as its removal;
     // 254: the agent moved the entry itself, so there was no original left.
     const int removed = MoveEntryLocked(id, entry->ParentId);
@@ -111,9 +125,14 @@ TEntryMove T7650Messages::MoveEntryToFolder(qint32 id, qint32 targetId, qint32 &
                 return TEntryMove::InDoubt;
             }
         }
+        // The move stays noted with its copy: asked again, it removes the
+        // original and takes that copy.
         AddCopiedEntry(copyId, targetId);
         return TEntryMove::Copied;
     }
+    // The record stays until the tree is saved with the move (the cache on
+    // disk still lists the original): a program ended before that finds
+    // the copy at its connection.
     TakeMovedEntry(*entry, copyId, targetId);
     return TEntryMove::Moved;
 }
@@ -142,6 +161,7 @@ TEntryMove T7650Messages::FinishMoveToCopy(TMessageData &entry, qint32 copyId, q
     newId = copyId;
     const int removed = MoveEntryLocked(entry.Message.Id, entry.ParentId);
     if (removed != msgStatusOk && removed != msgStatusNewCommands) {
+        // The move stays noted with its copy, for the next time it is asked.
         if (!FindEntry(copyId))
             AddCopiedEntry(copyId, targetId);
         return TEntryMove::Copied;

@@ -34,6 +34,20 @@ TRewrite T7650Messages::RewriteShortMessage(qint32 id, bool unicode, bool delive
     const qint32 folderId = entry->ParentId;
     int errorCode = 0;
     qint32 size = 0;
+    // A save whose last answer was lost may have left the new message
+    // whole beside the old: saved again, that one is taken, not written
+    // a second time.
+    if (const TUnfinishedEntry cut = WriteInDoubtOf(folderId, description, details, body, numbers); cut.Id != 0) {
+        qint32 lies = 0;
+        const TWrittenMessage held = FindWrittenMessage(cut, lies);
+        if (held == TWrittenMessage::Unknown)
+            return TRewrite::InDoubt;
+        ForgetWriteInDoubt(cut.Id);
+        if (held == TWrittenMessage::Waiting) {
+            newId = cut.Id;
+            return TakeRewritten(*entry, newId, body, description, details, numbers, size);
+        }
+    }
     if (!CreateShortMessage(folderId, false, unicode, deliveryReport, validity, numbers, names, body, centreNumber,
                             centreName, details, description, errorCode, newId, size)) {
         if (errorCode == 7)
@@ -44,11 +58,29 @@ TRewrite T7650Messages::RewriteShortMessage(qint32 id, bool unicode, bool delive
         newId = 0;
         return TRewrite::NotWritten;
     }
-    quint8 status = 0;
-    const bool oldRemoved = DeleteEntry(id, folderId, status) == msgStatusOk;
+    return TakeRewritten(*entry, newId, body, description, details, numbers, size);
+}
+
+TRewrite T7650Messages::TakeRewritten(TMessageData &old, qint32 newId, const QString &body,
+                                      const QString &description, const QString &details,
+                                      const QStringList &numbers, qint32 size)
+{
+    TMessageData *entry = &old;
+    const qint32 id = entry->Message.Id;
+    const qint32 folderId = entry->ParentId;
+    // A connection since the cut may have listed the new one: the tree's
+    // entry becomes it, and is the one entry of it.
+    if (TMessageData *listed = FindEntry(newId); listed && listed != entry)
+        DeleteEntryTree(listed);
+    // A removal whose answer was lost is told by the folder's listing while
+    // the line stands; without the line the tree takes the new message and
+    // the folder is read again at the next connection, which lists the old
+    // once more if the phone kept it.
+    const int removal = DeleteEntryForGood(id, folderId);
+    const bool oldKept = removal != msgStatusOk && removal != msgNoReply;
     std::unique_ptr<TMessageData> record;
     const bool read = LinkAlive() && ReadEntry(newId, record) == msgStatusOk && record;
-    if (!oldRemoved) {
+    if (oldKept) {
         // Both stand on the phone: the list shows both.
         if (read) {
             AddOrUpdateEntry(std::move(record), true);

@@ -269,16 +269,29 @@ int T7650Messages::DeleteEntryForGood(qint32 id, qint32 parentId)
     if (!LinkAlive() || Channel.Link()->Busy)
         return 0;
     TBusyGuard busy(Channel.Link());
+    // Noted before it goes out, as a move into the entry's own folder (the
+    // agent's delete): a program ended before the tree was saved without
+    // it takes the entry off at its connection when the phone deleted it.
+    const TMessageData *entry = FindEntry(id);
+    const bool noted = entry && entry->ParentId == parentId;
+    if (noted && !NoteMove(*entry, parentId, 0, {}))
+        return 0;
     const int status = MoveEntryLocked(id, parentId);
     if (status == msgStatusOk)
         return status;
-    if (!ReplyMissed && status != msgStatusNewCommands)
+    if (!ReplyMissed && status != msgStatusNewCommands) {
+        ForgetMove(id);
         return status;
+    }
     // The answer lost, or "no such entry": gone is what the folder no
     // longer lists, asked now while the line stands.
     const THeader folder = LinkAlive() ? ReadEntryHeader(parentId) : THeader();
-    if (folder.Status == msgStatusOk && LinkAlive())
-        return folder.ChildIds.contains(id) ? (ReplyMissed ? 0 : status) : msgStatusOk;
+    if (folder.Status == msgStatusOk && LinkAlive()) {
+        if (!folder.ChildIds.contains(id))
+            return msgStatusOk;
+        ForgetMove(id);
+        return ReplyMissed ? 0 : status;
+    }
     ReadAgainAtConnection(parentId);
     return msgNoReply;
 }
@@ -350,16 +363,21 @@ int T7650Messages::WriteEntryAndBody(qint32 folderId, bool unicode, const QStrin
                                      const QString &details, const QString &body, qint32 &newId)
 {
     LastWritten.Reached = TWriteStep::Create;
+    // On disk before the request: a program killed while it is out leaves
+    // a record the next connection finds the half by.
+    if (!NoteUnansweredCreate())
+        return 1;
     if (CreateEntry(folderId, unicode, description, details, newId) != msgStatusOk) {
-        // The link went with the request: the phone may have made the entry
-        // and its id was never heard.
-        if (!LinkAlive())
-            RememberUnansweredCreate(folderId, description, details);
+        // Without the answer the phone may have made the entry and its id
+        // was never heard: the record stays. A refusal made none.
+        if (LinkAlive() && !ReplyMissed)
+            ForgetUnansweredCreate();
         return 1;
     }
+    LastWritten.Id = newId;
+    NoteCreateAnswered();
     if (newId == 0)
         return 2;
-    LastWritten.Id = newId;
     if (!body.isEmpty()) {
         LastWritten.Reached = TWriteStep::Body;
         if (WriteBodyText(newId, body, false) != msgStatusOk)
@@ -389,10 +407,20 @@ bool T7650Messages::CreateShortMessage(qint32 folderId, bool send, bool unicode,
         return false;
     }
     LastWritten.Reached = TWriteStep::Fields;
+    // From here the message may stand whole on the phone (a draft's fields
+    // are its last step, the send follows them): noted as such before the
+    // request goes out, so that the same message written or sent again
+    // takes it rather than making a twin.
+    if (!NoteLastStep()) {
+        errorCode = 5;
+        return false;
+    }
     if (SetEntryFields(newId, unicode, deliveryReport, validity, centreNumber, centreName) != msgStatusOk) {
         // A draft's last step: with the link gone, the phone may hold the
         // message whole.
         errorCode = !send && ReplyMissed && !LinkAlive() ? WriteInDoubt(folderId) : 5;
+        if (errorCode == 5)
+            TakeLastStepBack();
         return false;
     }
     if (send) {
@@ -421,6 +449,9 @@ bool T7650Messages::CreateShortMessage(qint32 folderId, bool send, bool unicode,
             SetSendingState(newId, SendingStateFailed);
         }
     }
+    // Answered: nothing of it is in doubt any more.
+    ForgetWriteInDoubt(newId);
+    ForgetUnfinishedEntry(newId);
     ReadEntryDetails(newId, size);
     return true;
 }
@@ -493,6 +524,7 @@ bool T7650Messages::RestoreShortMessage(qint32 folderId, bool unread, bool valid
         errorCode = 9;
         return false;
     }
+    ForgetUnfinishedEntry(newId);
     if (ReadEntryDetails(newId, size) != msgStatusOk) {
         errorCode = 10;
         return false;

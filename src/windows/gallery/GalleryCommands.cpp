@@ -202,8 +202,8 @@ void TGalleryForm::RefreshMemoryCard()
     if (!IsPhoneConnected() || !files_)
         return;
     T7650System *system = files_->System();
-    if (system && system->Transport() && !system->Transport()->Busy)
-        system->ScanMemoryCard(QChar(), true);
+    if (system && system->Transport() && !system->Transport()->Busy && system->ScanMemoryCard(QChar(), true))
+        FollowCardInPhone();
 }
 
 void TGalleryForm::CreateReadMenu()

@@ -48,7 +48,7 @@ int DeleteRowOfPath(const TGalleryFilesModel &rows, const QString &path)
 QString GalleryDeleteReason(int status)
 {
     // A delete names no drive: only a locked file has its own reason.
-    if (status < 2 || status == 14 || status == 22)
+    if (status < 2 || status == 14 || status == 22 || status == fsOtherCard)
         return GalleryStatusReason(status, QString());
     return GalleryStatusReason(fsNoReply, QString());
 }
@@ -188,12 +188,17 @@ bool TGalleryForm::DeleteFileRow(const QString &path)
     }
     // The link went with the answer: the phone may have deleted it, and
     // only the listing of the next connection can say.
+    // The rows shown are another card's: the card in the phone shows first.
+    if (status == fsOtherCard)
+        FollowCardInPhone();
     if (!deleted)
         host_.ShowMessageBox(QMessageBox::Critical,
                              status == fsNoReply && !IsPhoneConnected()
                                  ? GalleryDeleteLostText(path)
                                  : GalleryFormTexts::tr("Cannot delete \"%1\": %2").arg(path, GalleryDeleteReason(status)),
                              QMessageBox::Ok);
+    if (!self)
+        return false;
     AfterDelete();
     return deleted;
 }

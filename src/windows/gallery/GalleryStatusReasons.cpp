@@ -21,6 +21,9 @@ QString GalleryStatusReason(int status, const QString &path)
         return GalleryFormTexts::tr("Drive \"%1\" is read-only or not accessible").arg(path.left(2).toUpper());
     case 28:
         return GalleryFormTexts::tr("A filename cannot contain any of the following characters: \\ / : * ? \" < > |");
+    case fsOtherCard:
+        return GalleryFormTexts::tr("The memory card in the phone is not the card this was listed on, and nothing "
+                                    "was done on it. The gallery now shows the card in the phone.");
     default:
         return GalleryFormTexts::tr("Unknown error.");
     }

@@ -347,8 +347,58 @@ void TGalleryForm::MemoryCardChanged()
         view->ScanVolumes();
     if (!self)
         return;
+    FollowCardInPhone();
+    if (!self)
+        return;
     UpdateView();
     // The card's drive and folders have nodes in the main window's tree too.
+    if (self)
+        RefreshPhoneTree();
+}
+
+void TGalleryForm::FollowCardInPhone()
+{
+    // The rows of a card taken out must not stand for the files of the card
+    // put in: the paths are alike (a camera names every card's pictures
+    // the same way), and a command acts by path.
+    if (!files_ || !files_->FollowMemoryCard())
+        return;
+    CallLogger.Log("GalleryForm - another memory card is in the phone");
+    UpdateView();
+    QMetaObject::invokeMethod(this, &TGalleryForm::ReadCardInPhone, Qt::QueuedConnection);
+}
+
+void TGalleryForm::ReadCardInPhone()
+{
+    IPhone *phone = Phone();
+    if (!files_ || !phone || !phone->IsConnected() || files_->CardLetter.isNull())
+        return;
+    // The change is heard inside the link's own poll, and the user's
+    // commands come first: the card is read once both are done.
+    if (Busy || phone->IsBusy()) {
+        QTimer::singleShot(CardReadRetryMs, this, &TGalleryForm::ReadCardInPhone);
+        return;
+    }
+    const QPointer<TGalleryForm> self(this);
+    const QString drivePath = QString(files_->CardLetter) + QStringLiteral(":\\");
+    if (!files_->FindItem(drivePath))
+        files_->ScanDrives(true);
+    TFileTreeItem *drive = self && files_ ? files_->FindItem(drivePath) : nullptr;
+    if (!drive)
+        return;
+    Busy = true;
+    bool read = false;
+    try {
+        read = files_->ReadTree(drive, 0, true, false, {});
+    } catch (const std::exception &error) {
+        CallLogger.Log(QStringLiteral("GalleryForm.ReadCardInPhone - ") + QString::fromUtf8(error.what()));
+    }
+    if (!self)
+        return;
+    Busy = false;
+    if (!read)
+        CallLogger.Log("GalleryForm - the memory card in the phone could not be read");
+    UpdateView();
     if (self)
         RefreshPhoneTree();
 }

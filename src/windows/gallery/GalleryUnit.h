@@ -242,6 +242,10 @@ public:
     std::function<bool()> HasSoundOutput;
     // Reads the drives' volumes again so a card put in or taken out shows.
     void RefreshMemoryCard();
+    // Shows the memory card in the phone now: when it is another card than
+    // the one shown, the old card's rows go at once and the new card's
+    // folders are read as soon as the link is free.
+    void FollowCardInPhone();
     // The selected files (Del) or every file of the Files page, after the
     // question (none for the list's selection with Shift held).
     void DeleteButtonClick();
@@ -392,6 +396,9 @@ public:
     bool ShowPopupImages = true;
     // The file tree changed: counts every memory-card change handled.
     int MemoryCardChanges = 0;
+    // How long the read of a memory card put in waits for a busy link
+    // before it looks again.
+    static constexpr int CardReadRetryMs = 500;
 
     // ---- controls ----
     QProgressBar *ProgressPanel = nullptr;
@@ -440,6 +447,9 @@ private:
     void WatchPhone(IPhone *phone);
     void LeavePhone();
     void MemoryCardChanged();
+    // Reads the folders of the card in the phone that were never read;
+    // waits while the link or the window is busy.
+    void ReadCardInPhone();
     void CommonPanelTimerTimer();
     // The loop of the three reads over the entries' phone paths; the target
     // is 0 the grid, 1 the thumbnail list, 2 the folder tree.

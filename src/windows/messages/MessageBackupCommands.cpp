@@ -621,6 +621,11 @@ bool TMessageBackupCommands::RestoreMessages(const QList<const TMessageData *> &
         Pause(300);
         return false;
     }
+    // A half a cut restore left, not settled at the connection (a read
+    // failed then), is settled now while the line stands: the message is
+    // then written once, or told whole, rather than told unsure again.
+    if (messages->IsConnected())
+        messages->TakeBackUnfinishedEntries();
     IMessageReadProgress &progress = context_.ReadProgress();
     const int count = int(picked.size());
     const auto listInTarget = [&](qint32 id) {

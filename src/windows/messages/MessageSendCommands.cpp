@@ -70,27 +70,49 @@ bool AskBeforeSending(QWidget *parent)
            == TModalResult::Yes;
 }
 
-bool SendOutboxEntry(T7650Messages &messages, TMessageData &entry, const QString &description,
-                     const QString &details)
+TStoredSend SendOutboxEntry(T7650Messages &messages, TMessageData &entry, const QString &description,
+                            const QString &details)
 {
     const qint32 id = entry.Message.Id;
+    const TStoredSend result = messages.SendStoredEntry(id);
+    if (result != TStoredSend::Sent && result != TStoredSend::FoundSending)
+        return result;
     TBusyGuard busy(messages.Transport());
-    if (messages.SendEntry(id) != msgStatusOk)
-        return false;
     quint8 state = 0;
     // Without an answer the message is neither updated nor watched.
     if (messages.GetSendingState(id, state) != msgStatusOk)
-        return true;
+        return result;
     entry.Message.SendingState = state;
     for (int i = 0; i < messages.Outbox.GetCount(); ++i) {
         const std::optional<TOutboxMessage> queued = messages.Outbox.GetMessage(i);
         if (queued && queued->EntryId == id) {
             messages.Outbox.SetSendingState(i, state);
-            return true;
+            return result;
         }
     }
     messages.Outbox.AddMessage(id, description, state, details);
-    return true;
+    return result;
+}
+
+QString StoredSendText(TStoredSend result)
+{
+    switch (result) {
+    case TStoredSend::Sent:
+        break;
+    case TStoredSend::Refused:
+        return TMessageSendCommands::tr("Message sending failed! Try again after a time.");
+    case TStoredSend::InDoubt:
+        return TMessageSendCommands::tr("Connection lost. The message may have been sent.\nThe Outbox and Sent "
+                                        "folders are read again at the next connection; sent again, a message the "
+                                        "phone holds is not sent twice.");
+    case TStoredSend::FoundSent:
+        return TMessageSendCommands::tr("The message was found in Sent: the phone sent it before the connection "
+                                        "was lost. It was not sent again.");
+    case TStoredSend::FoundSending:
+        return TMessageSendCommands::tr("The message was found in the Outbox, taken for sending before the "
+                                        "connection was lost. It was not sent again.");
+    }
+    return QString();
 }
 
 TMessageSendCommands::TMessageSendCommands(IMessageRowsContext &context) : context_(context)
@@ -122,31 +144,45 @@ void TMessageSendCommands::SendButtonClick()
     const QString failed = tr("Message sending failed! Try again after a time.");
     {
         TSendingPhase phase(shell, context_.Window(), tr(" Sending short message... Wait, please."));
+        const auto tell = [&](TStoredSend result) {
+            if (result == TStoredSend::Sent)
+                return;
+            phase.HideWait();
+            shell.ShowMessageBox(result == TStoredSend::Refused ? QMessageBox::Critical
+                                 : result == TStoredSend::InDoubt ? QMessageBox::Warning
+                                                                  : QMessageBox::Information,
+                                 StoredSendText(result), QMessageBox::Ok);
+        };
         if (folderKind == mfkOutbox) {
-            if (!SendOutboxEntry(*messages, *entry, description, details)) {
-                phase.HideWait();
-                shell.ShowMessageBox(QMessageBox::Critical, failed, QMessageBox::Ok);
-            }
+            tell(SendOutboxEntry(*messages, *entry, description, details));
+            context_.UpdateFolderNode(msgOutboxId);
         } else if (folderKind == mfkDrafts) {
-            // The move leaves no draft behind on the phone; a refused copy
-            // leaves the draft where it was, without a word. The draft's
+            // The move leaves no draft behind on the phone. The draft's
             // entry may go with the move (a copy listed since a cut takes
             // its place): the moved message is found by its new id.
             bool inDoubt = false;
+            bool copiedOnly = false;
             qint32 movedId = 0;
-            MoveMessageEntries(*messages, entry, msgOutboxId, nullptr, &inDoubt, &movedId);
+            MoveMessageEntries(*messages, entry, msgOutboxId, &copiedOnly, &inDoubt, &movedId);
             TMessageData *moved = movedId != 0 ? messages->FindEntry(movedId) : nullptr;
             if (moved && moved->ParentId == msgOutboxId) {
                 // The draft has left Drafts whatever the send does: a
                 // refused one waits in the Outbox.
-                const bool sent = SendOutboxEntry(*messages, *moved, description, details);
+                const TStoredSend sent = SendOutboxEntry(*messages, *moved, description, details);
                 context_.UpdateFolderNode(msgDraftsId);
                 context_.UpdateFolderNode(msgOutboxId);
                 context_.RemoveMessageRows({id, movedId});
-                if (!sent) {
-                    phase.HideWait();
-                    shell.ShowMessageBox(QMessageBox::Critical, failed, QMessageBox::Ok);
-                }
+                tell(sent);
+            } else if (copiedOnly) {
+                // The phone kept the draft beside its copy: nothing is sent
+                // from a copy the draft still stands beside. Asked again,
+                // the draft goes and that copy is sent.
+                phase.HideWait();
+                context_.UpdateFolderNode(msgOutboxId);
+                shell.ShowMessageBox(QMessageBox::Warning,
+                                     tr("The phone copied the message to the Outbox but kept it in Drafts as well; "
+                                        "it was not sent. Send it again to finish."),
+                                     QMessageBox::Ok);
             } else if (inDoubt) {
                 phase.HideWait();
                 shell.ShowMessageBox(QMessageBox::Warning,
@@ -154,6 +190,9 @@ void TMessageSendCommands::SendButtonClick()
                                         "not sent. The Drafts and Outbox folders are read again at the next "
                                         "connection; sent again, the message goes once."),
                                      QMessageBox::Ok);
+            } else {
+                phase.HideWait();
+                shell.ShowMessageBox(QMessageBox::Critical, failed, QMessageBox::Ok);
             }
         }
     }

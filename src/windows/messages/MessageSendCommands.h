@@ -12,17 +12,21 @@ class IMessageRowsContext;
 class QWidget;
 class T7650Messages;
 class TMessageData;
+enum class TStoredSend;
 
 // The billable-events question before a message is sent, over `parent`,
 // while the main window's flag asks for it; its check box sets the flag
 // whatever the answer. True to go on.
 bool AskBeforeSending(QWidget *parent);
 
-// Sends an Outbox entry and queues it in the outbox watch with the state
-// the phone reports (the entry takes it too); false when the phone refused
-// the send. Holds the link's Busy for its run.
-bool SendOutboxEntry(T7650Messages &messages, TMessageData &entry, const QString &description,
-                     const QString &details);
+// Sends an Outbox entry (T7650Messages::SendStoredEntry) and queues it in
+// the outbox watch with the state the phone reports (the entry takes it
+// too). Holds the link's Busy for its run.
+TStoredSend SendOutboxEntry(T7650Messages &messages, TMessageData &entry, const QString &description,
+                            const QString &details);
+// What the user is told of a send that did not simply go; empty for one
+// that did.
+QString StoredSendText(TStoredSend result);
 
 class TMessageSendCommands
 {

@@ -168,15 +168,19 @@ TMessageData *TShortMessageEditForm::UnsentEntry() const
 void TShortMessageEditForm::SendUnsentAgain(TMessageData &entry)
 {
     host_.BeginBusy(false);
-    const bool sent = SendOutboxEntry(*PhoneMessages(*phone_), entry, Description, Details);
+    const TStoredSend sent = SendOutboxEntry(*PhoneMessages(*phone_), entry, Description, Details);
     host_.EndBusy();
     CloseWaitWindow();
     SMSToolbar->setEnabled(true);
     EnableSending();
-    if (!sent) {
-        ShowDialog(SendFailedText(), QMessageBox::Critical, QMessageBox::Ok);
+    if (sent == TStoredSend::Refused || sent == TStoredSend::InDoubt) {
+        // Unsure, the next press asks the phone before it sends.
+        ShowDialog(sent == TStoredSend::Refused ? SendFailedText() : SentInDoubtText(),
+                   sent == TStoredSend::Refused ? QMessageBox::Critical : QMessageBox::Warning, QMessageBox::Ok);
         return;
     }
+    if (sent != TStoredSend::Sent)
+        ShowDialog(StoredSendText(sent), QMessageBox::Information, QMessageBox::Ok);
     // Sent as it stands: nothing of the text is left to lose.
     unsentEntryId_ = 0;
     modified_ = false;
@@ -197,8 +201,13 @@ bool TShortMessageEditForm::SettleWriteInDoubt(bool send)
         return false;
     // The service keeps the writes whose last answer was lost, across a
     // restart too; another text or other recipients make another message.
-    const T7650Messages::TUnfinishedEntry record = messages->WriteInDoubtOf(
-        send ? msgOutboxId : msgDraftsId, Description, Details, Body, RecipientNumbers);
+    const qint32 folder = send ? msgOutboxId : msgDraftsId;
+    T7650Messages::TUnfinishedEntry record =
+        messages->WriteInDoubtOf(folder, Description, Details, Body, RecipientNumbers);
+    // A connection since may have found it sent: this editor's next press
+    // is told so (it knows the message's id), not sent again.
+    if (record.Id == 0 && NewEntryId != 0)
+        record = messages->SettledWriteOf(NewEntryId, folder, Description, Details, Body, RecipientNumbers);
     if (record.Id == 0)
         return false;
     qint32 folderId = 0;
@@ -444,14 +453,24 @@ void TShortMessageEditForm::btnSaveClick()
         host_.BeginBusy(false);
         QApplication::setOverrideCursor(Qt::WaitCursor);
         // Each step that the phone refused leaves the local entry as the
-        // phone still has it.
-        if (messages->SetEntryTexts(EntryId, Description, Details) == msgStatusOk) {
+        // phone still has it. A step without an answer is told by what the
+        // phone holds now: it may have taken the new text.
+        const auto textsHeld = [&] {
+            TBasicMessage held;
+            return messages->ReadEntryInfo(EntryId, held) == msgStatusOk && held.Description == Description
+                   && held.Details == Details;
+        };
+        const auto bodyHeld = [&] {
+            QString held;
+            return messages->ReadBodyText(EntryId, held) == msgStatusOk && held == Body;
+        };
+        if (messages->SetEntryTexts(EntryId, Description, Details) == msgStatusOk || textsHeld()) {
             entry->Message.Description = Description;
             entry->Message.Details = Details;
         } else {
             failed = true;
         }
-        if (messages->WriteBodyText(EntryId, Body, true) == msgStatusOk)
+        if (messages->WriteBodyText(EntryId, Body, true) == msgStatusOk || bodyHeld())
             entry->Message.Body = Body;
         else
             failed = true;

@@ -195,7 +195,8 @@ TEST(PhoneDataFolder, OnlyTheRemainsOfUnfinishedSavesOfItsOwnFilesAreRemoved)
     QTemporaryDir dir;
     const QString folder = dir.path();
     const QStringList remains{"Messages/Messages.dat.AbCdEf", "Calendar3.dat.xYzQwE", "PB.dat.abcdeF",
-                              "Files/Specials.dat.QWErTY", "BasicInfo.dat.zzzzZz"};
+                              "Files/Specials.dat.QWErTY", "BasicInfo.dat.zzzzZz", "SpeedDials.dat.sPeEdD",
+                              "UnfinishedUploads.dat.uPlOaD"};
     const QStringList kept{
         "Messages/Messages.dat", // the cache itself
         "PB.dat.Ab1dEf",         // not six letters

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -261,10 +262,14 @@ TEST_F(FileManagerSimTest, ReadingByKindSkipsWhatWasReadUnlessForced)
     EXPECT_EQ(ListedMasks().size(), 1);
 }
 
-TEST_F(FileManagerSimTest, AnExchangedCardsDriveIsNotReadAgain)
+// A card put in another's place is read into a drive node of its own; the
+// old card's node keeps what was read of that card and is not read again.
+TEST_F(FileManagerSimTest, AnExchangedCardIsReadApartAndTheOldCardsListingIsKept)
 {
     ReadAllFolders();
     ASSERT_NE(Node("e:\\images\\card.jpg"), nullptr);
+    const quint32 oldCard = Node("e:\\")->VolumeId;
+    ASSERT_NE(oldCard, 0u);
     sim.WithPhone([](PhoneDescription &p) {
         std::optional<PhoneDrive> card = EjectMemoryCard(p);
         card->uniqueId = 0x0BADCAFE;
@@ -275,10 +280,14 @@ TEST_F(FileManagerSimTest, AnExchangedCardsDriveIsNotReadAgain)
     sim.ClearRequests();
 
     ASSERT_TRUE(files.ReadTree(files.Root(), 0, true, true, {}));
-    EXPECT_TRUE(ListedMasks().filter(QRegularExpression(QStringLiteral("^[eE]:"))).isEmpty()) << ListedMasks().join(' ').toStdString();
+    EXPECT_FALSE(ListedMasks().filter(QRegularExpression(QStringLiteral("^[eE]:"))).isEmpty());
     EXPECT_FALSE(ListedMasks().filter(QRegularExpression(QStringLiteral("^[cC]:"))).isEmpty());
-    EXPECT_EQ(files.Root()->FindDescendant(QStringLiteral("e:\\images\\other.jpg"), 0), nullptr);
-    EXPECT_NE(files.Root()->FindDescendant(QStringLiteral("e:\\images\\card.jpg"), 0), nullptr);
+    EXPECT_NE(files.Root()->FindDescendant(QStringLiteral("e:\\images\\other.jpg"), 0x0BADCAFE), nullptr);
+    EXPECT_EQ(files.Root()->FindDescendant(QStringLiteral("e:\\images\\other.jpg"), oldCard), nullptr);
+    EXPECT_NE(files.Root()->FindDescendant(QStringLiteral("e:\\images\\card.jpg"), oldCard), nullptr);
+    // Paths on the card stand for the card in the phone.
+    EXPECT_EQ(files.CardVolumeId, 0x0BADCAFEu);
+    EXPECT_NE(Node("e:\\images\\other.jpg"), nullptr);
 }
 
 TEST_F(FileManagerSimTest, CopyingOntoAnExistingNameNeedsOverwrite)
@@ -1126,4 +1135,181 @@ TEST_F(FileManagerSimTest, AnOlderListsLineOnACardLeavesTheFileAndTellsOfIt)
     ASSERT_EQ(notes.size(), 1);
     EXPECT_EQ(notes.first().Kind, TUploadSettleNote::UnprovenVolume);
     EXPECT_EQ(notes.first().Path, QStringLiteral("E:\\Images\\Sunset.png.old"));
+}
+
+namespace {
+
+// The card's files, by path: what a card change must leave alone.
+QMap<QString, QByteArray> CardFiles(const PhoneDescription &p)
+{
+    QMap<QString, QByteArray> files;
+    for (const PhoneFile &file : p.files)
+        if (file.path.startsWith(QLatin1String("E:"), Qt::CaseInsensitive))
+            files.insert(file.path, file.Content());
+    return files;
+}
+
+} // namespace
+
+// A camera names every card's pictures alike: a step by the path of a file
+// or folder listed from one card, with another card put in since, would act
+// on that card's file of the same name. Each is refused before anything is
+// sent to the card, and either card keeps every file.
+TEST_F(FileManagerSimTest, AStepOnWhatWasListedFromACardIsRefusedWhileAnotherCardIsIn)
+{
+    sim.WithPhone([](PhoneDescription &p) {
+        StoreSimFile(p, "E:\\Images\\Photo0001.png", "card A's photo", QDateTime());
+        StoreSimFile(p, "E:\\Images\\Holiday\\Beach.png", "card A's beach", QDateTime());
+    });
+    ReadAllFolders();
+    const QString local = QDir(cache.path()).filePath(QStringLiteral("Photo0001.png"));
+    ASSERT_TRUE(WriteFile(local, "from the computer"));
+    const auto photo = [this] { return Node("e:\\images\\photo0001.png"); };
+    const auto holiday = [this] { return Node("e:\\images\\holiday\\"); };
+    const auto images = [this] { return Node("e:\\images\\"); };
+    const struct
+    {
+        const char *Step;
+        std::function<int()> Run;
+    } steps[] = {
+        {"delete a file", [&] { return files.DeleteFile(photo(), true); }},
+        {"delete a folder", [&] { return files.DeleteFolder(holiday(), true); }},
+        {"rename a file", [&] { return files.RenameFile(photo(), QStringLiteral("Photo0002.png"), true); }},
+        {"rename a folder", [&] { return files.RenameFolder(holiday(), QStringLiteral("Trip"), true); }},
+        {"read a file",
+         [&] {
+             int status = fsDone;
+             files.DownloadFile(photo(), status, true, {});
+             return status;
+         }},
+        {"write over a file",
+         [&] {
+             int status = fsDone;
+             files.UploadFile(images(), QStringLiteral("Photo0001.png"), true, {}, status, local);
+             return status;
+         }},
+        {"copy over a file",
+         [&] {
+             int status = fsDone;
+             files.CopyFile(Node("c:\\nokia\\images\\a.jpg"), images(), true, QStringLiteral("Photo0001.png"), true,
+                            status);
+             return status;
+         }},
+        {"move a file off the card",
+         [&] {
+             int status = fsDone;
+             files.MoveFile(photo(), Node("c:\\data\\"), true, QString(), true, status);
+             return status;
+         }},
+        {"make a folder",
+         [&] {
+             int status = fsDone;
+             files.CreateFolder(images(), QStringLiteral("Holiday"), true, status);
+             return status;
+         }},
+        {"read a folder",
+         [&] { return files.ScanFolder(holiday(), false, true, 0, {}, true) ? fsDone : fsOtherCard; }},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.Step);
+        // Card A, as it was listed, is the card the tree shows.
+        ASSERT_TRUE(sys.ScanMemoryCard(QChar(), false));
+        files.FollowMemoryCard();
+        ASSERT_NE(photo(), nullptr);
+        ASSERT_NE(holiday(), nullptr);
+
+        // Card B goes in, with the same names, and no poll has seen it yet.
+        std::optional<PhoneCard> cardA;
+        sim.WithPhone([&](PhoneDescription &p) {
+            cardA = TakeOutMemoryCard(p);
+            PhoneCard cardB{cardA->drive,
+                            {{QStringLiteral("E:\\Images\\Photo0001.png"), "card B's photo", {}, {}, 0},
+                             {QStringLiteral("E:\\Images\\Holiday\\Beach.png"), "card B's beach", {}, {}, 0}}};
+            cardB.drive.uniqueId = 0x0BADCAFE;
+            PutInMemoryCard(p, cardB);
+        });
+        ASSERT_TRUE(cardA);
+        const QMap<QString, QByteArray> cardB = CardFiles(sim.Phone());
+
+        EXPECT_EQ(step.Run(), fsOtherCard);
+        EXPECT_EQ(CardFiles(sim.Phone()), cardB);
+        // The file service knows the card in the phone now.
+        EXPECT_EQ(owner.CardId, 0x0BADCAFEu);
+
+        sim.WithPhone([&](PhoneDescription &p) {
+            TakeOutMemoryCard(p);
+            PutInMemoryCard(p, *cardA);
+        });
+        EXPECT_EQ(PhoneContent(QStringLiteral("E:\\Images\\Photo0001.png")), "card A's photo");
+        EXPECT_EQ(PhoneContent(QStringLiteral("E:\\Images\\Holiday\\Beach.png")), "card A's beach");
+    }
+    // On the card it was listed from, the step is done.
+    ASSERT_TRUE(sys.ScanMemoryCard(QChar(), false));
+    files.FollowMemoryCard();
+    EXPECT_EQ(files.DeleteFile(photo(), true), fsDone);
+    EXPECT_EQ(PhoneContent(QStringLiteral("E:\\Images\\Photo0001.png")), "<missing>");
+}
+
+// A write cut in the seconds after a card change is listed under the card
+// in the phone, read at the write, not under the card an earlier read
+// kept: the old card, put back, keeps the user's own "X.old".
+TEST_F(FileManagerSimTest, ACutWriteAfterACardChangeIsListedUnderTheCardWrittenTo)
+{
+    sim.WithPhone([](PhoneDescription &p) {
+        StoreSimFile(p, "E:\\Images\\X.png", "card A's X", QDateTime());
+        StoreSimFile(p, "E:\\Images\\X.png.old", "card A's own old X", QDateTime());
+    });
+    ReadAllFolders();
+    std::optional<PhoneCard> cardA;
+    sim.WithPhone([&](PhoneDescription &p) {
+        cardA = TakeOutMemoryCard(p);
+        PhoneCard cardB{cardA->drive, {{QStringLiteral("E:\\Images\\X.png"), "card B's X", {}, {}, 0}}};
+        cardB.drive.uniqueId = 0x0BADCAFE;
+        PutInMemoryCard(p, cardB);
+    });
+    ASSERT_TRUE(cardA);
+    const QString local = QDir(cache.path()).filePath(QStringLiteral("X.png"));
+    ASSERT_TRUE(WriteFile(local, "new X"));
+    // Cut as card B's file was to be set aside.
+    sim.HangUpAt(AgentRequest::RenameFile, 1);
+    files.UploadFileTo(QStringLiteral("E:\\Images\\X.png"), local, true, {});
+    const QList<TUnfinishedUpload> listed = files.UnfinishedUploads().Load();
+    ASSERT_FALSE(listed.isEmpty());
+    for (const TUnfinishedUpload &file : listed)
+        EXPECT_EQ(file.VolumeId, 0x0BADCAFEu) << file.Path.toStdString();
+
+    // Card A back: nothing of it is settled, and the user hears why.
+    sim.WithPhone([&](PhoneDescription &p) {
+        TakeOutMemoryCard(p);
+        PutInMemoryCard(p, *cardA);
+    });
+    ASSERT_NO_FATAL_FAILURE(Reconnect());
+    files.SettleUnfinishedUploads();
+    EXPECT_EQ(PhoneContent(QStringLiteral("E:\\Images\\X.png")), "card A's X");
+    EXPECT_EQ(PhoneContent(QStringLiteral("E:\\Images\\X.png.old")), "card A's own old X");
+    EXPECT_EQ(files.UnfinishedUploads().Load().size(), listed.size());
+    for (const TUploadSettleNote &note : files.TakeSettleNotes())
+        EXPECT_EQ(note.Kind, TUploadSettleNote::OtherVolume);
+}
+
+// Two cards' cut writes of one name are two files: the record of one
+// never drops the other's.
+TEST_F(FileManagerSimTest, CutWritesOfOneNameOnTwoCardsAreListedApart)
+{
+    TUnfinishedUploads unfinished = files.UnfinishedUploads();
+    const QString aside = TFileManager::SetAsideName(QStringLiteral("E:\\Images\\Sunset.png"));
+    const TUnfinishedUpload onA{aside, QStringLiteral("E:\\Images\\Sunset.png"), 0x5EC0A};
+    const TUnfinishedUpload onB{aside, QStringLiteral("E:\\Images\\Sunset.png"), 0x0BADCAFE};
+    unfinished.Remember(onA);
+    unfinished.Remember(onB);
+    QList<TUnfinishedUpload> listed = unfinished.Load();
+    ASSERT_EQ(listed.size(), 2);
+    EXPECT_EQ(listed.at(0).VolumeId, onA.VolumeId);
+    EXPECT_EQ(listed.at(1).VolumeId, onB.VolumeId);
+
+    // The write on card B settled: card A's record stays.
+    unfinished.Forget({onB});
+    listed = unfinished.Load();
+    ASSERT_EQ(listed.size(), 1);
+    EXPECT_EQ(listed.at(0).VolumeId, onA.VolumeId);
 }

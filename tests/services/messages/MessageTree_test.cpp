@@ -137,7 +137,8 @@ TEST_F(MessageTree, AddOrUpdateAndMergeDifferInMarksAndKindZero)
     EXPECT_EQ(sms->State, 1);
     EXPECT_TRUE(sms->SeenMark);
     EXPECT_EQ(sms->Children.GetCommaText(), QStringLiteral("5,"));
-    EXPECT_FALSE(sms->MarkedDeleted);
+    // A read of the phone never undoes the user's delete.
+    EXPECT_TRUE(sms->MarkedDeleted);
     EXPECT_FALSE(sms->Saved);
 
     auto merge = MakeEntry(0x4000, msgInboxId, mekMessage, mmkSms);
@@ -145,6 +146,8 @@ TEST_F(MessageTree, AddOrUpdateAndMergeDifferInMarksAndKindZero)
     EXPECT_EQ(messages.MergeEntry(std::move(merge), true), messages.IndexOfEntry(sms));
     EXPECT_TRUE(sms->SeenMark);
     EXPECT_TRUE(sms->Saved);
+    // A cache line brings the mark it was kept with.
+    EXPECT_FALSE(sms->MarkedDeleted);
 
     EXPECT_EQ(messages.MergeEntry(MakeEntry(0x4001, msgInboxId, mekNone), true), -1);
     EXPECT_EQ(messages.GetCount(), count);

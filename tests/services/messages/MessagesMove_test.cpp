@@ -7,6 +7,8 @@
 
 #include "MessagesReadRig.h"
 
+#include "link/store/UnfinishedLists.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -72,6 +74,16 @@ protected:
                 found.append(tree.GetEntry(i));
         }
         return found;
+    }
+
+    // The tree's entry with that body.
+    static TMessageData *ListedIn(const T7650Messages &tree, const QString &body)
+    {
+        for (int i = 0; i < tree.GetCount(); ++i) {
+            if (tree.GetEntry(i)->Message.Body == body)
+                return tree.GetEntry(i);
+        }
+        return nullptr;
     }
 
     QList<const TMessageData *> Below(const T7650Messages &tree, qint32 parent) const
@@ -249,6 +261,19 @@ TEST_P(MessagesMoveCut, AMoveCutBeforeTheOriginalGoesLeavesOriginalAndCopyOnceEa
         EXPECT_EQ(entry->State, 0);
         EXPECT_EQ(entry->ParentId, entry->Message.Id == kMoveInboxSms ? msgInboxId : kMoveWork);
     }
+
+    // Moved again to finish it, the original goes and its copy is taken:
+    // nothing is copied a second time.
+    const qsizetype inWork = ChildrenOnPhone(kMoveWork).size();
+    EXPECT_EQ(messages.MoveEntryToFolder(kMoveInboxSms, kMoveWork, newId), TEntryMove::Moved);
+    EXPECT_EQ(newId, *copy);
+    EXPECT_EQ(ChildrenOnPhone(kMoveWork).size(), inWork);
+    EXPECT_FALSE(OnPhoneIn(msgInboxId, description).has_value());
+    ReadFolders({msgInboxId, kMoveWork});
+    const QList<const TMessageData *> moved = Named(messages, description);
+    ASSERT_EQ(moved.size(), 1);
+    EXPECT_EQ(moved.first()->Message.Id, *copy);
+    EXPECT_EQ(moved.first()->ParentId, kMoveWork);
 }
 
 INSTANTIATE_TEST_SUITE_P(Messages, MessagesMoveCut, ::testing::Bool(),
@@ -558,8 +583,12 @@ TEST_F(MessagesMove, TheKeptStepsInDoubtCountOnlyInTheirOwnFolder)
     file.write("M\tx\t1\t2\t3\t\r\nW\t\r\nC\t4098\t\t\r\nnonsense\r\n");
     file.close();
 
+    // A move is in doubt while the tree lists the original.
+    const QString tree = messages.MessagesDir() + QStringLiteral("Messages.dat");
+    ASSERT_TRUE(messages.SaveToDisk(tree));
     T7650Messages here;
     here.DataDir = cache.path();
+    ASSERT_TRUE(here.LoadFromDisk(tree));
     here.LoadStepsInDoubt();
     EXPECT_TRUE(here.IsMoveInDoubt(kMoveInboxSms));
     EXPECT_TRUE(here.IsFolderInDoubt(kMoveWork));
@@ -569,7 +598,110 @@ TEST_F(MessagesMove, TheKeptStepsInDoubtCountOnlyInTheirOwnFolder)
     ASSERT_TRUE(QFile::copy(list, elsewhere.filePath(QStringLiteral("Messages/InDoubt.dat"))));
     T7650Messages there;
     there.DataDir = elsewhere.path();
+    ASSERT_TRUE(there.LoadFromDisk(tree));
     there.LoadStepsInDoubt();
     EXPECT_FALSE(there.IsMoveInDoubt(kMoveInboxSms));
     EXPECT_FALSE(there.IsFolderInDoubt(kMoveWork));
+}
+
+// The list of steps in doubt of a folder put back or copied from elsewhere
+// (another identity on disk) is taken when it was kept for this phone's
+// IMEI, and kept again as this folder's own; another phone's is not. A move
+// asked again then takes the copy the cut one left rather than copying
+// twice.
+TEST_F(MessagesMove, TheStepsInDoubtOfThisPhoneKeptInAnotherFolderAreTaken)
+{
+    const QString imei = QStringLiteral("356789012345678");
+    messages.IMEIOf = [imei] { return imei; };
+    Begin(OlderModel, MovePhone());
+    ReadFolders({msgInboxId, kMoveWork});
+    const QString body = messages.FindEntry(kMoveInboxSms)->Message.Body;
+    sim->DropReplyAt(AgentRequest::CopyMessageEntry);
+    qint32 newId = 0;
+    ASSERT_EQ(messages.MoveEntryToFolder(kMoveInboxSms, kMoveWork, newId), TEntryMove::InDoubt);
+    const QString tree = messages.MessagesDir() + QStringLiteral("Messages.dat");
+    ASSERT_TRUE(messages.SaveToDisk(tree));
+
+    for (const QString &owner : {imei, QStringLiteral("350000000000001")}) {
+        SCOPED_TRACE(owner.toStdString());
+        const bool same = owner == imei;
+        QTemporaryDir elsewhere;
+        ASSERT_TRUE(QDir().mkpath(elsewhere.filePath(QStringLiteral("Messages"))));
+        const QString copied = elsewhere.filePath(QStringLiteral("Messages/InDoubt.dat"));
+        ASSERT_TRUE(QFile::copy(messages.MessagesDir() + QStringLiteral("InDoubt.dat"), copied));
+        T7650Messages there;
+        there.DataDir = elsewhere.path();
+        there.IMEIOf = [owner] { return owner; };
+        ASSERT_TRUE(there.LoadFromDisk(tree));
+        there.LoadStepsInDoubt();
+        EXPECT_EQ(there.IsMoveInDoubt(kMoveInboxSms), same);
+        EXPECT_EQ(there.IsFolderInDoubt(kMoveWork), same);
+        if (!same)
+            continue;
+        // Kept again as this folder's own.
+        QFile kept(copied);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readLine().trimmed(), UnfinishedListOwnerLine(UnfinishedListOwner(imei, elsewhere.path())));
+        kept.close();
+
+        ASSERT_NO_FATAL_FAILURE(ReopenSession());
+        there.ModelNumber = OlderModel;
+        there.SetTransport(link.get());
+        there.SettleStepsInDoubt();
+        TMessageData *original = ListedIn(there, body);
+        ASSERT_NE(original, nullptr);
+        EXPECT_EQ(there.MoveEntryToFolder(original->Message.Id, kMoveWork, newId), TEntryMove::Moved);
+        there.SetTransport(nullptr);
+        EXPECT_EQ(ChildrenOnPhone(kMoveWork).size(), 2); // the folder's own message and the moved one
+        const qsizetype held = sim->WithPhone([&](PhoneDescription &p) {
+            return std::count_if(p.messages.entries.cbegin(), p.messages.entries.cend(),
+                                 [&](const SimMessageEntry &e) { return e.body == body; });
+        });
+        EXPECT_EQ(held, 1);
+    }
+}
+
+// A delete for good whose answer went with the line after the phone carried
+// it out, settled at the next connection in the same run or by a program
+// started again on the cache saved before: the tree lets the message go, and
+// keeps no copy of it as if it were the computer's own.
+TEST_F(MessagesMove, ADeleteForGoodWhoseAnswerWentWithTheLineLeavesTheTree)
+{
+    for (const bool restart : {false, true}) {
+        SCOPED_TRACE(restart ? "after a restart" : "in the same run");
+        if (!sim) {
+            ASSERT_NO_FATAL_FAILURE(Begin(OlderModel, MovePhone()));
+        }
+        ReadFolders({msgInboxId});
+        const QString tree = messages.MessagesDir() + QStringLiteral("Messages.dat");
+        ASSERT_TRUE(messages.SaveToDisk(tree));
+        sim->DropReplyAt(AgentRequest::MoveMessageEntry);
+        EXPECT_EQ(messages.DeleteEntryForGood(kMoveInboxSms, msgInboxId), msgNoReply);
+        ASSERT_EQ(sim->WithPhone([](PhoneDescription &p) { return p.messages.Find(kMoveInboxSms); }), nullptr);
+
+        T7650Messages later;
+        T7650Messages &settling = restart ? later : messages;
+        if (restart) {
+            later.ModelNumber = OlderModel;
+            later.System = &sys;
+            later.DataDir = cache.path();
+            ASSERT_TRUE(later.LoadFromDisk(tree));
+            later.LoadStepsInDoubt();
+        }
+        ASSERT_NO_FATAL_FAILURE(ReopenSession());
+        settling.SetTransport(link.get());
+        settling.SettleStepsInDoubt();
+        EXPECT_EQ(settling.FindEntry(kMoveInboxSms), nullptr);
+        bool cancelled = false;
+        EXPECT_TRUE(settling.ReadFolder(msgInboxId, nullptr, cancelled));
+        EXPECT_EQ(settling.FindEntry(kMoveInboxSms), nullptr);
+        EXPECT_FALSE(settling.IsMoveInDoubt(kMoveInboxSms));
+        settling.SetTransport(nullptr);
+
+        // The message back on the phone for the next round.
+        sim->SetPhone(MovePhone());
+        messages.Clear();
+        messages.CreateStandardFolders();
+        messages.SetTransport(link.get());
+    }
 }

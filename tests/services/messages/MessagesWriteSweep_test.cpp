@@ -158,3 +158,177 @@ INSTANTIATE_TEST_SUITE_P(Steps, MessagesWriteSweep,
                                                               TSweepFault::Refused),
                                             ::testing::Bool()),
                          SweepCaseName);
+
+namespace {
+
+const QString kDoubtText = QStringLiteral("Doubt: the keys are with the neighbour");
+const QString kDoubtNumber = QStringLiteral("+4917055513");
+
+class MessagesWritesInDoubt : public MessagesRig
+{
+protected:
+    qsizetype HeldWithBody(const QString &body)
+    {
+        return sim->WithPhone([&](PhoneDescription &p) {
+            return std::count_if(p.messages.entries.cbegin(), p.messages.entries.cend(),
+                                 [&](const SimMessageEntry &e) { return e.body == body; });
+        });
+    }
+
+    // The program started again on the cache folder, its steps in doubt
+    // read back.
+    void Restart(T7650Messages &program)
+    {
+        program.ModelNumber = OlderModel;
+        program.System = &sys;
+        program.DataDir = cache.path();
+        program.CreateStandardFolders();
+        program.LoadUnfinishedEntries();
+        program.LoadStepsInDoubt();
+    }
+};
+
+} // namespace
+
+// A send whose answer the line took, found in Sent at the next connection
+// (in the same run, or after a restart): the user is told, and the record
+// ends there; a later message of the same words to the same number is a
+// message of its own.
+TEST_F(MessagesWritesInDoubt, ASendFoundInSentAtTheConnectionIsToldAndForgotten)
+{
+    for (const bool restart : {false, true}) {
+        SCOPED_TRACE(restart ? "after a restart" : "in the same run");
+        if (!sim) {
+            ASSERT_NO_FATAL_FAILURE(Begin());
+        }
+        sim->DropReplyAt(AgentRequest::SendMessageEntry);
+        int error = 0;
+        qint32 id = 0;
+        qint32 size = 0;
+        messages.CreateShortMessage(msgOutboxId, true, false, false, false, {kDoubtNumber}, {}, kDoubtText,
+                                    QString(), QString(), kDoubtNumber, kDoubtText, error, id, size);
+        ASSERT_EQ(error, 7);
+        ASSERT_NE(messages.WriteInDoubtOf(msgOutboxId, kDoubtText, kDoubtNumber, kDoubtText, {kDoubtNumber}).Id, 0);
+
+        T7650Messages later;
+        T7650Messages &settling = restart ? later : messages;
+        if (restart)
+            Restart(later);
+        ASSERT_NO_FATAL_FAILURE(ReopenSession());
+        settling.SetTransport(link.get());
+        SettleSession();
+        settling.TakeBackUnfinishedEntries();
+        settling.SettleStepsInDoubt();
+        EXPECT_TRUE(settling.TakeKeptWholeNotice().contains(QStringLiteral("\"Sent\" folder: 1")));
+        const TMessageData *listed = settling.FindEntry(id);
+        ASSERT_NE(listed, nullptr);
+        EXPECT_EQ(listed->ParentId, msgSentId);
+        EXPECT_EQ(settling.WriteInDoubtOf(msgOutboxId, kDoubtText, kDoubtNumber, kDoubtText, {kDoubtNumber}).Id, 0);
+        // Nor does a program started afterwards find it noted.
+        T7650Messages third;
+        Restart(third);
+        EXPECT_EQ(third.WriteInDoubtOf(msgOutboxId, kDoubtText, kDoubtNumber, kDoubtText, {kDoubtNumber}).Id, 0);
+
+        // The same words again go as a message of their own.
+        error = 0;
+        settling.CreateShortMessage(msgOutboxId, true, false, false, false, {kDoubtNumber}, {}, kDoubtText,
+                                    QString(), QString(), kDoubtNumber, kDoubtText, error, id, size);
+        EXPECT_EQ(error, 6);
+        settling.SetTransport(nullptr);
+        messages.SetTransport(link.get());
+        sim->WithPhone([](PhoneDescription &p) {
+            p.messages.entries.removeIf([](const SimMessageEntry &e) { return e.body == kDoubtText; });
+            p.messages.Reindex();
+        });
+    }
+}
+
+// A long draft saved with a new text whose old message's removal lost its
+// answer on a line that stays up: the folder tells that the phone removed
+// it, and the save is not told as having kept the old one as well.
+TEST_F(MessagesWritesInDoubt, ALongSaveWhoseRemovalAnswerWasLostEndsRewritten)
+{
+    constexpr qint32 draftId = 0x300901;
+    const QString oldBody = QStringLiteral("The older draft.");
+    const QString newBody = QString(280, u'y') + QStringLiteral(" and done");
+    PhoneDescription phone = MessagesPhone();
+    SimMessageEntry draft;
+    draft.id = draftId;
+    draft.parent = msgDraftsId;
+    draft.entryType = 0x10000F6A;
+    draft.mtm = 0x1000102C;
+    draft.body = oldBody;
+    draft.description = QStringLiteral("older");
+    draft.details = kDoubtNumber;
+    draft.to = QStringList{kDoubtNumber};
+    phone.messages.Add(draft);
+    phone.messages.Reindex();
+    ASSERT_NO_FATAL_FAILURE(Begin(OlderModel, phone));
+    bool cancelled = false;
+    ASSERT_TRUE(messages.ReadFolder(msgDraftsId, nullptr, cancelled));
+
+    sim->LoseReplyAt(AgentRequest::MoveMessageEntry);
+    qint32 newId = 0;
+    EXPECT_EQ(messages.RewriteShortMessage(draftId, false, false, false, {kDoubtNumber}, {}, newBody, QString(),
+                                           QString(), kDoubtNumber, QStringLiteral("newer"), newId),
+              TRewrite::Rewritten);
+    messages.SetTransport(nullptr);
+    EXPECT_EQ(HeldWithBody(newBody), 1);
+    EXPECT_EQ(HeldWithBody(oldBody), 0);
+    EXPECT_EQ(messages.FindEntry(draftId), nullptr);
+    ASSERT_NE(messages.FindEntry(newId), nullptr);
+    EXPECT_EQ(messages.FindEntry(newId)->Message.Body, newBody);
+}
+
+// A long draft saved with a new text whose last answer the line took: the
+// new message may stand whole beside the old. Saved again once the phone is
+// back, that message is taken and the old goes; the new is not written a
+// second time.
+TEST_F(MessagesWritesInDoubt, ALongSaveWhoseLastAnswerWasLostSavedAgainLeavesTheNewTextOnce)
+{
+    constexpr qint32 draftId = 0x300900;
+    const QString oldBody = QStringLiteral("The old draft.");
+    const QString newBody = QString(300, u'x') + QStringLiteral(" and the end");
+    PhoneDescription phone = MessagesPhone();
+    SimMessageEntry draft;
+    draft.id = draftId;
+    draft.parent = msgDraftsId;
+    draft.entryType = 0x10000F6A;
+    draft.mtm = 0x1000102C;
+    draft.body = oldBody;
+    draft.description = QStringLiteral("old");
+    draft.details = kDoubtNumber;
+    draft.to = QStringList{kDoubtNumber};
+    phone.messages.Add(draft);
+    phone.messages.Reindex();
+    ASSERT_NO_FATAL_FAILURE(Begin(OlderModel, phone));
+    bool cancelled = false;
+    ASSERT_TRUE(messages.ReadFolder(msgDraftsId, nullptr, cancelled));
+
+    sim->DropReplyAt(AgentRequest::SetMessageEntryFields);
+    qint32 newId = 0;
+    const auto save = [&] {
+        return messages.RewriteShortMessage(draftId, false, false, false, {kDoubtNumber}, {}, newBody, QString(),
+                                            QString(), kDoubtNumber, QStringLiteral("new"), newId);
+    };
+    ASSERT_EQ(save(), TRewrite::InDoubt);
+    ASSERT_NO_FATAL_FAILURE(ReopenSession());
+    messages.SetTransport(link.get());
+    SettleSession();
+    messages.TakeBackUnfinishedEntries();
+    messages.SettleStepsInDoubt();
+
+    EXPECT_EQ(save(), TRewrite::Rewritten);
+    messages.SetTransport(nullptr);
+    EXPECT_EQ(HeldWithBody(newBody), 1);
+    EXPECT_EQ(HeldWithBody(oldBody), 0);
+    int listed = 0;
+    for (int i = 0; i < messages.GetCount(); ++i) {
+        const TMessageData *e = messages.GetEntry(i);
+        listed += e->Message.Body == newBody || e->Message.Body == oldBody ? 1 : 0;
+    }
+    EXPECT_EQ(listed, 1);
+    ASSERT_NE(messages.FindEntry(newId), nullptr);
+    EXPECT_EQ(messages.FindEntry(newId)->Message.Body, newBody);
+    EXPECT_EQ(messages.FindEntry(newId)->ParentId, msgDraftsId);
+}

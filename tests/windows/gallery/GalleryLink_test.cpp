@@ -4,7 +4,9 @@
 
 #include "GalleryTransferRig.h"
 
+#include "link/phone/n7650Phone.h"
 #include "link/transport/AgentRequests.h"
+#include "phonesim/SimFiles.h"
 #include "windows/gallery/GalleryFolders.h"
 #include "windows/gallery/GalleryPie.h"
 #include "windows/gallery/panes/GalleryFilesModel.h"
@@ -17,6 +19,8 @@
 #include <QStackedWidget>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -98,4 +102,78 @@ TEST_F(GalleryLinkTest, ReadPicturesShowInThumbnailsAndThePreview)
     FormControl<TGalleryPreviewPane>(*window, "PreviewPane")->ShowRow(1 - gif);
     EXPECT_EQ(FormControl<TGalleryPreviewPanel>(*window, "PreviewFilePanel")->ImageCaption(),
               S("Can't show the image"));
+}
+
+namespace {
+
+// The names the grid shows.
+QStringList RowNames(const TGalleryForm &window)
+{
+    QStringList names;
+    for (int row = 0; row < window.FilesRows->rowCount(); ++row)
+        names << window.FilesRows->index(row, gcName).data().toString();
+    names.sort();
+    return names;
+}
+
+// Puts `files` in on a card of `id` in place of the card in the phone;
+// answers the card taken out.
+PhoneCard ChangeCard(PhoneSim &sim, quint32 id, const QList<PhoneFile> &files)
+{
+    std::optional<PhoneCard> out;
+    sim.WithPhone([&](PhoneDescription &p) {
+        out = TakeOutMemoryCard(p);
+        PhoneCard in{out->drive, files};
+        in.drive.uniqueId = id;
+        PutInMemoryCard(p, in);
+    });
+    return *out;
+}
+
+} // namespace
+
+// The card changed while the phone stays connected: the program's own card
+// poll takes the old card's rows away and reads the new card. A row shown
+// for a card taken out since, acted on before a poll saw the change, is
+// refused and told: the card in the phone keeps its file of that name.
+TEST_F(GalleryLinkTest, TheGridShowsTheCardInThePhoneAndNoStepActsOnAnotherCard)
+{
+    GalleryTransferRig::Connect([](PhoneDescription &p) {
+        p.files.removeIf([](const PhoneFile &file) { return file.path.contains(u"\\Ten\\"); });
+        StoreSimFile(p, "E:\\Images\\Photo0001.png", "card A's photo", QDateTime(QDate(2008, 1, 1), QTime(9, 0)));
+    });
+    ASSERT_FALSE(HasFatalFailure());
+    TGalleryForm *window = Select(Child(Child(phone->Nodes().ImagesNode, "MMC (E:)"), "Images"));
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(RowNames(*window), (QStringList{"Photo0001.png", "card.png"}));
+    auto &system = static_cast<TSymbianPhone *>(phone)->System();
+    const auto poll = [&] {
+        // The poll of the link's keep-alive, as its timer runs it.
+        return WaitFor([&] { return system.Handshake(true); }, 20000);
+    };
+
+    const PhoneCard cardA = ChangeCard(*sim, 0x0BADCAFE,
+                                       {{S("E:\\Images\\Photo0001.png"), "card B's photo", {}, {}, 0},
+                                        {S("E:\\Images\\Snap.png"), "card B's snap", {}, {}, 0}});
+    ASSERT_TRUE(poll());
+    EXPECT_TRUE(WaitFor([&] { return RowNames(*window).contains(S("Snap.png")); }, kArrivalMs))
+        << RowNames(*window).join(u' ').toStdString();
+    EXPECT_FALSE(RowNames(*window).contains(S("card.png"))) << RowNames(*window).join(u' ').toStdString();
+
+    // Card A back, no poll yet: the row listed from card B is not card A's.
+    sim->WithPhone([&](PhoneDescription &p) {
+        TakeOutMemoryCard(p);
+        PutInMemoryCard(p, cardA);
+    });
+    boxes.clear();
+    EXPECT_FALSE(window->DeleteFileRow(S("E:\\Images\\Photo0001.png")));
+    const PhoneDescription now = sim->Phone();
+    ASSERT_NE(now.File(S("E:\\Images\\Photo0001.png")), nullptr);
+    EXPECT_EQ(now.File(S("E:\\Images\\Photo0001.png"))->Content(), QByteArray("card A's photo"));
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes.at(0).contains(S("not the card this was listed on"))) << boxes.at(0).toStdString();
+    // The window follows the card in the phone.
+    EXPECT_TRUE(WaitFor([&] { return RowNames(*window).contains(S("card.png")); }, kArrivalMs))
+        << RowNames(*window).join(u' ').toStdString();
+    EXPECT_FALSE(RowNames(*window).contains(S("Snap.png")));
 }

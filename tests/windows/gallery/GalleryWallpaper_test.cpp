@@ -103,9 +103,10 @@ TEST_F(GalleryWallpaperTest, TheWallpaperIsUploadedThenPutInPlaceAndTheUserTold)
     EXPECT_EQ(PhoneContent(PhoneWallpaper), local);
     EXPECT_FALSE(PhoneHas(PhoneWallpaperUpload));
     // No folder yet: it is made; the new file goes up under a name the
-    // phone does not hold and takes its own name only then.
-    EXPECT_EQ(FileRequests(), (QStringList{S("1/97"), S("1/71"), S("1/85"), S("1/67"), S("1/69"), S("1/61"),
-                                           S("1/75"), S("1/163")}));
+    // phone does not hold and takes its own name only then. Its drive's
+    // volume is read before the working name is kept for a cut (1/77).
+    EXPECT_EQ(FileRequests(), (QStringList{S("1/97"), S("1/71"), S("1/85"), S("1/77"), S("1/67"), S("1/69"),
+                                           S("1/61"), S("1/75"), S("1/163")}));
     EXPECT_EQ(form->BusyCount(), 0);
 }
 

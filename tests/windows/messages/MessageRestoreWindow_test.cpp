@@ -1415,10 +1415,9 @@ INSTANTIATE_TEST_SUITE_P(Answers, MessageRestoreFolderCutTest, testing::Bool(),
 
 // A restore cut after the sender: the phone refuses a read while the next
 // connection compares the half, so the half is not settled. Restored again
-// meanwhile, the message is not written beside its half but told as
-// possibly written; the connection after settles the half, and the restore
-// then writes the message once.
-TEST_F(MessageRestoreWindowTest, AHalfNotSettledKeepsTheNextRestoreFromWritingTheMessageAgain)
+// on the live line, the half is settled first and the message written once,
+// not told as possibly written.
+TEST_F(MessageRestoreWindowTest, AHalfNotSettledAtTheConnectionIsSettledByTheNextRestore)
 {
     const QString text = S("See you at the bridge");
     TMessagesForm *window = Connect([&](PhoneDescription &p) {
@@ -1444,10 +1443,13 @@ TEST_F(MessageRestoreWindowTest, AHalfNotSettledKeepsTheNextRestoreFromWritingTh
     boxes.clear();
     sim->ClearRequests();
     Restore(*window, file, {msgInboxId});
-    EXPECT_EQ(RequestCount(AgentRequest::CreateMessageEntry), 0);
-    EXPECT_EQ(inInbox().size(), 1);
-    ASSERT_EQ(boxes.size(), 1);
-    EXPECT_TRUE(boxes.first().startsWith(S("1 message(s) may have been written to the phone")))
-        << boxes.first().toStdString();
+    EXPECT_EQ(RequestCount(AgentRequest::CreateMessageEntry), 1);
+    const QList<SimMessageEntry> held = inInbox();
+    ASSERT_EQ(held.size(), 1);
+    EXPECT_EQ(held.first().body, text);
+    EXPECT_EQ(held.first().from, S("+123"));
+    EXPECT_TRUE(Messages().UnfinishedEntries().isEmpty());
+    for (const QString &box : std::as_const(boxes))
+        EXPECT_FALSE(box.contains(S("may have been written"))) << box.toStdString();
     ExpectIdle();
 }

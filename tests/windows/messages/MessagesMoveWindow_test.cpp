@@ -30,6 +30,8 @@ namespace {
 constexpr qint32 kMovedSms = 0x100200;
 constexpr qint32 kDroppedMms = 0x100213;
 constexpr qint32 kSentDraft = 0x100230;
+constexpr qint32 kWaitingSms = 0x100240;
+const char *const kWaitingSmsText = "Call me back";
 const char *const kMovedSmsText = "Lunch?";
 const char *const kDroppedMmsText = "Photos";
 const char *const kSentDraftText = "On my way";
@@ -65,6 +67,24 @@ void KeepMessagesInMailFolders(PhoneDescription &p)
     draft.to = {QStringLiteral("+358405555555")};
     draft.folder = MailFolderOf(kSentDraft);
     p.messages.Add(draft);
+    p.messages.Reindex();
+}
+
+// Besides, a short message waiting in the Outbox.
+void KeepAnUnsentMessage(PhoneDescription &p)
+{
+    KeepMessagesInMailFolders(p);
+    SimMessageEntry waiting;
+    waiting.id = quint32(kWaitingSms);
+    waiting.parent = quint32(msgOutboxId);
+    waiting.entryType = kSimMessageType;
+    waiting.mtm = kSimSmsMtm;
+    waiting.description = QString::fromLatin1(kWaitingSmsText);
+    waiting.details = QStringLiteral("Ben");
+    waiting.body = waiting.description;
+    waiting.to = {QStringLiteral("+358406666666")};
+    waiting.folder = MailFolderOf(kWaitingSms);
+    p.messages.Add(waiting);
     p.messages.Reindex();
 }
 
@@ -424,4 +444,73 @@ TEST_F(MessagesMoveWindowTest, ADraftWhoseMoveToTheOutboxWasCutIsToldAndGoesOnce
     EXPECT_EQ(OnPhoneIn(msgSentId, kSentDraftText).size(), 1);
     EXPECT_TRUE(OnPhoneIn(msgDraftsId, kSentDraftText).isEmpty());
     EXPECT_TRUE(OnPhoneIn(msgOutboxId, kSentDraftText).isEmpty());
+}
+
+// Send on a draft whose removal from Drafts the phone refused (in use): the
+// user is told that it was copied and not sent; sent again, the draft goes,
+// the copy the phone made is sent, and no twin is left in the Outbox.
+TEST_F(MessagesMoveWindowTest, ADraftThePhoneKeptBesideItsCopyIsToldAndGoesOnceWhenSentAgain)
+{
+    TMessagesForm *window = FolderPage(kSecondGeneration, KeepMessagesInMailFolders);
+    ASSERT_NE(window, nullptr);
+    window = FolderShown(*window, msgDraftsId);
+    ASSERT_NE(window, nullptr);
+    Select(*window, kSentDraft);
+    const QScopedValueRollback noQuestion(PromptBillableEvents, false);
+    // KErrInUse, as the agent sends a negative status.
+    sim->RefuseRequest(AgentRequest::MoveMessageEntry, QByteArray::fromHex("fff2"));
+    window->Action("SendButton")->trigger();
+    EXPECT_EQ(boxes, QStringList{S("The phone copied the message to the Outbox but kept it in Drafts as well; it "
+                                   "was not sent. Send it again to finish.")});
+    EXPECT_TRUE(OnPhoneIn(msgSentId, kSentDraftText).isEmpty());
+    EXPECT_EQ(OnPhoneIn(msgOutboxId, kSentDraftText).size(), 1);
+
+    window = FolderShown(*window, msgDraftsId);
+    ASSERT_NE(window, nullptr);
+    Select(*window, kSentDraft);
+    boxes.clear();
+    sim->ClearRequests();
+    window->Action("SendButton")->trigger();
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'|').toStdString();
+    for (const SimFrame &frame : sim->Requests())
+        EXPECT_NE(frame.Request(), AgentRequest::CopyMessageEntry);
+    EXPECT_EQ(OnPhoneIn(msgSentId, kSentDraftText).size(), 1);
+    EXPECT_TRUE(OnPhoneIn(msgDraftsId, kSentDraftText).isEmpty());
+    EXPECT_TRUE(OnPhoneIn(msgOutboxId, kSentDraftText).isEmpty());
+}
+
+// Send on an Outbox row whose answer went with the line after the phone
+// sent it: the user is told it may have been sent, not that it failed; the
+// phone back, the list shows it in Sent, the user is told so once, and no
+// row is left in the Outbox to send it again.
+TEST_F(MessagesMoveWindowTest, AnOutboxSendWhoseAnswerWasLostIsToldAsUnsureAndFoundInSent)
+{
+    TMessagesForm *window = FolderPage(kSecondGeneration, KeepAnUnsentMessage);
+    ASSERT_NE(window, nullptr);
+    window = FolderShown(*window, msgOutboxId);
+    ASSERT_NE(window, nullptr);
+    Select(*window, kWaitingSms);
+    const QScopedValueRollback noQuestion(PromptBillableEvents, false);
+    sim->DropReplyAt(AgentRequest::SendMessageEntry);
+    window->Action("SendButton")->trigger();
+    EXPECT_EQ(boxes, QStringList{S("Connection lost. The message may have been sent.\nThe Outbox and Sent folders "
+                                   "are read again at the next connection; sent again, a message the phone holds is "
+                                   "not sent twice.")});
+    ASSERT_EQ(OnPhoneIn(msgSentId, kWaitingSmsText).size(), 1);
+
+    ASSERT_TRUE(WaitFor([&] { return !phone->IsConnected(); }));
+    ASSERT_TRUE(WaitFor([&] { return finder->GetPortEnabled(kCom); }));
+    boxes.clear();
+    StartSim();
+    ASSERT_TRUE(WaitFor([&] { return phone->IsConnected(); }));
+    window = ShowNode(phone->Nodes().MessagingNode);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return !boxes.isEmpty(); }, 5000));
+    EXPECT_EQ(boxes, QStringList{S("1 message(s) that a lost connection cut off while they were written were found "
+                                   "whole on the phone and kept.\n\"Sent\" folder: 1")});
+    window = FolderShown(*window, msgOutboxId);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(ListedIds(*window).isEmpty());
+    ExpectOneRow(*window, kWaitingSmsText, msgSentId);
+    EXPECT_EQ(OnPhoneIn(msgSentId, kWaitingSmsText).size(), 1);
 }

@@ -471,6 +471,52 @@ TEST_F(SMSEditorWriteTest, SaveWritesTheEditedTextsToThePhoneAndTheLocalEntry)
     }
 }
 
+// A short draft's save whose answer was lost on a line that stays up, the
+// phone having taken the new text: the save is told by what the phone
+// holds, not as a failure, and the list takes the new text.
+TEST_F(SMSEditorWriteTest, ASaveWhoseAnswerWasLostIsToldByWhatThePhoneHolds)
+{
+    constexpr qint32 draftId = 0x300910;
+    sim->WithPhone([&](PhoneDescription &p) {
+        SimMessageEntry draft;
+        draft.id = draftId;
+        draft.parent = msgDraftsId;
+        draft.entryType = 0x10000F6A;
+        draft.mtm = 0x1000102C;
+        draft.body = S("old body");
+        draft.description = S("old");
+        draft.to = QStringList{S("555")};
+        p.messages.Add(draft);
+        p.messages.Reindex();
+    });
+    std::unique_ptr<TMessageData> record;
+    ASSERT_EQ(messages->ReadEntry(draftId, record), msgStatusOk);
+    TMessageData *entry = messages->GetEntry(messages->AddOrUpdateEntry(std::move(record), false));
+    ASSERT_NE(entry, nullptr);
+
+    int round = 0;
+    for (const TAgentRequest lost : {AgentRequest::SetMessageEntryTexts, AgentRequest::WriteMessageBody}) {
+        SCOPED_TRACE(lost.Command);
+        ++round;
+        host.Boxes.clear();
+        OpenEditor(TShortMessageEditForm::EditMode);
+        editor->LoadMessage(entry);
+        const QString description = S("new %1").arg(round);
+        const QString body = S("new body %1").arg(round);
+        editor->findChild<QLineEdit *>(S("EditDescription"))->setText(description);
+        Text()->setPlainText(body);
+        sim->LoseReplyAt(lost);
+        editor->Action("btnSave")->trigger();
+        const SimMessageEntry onPhone = sim->WithPhone([&](PhoneDescription &p) { return *p.messages.Find(draftId); });
+        EXPECT_EQ(onPhone.body, body);
+        EXPECT_EQ(onPhone.description, description);
+        EXPECT_TRUE(host.Boxes.isEmpty()) << host.Boxes.join(u'|').toStdString();
+        EXPECT_EQ(entry->Message.Body, body);
+        EXPECT_EQ(entry->Message.Description, description);
+        EXPECT_FALSE(editor->isVisible());
+    }
+}
+
 TEST_F(SMSEditorWriteTest, SaveWritesAddedRecipientsAndNeverSavesHalfOfTheChange)
 {
     struct Case

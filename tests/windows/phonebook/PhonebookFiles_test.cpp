@@ -436,6 +436,11 @@ TEST_F(PhonebookFilesTest, SeveralContactsGoToOneVCardFileEach)
          {{.First = "A/B:C"}, {.First = "Dan", .Last = "<Ray>|"}},
          {"ABC.vcf", "Ray Dan.vcf"},
          "2 of 2 phonebook entries were saved"},
+        // Never a hidden file, nor one a folder up.
+        {"dots before the name",
+         {{.First = ".."}, {.First = "../x"}, {.First = ".hidden"}},
+         {"_.vcf", "hidden.vcf", "x.vcf"},
+         "3 of 3 phonebook entries were saved"},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);

@@ -213,16 +213,6 @@ QByteArray KeyBytes(const QString &keyText)
     return Zandrel::AnsiCodec::fromUnicode(keyText);
 }
 
-// A contact's name as a file name: without the characters no file name
-// may hold on the desktops the files travel to.
-QString NameWithoutPathCharacters(const QString &name)
-{
-    QString result = name.trimmed();
-    for (const QChar c : QStringLiteral(":\\/<>\"|[]"))
-        result.remove(c);
-    return result;
-}
-
 } // namespace
 
 TPhonebookFileCommands::TPhonebookFileCommands(IPhonebookContext &context, IPhonebookFileContext &files)
@@ -547,7 +537,7 @@ void TPhonebookFileCommands::SaveVCardItemClick()
                 continue;
             // The name the grid shows, which is the company's for a contact
             // of a company alone.
-            const QString name = NameWithoutPathCharacters(ShownName(*entry));
+            const QString name = ContactFileName(ShownName(*entry));
             if (name.isEmpty()) {
                 ++nameless;
                 continue;
@@ -596,7 +586,7 @@ void TPhonebookFileCommands::SaveVCardItemClick()
     dialog.DefaultExt = QStringLiteral("vcf");
     dialog.Filter = kind.trimmed() + QStringLiteral(" (*.vcf)|*.vcf");
     // A path character in the name would name another folder.
-    const QString name = NameWithoutPathCharacters(ShownName(*entry));
+    const QString name = ContactFileName(ShownName(*entry));
     dialog.FileName = dialog.InitialDir.isEmpty() ? name : QDir(dialog.InitialDir).filePath(name);
     const QStringList names = ChooseFiles(context_.Shell(), context_.DialogParent(), dialog, ErrorSaving);
     if (names.isEmpty())
