@@ -8,7 +8,8 @@
 // trusted load reads "PB.dat" as a save writes it (each record with its
 // agreed digest) and as older saves wrote it (the load digests each contact):
 // "inflate_ratio" is the load over an expansion of the file's bytes in the
-// same run (target 1.5). The
+// same run (target 1.5), "inflate_cpu_ratio" the same in the process's CPU
+// time, which a busy machine moves less. The
 // saves run on several threads: their CPU column is the whole process's
 // time, beside the real time, so that what the work costs shows apart from
 // how well the processors share it.
@@ -27,6 +28,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <ctime>
 #include <map>
 #include <memory>
 #include <vector>
@@ -83,6 +85,14 @@ QString SavedCacheFile(int count)
     return path;
 }
 
+// The CPU time of every thread of the process, in nanoseconds.
+qint64 ProcessCpuNs()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
 void PerContact(benchmark::State &state, int count)
 {
     state.SetItemsProcessed(state.iterations() * count);
@@ -137,13 +147,17 @@ void BM_LoadPBDatTrusted(benchmark::State &state)
     const QByteArray bytes = file.readAll();
     qint64 loadNs = 0;
     qint64 inflateNs = 0;
+    qint64 loadCpuNs = 0;
+    qint64 inflateCpuNs = 0;
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
+        qint64 cpu = ProcessCpuNs();
         auto book = std::make_unique<TSymbianPhonebook>();
         book->SetKeyText(KeyText);
         book->LoadFromFile(path, true);
         loadNs += clock.nsecsElapsed();
+        loadCpuNs += ProcessCpuNs() - cpu;
         state.PauseTiming(); // freeing the contacts is no part of the load
         if (book->Count() != count) {
             state.SkipWithError("contacts lost");
@@ -152,13 +166,17 @@ void BM_LoadPBDatTrusted(benchmark::State &state)
         book.reset();
         // The expansion of the same bytes, beside each load.
         clock.restart();
+        cpu = ProcessCpuNs();
         benchmark::DoNotOptimize(ReadCacheFileBytes(bytes, KeyText));
         inflateNs += clock.nsecsElapsed();
+        inflateCpuNs += ProcessCpuNs() - cpu;
         state.ResumeTiming();
     }
     PerContact(state, count);
-    if (inflateNs > 0)
+    if (inflateNs > 0 && inflateCpuNs > 0) {
         state.counters["inflate_ratio"] = double(loadNs) / double(inflateNs);
+        state.counters["inflate_cpu_ratio"] = double(loadCpuNs) / double(inflateCpuNs);
+    }
 }
 BENCHMARK(BM_LoadPBDatTrusted)
     ->ArgsProduct({{1000, 10000}, {1, 0}})
