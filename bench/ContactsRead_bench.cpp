@@ -29,6 +29,12 @@
 //   delivered each reply because its own thread woke late (a busy machine);
 //   "line_ratio_sim_on_time" is the read without that time over the line
 //   ("line_ms"), the program's own share of "line_ratio".
+// - BM_WriteNothingDue, paced: a write of changed contacts that sends none
+//   (each was changed on the handset too, so each is kept beside the
+//   phone's copy): its look at every contact and the pauses it takes, over
+//   the time its bytes need on the line ("line_ratio", target 1.5). The
+//   write's own pauses stand (100 ms after each contact written, 5 s after
+//   every 20): a write that stores nothing must not wait on them.
 
 #include "contacts/n7650pbk.h"
 #include "link/phone/n7650sys.h"
@@ -208,6 +214,53 @@ void BM_SmartRead(benchmark::State &state)
     state.counters["max_gap_ms"] = double(maxGap);
 }
 
+void BM_WriteNothingDue(benchmark::State &state)
+{
+    const int contacts = BenchSize(int(state.range(0)), 20);
+    TReadRig rig(contacts, kPacedBaud);
+    if (!rig.ok) {
+        state.SkipWithError("no link to the simulator");
+        return;
+    }
+    qint64 totalMs = 0;
+    qint64 requestBytes = 0;
+    qint64 replyBytes = 0;
+    qsizetype requests = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // Every contact edited here and changed on the handset since the read.
+        rig.book = rig.MakeBook();
+        if (rig.book->ReadFromPhone(pbPhoneMemory, false) != pbDone || rig.book->Count() != contacts) {
+            state.SkipWithError("no first read");
+            return;
+        }
+        for (int i = 0; i < rig.book->Count(); ++i)
+            rig.book->GetEntry(i)->SetCompany(QStringLiteral("Edited"));
+        rig.sim.WithPhone([](PhoneDescription &phone) {
+            for (SimContact &contact : phone.contacts.entries)
+                contact.modified = contact.modified.addDays(1);
+        });
+        rig.sim.ClearRequests();
+        rig.link.ReplyBytes = 0;
+        state.ResumeTiming();
+
+        QElapsedTimer clock;
+        clock.start();
+        const qint32 written = rig.book->WriteContacts(true, pbPhoneMemory, true, {});
+        totalMs += clock.elapsed();
+        if (written != 0 || rig.book->ContactsKeptBeside.size() != contacts) {
+            state.SkipWithError("the write sent a contact or kept none beside");
+            return;
+        }
+        requests = rig.sim.RequestCount();
+        requestBytes = RequestLineBytes(rig.sim);
+        replyBytes = rig.link.ReplyBytes;
+    }
+    const double writeMs = double(totalMs) / double(state.iterations());
+    state.counters["requests"] = double(requests);
+    ReportLineFigures(state, writeMs, requestBytes, replyBytes, kPacedBaud, double(requests));
+}
+
 // A paced read of 10,000 contacts takes most of a minute on the line.
 BENCHMARK(BM_FullRead)->Args({10000, kPacedBaud})->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FullRead)->Args({2000, kHighSpeedBaud})->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
@@ -216,5 +269,7 @@ BENCHMARK(BM_FullRead)->Args({2000, 0})->Iterations(BenchSize(3, 1))->UseRealTim
 BENCHMARK(BM_FullRead)->Args({10000, 0})->Iterations(BenchSize(3, 1))->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SmartRead)->Arg(2000)->Iterations(BenchSize(3, 1))->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SmartRead)->Arg(10000)->Iterations(BenchSize(3, 1))->UseRealTime()->Unit(benchmark::kMillisecond);
+// Before its pauses followed what it wrote, the write of 1,000 waited 100 s.
+BENCHMARK(BM_WriteNothingDue)->Arg(1000)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -5,6 +5,11 @@
 // one in twenty a 10 KB picture. "per_contact" is the time per contact, which
 // must stay flat from 1,000 to 10,000. The compression engine's share of the
 // save is measured on its own (MakeCacheFileBytes of the same lines). The
+// trusted load reads "PB.dat" as a save writes it (each record with its
+// agreed digest) and as older saves wrote it (the load digests each contact):
+// "inflate_ratio" is the load over an expansion of the file's bytes in the
+// same run (target 1.5), "inflate_cpu_ratio" the same in the process's CPU
+// time, which a busy machine moves less. The
 // saves run on several threads: their CPU column is the whole process's
 // time, beside the real time, so that what the work costs shows apart from
 // how well the processors share it.
@@ -15,6 +20,7 @@
 #include "link/store/CacheFile.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -22,6 +28,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <ctime>
 #include <map>
 #include <memory>
 #include <vector>
@@ -64,6 +71,28 @@ void FillTrusted(TSymbianPhonebook &book, int count)
     book.LoadFromFile(CacheFile(count), true);
 }
 
+// The same contacts as the container saves them now: each record keeps its
+// agreed digest.
+QString SavedCacheFile(int count)
+{
+    static QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("PB-%1.dat").arg(count));
+    if (!QFile::exists(path)) {
+        TSymbianPhonebook book;
+        FillTrusted(book, count);
+        book.SaveToFile(path);
+    }
+    return path;
+}
+
+// The CPU time of every thread of the process, in nanoseconds.
+qint64 ProcessCpuNs()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
 void PerContact(benchmark::State &state, int count)
 {
     state.SetItemsProcessed(state.iterations() * count);
@@ -104,24 +133,55 @@ void BM_SavePBDatCompression(benchmark::State &state)
 }
 BENCHMARK(BM_SavePBDatCompression)->Arg(1000)->Arg(10000)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
 
+// Second argument: 1 for the file as a save writes it now, 0 as older
+// saves wrote it.
 void BM_LoadPBDatTrusted(benchmark::State &state)
 {
     const int count = int(state.range(0));
-    CacheFile(count);
+    const QString path = state.range(1) != 0 ? SavedCacheFile(count) : CacheFile(count);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        state.SkipWithError("no cache file");
+        return;
+    }
+    const QByteArray bytes = file.readAll();
+    qint64 loadNs = 0;
+    qint64 inflateNs = 0;
+    qint64 loadCpuNs = 0;
+    qint64 inflateCpuNs = 0;
     for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        qint64 cpu = ProcessCpuNs();
         auto book = std::make_unique<TSymbianPhonebook>();
-        FillTrusted(*book, count);
+        book->SetKeyText(KeyText);
+        book->LoadFromFile(path, true);
+        loadNs += clock.nsecsElapsed();
+        loadCpuNs += ProcessCpuNs() - cpu;
         state.PauseTiming(); // freeing the contacts is no part of the load
         if (book->Count() != count) {
             state.SkipWithError("contacts lost");
             break;
         }
         book.reset();
+        // The expansion of the same bytes, beside each load.
+        clock.restart();
+        cpu = ProcessCpuNs();
+        benchmark::DoNotOptimize(ReadCacheFileBytes(bytes, KeyText));
+        inflateNs += clock.nsecsElapsed();
+        inflateCpuNs += ProcessCpuNs() - cpu;
         state.ResumeTiming();
     }
     PerContact(state, count);
+    if (inflateNs > 0 && inflateCpuNs > 0) {
+        state.counters["inflate_ratio"] = double(loadNs) / double(inflateNs);
+        state.counters["inflate_cpu_ratio"] = double(loadCpuNs) / double(inflateCpuNs);
+    }
 }
-BENCHMARK(BM_LoadPBDatTrusted)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadPBDatTrusted)
+    ->ArgsProduct({{1000, 10000}, {1, 0}})
+    ->ArgNames({"contacts", "saved_now"})
+    ->Unit(benchmark::kMillisecond);
 
 // The expansion alone, for the load's share of the compression engine.
 void BM_LoadPBDatExpansion(benchmark::State &state)

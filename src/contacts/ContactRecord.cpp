@@ -13,22 +13,22 @@
 #include <exception>
 #include <type_traits>
 
-QByteArray TSymbianPhonebookEntry::SaveToString() const
+QByteArray TSymbianPhonebookEntry::SaveToString(bool withAgreed) const
 {
     TRecordText record;
-    PutRecord(record);
+    PutRecord(record, withAgreed);
     return record.ToBase64();
 }
 
-qsizetype TSymbianPhonebookEntry::RecordSize() const
+qsizetype TSymbianPhonebookEntry::RecordSize(bool withAgreed) const
 {
     TRecordTextSize record;
-    PutRecord(record);
+    PutRecord(record, withAgreed);
     return record.Base64Size();
 }
 
 template <class TRecord>
-void TSymbianPhonebookEntry::PutRecord(TRecord &record) const
+void TSymbianPhonebookEntry::PutRecord(TRecord &record, bool withAgreed) const
 {
     record.AddNumber("ID", Id);
     record.AddFlag("Changed", Changed);
@@ -61,6 +61,10 @@ void TSymbianPhonebookEntry::PutRecord(TRecord &record) const
     // the records of the contacts held read as before.
     if (Changed && !AgreedDigest.isEmpty())
         record.Add("AgreedDigest", AgreedDigest);
+    // An unchanged contact's under a name of its own: a load that does not
+    // know it passes it over and digests the contact itself.
+    else if (withAgreed && !AgreedDigest.isEmpty())
+        record.Add("UnchangedDigest", AgreedDigest);
     record.AddNumbers("Groups", Groups.Values());
     if constexpr (std::is_same_v<TRecord, TRecordTextSize>)
         record.AddList("Numbers", FieldList.TextSize());
@@ -122,7 +126,7 @@ void TSymbianPhonebookEntry::LoadFromString(const QByteArray &text)
             if (equals > 0)
                 Desktop.Owned.insert(QString::fromLatin1(owned.left(equals)), owned.mid(equals + 1));
         }
-        AgreedDigest = record.Value("AgreedDigest");
+        AgreedDigest = record.Value(changed ? "AgreedDigest" : "UnchangedDigest");
         const QByteArrayView format = record.ValueView("FullNameFormat");
         if (!format.isEmpty())
             NameFormat = HexToWideStr(format);

@@ -207,16 +207,18 @@ public:
 
     // The contact record: Base64 of the comma text of Name=Value items.
     // Loading replaces fields and groups, keeps what was read when an item
-    // fails, and fires OnChange once at the end.
-    QByteArray SaveToString() const;
+    // fails, and fires OnChange once at the end. withAgreed keeps the agreed
+    // digest of an unchanged contact too, as the container's files do, so
+    // that loading them need not digest every contact again.
+    QByteArray SaveToString(bool withAgreed = false) const;
     void LoadFromString(const QByteArray &record);
     // The size of SaveToString's text, counted without making it.
-    qsizetype RecordSize() const;
+    qsizetype RecordSize(bool withAgreed = false) const;
 
 private:
     // The record's items, into a TRecordText or a TRecordTextSize.
     template <class TRecord>
-    void PutRecord(TRecord &record) const;
+    void PutRecord(TRecord &record, bool withAgreed) const;
     struct TCache;
     TCache &Caches() const;
     // With idOnly the container re-files the contact by id and storage alone.

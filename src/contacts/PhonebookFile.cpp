@@ -67,7 +67,7 @@ void MakeRecords(const std::vector<const TSymbianPhonebookEntry *> &entries, QBy
 {
     RunInSlices(to - from, RecordsPerSlice / 4, [&entries, records, from](qsizetype first, qsizetype last) {
         for (qsizetype i = first; i < last; ++i)
-            records[i] = entries[size_t(from + i)]->SaveToString();
+            records[i] = entries[size_t(from + i)]->SaveToString(true);
     });
 }
 
@@ -79,7 +79,7 @@ qint64 TextSizeOf(const std::vector<const TSymbianPhonebookEntry *> &entries, qs
     RunInSlices(to - from, RecordsPerSlice, [&entries, &size, from](qsizetype first, qsizetype last) {
         qint64 slice = 0;
         for (qsizetype i = first; i < last; ++i)
-            slice += entries[size_t(from + i)]->RecordSize() + 2;
+            slice += entries[size_t(from + i)]->RecordSize(true) + 2;
         size += slice;
     });
     return size;
@@ -175,17 +175,24 @@ bool TSymbianPhonebook::LoadFromFile(const QString &path, bool trusted, const st
         // The phone's own cache remembers what the user changed and did not
         // write yet: that is still to go to the phone after a restart.
         const bool unwritten = trusted && entry->Changed;
+        // What another phone's cache or a user's file agreed on is nothing
+        // to this one.
+        if (!trusted && !entry->Changed)
+            entry->AgreedDigest.clear();
         entry->Changed = false;
+        const TSymbianPhonebookEntry *loaded = entry.get();
         TSymbianPhonebookEntry *held = AddEntry(std::move(entry), trusted);
         if (held && unwritten)
             held->Changed = true;
-        else if (held && trusted)
+        else if (held && trusted && (held != loaded || held->AgreedDigest.isEmpty()))
             agreed.push_back(held);
     }
     // A contact the cache holds unchanged is the copy it and the phone's
-    // last agreed on, as the container keeps it (its record holds no
-    // digest); each is digested on its own, so the slices run side by side.
-    // (One the container merged two records into is met once.)
+    // last agreed on, as the container keeps it. Its record keeps that
+    // copy's digest; one from a file written before records kept it, and
+    // one the container merged another record into, is digested here, each
+    // on its own, so the slices run side by side. (One the container merged
+    // two records into is met once.)
     std::sort(agreed.begin(), agreed.end());
     agreed.erase(std::unique(agreed.begin(), agreed.end()), agreed.end());
     RunInSlices(qsizetype(agreed.size()), RecordsPerSlice / 4, [&agreed](qsizetype from, qsizetype to) {

@@ -281,9 +281,14 @@ qint32 T7650Phonebook::WriteContacts(bool changedOnly, quint8 memory, bool stand
                     ++written;
             }
             ++index;
+            // The phone is given its pauses after what it stored only: a
+            // contact looked at and not written asked nothing of its
+            // database.
+            const bool stored = r == 1;
             if (index < of) {
-                Pause(WritePauses.AfterContactMs);
-                if (r == 1 && written % WrittenPerBatch == 0)
+                if (stored)
+                    Pause(WritePauses.AfterContactMs);
+                if (stored && written % WrittenPerBatch == 0)
                     Pause(WritePauses.AfterBatchMs);
                 if (written - lastPack >= WrittenPerPack) {
                     CompactDatabase();

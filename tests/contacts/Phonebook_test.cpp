@@ -5,6 +5,7 @@
 #include "contacts/PhonebookPhone.h"
 #include "contacts/n7650pbkExchange.h"
 #include "link/compress/compress.h"
+#include "link/core/RecordText.h"
 #include "link/store/CacheFile.h"
 #include "options/OptionsModel.h"
 #include "support/NoRoomToSetAside.h"
@@ -817,6 +818,74 @@ TEST_F(PhonebookFile, ContactsOfManyBatchesKeepTheirOrder)
     for (qint32 id : removed)
         EXPECT_TRUE(back.IsRemoved(id)) << id;
     EXPECT_EQ(back.DeletedCount(), int(removed.size()));
+}
+
+// What each contact and the phone's copy last agreed on outlives a restart,
+// from a file as saves write it now (each record keeps it, so the load
+// need not digest every contact) and as older saves wrote it.
+TEST_F(PhonebookFile, TheAgreedCopyOfEachContactOutlivesARestart)
+{
+    TSymbianPhonebook book;
+    const auto held = Hold(book, {{5, 0, "Ann", "Lee"}, {6, 0, "Bo", "Rai"}, {7, 0, "", "", "", "Acme"}});
+    AddNumber(held[0], FieldKind::Mobile, S("+4917012345"));
+    std::map<qint32, QByteArray> agreed;
+    for (TSymbianPhonebookEntry *entry : held) {
+        entry->Changed = false;
+        entry->RecordAgreed();
+        agreed[entry->ID()] = entry->AgreedDigest;
+    }
+    // Bo edited and not written yet.
+    held[1]->SetCompany(S("Edited"));
+    ASSERT_TRUE(held[1]->ChangedSinceAgreed());
+    ASSERT_TRUE(book.SaveToFile(Path()));
+    const QByteArray savedNow = Bytes();
+
+    // The record of each contact keeps the digest, the unchanged ones' too.
+    for (const QByteArray &line : ReadCacheFileBytes(savedNow, QByteArray())) {
+        const TRecordText record = TRecordText::FromBase64(line);
+        const qint32 id = record.Value("ID").toInt();
+        EXPECT_EQ(record.Value(id == 6 ? "AgreedDigest" : "UnchangedDigest"), agreed[id]) << id;
+    }
+
+    QByteArrayList older;
+    for (int i = 0; i < book.Count(); ++i)
+        older.append(book.GetEntry(i)->SaveToString());
+    struct
+    {
+        const char *what;
+        QByteArray file;
+    } const files[] = {{"as saves write it now", savedNow}, {"as older saves wrote it", MakeCacheFileBytes(older, {})}};
+    for (const auto &file : files) {
+        SCOPED_TRACE(file.what);
+        {
+            QFile out(Path());
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            out.write(file.file);
+        }
+        TSymbianPhonebook back;
+        ASSERT_TRUE(back.LoadFromFile(Path(), true));
+        ASSERT_EQ(back.Count(), 3);
+        for (int i = 0; i < back.Count(); ++i)
+            EXPECT_EQ(back.GetEntry(i)->AgreedDigest, agreed[back.GetEntry(i)->ID()]) << back.GetEntry(i)->ID();
+        TSymbianPhonebookEntry *ann = back.GetEntry(back.IndexOfID(5));
+        EXPECT_FALSE(ann->ChangedSinceAgreed());
+        EXPECT_TRUE(back.GetEntry(back.IndexOfID(6))->ChangedSinceAgreed());
+        // An edit after the load is a change; undone, it is none.
+        ann->SetLastName(S("Other"));
+        EXPECT_TRUE(ann->ChangedSinceAgreed());
+        ann->SetLastName(S("Lee"));
+        EXPECT_FALSE(ann->ChangedSinceAgreed());
+
+        // From outside, what this phone agreed on is nothing to the book.
+        TSymbianPhonebook other;
+        ASSERT_TRUE(other.LoadFromFile(Path(), false));
+        ASSERT_EQ(other.Count(), 3);
+        for (int i = 0; i < other.Count(); ++i) {
+            if (other.GetEntry(i)->GetLastName() != S("Rai")) {
+                EXPECT_TRUE(other.GetEntry(i)->AgreedDigest.isEmpty()) << i;
+            }
+        }
+    }
 }
 
 TEST_F(PhonebookFile, AWrongKeyReachesTheCallerOfLoadFromFile)

@@ -1092,4 +1092,60 @@ TEST_F(PhonebookWriteTest, TheEventQueueRunsThroughTheLongPauses)
     EXPECT_EQ(CountOf(CompactContactsDatabase), 3);
 }
 
+struct PausesCase
+{
+    const char *what;
+    // New contacts made here, written after those kept beside.
+    int made;
+    // Written contacts another contact follows: each is given its pause.
+    int pauses;
+};
+
+TEST_F(PhonebookWriteTest, AWritePausesOnlyAfterTheContactsItWrote)
+{
+    const PausesCase cases[] = {
+        {"every due contact changed on the phone too", 0, 0},
+        {"two new contacts after those kept beside", 2, 1},
+    };
+    for (const PausesCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(Restart(ContactsPhone()));
+        // Each of the phone's contacts edited here and, while unplugged, on
+        // the handset too: none of them is written.
+        const QList<qint32> ids = {11, 12, 13, 14};
+        for (const qint32 id : ids) {
+            ASSERT_NE(Entry(id), nullptr);
+            Entry(id)->SetCompany(QStringLiteral("Edited"));
+        }
+        link->OnDisconnect = nullptr;
+        link->Close();
+        sim->WithPhone([](PhoneDescription &p) {
+            for (SimContact &contact : p.contacts.entries)
+                contact.modified = contact.modified.addDays(2);
+        });
+        ASSERT_NO_FATAL_FAILURE(Reconnect());
+        for (int i = 0; i < c.made; ++i)
+            NewContact(QStringLiteral("Neu"), QString::number(i));
+
+        // The tick clock moves 10 ms for every pass of the event queue outside
+        // a request, so the time it moved counts the pauses taken.
+        const qint32 pauseMs = 10000;
+        book.WritePauses.AfterContactMs = pauseMs;
+        THandTickClock clock(1000000);
+        const quint32 start = clock.Now();
+        QTimer pass;
+        pass.setInterval(0);
+        QObject::connect(&pass, &QTimer::timeout, [&] {
+            if (!link->InTransaction)
+                clock.Advance(10);
+        });
+        pass.start();
+        EXPECT_EQ(book.WriteToPhone(true, 0, false), c.made);
+        pass.stop();
+
+        EXPECT_EQ(book.ContactsKeptBeside.size(), ids.size());
+        EXPECT_EQ((clock.Now() - start) / quint32(pauseMs), quint32(c.pauses));
+    }
+}
+
 } // namespace
