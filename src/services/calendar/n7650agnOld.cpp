@@ -550,7 +550,13 @@ int T7650Calendar::AddEntryOld(T7650CalendarBasicEntry &entry, qint32 &newId)
     newId = 0;
     // On disk before the request goes out: a kill from here on leaves the
     // next write what it needs to find the entry rather than make it again.
-    NoteCreate(entry, HighestKnownId);
+    // A create that could not be noted is not sent; the entry stays to be
+    // written.
+    if (!NoteCreate(entry, HighestKnownId)) {
+        Creates.removeLast();
+        OpenCreate = -1;
+        return clNoReply;
+    }
     const int status = CreatePhoneEntry(entry.GetEntryType() - 1, newId);
     LastCreateLost = Channel.LastReply().isEmpty();
     if (status != 0) {
