@@ -62,10 +62,13 @@ QByteArray T7650Calendar::CreatesOwner(const QString &file) const
 
 void T7650Calendar::LoadCreates(TCalendarTypes types)
 {
-    Creates.clear();
     CreatesFile = CreatesFileOf(types);
+    // Without a cache folder the record lives in memory for this run.
+    if (CreatesFile.isEmpty())
+        return;
+    Creates.clear();
     QList<QByteArray> lines;
-    if (CreatesFile.isEmpty() || !ReadUnfinishedListLines(CreatesFile, EntryCreatesFileLimit, lines))
+    if (!ReadUnfinishedListLines(CreatesFile, EntryCreatesFileLimit, lines))
         return;
     if (lines.isEmpty() || !IsOwnUnfinishedList(lines.first(), CreatesOwner(CreatesFile))) {
         CallLogger.Log(QStringLiteral("The list of calendar creates in doubt was not kept for this phone here: "
