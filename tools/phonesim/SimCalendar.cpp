@@ -363,6 +363,14 @@ void StoreEdited(SimCalendarBook &book, SimCalendarEntry entry, const QDateTime 
     entry.lastModified = now;
     if (book.subjectLength > 0)
         entry.text.truncate(book.subjectLength);
+    if (book.dropsTrailingBlanks) {
+        for (QString *text : {&entry.text, &entry.location, &entry.notes}) {
+            qsizetype end = text->size();
+            while (end > 0 && text->at(end - 1).isSpace())
+                --end;
+            text->truncate(end);
+        }
+    }
     qsizetype at = book.IndexOfUid(entry.uid);
     if (at < 0)
         at = book.IndexOfId(entry.id);

@@ -10,6 +10,7 @@
 #include <QJsonObject>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -127,6 +128,7 @@ SimCalendarBook SimCalendarBook::FromJson(const QJsonValue &section, const QStri
     book.uiq3 = ReadFlag(object, QStringLiteral("uiq3"), where, false);
     book.openStatus = quint16(ReadInt(object, QStringLiteral("openStatus"), where, 0xFFFF, 0));
     book.subjectLength = ReadInt(object, QStringLiteral("subjectLength"), where, 0xFFFF, 0);
+    book.dropsTrailingBlanks = ReadFlag(object, QStringLiteral("dropsTrailingBlanks"), where, false);
     const QJsonArray shortUids = ReadArray(object, QStringLiteral("shortReadUids"), where);
     for (const QJsonValue &uid : shortUids)
         book.shortReadUids.insert(uid.toString().toLatin1());
@@ -206,6 +208,21 @@ void SimCalendarBook::Generate(const SimCalendarGeneration &generation)
         }
         entries.append(entry);
     }
+}
+
+void SimCalendarBook::Renumber(quint32 firstId)
+{
+    quint32 next = firstId;
+    for (SimCalendarEntry &entry : entries)
+        entry.id = next++;
+}
+
+void SimCalendarBook::SwapIds(quint32 a, quint32 b)
+{
+    const qsizetype atA = IndexOfId(a);
+    const qsizetype atB = IndexOfId(b);
+    if (atA >= 0 && atB >= 0)
+        std::swap(entries[atA].id, entries[atB].id);
 }
 
 qsizetype SimCalendarBook::IndexOfId(quint32 id) const

@@ -125,6 +125,10 @@ public:
     // The characters of a subject the phone keeps (0: all): a longer one
     // is cut when an entry is stored, as phones with a short field do.
     int subjectLength = 0;
+    // The phone drops the blanks that end a subject, a location or notes
+    // when it stores an entry, so what reads back is the text in its own
+    // form rather than as sent.
+    bool dropsTrailingBlanks = false;
 
     // --- Agent state, not part of the description ----------------------
     bool agendaOpen = false;
@@ -143,6 +147,13 @@ public:
     void Generate(const SimCalendarGeneration &generation);
 
     qsizetype IndexOfId(quint32 id) const;
+    // Numbers every entry anew, from `firstId` on, in list order, as a
+    // phone does whose agenda was restored: each keeps its UID, texts and
+    // time of its last change.
+    void Renumber(quint32 firstId);
+    // The entries under the two IDs trade them, as after an agent that
+    // saved them back in another order.
+    void SwapIds(quint32 a, quint32 b);
     qsizetype IndexOfUid(const QByteArray &uid) const;
     // A new entry ID and UID, unused so far.
     quint32 NewId() const;

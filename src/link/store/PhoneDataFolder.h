@@ -56,6 +56,10 @@ inline constexpr char MessagesInDoubtFileName[] = "Messages/InDoubt.dat";
 // The contact creates whose end the cache does not know yet, settled at the
 // next write (contacts/n7650pbkCreates.cpp).
 inline constexpr char ContactCreatesFileName[] = "ContactCreates.dat";
+// The calendar's and the to-do list's creates whose end the cache does not
+// know yet (services/calendar/n7650agnCreates.cpp).
+inline constexpr char CalendarCreatesFileName[] = "CalendarCreates.dat";
+inline constexpr char ToDoCreatesFileName[] = "ToDoCreates.dat";
 // When each service last read its data whole from the phone
 // (link/phone/PhoneReadTimes.h).
 inline constexpr char ReadTimesFileName[] = "Reads.ini";

@@ -4,7 +4,10 @@
 // without reading every entry back: a text no longer than one the phone
 // gave back whole is kept whole, and a text the phone was once seen to cut
 // is cut to the same length again. Only a text longer than anything known
-// leaves the question open, and the write then reads that entry back.
+// leaves the question open, and the write then reads that entry back. So
+// does a text that ends in blanks until the phone has shown whether it
+// keeps them: some phones store a text without them, and a copy guessed
+// from what was sent would then never be the one the phone holds.
 
 #include "services/calendar/CalendarEntry.h"
 
@@ -33,10 +36,20 @@ public:
         const std::array<QString, 3> sentTexts = TextsOf(sent);
         const std::array<QString, 3> keptTexts = TextsOf(kept);
         for (size_t i = 0; i < sentTexts.size(); ++i) {
-            if (keptTexts[i].size() < sentTexts[i].size() && sentTexts[i].startsWith(keptTexts[i]))
-                Cut[i] = keptTexts[i].size();
-            else if (keptTexts[i] == sentTexts[i])
-                Whole[i] = std::max(Whole[i], sentTexts[i].size());
+            const QString &sentText = sentTexts[i];
+            const QString &keptText = keptTexts[i];
+            const bool blankEnd = EndsInBlanks(sentText);
+            if (keptText == sentText) {
+                Whole[i] = std::max(Whole[i], sentText.size());
+                if (blankEnd)
+                    EndBlanks = TEndBlanks::Kept;
+            } else if (blankEnd && keptText == WithoutEndBlanks(sentText)) {
+                // Stored in the phone's own form, not cut.
+                EndBlanks = TEndBlanks::Dropped;
+                Whole[i] = std::max(Whole[i], sentText.size());
+            } else if (keptText.size() < sentText.size() && sentText.startsWith(keptText)) {
+                Cut[i] = keptText.size();
+            }
         }
     }
 
@@ -46,11 +59,17 @@ public:
     {
         std::array<QString, 3> texts = TextsOf(sent);
         for (size_t i = 0; i < texts.size(); ++i) {
-            if (texts[i].size() <= Whole[i])
+            if (texts[i].size() > Whole[i]) {
+                if (Cut[i] == 0)
+                    return std::nullopt;
+                texts[i].truncate(Cut[i]);
+            }
+            if (!EndsInBlanks(texts[i]))
                 continue;
-            if (Cut[i] == 0)
+            if (EndBlanks == TEndBlanks::Unknown)
                 return std::nullopt;
-            texts[i].truncate(Cut[i]);
+            if (EndBlanks == TEndBlanks::Dropped)
+                texts[i] = WithoutEndBlanks(texts[i]);
         }
         return texts;
     }
@@ -68,7 +87,21 @@ private:
         return {texts[0].size(), texts[1].size(), texts[2].size()};
     }
 
+    static bool EndsInBlanks(const QString &text) { return !text.isEmpty() && text.back().isSpace(); }
+    static QString WithoutEndBlanks(QString text)
+    {
+        qsizetype end = text.size();
+        while (end > 0 && text.at(end - 1).isSpace())
+            --end;
+        text.truncate(end);
+        return text;
+    }
+
     std::array<qsizetype, 3> Whole{};
     // 0: no cut seen.
     std::array<qsizetype, 3> Cut{};
+    // Whether the phone keeps the blanks that end a text, as a read back
+    // after a write has shown.
+    enum class TEndBlanks { Unknown, Kept, Dropped };
+    TEndBlanks EndBlanks = TEndBlanks::Unknown;
 };

@@ -46,6 +46,13 @@
 //   - An entry (or a removed entry's copy) keeps its phone identity until
 //     the phone confirms its delete, so a refused or lost delete is sent
 //     again by the next write instead of the entry coming back.
+//   - An older-set create is on disk before its request goes out, with
+//     the ID the phone answered once it has (n7650agnCreates.cpp): after a
+//     kill the next write binds the new entry here to what the create
+//     left on the phone instead of making it again.
+//   - Where only an ID names an entry (the older set), an entry whose ID
+//     no longer holds its agreed copy follows that copy to the one ID the
+//     phone now keeps it under (FollowRenumbered) before anything settles.
 //   - A create whose reply was lost is remembered (LostCreate): the next
 //     write or read deletes the empty entry it may have left before it
 //     creates the entry again or reads the others.
@@ -72,6 +79,7 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -258,6 +266,10 @@ public:
     const TAgentChannel &AgentChannel() const { return Channel; }
 
     qint32 Timeout = DefaultTimeout;
+    // The cache folder that keeps the record of creates in doubt (the
+    // to-do list's "ToDoCreates.dat", the calendar's "CalendarCreates.dat");
+    // empty: the phone's data folder.
+    QString CreatesFolder;
     // The time-out of an ID page (4/7), which a phone with thousands of
     // entries is slow to gather.
     qint32 PageTimeout = IdPageTimeout;
@@ -539,6 +551,18 @@ private:
                        QList<TPhoneDelete> &toDelete, QList<T7650CalendarBasicEntry *> &toWrite,
                        const QSet<typename Keys::Key> &onPhone, const QSet<typename Keys::Key> &unfinished,
                        quint8 mode);
+    // Before the write binds anything, where another program may have
+    // numbered the phone's entries anew: when an entry the write would send
+    // or delete no longer finds its agreed copy under its ID, every entry
+    // here follows its agreed copy to the one ID the phone now keeps it
+    // under (proof by content, as the older set keeps no UID). An entry
+    // whose ID went to another entry of ours and whose copy is not found
+    // stays the computer's own, named. The copies read are kept for the
+    // write's look (CopiesReadAhead).
+    template <class Keys>
+    void FollowRenumbered(const QList<typename Keys::Key> &phoneKeys, const QSet<typename Keys::Key> &unfinished,
+                          TCalendarTypes types, quint8 mode);
+    std::map<qint32, std::unique_ptr<T7650CalendarBasicEntry>> CopiesReadAhead;
     // After the entry was written: the copy the two now agree on is what
     // the phone keeps of it, which may differ from what was sent (a subject
     // cut to the phone's length). Known without a request where the phone's
@@ -580,6 +604,40 @@ private:
     // reply leaves unknown what the agent holds open: it is closed again
     // alone, and nothing is kept.
     void SettleCloseTail(const QList<QByteArray> &replies, qsizetype at, TAgentRequest close);
+    // ---- creates in doubt, older set (n7650agnCreates.cpp) ----
+    // A create of an entry, noted on disk before its request goes out and
+    // kept until a later write finds the entry bound here.
+    struct TEntryCreate
+    {
+        // What the entry held as the create went out (ContentDigest).
+        QByteArray Digest;
+        // The highest ID the phone listed before the create.
+        qint32 HighestBefore = 0;
+        // The ID the phone gave; 0 while its answer has not come.
+        qint32 PhoneId = 0;
+    };
+    QList<TEntryCreate> Creates;
+    QString CreatesFile;
+    // The create whose answer is awaited, in Creates; -1 for none.
+    qsizetype OpenCreate = -1;
+    // The highest ID the phone listed or gave in the running write.
+    qint32 HighestKnownId = 0;
+    QString CreatesFileOf(TCalendarTypes types) const;
+    QByteArray CreatesOwner(const QString &file) const;
+    void LoadCreates(TCalendarTypes types);
+    // Writes the record (removes it when empty); false when it could not.
+    bool KeepCreates();
+    bool NoteCreate(T7650CalendarBasicEntry &entry, qint32 highestBefore);
+    // The phone's answer to the create noted last (0: it made nothing).
+    void NoteCreateAnswered(qint32 phoneId);
+    void ForgetCreateOf(qint32 phoneId);
+    // Before a write: each create in doubt meets what the phone lists. A
+    // new entry here whose create left an entry there holding what was
+    // sent is bound to it; one whose create left an empty entry is bound to
+    // it to be filled (UnfinishedIds); an empty entry no entry here waits
+    // for is deleted; a create whose answer never came leaves the empty
+    // entries made since to the lost create's search (LostCreate).
+    void SettleCreates(const QList<qint32> &phoneIds, TCalendarTypes types, quint8 mode);
     // The last create request got no reply (set by AddEntryOld and
     // StoreEntryNew, taken by the write that called them).
     bool LastCreateLost = false;

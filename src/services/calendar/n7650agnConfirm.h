@@ -7,22 +7,33 @@
 // older set and the to-do list by the digest of the agreed copy). The
 // agent lists no stamps or digests and answers a write with a status only,
 // so this look costs one read per entry; what the phone keeps after the
-// write is known from what was sent (CalendarTextLengths.h). Not for use
-// outside the service.
+// write is known from what was sent where the phone has shown how it keeps
+// such texts (CalendarTextLengths.h), else read back. Not for use outside
+// the service.
 
 #include "link/copies/CopiesSync.h"
 #include "services/calendar/n7650agn.h"
 #include "services/calendar/n7650agnKeys.h"
 
+#include <QHash>
 #include <QSet>
 
 #include <array>
 #include <optional>
+#include <type_traits>
 
 template <class Keys>
 std::unique_ptr<T7650CalendarBasicEntry> T7650Calendar::ReadPhoneCopy(const typename Keys::Key &key, quint8 mode)
 {
     std::unique_ptr<T7650CalendarBasicEntry> copy;
+    if constexpr (std::is_same_v<typename Keys::Key, qint32>) {
+        const auto ahead = CopiesReadAhead.find(key);
+        if (ahead != CopiesReadAhead.end()) {
+            copy = std::move(ahead->second);
+            CopiesReadAhead.erase(ahead);
+            return copy;
+        }
+    }
     int status = 0;
     // Without callbacks: the write's own progress stands for it, and a copy
     // the phone would not give is simply not known.
@@ -38,6 +49,117 @@ std::unique_ptr<T7650CalendarBasicEntry> T7650Calendar::ReadPhoneCopy(const type
     copy->PhoneDigest = copy->ContentDigest();
     PhoneTextLengths.SeenWhole(*copy);
     return copy;
+}
+
+template <class Keys>
+void T7650Calendar::FollowRenumbered(const QList<typename Keys::Key> &phoneKeys,
+                                     const QSet<typename Keys::Key> &unfinished, TCalendarTypes types, quint8 mode)
+{
+    if constexpr (std::is_same_v<typename Keys::Key, qint32> && Keys::MayBeGivenAway) {
+        using TEntry = T7650CalendarBasicEntry;
+        // Ours bound to the phone with an agreed copy: the entries of the
+        // types and the removed entries' copies.
+        QList<TEntry *> bound;
+        QSet<const TEntry *> removed;
+        for (int i = 0; i < GetCount(); ++i) {
+            TEntry *entry = GetEntry(i);
+            if (InTypes(types, entry->GetEntryType()) && entry->GetID() != 0 && !entry->PhoneDigest.isEmpty()
+                && !unfinished.contains(entry->GetID()))
+                bound.append(entry);
+        }
+        for (int i = 0; i < GetDeletedCount(); ++i) {
+            TEntry *copy = GetDeletedEntry(i);
+            if (InTypes(types, copy->GetEntryType()) && copy->GetID() != 0 && !copy->PhoneDigest.isEmpty()) {
+                bound.append(copy);
+                removed.insert(copy);
+            }
+        }
+        const QSet<qint32> listed(phoneKeys.cbegin(), phoneKeys.cend());
+        const auto readAhead = [&](qint32 key) -> const TEntry * {
+            auto at = CopiesReadAhead.find(key);
+            if (at == CopiesReadAhead.end()) {
+                std::unique_ptr<TEntry> copy = ReadPhoneCopy<Keys>(key, mode);
+                if (!copy)
+                    return nullptr;
+                at = CopiesReadAhead.emplace(key, std::move(copy)).first;
+            }
+            return at->second.get();
+        };
+
+        // Only an entry the write would send or delete looks: one whose ID
+        // is gone from the list, or holds another copy than the agreed one.
+        bool moved = false;
+        for (TEntry *entry : std::as_const(bound)) {
+            if (moved)
+                break;
+            if (!removed.contains(entry) && !UserChangedCopy(*entry))
+                continue;
+            if (!listed.contains(entry->GetID())) {
+                moved = true;
+            } else if (!Keys::IsUnreadable(*this, entry->GetID())) {
+                const TEntry *copy = readAhead(entry->GetID());
+                moved = copy && copy->PhoneDigest != entry->PhoneDigest;
+            }
+        }
+        if (!moved)
+            return;
+
+        // The IDs the phone keeps each copy under.
+        QHash<QByteArray, QList<qint32>> idsOf;
+        for (const qint32 key : phoneKeys) {
+            if (unfinished.contains(key) || Keys::IsUnreadable(*this, key))
+                continue;
+            if (const TEntry *copy = readAhead(key))
+                idsOf[copy->PhoneDigest].append(key);
+        }
+        QHash<QByteArray, int> oursOf;
+        for (const TEntry *entry : std::as_const(bound))
+            ++oursOf[entry->PhoneDigest];
+        // An entry follows its copy only where both are the only ones of
+        // their side to hold that content.
+        QHash<TEntry *, qint32> follows;
+        QSet<qint32> taken;
+        for (TEntry *entry : std::as_const(bound)) {
+            const QList<qint32> ids = idsOf.value(entry->PhoneDigest);
+            if (ids.size() == 1 && oursOf.value(entry->PhoneDigest) == 1 && ids.first() != entry->GetID()) {
+                follows.insert(entry, ids.first());
+                taken.insert(ids.first());
+            }
+        }
+        for (auto it = follows.cbegin(); it != follows.cend(); ++it) {
+            // No edit of the user's: the change mark stays as it was.
+            const bool mark = it.key()->GetChanged();
+            it.key()->SetID(it.value());
+            it.key()->SetChanged(mark);
+        }
+        // An entry whose ID another of ours now holds, its own copy found
+        // nowhere: the computer's own, named, as when the phone gave its ID
+        // to an entry of its own.
+        QSet<const TEntry *> dropped;
+        for (TEntry *entry : std::as_const(bound)) {
+            if (follows.contains(entry) || !taken.contains(entry->GetID()))
+                continue;
+            CopyNotices.append({entry->GetText(), TCopyOutcome::KeepOursOnly, true});
+            entry->ForgetPhoneIdentity();
+            entry->PhoneDigest.clear();
+            if (removed.contains(entry))
+                dropped.insert(entry);
+            else if (!entry->Deleted)
+                entry->MoveStorage(1);
+        }
+        if (!dropped.isEmpty()) {
+            QSet<const TEntry *> keep;
+            for (int i = 0; i < GetDeletedCount(); ++i)
+                if (!dropped.contains(GetDeletedEntry(i)))
+                    keep.insert(GetDeletedEntry(i));
+            ClearDeletedEntriesExcept(keep);
+        }
+    } else {
+        Q_UNUSED(phoneKeys);
+        Q_UNUSED(unfinished);
+        Q_UNUSED(types);
+        Q_UNUSED(mode);
+    }
 }
 
 template <class Keys>

@@ -13,7 +13,9 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
 #include <optional>
+#include <type_traits>
 
 namespace {
 
@@ -105,6 +107,13 @@ qint32 T7650Calendar::ReadAllBy(quint8 mode, TCalendarTypes types, bool openClos
         SettleLostCreate(leftovers);
         Keys::Unfinished(*this) &= QSet<Key>(keys.begin(), keys.end());
         Keys::ForgetUnreadable(*this);
+        // An entry the user changed follows its agreed copy to where the
+        // phone numbered it anew, so that the read keeps the change on the
+        // right entry rather than beside it.
+        FollowRenumbered<Keys>(keys, Keys::Unfinished(*this), types, mode);
+        CopiesReadAhead.clear();
+        if (LinkLost())
+            throw TCalendarException(clLinkLost);
         // Entries of other types are not read, so they are not settled.
         sync.Begin();
         qint32 added = 0;
@@ -229,6 +238,12 @@ qint32 T7650Calendar::WriteChangesBy(bool onlyChanged, quint8 mode, bool openClo
         if (status != 0)
             throw TCalendarException(status);
         const QSet<Key> onPhone(phoneKeys.begin(), phoneKeys.end());
+        // The creates a killed or cut write left in doubt find their
+        // entries on the phone before anything is made again.
+        if constexpr (std::is_same_v<Key, qint32>) {
+            SettleCreates(phoneKeys, types, mode);
+            HighestKnownId = phoneKeys.isEmpty() ? 0 : *std::max_element(phoneKeys.cbegin(), phoneKeys.cend());
+        }
         const QSet<Key> unfinished = std::exchange(Keys::Unfinished(*this), Keys::Unfinished(*this) & onPhone);
 
         // The entries the phone no longer has, by the rule between copies:
@@ -247,6 +262,12 @@ qint32 T7650Calendar::WriteChangesBy(bool onlyChanged, quint8 mode, bool openClo
                 entry->PhoneDigest.clear();
             }
         }
+        // Another program may have numbered the entries anew: each entry
+        // is bound to where its agreed copy is before anything is settled.
+        CopiesReadAhead.clear();
+        FollowRenumbered<Keys>(phoneKeys, unfinished, types, mode);
+        if (LinkLost())
+            throw TCalendarException(clCommunicationError);
         TCopies<Keys> copies(*this, types, TCopies<Keys>::TPass::Write);
         copies.PhoneKeys = &phoneKeys;
         copies.Mode = mode;
@@ -281,6 +302,8 @@ qint32 T7650Calendar::WriteChangesBy(bool onlyChanged, quint8 mode, bool openClo
         QList<T7650CalendarBasicEntry *> list = EntriesToWrite(onlyChanged, types);
         const QSet<const T7650CalendarBasicEntry *> notSent =
             ConfirmPhoneCopies<Keys>(sync, toDelete, list, onPhone, unfinished, mode);
+        // What the phone holds from here on is read anew.
+        CopiesReadAhead.clear();
 
         toDelete += Keys::LostCreateLeftovers(*this, phoneKeys);
         if (LinkLost())
@@ -334,6 +357,7 @@ qint32 T7650Calendar::WriteChangesBy(bool onlyChanged, quint8 mode, bool openClo
                 LastWrite.Left << GetDeletedEntry(i)->GetText();
     }
 
+    CopiesReadAhead.clear();
     MarkUnfinished<Keys>();
     Keys::EndWrite(*this);
     operation.Finish(result);

@@ -548,20 +548,36 @@ int T7650Calendar::WriteEntryOld(T7650CalendarBasicEntry &entry)
 int T7650Calendar::AddEntryOld(T7650CalendarBasicEntry &entry, qint32 &newId)
 {
     newId = 0;
+    // On disk before the request goes out: a kill from here on leaves the
+    // next write what it needs to find the entry rather than make it again.
+    // A create that could not be noted is not sent; the entry stays to be
+    // written.
+    if (!NoteCreate(entry, HighestKnownId)) {
+        Creates.removeLast();
+        OpenCreate = -1;
+        return clNoReply;
+    }
     const int status = CreatePhoneEntry(entry.GetEntryType() - 1, newId);
     LastCreateLost = Channel.LastReply().isEmpty();
     if (status != 0) {
+        // A refusal made nothing; a lost answer stays noted.
+        if (!LastCreateLost)
+            NoteCreateAnswered(0);
         if (LinkAlive())
             CancelPhoneEntry();
         return status;
     }
+    NoteCreateAnswered(newId);
+    HighestKnownId = std::max(HighestKnownId, newId);
     entry.SetID(newId);
     const int written = WriteEntryOld(entry);
     // A record that could not be filled holds nothing of the entry: it
     // goes at once where the link allows; else the entry keeps it, for the
     // next write to fill or the next read to remove.
-    if (written != 0 && LinkAlive() && DeletePhoneEntry(newId) == 0)
+    if (written != 0 && LinkAlive() && DeletePhoneEntry(newId) == 0) {
         entry.SetID(0);
+        ForgetCreateOf(newId);
+    }
     return written;
 }
 

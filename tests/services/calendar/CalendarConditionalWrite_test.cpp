@@ -2,10 +2,12 @@
 // copy is still the one the two copies last agreed on, against the
 // simulated agent, with the phone's store read back: a change made on the
 // phone since is kept and the user's copy kept beside it; an ID the phone
-// gave to another entry is never written over or deleted; an edit the user
-// undid is no change; a phone that cuts what it stores does not double the
-// entry; a new to-do whose write was cut stays the user's new one across a
-// restart. The older calendar set, the to-do list and the newer set.
+// gave to another entry is never written over or deleted, while an entry
+// the phone only numbered anew is followed there; an edit the user undid is
+// no change; a phone that cuts what it stores, or drops the blanks that end
+// a text, does not double the entry; a new to-do whose write was cut stays
+// the user's new one across a restart. The older calendar set, the to-do
+// list and the newer set.
 
 #include "CalendarServiceRig.h"
 
@@ -18,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace CalendarConditionalWrite {
 
@@ -228,73 +231,100 @@ TEST_F(CalendarConditionalWriteTest, AWriteCutWhileItLooksAtThePhonesCopyLosesNo
 // Another program renumbered the phone's entries and gave the old IDs to
 // new ones ("Pay bills", "Renew passport"). The user edits one entry and
 // deletes another, and writes, with a read before or not: nothing is
-// written over or deleted under the old IDs, the phone keeps every entry,
-// and the user is told of both.
+// written over or deleted under the old IDs. Where the phone keeps each
+// entry's agreed copy under one new ID, the edit and the delete follow it
+// there and nothing needs telling. Where that copy is not proof (the phone
+// holds it twice), the phone keeps every entry and the user is told of
+// both.
 TEST_F(CalendarConditionalWriteTest, AnIdThePhoneGaveToAnotherEntryIsNeverWrittenOverOrDeleted)
 {
     for (const TKind &kind : {kKinds[0], kKinds[1]}) {
-        for (const bool readFirst : {false, true}) {
-            SCOPED_TRACE(testing::Message() << kind.Name << (readFirst ? ", read first" : ", written at once"));
-            ASSERT_NO_FATAL_FAILURE(Start(kind));
-            const QString edited = QString::fromLatin1(kind.Edited);
-            const QString removed = QString::fromLatin1(kind.Removed);
-            const quint32 editedId = PhoneEntry(edited).id;
-            const quint32 removedId = PhoneEntry(removed).id;
-            const SimCalendarEntry model = PhoneEntry(edited);
-            sim->WithPhone([&](PhoneDescription &p) {
-                for (SimCalendarEntry &e : p.calendar.entries) {
-                    if (e.id == editedId || e.id == removedId) {
-                        e.id += 100;
-                        e.uid += "-moved";
+        for (const bool proof : {true, false}) {
+            for (const bool readFirst : {false, true}) {
+                SCOPED_TRACE(testing::Message() << kind.Name << (proof ? ", moved once" : ", moved twice")
+                                                << (readFirst ? ", read first" : ", written at once"));
+                ASSERT_NO_FATAL_FAILURE(Start(kind));
+                const QString edited = QString::fromLatin1(kind.Edited);
+                const QString removed = QString::fromLatin1(kind.Removed);
+                const quint32 editedId = PhoneEntry(edited).id;
+                const quint32 removedId = PhoneEntry(removed).id;
+                const SimCalendarEntry model = PhoneEntry(edited);
+                sim->WithPhone([&](PhoneDescription &p) {
+                    QList<SimCalendarEntry> again;
+                    for (SimCalendarEntry &e : p.calendar.entries) {
+                        if (e.id == editedId || e.id == removedId) {
+                            e.id += 100;
+                            e.uid += "-moved";
+                            again << e;
+                            again.last().id += 100;
+                            again.last().uid += "-again";
+                        }
+                    }
+                    SimCalendarEntry pay = model;
+                    pay.id = editedId;
+                    pay.uid = "u-pay";
+                    pay.text = QStringLiteral("Pay bills");
+                    pay.location.clear();
+                    SimCalendarEntry renew = pay;
+                    renew.id = removedId;
+                    renew.uid = "u-renew";
+                    renew.text = QStringLiteral("Renew passport");
+                    p.calendar.entries << pay << renew;
+                    if (!proof)
+                        p.calendar.entries << again;
+                });
+                const QMap<quint32, QString> before = StoreOf(sim->Phone());
+
+                T7650CalendarBasicEntry *mine = Find(calendar, edited);
+                ASSERT_NE(mine, nullptr);
+                mine->SetText(edited + QStringLiteral("-E"));
+                calendar.DeleteEntry(Find(calendar, removed));
+                QStringList told;
+                if (readFirst) {
+                    ASSERT_EQ(calendar.ReadAll(0, kind.Types, true), clDone);
+                    told << Notices(TCopyOutcome::KeepBoth) << Notices(TCopyOutcome::KeepOursOnly);
+                    // The read tells the renumbering apart from a change made
+                    // on the phone, as the write does.
+                    const QList<T7650Calendar::TCopyNotice> &notices = calendar.CopyNotices;
+                    EXPECT_EQ(std::any_of(notices.begin(), notices.end(),
+                                          [&](const T7650Calendar::TCopyNotice &n) {
+                                              return n.Text == edited + QStringLiteral("-E") && n.IdHoldsAnother;
+                                          }),
+                              !proof);
+                    if (!proof) {
+                        const QString toUser = CopyNoticesText(notices, kind.Types == clToDoTypes);
+                        EXPECT_TRUE(toUser.contains(QStringLiteral("The phone now keeps other")))
+                            << toUser.toStdString();
                     }
                 }
-                SimCalendarEntry pay = model;
-                pay.id = editedId;
-                pay.uid = "u-pay";
-                pay.text = QStringLiteral("Pay bills");
-                pay.location.clear();
-                SimCalendarEntry renew = pay;
-                renew.id = removedId;
-                renew.uid = "u-renew";
-                renew.text = QStringLiteral("Renew passport");
-                p.calendar.entries << pay << renew;
-            });
-            const QMap<quint32, QString> before = StoreOf(sim->Phone());
-
-            T7650CalendarBasicEntry *mine = Find(calendar, edited);
-            ASSERT_NE(mine, nullptr);
-            mine->SetText(edited + QStringLiteral("-E"));
-            calendar.DeleteEntry(Find(calendar, removed));
-            QStringList told;
-            if (readFirst) {
-                ASSERT_EQ(calendar.ReadAll(0, kind.Types, true), clDone);
+                EXPECT_EQ(calendar.WriteChanges(true, 0, true, kind.Types), clDone);
                 told << Notices(TCopyOutcome::KeepBoth) << Notices(TCopyOutcome::KeepOursOnly);
-                // The read tells the renumbering apart from a change made on
-                // the phone, as the write does.
-                const QList<T7650Calendar::TCopyNotice> &notices = calendar.CopyNotices;
-                EXPECT_TRUE(std::any_of(notices.begin(), notices.end(), [&](const T7650Calendar::TCopyNotice &n) {
-                    return n.Text == edited + QStringLiteral("-E") && n.IdHoldsAnother;
-                }));
-                const QString toUser = CopyNoticesText(notices, kind.Types == clToDoTypes);
-                EXPECT_TRUE(toUser.contains(QStringLiteral("The phone now keeps other"))) << toUser.toStdString();
-            }
-            EXPECT_EQ(calendar.WriteChanges(true, 0, true, kind.Types), clDone);
-            told << Notices(TCopyOutcome::KeepBoth) << Notices(TCopyOutcome::KeepOursOnly);
-            told.sort();
+                told.sort();
 
-            QMap<quint32, QString> store = StoreOf(sim->Phone());
-            // A user's copy kept beside the phone's at a read is the user's
-            // new entry, which the write makes.
-            if (readFirst) {
-                EXPECT_EQ(PhoneTexts().count(edited + QStringLiteral("-E")), 1);
+                QMap<quint32, QString> store = StoreOf(sim->Phone());
+                EXPECT_EQ(store.value(editedId), before.value(editedId));
+                EXPECT_EQ(store.value(removedId), before.value(removedId));
+                if (readFirst) {
+                    EXPECT_NE(Find(calendar, QStringLiteral("Pay bills")), nullptr);
+                    EXPECT_NE(Find(calendar, QStringLiteral("Renew passport")), nullptr);
+                }
+                if (proof) {
+                    EXPECT_TRUE(store.value(editedId + 100).startsWith(edited + QStringLiteral("-E")));
+                    EXPECT_FALSE(store.contains(removedId + 100));
+                    EXPECT_TRUE(told.isEmpty()) << told.join(", ").toStdString();
+                    continue;
+                }
+                // A user's copy kept beside the phone's at a read is the
+                // user's new entry, which the write makes.
+                if (readFirst) {
+                    EXPECT_EQ(PhoneTexts().count(edited + QStringLiteral("-E")), 1);
+                }
+                store.removeIf([&](const auto &it) { return it.value().startsWith(edited + QStringLiteral("-E")); });
+                EXPECT_EQ(store, before) << "every entry of the phone stays as it was";
+                QStringList both{edited + QStringLiteral("-E"), removed};
+                both.sort();
+                EXPECT_EQ(told, both);
             }
-            store.removeIf([&](const auto &it) { return it.value().startsWith(edited + QStringLiteral("-E")); });
-            EXPECT_EQ(store, before) << "every entry of the phone stays as it was";
-            QStringList both{edited + QStringLiteral("-E"), removed};
-            both.sort();
-            EXPECT_EQ(told, both);
-            EXPECT_NE(Find(calendar, QStringLiteral("Pay bills")), nullptr);
-            EXPECT_NE(Find(calendar, QStringLiteral("Renew passport")), nullptr);
         }
     }
 }
@@ -423,6 +453,63 @@ TEST_F(CalendarConditionalWriteTest, APhoneThatCutsTheSubjectDoesNotDoubleTheEnt
                 EXPECT_TRUE(calendar.CopyNotices.isEmpty());
                 EXPECT_EQ(PhoneTexts().size(), 2) << PhoneTexts().join(", ").toStdString();
                 EXPECT_EQ(PhoneEntry(longText.left(12)).location, QString::fromLatin1(place));
+            }
+        }
+    }
+}
+
+// A phone that stores a text without the blanks that end it: a text the
+// user ended in blanks (no longer than the phone has shown it keeps) is
+// written, then the entry is edited again and written, with a read between
+// or not. The phone's copy is the agreed one, so the entry stays one.
+TEST_F(CalendarConditionalWriteTest, APhoneThatDropsTheBlanksEndingATextDoesNotDoubleTheEntry)
+{
+    const char *const kTrimmingPhone = R"({"dropsTrailingBlanks": true, "entries": [
+      {"id": 16, "uid": "u-milk", "type": 2, "text": "Buy milk", "priority": 1, "due": "2007-06-01T00:00:00"},
+      {"id": 17, "uid": "u-plumber", "type": 2, "text": "Call plumber", "priority": 2, "due": "2007-06-02T00:00:00"},
+      {"id": 21, "uid": "u-review", "type": 1, "text": "Review", "location": "Room 4",
+       "start": "2007-05-10T10:00:00", "end": "2007-05-10T11:00:00"},
+      {"id": 22, "uid": "u-lunch", "type": 1, "text": "Lunch with the team", "start": "2007-05-11T12:00:00",
+       "end": "2007-05-11T13:00:00"}
+    ]})";
+    const struct
+    {
+        const char *Typed;
+        const char *Kept;
+    } texts[] = {
+        {"Milk  ", "Milk"},
+        {"Milk\r\n", "Milk"},
+        {"Milk \t", "Milk"},
+    };
+    for (const TKind &kind : kKinds) {
+        for (const auto &text : texts) {
+            for (const bool readBetween : {false, true}) {
+                SCOPED_TRACE(testing::Message()
+                             << kind.Name << ", " << text.Kept << (readBetween ? ", read between" : ""));
+                ASSERT_NO_FATAL_FAILURE(Start(kind, kTrimmingPhone));
+                const QString typed = QString::fromLatin1(text.Typed);
+                const QString kept = QString::fromLatin1(text.Kept);
+                T7650CalendarBasicEntry *mine = Find(calendar, QString::fromLatin1(kind.Edited));
+                ASSERT_NE(mine, nullptr);
+                mine->SetText(typed);
+                ASSERT_EQ(calendar.WriteChanges(true, 0, true, kind.Types), clDone);
+                ASSERT_EQ(PhoneTexts().count(kept), 1);
+
+                mine = Find(calendar, typed);
+                if (!mine)
+                    mine = Find(calendar, kept);
+                ASSERT_NE(mine, nullptr);
+                mine->NotesText = QStringLiteral("Fresh");
+                mine->SetChanged(true);
+                if (readBetween) {
+                    ASSERT_EQ(calendar.ReadAll(0, kind.Types, true), clDone);
+                    EXPECT_TRUE(calendar.CopyNotices.isEmpty());
+                }
+                ASSERT_EQ(calendar.WriteChanges(true, 0, true, kind.Types), clDone);
+                EXPECT_TRUE(calendar.CopyNotices.isEmpty());
+                EXPECT_EQ(PhoneTexts().count(kept), 1) << PhoneTexts().join(", ").toStdString();
+                EXPECT_EQ(PhoneEntry(kept).notes, QStringLiteral("Fresh"));
+                EXPECT_EQ(CountOf(typed) + CountOf(kept), 1);
             }
         }
     }

@@ -503,6 +503,10 @@ struct TCopiesRow
     // The phone's identities of every entry were lost: a write that knew
     // of no read has none of the phone's entries left but the user's own.
     bool NoPlainCopies = false;
+    // The command sets the row holds for: a renumbered entry keeps its
+    // identity where only its agreed copy names it (IDs), not where the
+    // phone gave it a new UID.
+    enum class TSets { All, ById, ByUid } Sets = TSets::All;
 };
 
 const TCopiesRow kCopiesRows[] = {
@@ -521,8 +525,10 @@ const TCopiesRow kCopiesRows[] = {
      {"E"}},
     {"a write with no read makes nothing the phone deleted again", TOnPhone::DeleteOther, TByUser::Edit, false,
      {"-O", "-E", "E-L 0 1 0"}, {}, {"E-L"}, {"E", "O"}},
-    {"a write with no read on a renumbered phone doubles nothing", TOnPhone::Renumber, TByUser::Edit, false,
-     {"-E", "E-L 1 1 0"}, {"local E-L"}, {}, {}, true},
+    {"a write with no read on a renumbered phone puts the edit on its entry", TOnPhone::Renumber, TByUser::Edit,
+     false, {"-E", "E-L 0 1 0"}, {}, {"E-L"}, {"E"}, false, TCopiesRow::TSets::ById},
+    {"a write with no read on a phone that gave new UIDs doubles nothing", TOnPhone::Renumber, TByUser::Edit, false,
+     {"-E", "E-L 1 1 0"}, {"local E-L"}, {}, {}, true, TCopiesRow::TSets::ByUid},
 };
 
 // Reads and writes settle the phone's and the computer's copies of an entry
@@ -541,6 +547,9 @@ TEST_F(CalendarReadSweepTest, ReadsAndWritesSettleTheTwoCopiesByTheRule)
             return text;
         };
         for (const TCopiesRow &row : kCopiesRows) {
+            if (row.Sets != TCopiesRow::TSets::All
+                && (row.Sets == TCopiesRow::TSets::ByUid) != (set.Model == NewerModel))
+                continue;
             SCOPED_TRACE(testing::Message() << set.Name << ": " << row.Name);
             ASSERT_NO_FATAL_FAILURE(Begin(set));
             const QStringList phoneBefore = PhoneTextsOf(sim->Phone());

@@ -243,10 +243,11 @@ TEST_F(ToDoCommandsSimTest, AReadKeepsUnwrittenEditsAndNamesTheTasksKeptTwice)
 // many went, which did not and why, and what the user can do. The phone
 // changed "Buy milk" since the read, and renumbered its to-dos so that
 // "Book flights" now has a new ID and "Pay bills" its old one; the user
-// edited both and "Renew passport". Only "Renew passport" is written, the
-// phone's store keeps the rest, and one warning names the other two, each
-// with its own reason, as an indented list (the box moves long lists to its
-// details).
+// edited both and "Renew passport". "Renew passport" is written, and so is
+// "Book flights", under the new ID where the phone keeps its agreed copy;
+// "Pay bills" and the phone's "Buy soy milk" stay as they are, and one
+// warning names "Buy milk today" with its reason, as an indented list (the
+// box moves long lists to its details).
 TEST_F(ToDoCommandsSimTest, AWriteThatKeepsTasksBackSaysHowManyWentAndWhyTheOthersDidNot)
 {
     SimulatedPhone("calendar-s60.json");
@@ -284,6 +285,7 @@ TEST_F(ToDoCommandsSimTest, AWriteThatKeepsTasksBackSaysHowManyWentAndWhyTheOthe
     };
     QStringList expected = store();
     expected.replaceInStrings(S(" Renew passport"), S(" Renew passport today"));
+    expected.replaceInStrings(S(" Book flights"), S(" Book flights today"));
     window->RefreshGrid();
 
     QList<int> icons;
@@ -294,11 +296,11 @@ TEST_F(ToDoCommandsSimTest, AWriteThatKeepsTasksBackSaysHowManyWentAndWhyTheOthe
     };
     Boxes.clear();
     window->WriteButtonClick();
-    EXPECT_EQ(store(), expected) << "only the to-do the phone kept as agreed is written";
+    EXPECT_EQ(store(), expected) << "only the to-dos the phone kept as agreed are written";
     ASSERT_EQ(Boxes.size(), 1) << Boxes.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(icons.first(), int(QMessageBox::Warning));
     const QStringList lines = Boxes.first().split(QLatin1Char('\n'));
-    EXPECT_EQ(lines.first(), S("1 task(s) written to the phone, 0 deleted there, 2 not written."));
+    EXPECT_EQ(lines.first(), S("2 task(s) written to the phone, 0 deleted there, 1 not written."));
     const auto after = [&lines](const QString &start) {
         for (qsizetype i = 0; i + 1 < lines.size(); ++i)
             if (lines[i].startsWith(start))
@@ -306,7 +308,7 @@ TEST_F(ToDoCommandsSimTest, AWriteThatKeepsTasksBackSaysHowManyWentAndWhyTheOthe
         return QString();
     };
     EXPECT_EQ(after(S("These tasks were changed on the phone and here.")), S("  Buy milk today"));
-    EXPECT_EQ(after(S("The phone now keeps other tasks under the numbers of these.")), S("  Book flights today"));
+    EXPECT_FALSE(Boxes.first().contains(S("The phone now keeps other tasks"))) << Boxes.first().toStdString();
     EXPECT_FALSE(Boxes.first().contains(S("deleted on the phone"))) << Boxes.first().toStdString();
 }
 
@@ -381,8 +383,12 @@ TEST_F(ToDoCommandsSimTest, AWriteWhoseCacheCannotBeSavedSaysSoBesideItsSuccess)
     SimulatedPhone("calendar-s60.json");
     Open();
     window->ReadButtonClick();
-    window->AddButtonClick();
-    EndSubjectEdit();
+    // An edit: a new to-do is not sent while its create cannot be noted
+    // in the phone's folder first.
+    T7650CalendarBasicEntry *edited = toDo->FindByText(S("Buy milk"), nullptr);
+    ASSERT_NE(edited, nullptr);
+    edited->SetText(S("Buy milk today"));
+    window->RefreshGrid();
     // A file where the phone's folder belongs fails for root as well.
     const QString folder = PhoneDataFolder::PathOf(imeis.first());
     ASSERT_TRUE(QDir(folder).removeRecursively());
