@@ -6406,24 +6406,12 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
         <translation>Diese Aufgaben wurden auf dem Telefon und hier geändert. Die Fassung des Telefons wurde gelesen; Ihre bleibt daneben erhalten und wird als neue Aufgabe geschrieben:</translation>
     </message>
     <message>
-        <source>These events were changed on the phone and here. The phone&apos;s version was read; yours is kept beside it and will be written as a new event:</source>
-        <translation>Diese Termine wurden auf dem Telefon und hier geändert. Die Fassung des Telefons wurde gelesen; Ihre bleibt daneben erhalten und wird als neuer Termin geschrieben:</translation>
-    </message>
-    <message>
         <source>These tasks were deleted on the phone but changed here. They are kept on the disk only; set their location to the phone to write them again:</source>
         <translation>Diese Aufgaben wurden auf dem Telefon gelöscht, hier aber geändert. Sie bleiben nur auf der Festplatte erhalten; setzen Sie ihren Speicherort auf das Telefon, um sie erneut zu schreiben:</translation>
     </message>
     <message>
-        <source>These events were deleted on the phone but changed here. They are kept on the disk only; set their location to the phone to write them again:</source>
-        <translation>Diese Termine wurden auf dem Telefon gelöscht, hier aber geändert. Sie bleiben nur auf der Festplatte erhalten; setzen Sie ihren Speicherort auf das Telefon, um sie erneut zu schreiben:</translation>
-    </message>
-    <message>
         <source>The phone now keeps other tasks under the numbers of these. Those were read, and nothing was written over them or deleted. Yours are kept on the disk only; set their location to the phone to write them as new tasks:</source>
         <translation>Das Telefon führt unter den Nummern dieser Aufgaben jetzt andere Aufgaben. Diese wurden gelesen, und nichts wurde überschrieben oder gelöscht. Ihre bleiben nur auf der Festplatte erhalten; setzen Sie ihren Speicherort auf das Telefon, um sie als neue Aufgaben zu schreiben:</translation>
-    </message>
-    <message>
-        <source>The phone now keeps other events under the numbers of these. Those were read, and nothing was written over them or deleted. Yours are kept on the disk only; set their location to the phone to write them as new events:</source>
-        <translation>Das Telefon führt unter den Nummern dieser Termine jetzt andere Termine. Diese wurden gelesen, und nichts wurde überschrieben oder gelöscht. Ihre bleiben nur auf der Festplatte erhalten; setzen Sie ihren Speicherort auf das Telefon, um sie als neue Termine zu schreiben:</translation>
     </message>
     <message>
         <source>%1 task(s) written to the phone, %2 deleted there, %3 not written.</source>
@@ -6524,8 +6512,24 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
         <translation>Das Telefon führt unter den Nummern dieser Aufgaben jetzt andere Aufgaben. Diese wurden gelesen; Ihre bleiben daneben erhalten und werden als neue Aufgaben geschrieben:</translation>
     </message>
     <message>
-        <source>The phone now keeps other events under the numbers of these. Those were read; yours are kept beside them and will be written as new events:</source>
-        <translation>Das Telefon führt unter den Nummern dieser Termine jetzt andere Termine. Diese wurden gelesen; Ihre bleiben daneben erhalten und werden als neue Termine geschrieben:</translation>
+        <source>These events were changed on the phone and here. The phone&apos;s version was read; yours is kept beside it on this computer:</source>
+        <translation>Diese Termine wurden auf dem Telefon und hier geändert. Die Fassung des Telefons wurde gelesen; Ihre bleibt daneben auf diesem Computer erhalten:</translation>
+    </message>
+    <message>
+        <source>The phone now keeps other events under the numbers of these. Those were read; yours are kept beside them on this computer:</source>
+        <translation>Das Telefon führt unter den Nummern dieser Termine jetzt andere Termine. Diese wurden gelesen; Ihre bleiben daneben auf diesem Computer erhalten:</translation>
+    </message>
+    <message>
+        <source>These events were deleted on the phone but changed here. They are kept on this computer only, with the location Disk:</source>
+        <translation>Diese Termine wurden auf dem Telefon gelöscht, hier aber geändert. Sie bleiben nur auf diesem Computer erhalten, mit dem Speicherort Festplatte:</translation>
+    </message>
+    <message>
+        <source>The phone now keeps other events under the numbers of these. Those were read and left on the phone as they are. Yours are kept on this computer only, with the location Disk:</source>
+        <translation>Das Telefon führt unter den Nummern dieser Termine jetzt andere Termine. Diese wurden gelesen und bleiben auf dem Telefon, wie sie sind. Ihre bleiben nur auf diesem Computer erhalten, mit dem Speicherort Festplatte:</translation>
+    </message>
+    <message>
+        <source>The changes you made to this phone&apos;s data and have not written to the phone yet are lost.</source>
+        <translation>Die Änderungen, die Sie an den Daten dieses Telefons vorgenommen und noch nicht auf das Telefon geschrieben haben, gehen verloren.</translation>
     </message>
     <message>
         <source>The data folder of this phone, &quot;%1&quot;, is a link or no folder. Nothing is read from it or written to it, and what it holds stays as it is; what is read from the phone now is not kept when the program ends.</source>
@@ -10889,6 +10893,14 @@ Das Telefon hat sie vielleicht unter neuen Nummern; wenn Sie zuerst das Telefon 
     <message>
         <source>%1 was not imported: the import options leave out its categories</source>
         <translation>%1 wurde nicht importiert: Die Importoptionen lassen seine Kategorien aus</translation>
+    </message>
+    <message>
+        <source>This phone has no caller group named %1: the pasted contacts were left out of it. Make the group here and put them in it if you want.</source>
+        <translation>Dieses Telefon hat keine Anrufergruppe namens %1: Die eingefügten Kontakte wurden ihr nicht zugeordnet. Legen Sie die Gruppe hier an und ordnen Sie sie zu, wenn Sie möchten.</translation>
+    </message>
+    <message>
+        <source>The clipboard does not say which caller groups the contacts were in: the pasted contacts were left out of their groups.</source>
+        <translation>Die Zwischenablage gibt nicht an, in welchen Anrufergruppen die Kontakte waren: Die eingefügten Kontakte wurden keiner Gruppe zugeordnet.</translation>
     </message>
 </context>
 <context>

@@ -3,6 +3,7 @@
 #include "contacts/FieldKinds.h"
 #include "contacts/PhoneNumber.h"
 #include "contacts/PhonebookEntry.h"
+#include "link/core/Converters.h"
 #include "link/core/Guarded.h"
 #include "link/core/RecordText.h"
 #include "link/core/StrF.h"
@@ -11,6 +12,7 @@
 #include <QGuiApplication>
 #include <QMimeData>
 
+#include <algorithm>
 #include <iterator>
 #include <stdexcept>
 
@@ -160,12 +162,22 @@ bool TZDLSClipboards::HasFormat(const QString &format) const
 
 bool TZDLSClipboards::PutData(const QString &format, const QByteArray &block, const QString &text)
 {
+    return PutBlocks({{format, block}}, text);
+}
+
+bool TZDLSClipboards::PutBlocks(const QList<std::pair<QString, QByteArray>> &blocks, const QString &text)
+{
     QClipboard *clipboard = Clipboard();
-    if (format.isEmpty() || block.isEmpty() || !clipboard)
+    if (blocks.isEmpty() || !clipboard)
         return false;
+    for (const auto &[format, block] : blocks) {
+        if (format.isEmpty() || block.isEmpty())
+            return false;
+    }
     // The clipboard owns the data from here on.
     auto *data = new QMimeData;
-    data->setData(format, block);
+    for (const auto &[format, block] : blocks)
+        data->setData(format, block);
     data->setText(text);
     clipboard->setMimeData(data, QClipboard::Clipboard);
     return true;
@@ -183,7 +195,8 @@ bool TZDLSClipboards::GetData(const QString &format, QByteArray *block) const
     return true;
 }
 
-bool TZDLSClipboards::CopyContacts(const QList<const TSymbianPhonebookEntry *> &contacts)
+bool TZDLSClipboards::CopyContacts(const QList<const TSymbianPhonebookEntry *> &contacts,
+                                   const TClipboardContactsOrigin &origin)
 {
     const QByteArray block = ContactsBlock(contacts);
     const QString text = TextRendition(contacts, [](const TSymbianPhonebookEntry *contact) {
@@ -191,17 +204,23 @@ bool TZDLSClipboards::CopyContacts(const QList<const TSymbianPhonebookEntry *> &
     });
     if (block.isEmpty() || text.isEmpty())
         return false;
-    return PutData(PhonebookContactFormat(), block, text);
+    return PutBlocks({{PhonebookContactFormat(), block}, {ContactsOriginFormat(), ContactsOriginBlock(origin)}}, text);
 }
 
-bool TZDLSClipboards::PasteContacts(std::vector<std::unique_ptr<TSymbianPhonebookEntry>> *contacts) const
+bool TZDLSClipboards::PasteContacts(std::vector<std::unique_ptr<TSymbianPhonebookEntry>> *contacts,
+                                    std::optional<TClipboardContactsOrigin> *origin) const
 {
     if (!contacts)
         return false;
     contacts->clear();
+    if (origin)
+        origin->reset();
     QByteArray block;
     if (!GetData(PhonebookContactFormat(), &block))
         return false;
+    QByteArray originBlock;
+    if (origin && GetData(ContactsOriginFormat(), &originBlock))
+        *origin = ContactsOriginFromBlock(originBlock);
     const QList<QByteArray> lines = BlockLines(block);
     if (lines.isEmpty())
         return false;
@@ -268,6 +287,44 @@ QByteArray CalendarBlock(const QList<const IClipboardCalendarEntry *> &entries)
             block += entry->GetAsString() + LineBreak;
     }
     return block;
+}
+
+QString ContactsOriginFormat()
+{
+    return ClipboardMimeType(ZDLSFormatName(TZDLSFormat::PhonebookContact) + QLatin1String("_ORIGIN"));
+}
+
+QByteArray ContactsOriginBlock(const TClipboardContactsOrigin &origin)
+{
+    // The first line says what the block is even when the phone has no IMEI
+    // and no groups: an origin with nothing in it is still an origin.
+    TRecordText head;
+    head.AddFlag("Origin", true);
+    head.Add("IMEI", origin.IMEI.toLatin1());
+    QByteArray block = head.CommaText() + LineBreak;
+    QList<qint32> ids = origin.GroupNames.keys();
+    std::sort(ids.begin(), ids.end());
+    for (const qint32 id : ids) {
+        TRecordText group;
+        group.AddNumber("ID", id);
+        group.AddHex("Name", origin.GroupNames.value(id));
+        block += group.CommaText() + LineBreak;
+    }
+    return block;
+}
+
+TClipboardContactsOrigin ContactsOriginFromBlock(const QByteArray &block)
+{
+    TClipboardContactsOrigin origin;
+    for (const QByteArray &line : BlockLines(block)) {
+        const TRecordText record = TRecordText::FromCommaText(line);
+        qint32 id = 0;
+        if (record.Flag("Origin"))
+            origin.IMEI = QString::fromLatin1(record.Value("IMEI"));
+        else if (record.ReadNumber("ID", &id) && record.Has("Name"))
+            origin.GroupNames.insert(id, HexToWideStr(record.ValueView("Name")));
+    }
+    return origin;
 }
 
 QList<QByteArray> BlockLines(const QByteArray &block)

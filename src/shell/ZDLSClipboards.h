@@ -21,11 +21,13 @@
 #include "link/core/Locales.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TSymbianPhonebookEntry;
@@ -49,6 +51,18 @@ QString ZDLSFormatName(TZDLSFormat format);
 // The MIME type a format name is carried under: "application/x-" and the
 // name in lower case with "-" for "_".
 QString ClipboardMimeType(const QString &formatName);
+
+// Where copied contacts came from, carried beside their block under a type
+// of its own ("application/x-cf-zdls-phonebook-contact-origin"): the phone's
+// IMEI and the names of its caller groups by id, since a contact's record
+// holds only the ids, which another phone gives to other groups. The block
+// itself stays as it always was, so every copy of the program can paste it;
+// a clipboard from a copy that wrote no origin has none.
+struct TClipboardContactsOrigin
+{
+    QString IMEI;
+    QHash<qint32, QString> GroupNames;
+};
 
 // What the clipboard reads of a calendar entry and loads into a new one.
 // The calendar model implements it.
@@ -106,14 +120,16 @@ public:
     // False for no format or block, no clipboard or no data of the format.
     bool GetData(const QString &format, QByteArray *block) const;
 
-    // Copies the non-null contacts, in order. False when there is nothing
-    // to copy or the clipboard refused.
-    bool CopyContacts(const QList<const TSymbianPhonebookEntry *> &contacts);
+    // Copies the non-null contacts, in order, with where they came from.
+    // False when there is nothing to copy or the clipboard refused.
+    bool CopyContacts(const QList<const TSymbianPhonebookEntry *> &contacts,
+                      const TClipboardContactsOrigin &origin = {});
     // One slot per block line, in order: a contact for every line that holds
     // a contact record, null for an empty line or one that is no record.
     // *contacts is emptied first; false when the clipboard holds no contacts
-    // or no line.
-    bool PasteContacts(std::vector<std::unique_ptr<TSymbianPhonebookEntry>> *contacts) const;
+    // or no line. *origin, when asked for, is where they came from, or none.
+    bool PasteContacts(std::vector<std::unique_ptr<TSymbianPhonebookEntry>> *contacts,
+                       std::optional<TClipboardContactsOrigin> *origin = nullptr) const;
 
     // The same for calendar entries; the paste creates each entry through
     // `calendar` by the record's "EntryType" (0 when missing or no number).
@@ -122,6 +138,9 @@ public:
                               IClipboardCalendar &calendar) const;
 
 private:
+    // Puts every block under its format and the text as Unicode text.
+    bool PutBlocks(const QList<std::pair<QString, QByteArray>> &blocks, const QString &text);
+
     QStringList Formats;
 };
 
@@ -131,6 +150,13 @@ TZDLSClipboards &ZDLSClipboards();
 // The blocks: per item its record line and CR LF.
 QByteArray ContactsBlock(const QList<const TSymbianPhonebookEntry *> &contacts);
 QByteArray CalendarBlock(const QList<const IClipboardCalendarEntry *> &entries);
+// The origin's block: a record line "IMEI=..." and one "ID=...,Name=..." per
+// group (the name as hex of its wide text), each with CR LF; and back. A
+// line that is neither is passed over.
+QByteArray ContactsOriginBlock(const TClipboardContactsOrigin &origin);
+TClipboardContactsOrigin ContactsOriginFromBlock(const QByteArray &block);
+// The MIME type the origin travels under.
+QString ContactsOriginFormat();
 // A block's lines: CR LF, CR or LF ends a line, and a block that ends with
 // a line break has no empty line after it.
 QList<QByteArray> BlockLines(const QByteArray &block);

@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -359,6 +360,47 @@ TEST(ZDLSClipboards, CopiedContactsPasteAsOneContactPerRecord)
     ASSERT_EQ(pasted.size(), 3u);
     EXPECT_EQ(Records(pasted), ContactsBlock(contacts.Slots));
     EXPECT_EQ(pasted[1]->ID(), -2);
+}
+
+// Where the contacts came from travels beside their block, which stays as
+// an older copy of the program writes and reads it; a block put there
+// without it pastes with no origin.
+TEST(ZDLSClipboards, CopiedContactsCarryTheirPhoneAndItsGroupNames)
+{
+    TestContacts contacts;
+    BuildContacts(contacts, "Contact\nID=1\nField=9,0,Ann\n");
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    TZDLSClipboards &clipboards = ZDLSClipboards();
+    const struct
+    {
+        const char *title;
+        TClipboardContactsOrigin origin;
+    } cases[] = {
+        {"a phone and its groups",
+         {S("352099001761483"), {{7, S("Friends")}, {-3, S("Büro, \"alt\" 茶")}, {12, S("work=play")}}}},
+        {"a phone without groups", {S("352099001761483"), {}}},
+        {"nothing known", {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.title);
+        ASSERT_TRUE(clipboards.CopyContacts(contacts.Slots, c.origin));
+        QByteArray block;
+        ASSERT_TRUE(clipboards.GetData(clipboards.PhonebookContactFormat(), &block));
+        EXPECT_EQ(block, ContactsBlock(contacts.Slots));
+        std::vector<std::unique_ptr<TSymbianPhonebookEntry>> pasted;
+        std::optional<TClipboardContactsOrigin> origin;
+        ASSERT_TRUE(clipboards.PasteContacts(&pasted, &origin));
+        EXPECT_EQ(Records(pasted), block);
+        ASSERT_TRUE(origin.has_value());
+        EXPECT_EQ(origin->IMEI, c.origin.IMEI);
+        EXPECT_EQ(origin->GroupNames, c.origin.GroupNames);
+    }
+
+    ASSERT_TRUE(clipboards.PutData(clipboards.PhonebookContactFormat(), ContactsBlock(contacts.Slots), S("Ann")));
+    std::vector<std::unique_ptr<TSymbianPhonebookEntry>> pasted;
+    std::optional<TClipboardContactsOrigin> origin = TClipboardContactsOrigin{};
+    ASSERT_TRUE(clipboards.PasteContacts(&pasted, &origin));
+    EXPECT_FALSE(origin.has_value());
 }
 
 TEST(ZDLSClipboards, LinesThatAreNoRecordLeaveEmptySlots)

@@ -173,7 +173,9 @@ QString CopyNoticesText(const QList<T7650Calendar::TCopyNotice> &notices, bool t
             (notice.IdHoldsAnother ? givenAway : deleted) << notice.Text;
     }
     QStringList parts;
-    // Each group in the words of the list it names.
+    // Each group in the words of the list it names. The calendar window
+    // reads the phone but never writes it: an event's notice says where the
+    // user's copy is kept and promises no write.
     const auto group = [&](const char *tasks, const char *events, const QStringList &names) {
         if (!names.isEmpty())
             parts << NamedGroup(toDo ? tasks : events, names);
@@ -184,15 +186,14 @@ QString CopyNoticesText(const QList<T7650Calendar::TCopyNotice> &notices, bool t
                             "as a new task:"),
           QT_TRANSLATE_NOOP("TMainForm",
                             "These events were changed on the phone and here. The phone's "
-                            "version was read; yours is kept beside it and will be written "
-                            "as a new event:"),
+                            "version was read; yours is kept beside it on this computer:"),
           both);
     group(QT_TRANSLATE_NOOP("TMainForm",
                             "The phone now keeps other tasks under the numbers of these. Those "
                             "were read; yours are kept beside them and will be written as new tasks:"),
           QT_TRANSLATE_NOOP("TMainForm",
                             "The phone now keeps other events under the numbers of these. Those "
-                            "were read; yours are kept beside them and will be written as new events:"),
+                            "were read; yours are kept beside them on this computer:"),
           bothGivenAway);
     group(QT_TRANSLATE_NOOP("TMainForm",
                             "These tasks were deleted on the phone but changed here. They are "
@@ -200,8 +201,7 @@ QString CopyNoticesText(const QList<T7650Calendar::TCopyNotice> &notices, bool t
                             "them again:"),
           QT_TRANSLATE_NOOP("TMainForm",
                             "These events were deleted on the phone but changed here. They are "
-                            "kept on the disk only; set their location to the phone to write "
-                            "them again:"),
+                            "kept on this computer only, with the location Disk:"),
           deleted);
     group(QT_TRANSLATE_NOOP("TMainForm",
                             "The phone now keeps other tasks under the numbers of these. Those "
@@ -210,9 +210,8 @@ QString CopyNoticesText(const QList<T7650Calendar::TCopyNotice> &notices, bool t
                             "write them as new tasks:"),
           QT_TRANSLATE_NOOP("TMainForm",
                             "The phone now keeps other events under the numbers of these. "
-                            "Those were read, and nothing was written over them or deleted. "
-                            "Yours are kept on the disk only; set their location to the phone "
-                            "to write them as new events:"),
+                            "Those were read and left on the phone as they are. Yours are "
+                            "kept on this computer only, with the location Disk:"),
           givenAway);
     return parts.join(QStringLiteral("\n\n"));
 }

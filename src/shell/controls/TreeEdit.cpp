@@ -165,12 +165,9 @@ bool TPropertyEditLink::PrepareEdit(QAbstractItemView *view, const QModelIndex &
         return false;
     FEdit->setParent(parent ? parent : view);
     FEdit->setVisible(false);
-    if (view) {
+    if (view)
         FEdit->setFont(view->font());
-        // A screen reader names the editor after its column.
-        if (view->model())
-            FEdit->setAccessibleName(view->model()->headerData(FColumn, Qt::Horizontal).toString());
-    }
+    NameEditor();
     const QVariant value = FTreeEdit->GetValue();
     const int maxLength = FTreeEdit->GetMaxLength();
 
@@ -183,7 +180,6 @@ bool TPropertyEditLink::PrepareEdit(QAbstractItemView *view, const QModelIndex &
         edit->setText(value.toString());
         if (maxLength > 0)
             edit->setMaxLength(maxLength);
-        edit->setToolTip(EditHint());
         break;
     }
     case TEditorClass::Memo: {
@@ -193,7 +189,6 @@ bool TPropertyEditLink::PrepareEdit(QAbstractItemView *view, const QModelIndex &
         memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         memo->setLineWrapMode(QPlainTextEdit::NoWrap);
-        memo->setToolTip(MemoHint());
         break;
     }
     case TEditorClass::MaskEdit: {
@@ -202,7 +197,6 @@ bool TPropertyEditLink::PrepareEdit(QAbstractItemView *view, const QModelIndex &
             edit->setMaxLength(maxLength);
         edit->SetEditMask(FTreeEdit->GetEditMask());
         edit->SetEditText(value.toString());
-        edit->setToolTip(EditHint());
         break;
     }
     case TEditorClass::ComboBox: {
@@ -472,11 +466,31 @@ bool TPropertyEditLink::EditKeyDown(int key, Qt::KeyboardModifiers modifiers)
     return swallowed;
 }
 
+void TPropertyEditLink::NameEditor()
+{
+    if (!FEdit)
+        return;
+    if (FTree && FTree->model())
+        FEdit->setAccessibleName(FTree->model()->headerData(FColumn, Qt::Horizontal).toString());
+    switch (FClass) {
+    case TEditorClass::Edit:
+    case TEditorClass::FilteredEdit:
+    case TEditorClass::MaskEdit: FEdit->setToolTip(EditHint()); break;
+    case TEditorClass::Memo: FEdit->setToolTip(MemoHint()); break;
+    default: break;
+    }
+}
+
 bool TPropertyEditLink::EditorEvent(QObject *receiver, QEvent *event)
 {
     if (FStopping || !FEdit)
         return false;
     switch (event->type()) {
+    case QEvent::LanguageChange:
+        // The window named its columns again before its children hear of it.
+        if (receiver == FEdit)
+            NameEditor();
+        return false;
     case QEvent::KeyPress: {
         auto *key = static_cast<QKeyEvent *>(event);
         // Accepted, or the key goes on to the view.

@@ -121,6 +121,9 @@ private:
     void CancelNodeEdit();
     void MoveFocus(int key);
     void HideEditor();
+    // A screen reader names the editor after its column and reads its hint;
+    // both again after a language switch while it is open.
+    void NameEditor();
 
     QPointer<QWidget> FEdit;
     QPointer<QAbstractItemView> FTree;

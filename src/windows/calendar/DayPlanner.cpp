@@ -14,11 +14,21 @@ TDayPlanner::TDayPlanner(QWidget *parent) : QAbstractScrollArea(parent)
 {
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setAutoFillBackground(false);
-    // The view paints its days itself; its surface is what a screen reader
-    // meets first.
-    viewport()->setAccessibleName(tr("Day view"));
+    NameView();
     Captions = QStringList{QString()};
     Relayout();
+}
+
+void TDayPlanner::NameView()
+{
+    viewport()->setAccessibleName(tr("Day view"));
+}
+
+void TDayPlanner::changeEvent(QEvent *event)
+{
+    QAbstractScrollArea::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        NameView();
 }
 
 void TDayPlanner::EndUpdate()

@@ -111,8 +111,12 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
     bool viewportEvent(QEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
+    // The view paints its days itself; its surface is what a screen reader
+    // meets first, named in the language the user chose last.
+    void NameView();
     void Relayout();
     QPoint ToContent(QPoint point) const;
     QRect ToViewport(QRect rect) const;

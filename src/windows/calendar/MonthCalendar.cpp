@@ -14,8 +14,15 @@ TMonthCalendar::TMonthCalendar(QWidget *parent) : QCalendarWidget(parent)
     setGridVisible(false);
     if (auto *view = findChild<QAbstractItemView *>())
         view->viewport()->installEventFilter(this);
-    // Qt's own controls of the calendar carry no names a screen reader could
-    // read: the month arrows, the month and year choosers and the day grid.
+    NameControls();
+    connect(this, &QCalendarWidget::currentPageChanged, this, [this] {
+        update();
+        DescribeMarks();
+    });
+}
+
+void TMonthCalendar::NameControls()
+{
     const struct
     {
         const char *control;
@@ -29,10 +36,15 @@ TMonthCalendar::TMonthCalendar(QWidget *parent) : QCalendarWidget(parent)
         if (auto *control = findChild<QWidget *>(QLatin1String(row.control)))
             control->setAccessibleName(row.name);
     }
-    connect(this, &QCalendarWidget::currentPageChanged, this, [this] {
-        update();
+}
+
+void TMonthCalendar::changeEvent(QEvent *event)
+{
+    QCalendarWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        NameControls();
         DescribeMarks();
-    });
+    }
 }
 
 void TMonthCalendar::SetWeekStart(int weekStart)

@@ -51,8 +51,13 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
+    // Qt's own controls of the calendar carry no names a screen reader could
+    // read: the month arrows, the month and year choosers and the day grid
+    // get them here, again in each language the user switches to.
+    void NameControls();
     const QSet<QDate> &MarksOf(int year, int month) const;
     // The accessible description: the shown month's marked days.
     void DescribeMarks();

@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QStandardItemModel>
+#include <QTranslator>
 #include <QTreeView>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -506,6 +507,53 @@ TEST_F(TreeEditTest, EndAndCancelActOnce)
             EXPECT_FALSE(link.PrepareEdit(nullptr, Cell1(EditedRow), View->viewport()));
         }
         EXPECT_EQ(Stored, c.endFirst ? QList<QVariant>{QStringLiteral("new")} : QList<QVariant>{});
+    }
+}
+
+namespace {
+
+// A language whose editor hints are the English ones behind a mark.
+class TMarkedHints : public QTranslator
+{
+public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char *context, const char *source, const char *, int) const override
+    {
+        return QByteArray(context) == "TPropertyEditLink" ? QStringLiteral("[de] ") + QString::fromUtf8(source)
+                                                         : QString();
+    }
+};
+
+} // namespace
+
+// An editor open while the user switches the language is named after its
+// column and hints in the new language, as one opened after the switch is.
+TEST_F(TreeEditTest, AnOpenEditorsNameAndHintFollowALanguageSwitch)
+{
+    using C = TEditorClass;
+    for (const C cls : {C::Edit, C::FilteredEdit, C::MaskEdit, C::Memo}) {
+        SCOPED_TRACE(int(cls));
+        Model.setHorizontalHeaderLabels({QStringLiteral("Name"), QStringLiteral("Number")});
+        Cell.Class = cls;
+        QWidget *editor = Edit();
+        ASSERT_NE(editor, nullptr);
+        ASSERT_EQ(editor->accessibleName(), QStringLiteral("Number"));
+
+        // The window names its columns in the new language as it hears of
+        // the switch.
+        TMarkedHints language;
+        Model.setHorizontalHeaderLabels({QStringLiteral("Name"), QStringLiteral("Nummer")});
+        QCoreApplication::installTranslator(&language);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+        const QString name = editor->accessibleName();
+        const QString hint = editor->toolTip();
+        QCoreApplication::removeTranslator(&language);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+
+        EXPECT_EQ(name, QStringLiteral("Nummer"));
+        EXPECT_TRUE(hint.startsWith(QStringLiteral("[de] "))) << hint.toStdString();
+        Key(Qt::Key_Escape);
+        EXPECT_FALSE(Editing());
     }
 }
 

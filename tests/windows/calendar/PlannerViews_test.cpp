@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QLocale>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -452,3 +453,56 @@ TEST_F(PlannerFillTest, DrawingShowsActiveTimeItemsLanesAndTodaysCell)
 }
 
 } // namespace
+
+namespace {
+
+// A language whose every planner text is the English one behind a mark.
+class TMarkedLanguage : public QTranslator
+{
+public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char *context, const char *source, const char *, int) const override
+    {
+        const QByteArray of(context);
+        return of == "TDayPlanner" || of == "TMonthCalendar" ? QStringLiteral("[de] ") + QString::fromUtf8(source)
+                                                            : QString();
+    }
+};
+
+} // namespace
+
+// A screen reader hears the planner's day view and the month calendar's
+// controls in the language the user switched to, not in the one they were
+// made in.
+TEST(PlannerViews, ScreenReaderNamesFollowALanguageSwitch)
+{
+    TDayPlanner planner;
+    TMonthCalendar month;
+    const auto name = [&month](const char *control) {
+        const auto *widget = month.findChild<QWidget *>(QLatin1String(control));
+        return widget ? widget->accessibleName() : QStringLiteral("(none)");
+    };
+    ASSERT_EQ(planner.viewport()->accessibleName(), QStringLiteral("Day view"));
+    ASSERT_EQ(name("qt_calendar_nextmonth"), QStringLiteral("Next month"));
+
+    TMarkedLanguage language;
+    QCoreApplication::installTranslator(&language);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+    const struct
+    {
+        QString Shown;
+        const char *Expected;
+    } cases[] = {
+        {planner.viewport()->accessibleName(), "[de] Day view"},
+        {name("qt_calendar_prevmonth"), "[de] Previous month"},
+        {name("qt_calendar_nextmonth"), "[de] Next month"},
+        {name("qt_calendar_monthbutton"), "[de] Month"},
+        {name("qt_calendar_yearbutton"), "[de] Year"},
+        {name("qt_calendar_calendarview"), "[de] Days of the month"},
+    };
+    QCoreApplication::removeTranslator(&language);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+    for (const auto &c : cases)
+        EXPECT_EQ(c.Shown, QString::fromLatin1(c.Expected));
+    EXPECT_EQ(planner.viewport()->accessibleName(), QStringLiteral("Day view"));
+}

@@ -10,6 +10,7 @@
 #include "shell/ShellHost.h"
 #include "shell/ZDLSClipboards.h"
 #include "windows/phonebook/PhonebookContext.h"
+#include "windows/phonebook/commands/CallerGroupsByName.h"
 #include "windows/phonebook/PhonebookFailures.h"
 #include "windows/phonebook/grid/PhonebookGridModel.h"
 #include "windows/phonebook/grid/PhonebookRows.h"
@@ -23,6 +24,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -45,6 +47,57 @@ private:
     QElapsedTimer clock_;
 };
 
+// A pasted contact's caller groups are ids of the phone it was copied from.
+// On that phone they stay; on another each becomes the group of the same
+// name there, and a name this phone has not is left out and named in
+// `leftOut`. A clipboard that does not say where its contacts came from
+// (written by an older copy of the program) leaves every group out:
+// `unnamed` tells that some were.
+class TPastedGroups
+{
+public:
+    TPastedGroups(const std::optional<TClipboardContactsOrigin> &origin, IPhone *phone,
+                  const TSymbianCallerGroupList *groups)
+        : origin_(origin), groups_(groups)
+    {
+        samePhone_ = origin_ && phone && !origin_->IMEI.isEmpty() && origin_->IMEI == phone->GetIMEI();
+    }
+
+    void Take(TSymbianPhonebookEntry &contact)
+    {
+        if (samePhone_ || contact.Groups.Count() == 0)
+            return;
+        if (!origin_) {
+            contact.Groups.Clear();
+            unnamed_ = true;
+            return;
+        }
+        TakeGroupsByName(
+            contact, [this](qint32 id) { return origin_->GroupNames.value(id); }, groups_, leftOut_);
+    }
+
+    // What the user must hear of the groups, empty when every one was kept.
+    QString Told() const
+    {
+        QStringList told;
+        if (!leftOut_.isEmpty())
+            told << PhonebookTexts::tr("This phone has no caller group named %1: the pasted contacts were left out "
+                                       "of it. Make the group here and put them in it if you want.")
+                        .arg(leftOut_.join(QStringLiteral(", ")));
+        if (unnamed_)
+            told << PhonebookTexts::tr("The clipboard does not say which caller groups the contacts were in: the "
+                                       "pasted contacts were left out of their groups.");
+        return told.join(QLatin1Char('\n'));
+    }
+
+private:
+    const std::optional<TClipboardContactsOrigin> &origin_;
+    const TSymbianCallerGroupList *groups_;
+    bool samePhone_ = false;
+    bool unnamed_ = false;
+    QStringList leftOut_;
+};
+
 } // namespace
 
 TPhonebookContactClipboard::TPhonebookContactClipboard(IPhonebookContext &context) : context_(context)
@@ -62,7 +115,16 @@ void TPhonebookContactClipboard::CopyContactItemClick()
         const TPhonebookRow *row = context_.GridRows().RowAt(visible);
         contacts << (row ? row->Entry : nullptr);
     }
-    if (!ZDLSClipboards().CopyContacts(contacts))
+    // Where they came from travels with them, for a paste onto another phone.
+    TClipboardContactsOrigin origin;
+    if (IPhone *phone = context_.ShownPhone())
+        origin.IMEI = phone->GetIMEI();
+    if (const TSymbianCallerGroupList *groups =
+            context_.ShownContacts() ? context_.ShownContacts()->Contacts().CallerGroups() : nullptr) {
+        for (int i = 0; i < groups->Count(); ++i)
+            origin.GroupNames.insert(groups->GetGroup(i)->ID(), groups->GetGroup(i)->Name());
+    }
+    if (!ZDLSClipboards().CopyContacts(contacts, origin))
         context_.Shell().ShowMessageBox(QMessageBox::Critical,
                                         PhonebookTexts::tr("Cannot copy contacts to clipboard!"), QMessageBox::Ok);
 }
@@ -70,7 +132,8 @@ void TPhonebookContactClipboard::CopyContactItemClick()
 void TPhonebookContactClipboard::PasteContactItemClick()
 {
     std::vector<std::unique_ptr<TSymbianPhonebookEntry>> pasted;
-    if (!ZDLSClipboards().PasteContacts(&pasted) || !context_.ShownContacts())
+    std::optional<TClipboardContactsOrigin> origin;
+    if (!ZDLSClipboards().PasteContacts(&pasted, &origin) || !context_.ShownContacts())
         return;
     const int maxFirstName = TSymbianPhoneNumber::MaxLengthOf(FieldKind::FirstName, context_.ShownModelNumber());
 
@@ -95,6 +158,7 @@ void TPhonebookContactClipboard::PasteContactItemClick()
     const TSymbianCallerGroup *shownGroup = context_.ShownCallerGroup();
     const int group = shownGroup ? shownGroup->ID() : -1;
     TSymbianPhonebook *book = &context_.ShownContacts()->Contacts();
+    TPastedGroups groups(origin, context_.ShownPhone(), book->CallerGroups());
     TPhonebookRow *lastRow = nullptr;
     TEventPump pump;
     for (std::unique_ptr<TSymbianPhonebookEntry> &contact : pasted) {
@@ -116,6 +180,8 @@ void TPhonebookContactClipboard::PasteContactItemClick()
         if (group >= 0) {
             contact->Groups.Clear();
             contact->Groups.Add(group);
+        } else {
+            groups.Take(*contact);
         }
         contact->SetStorage(1);
         contact->PreviousStorage = 3;
@@ -143,4 +209,7 @@ void TPhonebookContactClipboard::PasteContactItemClick()
     context_.RepaintSpeedDials();
     if (IPhone *phone = context_.ShownPhone())
         phone->UpdatePhoneTree(TTreeChange::Nothing());
+    const QString told = groups.Told();
+    if (!told.isEmpty() && window)
+        context_.Shell().ShowMessageBox(QMessageBox::Information, told, QMessageBox::Ok);
 }

@@ -4,9 +4,11 @@
 // the program's own format (with a text rendition for other programs), so
 // that another window or another running copy can paste them. Pasted
 // contacts join the shown phone's contacts as new ones kept on the computer,
-// in the caller group shown; one that is here already is renamed
-// "Copy of ..." until it is unique, or dropped once its first name reached
-// the model's limit. They reach a phone with its next write.
+// in the caller group shown, else in the groups of the same names as on the
+// phone they were copied from (told when this phone lacks one); one that is
+// here already is renamed "Copy of ..." until it is unique, or dropped once
+// its first name reached the model's limit. They reach a phone with its next
+// write.
 
 class IPhonebookContext;
 

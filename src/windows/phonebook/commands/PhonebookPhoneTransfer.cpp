@@ -9,6 +9,7 @@
 #include "shell/PhoneTree.h"
 #include "shell/ShellHost.h"
 #include "windows/phonebook/PhonebookContext.h"
+#include "windows/phonebook/commands/CallerGroupsByName.h"
 #include "windows/phonebook/PhonebookFailures.h"
 #include "windows/phonebook/grid/PhonebookGridModel.h"
 #include "windows/phonebook/grid/PhonebookRows.h"
@@ -34,33 +35,19 @@ void LoadTargetContacts(IShellHost &host, IPhone *target)
 }
 
 // The copy's caller groups are the ids of the phone it came from: on the
-// target, each is the group of the same name there (the names compared as
-// the write binds groups, ignoring case). One the target has not is left
-// out, and its name goes to `leftOut`.
+// target, each is the group of the same name there.
 void TakeTargetGroups(TSymbianPhonebookEntry &copy, const TSymbianCallerGroupList *from,
                       const TSymbianCallerGroupList *to, QStringList &leftOut)
 {
     if (from == to)
         return;
-    const QList<qint32> groups = copy.Groups.Values();
-    copy.Groups.Clear();
-    for (const qint32 id : groups) {
-        const int at = from ? from->IndexOfID(id) : -1;
-        if (at < 0)
-            continue;
-        const QString name = from->GetGroup(at)->Name();
-        const TSymbianCallerGroup *same = nullptr;
-        for (int i = 0; to && i < to->Count() && !same; ++i) {
-            if (QString::compare(to->GetGroup(i)->Name(), name, Qt::CaseInsensitive) == 0)
-                same = to->GetGroup(i);
-        }
-        if (same) {
-            if (copy.Groups.IndexOf(same->ID()) < 0)
-                copy.Groups.Add(same->ID());
-        } else if (!leftOut.contains(name)) {
-            leftOut.append(name);
-        }
-    }
+    TakeGroupsByName(
+        copy,
+        [from](qint32 id) {
+            const int at = from ? from->IndexOfID(id) : -1;
+            return at < 0 ? QString() : from->GetGroup(at)->Name();
+        },
+        to, leftOut);
 }
 
 QString TransferredText(int count, bool moved)
