@@ -3452,6 +3452,14 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
         <source>&quot;%1&quot; (%2) was not exported: it is a moved occurrence of a repeating item that is no longer in the calendar folder</source>
         <translation>„%1“ (%2) wurde nicht exportiert: Es ist ein verschobenes Vorkommen eines sich wiederholenden Elements, das nicht mehr im Kalenderordner ist</translation>
     </message>
+    <message>
+        <source>it is now of another kind than the entry it came in as before, and comes in as a new entry beside it</source>
+        <translation>es ist jetzt von einer anderen Art als der Eintrag, als der es zuvor hereinkam, und kommt als neuer Eintrag daneben herein</translation>
+    </message>
+    <message>
+        <source>another item of the desktop&apos;s calendar has the same subject, place and start, and came in before it</source>
+        <translation>ein anderes Element des Desktop-Kalenders hat denselben Betreff, Ort und Beginn und kam vor ihm herein</translation>
+    </message>
 </context>
 <context>
     <name>TCalendarFindForm</name>
