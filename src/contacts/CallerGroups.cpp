@@ -8,6 +8,7 @@
 #include "platform/UnreadableFiles.h"
 
 #include <QByteArrayList>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -261,8 +262,11 @@ TCallerGroupsSaveResult TSymbianCallerGroupList::SaveToFolder(const QString &fol
 {
     const QString fileName = FileInFolder(folder);
     QString refused;
-    if (!UnreadCacheFiles.MayWrite(fileName, QStringLiteral("\"%1\" could not be read and is kept; the groups were not saved."),
-                                 &refused))
+    if (!UnreadCacheFiles.MayWrite(
+            fileName,
+            QCoreApplication::translate("T7650Phonebook",
+                                        "\"%1\" could not be read and is kept; the groups were not saved."),
+            &refused))
         return {false, refused};
     TCallerGroupsSaveResult result = SaveToFile(fileName);
     if (!result) {

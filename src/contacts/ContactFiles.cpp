@@ -20,6 +20,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/DesktopFileReads.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -91,7 +92,8 @@ bool SaveThroughDevice(const QString &path, const Zandrel::DeviceWriter &write, 
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder)) {
         if (error)
-            *error = QStringLiteral("Cannot create the folder \"%1\"").arg(QDir::toNativeSeparators(folder));
+            *error = QCoreApplication::translate("T7650Phonebook", "Cannot create the folder \"%1\"")
+                         .arg(QDir::toNativeSeparators(folder));
         return false;
     }
     QString reason;

@@ -14,6 +14,7 @@
 #include "platform/DesktopFileReads.h"
 #include "platform/DesktopVCard.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -37,7 +38,8 @@ bool SaveEntryToVCardFile(const TSymbianPhonebookEntry &entry, const QString &pa
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder)) {
         if (error)
-            *error = QStringLiteral("Cannot create the folder \"%1\"").arg(QDir::toNativeSeparators(folder));
+            *error = QCoreApplication::translate("TPhonebookForm", "Cannot create the folder \"%1\"")
+                         .arg(QDir::toNativeSeparators(folder));
         return false;
     }
     QString reason;
@@ -72,14 +74,16 @@ QStringList LeftOutLines(const TCardLeftOut &missing)
     if (!missing.Categories.isEmpty()) {
         QStringList names = missing.Categories;
         names.sort(Qt::CaseInsensitive);
-        lines.append(QStringLiteral("Categories that no caller group is named after: %1")
+        lines.append(QCoreApplication::translate("TPhonebookForm", "Categories that no caller group is named after: %1")
                          .arg(names.join(QStringLiteral(", "))));
     }
     if (missing.PictureLinks > 0)
         lines.append(
-            QStringLiteral("Pictures given as links, which are not fetched: %1 cards").arg(missing.PictureLinks));
+            QCoreApplication::translate("TPhonebookForm", "Pictures given as links, which are not fetched: %1 cards")
+                .arg(missing.PictureLinks));
     if (!missing.Groups.isEmpty())
-        lines.append(QStringLiteral("Cards of groups, which are no contacts and were not imported: %1")
+        lines.append(QCoreApplication::translate("TPhonebookForm",
+                                                 "Cards of groups, which are no contacts and were not imported: %1")
                          .arg(missing.Groups.join(QStringLiteral(", "))));
     return lines;
 }

@@ -16,6 +16,7 @@
 #include "contacts/PhonebookEntry.h"
 #include "platform/DesktopContacts.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 
 #include <algorithm>
@@ -406,8 +407,10 @@ QList<int> MatchDesktopCards(const QList<TCardKeys> &cards, const QList<TSymbian
             match[named->first()] = i;
             taken.insert(i);
         } else if (problems) {
-            *problems << QStringLiteral("More than one card or contact is named %1: the contact was written to a "
-                                        "card of its own")
+            *problems << QCoreApplication::translate(
+                             "TPhonebookForm",
+                             "More than one card or contact is named %1: the contact was written to a "
+                             "card of its own")
                              .arg(ShownName(entries.at(i)));
         }
     }

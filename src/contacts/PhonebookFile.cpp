@@ -215,7 +215,7 @@ bool TSymbianPhonebook::SaveToBytes(QByteArray &bytes, QString *error)
     auto lines = std::make_shared<QByteArrayList>();
     if (!TakeRecords(*lines)) {
         if (error)
-            *error = QStringLiteral("The contacts were closed before they were saved");
+            *error = QCoreApplication::translate("T7650Phonebook", "The contacts were closed before they were saved");
         return false;
     }
     // Compressed on the cache-save worker; the container is not touched
@@ -295,7 +295,8 @@ bool TSymbianPhonebook::SaveRecords(const QString &path, const QByteArray &key, 
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder)) {
         if (error)
-            *error = QStringLiteral("Cannot create the folder \"%1\"").arg(QDir::toNativeSeparators(folder));
+            *error = QCoreApplication::translate("T7650Phonebook", "Cannot create the folder \"%1\"")
+                         .arg(QDir::toNativeSeparators(folder));
         return false;
     }
     const std::weak_ptr<char> alive = Alive;
@@ -337,7 +338,8 @@ bool TSymbianPhonebook::SaveRecords(const QString &path, const QByteArray &key, 
         if (!walked) {
             *gone = true;
             if (error)
-                *error = QStringLiteral("The contacts were closed before they were saved");
+                *error
+                    = QCoreApplication::translate("T7650Phonebook", "The contacts were closed before they were saved");
             return false;
         }
         std::shared_ptr<TRecordFeed> feed;
@@ -427,8 +429,11 @@ bool TSymbianPhonebook::LoadFromFolder(const QString &folder, bool trusted)
 bool TSymbianPhonebook::SaveToFolder(const QString &folder, QString *error)
 {
     const QString path = QDir(folder).filePath(CacheFileName);
-    if (!UnreadCacheFiles.MayWrite(path, QStringLiteral("\"%1\" could not be read and is kept; the contacts were not saved."),
-                                   error))
+    if (!UnreadCacheFiles.MayWrite(
+            path,
+            QCoreApplication::translate("T7650Phonebook",
+                                        "\"%1\" could not be read and is kept; the contacts were not saved."),
+            error))
         return false;
     bool current = false;
     bool gone = false;

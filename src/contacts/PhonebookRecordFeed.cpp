@@ -36,7 +36,8 @@ public:
     {
         if (position < batchStart_ || position > batchStart_ + batch_.size()) {
             feed_->MarkWantedAgain();
-            setErrorString(QStringLiteral("The contacts' records are made once, as they are read"));
+            setErrorString(
+                QCoreApplication::translate("T7650Phonebook", "The contacts' records are made once, as they are read"));
             return false;
         }
         return QIODevice::seek(position);
@@ -57,7 +58,8 @@ protected:
             }
             QByteArray next;
             if (!feed_->TakeBatch(next)) {
-                setErrorString(QStringLiteral("The contacts changed while they were saved"));
+                setErrorString(
+                    QCoreApplication::translate("T7650Phonebook", "The contacts changed while they were saved"));
                 return -1;
             }
             if (next.isEmpty())

@@ -9,6 +9,7 @@
 #include "link/core/TraceLog.h"
 #include "link/store/CacheFile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 namespace {
@@ -76,7 +77,9 @@ bool T7650Phonebook::SaveToDisk(const QString &folder, bool force, QString *erro
     if (force || !IsSaved()) {
         QString why;
         if (!SaveToFolder(folder, &why))
-            return Fail(error, why.isEmpty() ? QStringLiteral("The contacts could not be saved") : why);
+            return Fail(error,
+                        why.isEmpty() ? QCoreApplication::translate("T7650Phonebook", "The contacts could not be saved")
+                                      : why);
     }
     // The cache holds the ids the phone gave: those creates are settled.
     CreatesFolder = folder;
@@ -84,13 +87,17 @@ bool T7650Phonebook::SaveToDisk(const QString &folder, bool force, QString *erro
     if (!SaveSpeedDialAgreement(folder, error))
         return false;
     QString refused;
-    if (!UnreadLabelsFile.MayWrite(FieldLabelsFile(folder),
-                                   QStringLiteral("\"%1\" could not be read and is kept; the field labels were not "
-                                                  "saved."),
-                                   &refused))
+    if (!UnreadLabelsFile.MayWrite(
+            FieldLabelsFile(folder),
+            QCoreApplication::translate("T7650Phonebook",
+                                        "\"%1\" could not be read and is kept; the field labels were not "
+                                        "saved."),
+            &refused))
         return Fail(error, refused);
     if (!SaveFieldLabels(Labels, FieldLabelsFile(folder)))
-        return Fail(error, QStringLiteral("\"%1\" could not be written").arg(FieldLabelsFileName));
+        return Fail(
+            error,
+            QCoreApplication::translate("T7650Phonebook", "\"%1\" could not be written").arg(FieldLabelsFileName));
     return true;
 }
 
@@ -119,7 +126,9 @@ bool T7650Phonebook::SaveSpeedDialAgreement(const QString &folder, QString *erro
     try {
         SaveStringListToCacheFile(&lines, SpeedDialsFile(folder), KeyText());
     } catch (const Zandrel::Exception &e) {
-        return Fail(error, QStringLiteral("\"%1\" could not be written: %2").arg(SpeedDialsFileName, e.Message()));
+        return Fail(error,
+                    QCoreApplication::translate("T7650Phonebook", "\"%1\" could not be written: %2")
+                        .arg(SpeedDialsFileName, e.Message()));
     }
     return true;
 }

@@ -278,7 +278,7 @@ qint32 ExportItems(T7650Phonebook &phonebook, IDesktopContactStore *store, int v
             return updated;
         const std::unique_ptr<IDesktopContactItem> item = store->CreateItem();
         if (!item)
-            throw EDesktopContactsError(QStringLiteral("No new contact item"));
+            throw EDesktopContactsError(QCoreApplication::translate("T7650Phonebook", "No new contact item"));
         QMap<QString, QByteArray> owned;
         CopyEntryToOutlook(phonebook, *item, folder, *entries.at(position), defaultFolder, true, version, &owned,
                            problems);
@@ -451,7 +451,8 @@ qint32 ExportToOutlook(T7650Phonebook &phonebook, IDesktopContactStore *store, i
     }
     QString why;
     if (!batch.Commit(&why))
-        throw EDesktopContactsError(QStringLiteral("The contact items could not be written: %1").arg(why));
+        throw EDesktopContactsError(
+            QCoreApplication::translate("T7650Phonebook", "The contact items could not be written: %1").arg(why));
     return updated;
 }
 

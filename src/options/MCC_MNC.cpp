@@ -6,6 +6,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/RegularFiles.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -72,7 +73,10 @@ bool ReadCodesFile(const QString &fileName, QByteArray &bytes, QString *error)
     QString why;
     if (ReadKeptFile(fileName, CodesFileLimit, bytes, &why) == TKeptFileRead::Read)
         return true;
-    SetCodesError(error, why.isEmpty() ? QStringLiteral("Can't read file \"%1\": it is not there").arg(fileName) : why);
+    SetCodesError(error,
+                  why.isEmpty()
+                      ? QCoreApplication::translate("Options", "Can't read file \"%1\": it is not there").arg(fileName)
+                      : why);
     return false;
 }
 
@@ -263,7 +267,9 @@ bool TCountriesList::LoadFromDevice(QIODevice &device, QString *error)
     Items.clear();
     if (!device.isReadable()) {
         LoadFailed = true;
-        SetCodesError(error, QStringLiteral("The country codes could not be read: %1").arg(device.errorString()));
+        SetCodesError(error,
+                      QCoreApplication::translate("Options", "The country codes could not be read: %1")
+                          .arg(device.errorString()));
         return false;
     }
     ReadRecords(device.readAll(), TRecordSource::Codes);
@@ -283,9 +289,11 @@ bool TCountriesList::MergeFromFile(const QString &fileName)
 bool TCountriesList::SaveToFile(const QString &fileName, QString *error)
 {
     if (LoadFailed) {
-        SetCodesError(error, QStringLiteral("\"%1\" is kept as it is: the country codes could not be read "
-                                            "and have not been changed since")
-                                 .arg(fileName));
+        SetCodesError(error,
+                      QCoreApplication::translate("Options",
+                                                  "\"%1\" is kept as it is: the country codes could not be read "
+                                                  "and have not been changed since")
+                          .arg(fileName));
         return false;
     }
     return SaveCodesFile(

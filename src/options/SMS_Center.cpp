@@ -7,6 +7,7 @@
 #include "platform/RegularFiles.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -87,7 +88,7 @@ void TSMSCenterList::Assign(const TSMSCenterList *source)
 bool TSMSCenterList::LoadFromFile(const QString &fileName, QString *error)
 {
     if (fileName.isEmpty()) {
-        SetCenterError(error, QStringLiteral("No file name for the SMS centre list"));
+        SetCenterError(error, QCoreApplication::translate("Options", "No file name for the SMS centre list"));
         return false;
     }
     if (!QFileInfo::exists(fileName) && !SaveToFile(fileName, error))
@@ -123,7 +124,7 @@ bool TSMSCenterList::LoadFromDevice(QIODevice &device, QString *error)
         // Checked before a single entry is made, so a damaged count costs
         // nothing.
         if (count < 0 || count > StreamBytesLeft(&device) / SmallestCenterEntry)
-            throw EReadError(QStringLiteral("%1 entries do not fit in the file").arg(count));
+            throw EReadError(QCoreApplication::translate("Options", "%1 entries do not fit in the file").arg(count));
         for (qint32 i = 0; i < count; ++i) {
             auto entry = std::make_unique<TSMSCenterListItem>();
             entry->Priority = StreamReadByte(&device);
@@ -149,13 +150,15 @@ bool TSMSCenterList::LoadFromDevice(QIODevice &device, QString *error)
 bool TSMSCenterList::SaveToFile(const QString &fileName, QString *error) const
 {
     if (fileName.isEmpty()) {
-        SetCenterError(error, QStringLiteral("No file name for the SMS centre list"));
+        SetCenterError(error, QCoreApplication::translate("Options", "No file name for the SMS centre list"));
         return false;
     }
     if (LoadFailed) {
-        SetCenterError(error, QStringLiteral("\"%1\" is kept as it is: the SMS centre list could not be read "
-                                             "and has not been changed since")
-                                  .arg(fileName));
+        SetCenterError(error,
+                       QCoreApplication::translate("Options",
+                                                   "\"%1\" is kept as it is: the SMS centre list could not be read "
+                                                   "and has not been changed since")
+                           .arg(fileName));
         return false;
     }
     QString why;

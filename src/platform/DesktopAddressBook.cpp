@@ -6,6 +6,7 @@
 #include "platform/DesktopFileReads.h"
 #include "platform/FileBatch.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -90,7 +91,8 @@ std::unique_ptr<TDesktopAddressBook> TDesktopAddressBook::OpenFolder(const QStri
     book->folder_ = folder;
     book->active_ = usable;
     if (!usable) {
-        book->error_ = QStringLiteral("The contacts folder %1 cannot be used").arg(QDir::toNativeSeparators(folder));
+        book->error_ = QCoreApplication::translate("DesktopContacts", "The contacts folder %1 cannot be used")
+                           .arg(QDir::toNativeSeparators(folder));
         return book;
     }
     book->AddRecords(LoadCardFolder(folder, {}, &book->problems_));
@@ -108,19 +110,22 @@ std::unique_ptr<TDesktopAddressBook> TDesktopAddressBook::OpenFile(const QString
         return book;
     }
     if (!info.isFile()) {
-        book->error_ = QStringLiteral("Cannot open %1").arg(QDir::toNativeSeparators(fileName));
+        book->error_
+            = QCoreApplication::translate("DesktopContacts", "Cannot open %1").arg(QDir::toNativeSeparators(fileName));
         return book;
     }
     QStringList skipped;
     const std::optional<QByteArray> bytes = ReadDesktopFile(fileName, skipped);
     if (!bytes) {
-        book->error_ = skipped.isEmpty() ? QStringLiteral("Cannot open %1").arg(QDir::toNativeSeparators(fileName))
-                                         : skipped.first();
+        book->error_ = skipped.isEmpty()
+            ? QCoreApplication::translate("DesktopContacts", "Cannot open %1").arg(QDir::toNativeSeparators(fileName))
+            : skipped.first();
         book->problems_ = skipped;
         return book;
     }
     if (!LooksLikeVCard(*bytes)) {
-        book->error_ = QStringLiteral("%1 is not a vCard file").arg(QDir::toNativeSeparators(fileName));
+        book->error_ = QCoreApplication::translate("DesktopContacts", "%1 is not a vCard file")
+                           .arg(QDir::toNativeSeparators(fileName));
         return book;
     }
     book->file_ = std::make_shared<TCardFile>();
@@ -173,7 +178,7 @@ bool TDesktopAddressBook::Close()
 {
     error_.clear();
     if (!active_) {
-        error_ = QStringLiteral("The address book is not open");
+        error_ = QCoreApplication::translate("DesktopContacts", "The address book is not open");
         return false;
     }
     return file_ ? CloseFile() : CloseFolder();
@@ -244,7 +249,7 @@ bool TDesktopAddressBook::CloseFolder()
         ++written;
     QString why;
     if (!batch.Commit(&why)) {
-        error_ = QStringLiteral("Cannot write the address book's files: %1").arg(why);
+        error_ = QCoreApplication::translate("DesktopContacts", "Cannot write the address book's files: %1").arg(why);
         return false;
     }
     for (size_t i = 0; i < written; ++i) {

@@ -8,6 +8,7 @@
 #include "platform/FileBatch.h"
 #include "platform/Registry.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -83,7 +84,8 @@ QList<std::shared_ptr<TCardFile>> LoadCardFolder(const QString &folder, const QS
             else if (IsVCardFileName(name))
                 // A card file that gives no card is no empty success: it may
                 // be damaged, or in a form this reader does not know.
-                skipped << QStringLiteral("No vCard was found in %1").arg(QDir::toNativeSeparators(path));
+                skipped << QCoreApplication::translate("DesktopContacts", "No vCard was found in %1")
+                               .arg(QDir::toNativeSeparators(path));
         }
     });
     if (problems)
@@ -101,7 +103,8 @@ bool WriteCardFile(const TCardFile &file, const TVCard *card, const TVCard *repl
     if (SaveBytesAtomically(file.path, bytes, &why))
         return true;
     if (error)
-        *error = QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(file.path), why);
+        *error = QCoreApplication::translate("DesktopContacts", "Cannot write %1: %2")
+                     .arg(QDir::toNativeSeparators(file.path), why);
     return false;
 }
 
@@ -225,7 +228,7 @@ bool TDesktopContactItem::Save()
     card.raw = RewriteVCard(card);
     if (!file_) {
         if (defaultFolder_.isEmpty())
-            return Fail(QStringLiteral("There is no contacts folder to save to"));
+            return Fail(QCoreApplication::translate("DesktopContacts", "There is no contacts folder to save to"));
         auto file = std::make_shared<TCardFile>();
         file->path = QDir(defaultFolder_).filePath(fileName);
         auto stored = std::make_shared<TVCard>(card);
@@ -248,29 +251,32 @@ bool TDesktopContactItem::Move(IDesktopContactFolder &folder)
     error_.clear();
     auto *target = dynamic_cast<TDesktopContactFolder *>(&folder);
     if (!target)
-        return Fail(QStringLiteral("The folder is not one of the contacts folders"));
+        return Fail(QCoreApplication::translate("DesktopContacts", "The folder is not one of the contacts folders"));
     if (!file_)
-        return Fail(QStringLiteral("The contact has not been saved"));
+        return Fail(QCoreApplication::translate("DesktopContacts", "The contact has not been saved"));
     // A file still waiting in a batch is not in its place yet to be moved.
     if (TFileBatch *batch = TFileBatch::Current(); batch && batch->Holds(file_->path)) {
         QString why;
         if (!batch->Commit(&why))
-            return Fail(QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(file_->path), why));
+            return Fail(QCoreApplication::translate("DesktopContacts", "Cannot write %1: %2")
+                            .arg(QDir::toNativeSeparators(file_->path), why));
     }
     const QFileInfo source(file_->path);
     if (QDir(source.absolutePath()) == QDir(target->Path()))
         return true;
     if (!QDir().mkpath(target->Path()))
-        return Fail(QStringLiteral("Cannot make the folder %1").arg(QDir::toNativeSeparators(target->Path())));
+        return Fail(QCoreApplication::translate("DesktopContacts", "Cannot make the folder %1")
+                        .arg(QDir::toNativeSeparators(target->Path())));
 
     if (file_->cards.size() == 1) {
         // The card keeps its file name in its new folder.
         const QString destination = QDir(target->Path()).filePath(source.fileName());
         if (QFileInfo::exists(destination))
-            return Fail(QStringLiteral("%1 already exists").arg(QDir::toNativeSeparators(destination)));
+            return Fail(QCoreApplication::translate("DesktopContacts", "%1 already exists")
+                            .arg(QDir::toNativeSeparators(destination)));
         QFile file(file_->path);
         if (!file.rename(destination))
-            return Fail(QStringLiteral("Cannot move %1: %2")
+            return Fail(QCoreApplication::translate("DesktopContacts", "Cannot move %1: %2")
                             .arg(QDir::toNativeSeparators(file_->path), file.errorString()));
         file_->path = destination;
         return true;

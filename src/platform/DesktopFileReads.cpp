@@ -53,7 +53,7 @@ bool OpenOutsideFileForReading(QFile &file, QString *error)
     if (error) {
         const QString name = QDir::toNativeSeparators(file.fileName());
         if (notRegular)
-            *error = QStringLiteral("\"%1\" is not a regular file.").arg(name);
+            *error = QCoreApplication::translate("DesktopFiles", "\"%1\" is not a regular file.").arg(name);
         else if (file.error() != QFileDevice::NoError)
             *error = file.errorString();
         else
@@ -68,11 +68,13 @@ std::optional<QByteArray> ReadDesktopFile(const QString &path, QStringList &prob
     bool notRegular = false;
     if (!OpenRegularDesktopFile(file, &notRegular)) {
         if (notRegular)
-            problems << QStringLiteral("%1 was skipped: it is not a regular file").arg(QDir::toNativeSeparators(path));
+            problems << QCoreApplication::translate("DesktopFiles", "%1 was skipped: it is not a regular file")
+                            .arg(QDir::toNativeSeparators(path));
         return std::nullopt; // a file that cannot be read holds nothing to show
     }
     if (file.size() > DesktopFileSizeLimit) {
-        problems << QStringLiteral("%1 was skipped: at %2 MB it is larger than the %3 MB an exchange file may be")
+        problems << QCoreApplication::translate(
+                        "DesktopFiles", "%1 was skipped: at %2 MB it is larger than the %3 MB an exchange file may be")
                         .arg(QDir::toNativeSeparators(path))
                         .arg(file.size() / (1024 * 1024))
                         .arg(DesktopFileSizeLimit / (1024 * 1024));

@@ -8,6 +8,7 @@
 #include "platform/BoundedRead.h"
 #include "platform/RegularFiles.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -105,7 +106,7 @@ IniFile::IniFile(const QString &fileName, IniFileOwner owner) : fileName_(fileNa
     }
     if (info.size() > MaxFileSize) {
         unreadable_ = true;
-        loadError_ = QStringLiteral("\"%1\" is too large for a settings file").arg(fileName);
+        loadError_ = QCoreApplication::translate("IniFile", "\"%1\" is too large for a settings file").arg(fileName);
         return;
     }
     if (!file.open(QIODevice::ReadOnly)) {
@@ -141,13 +142,13 @@ void IniFile::LoadKept()
         if (file.error() != QFileDevice::NoError)
             why = file.errorString();
         else if (bytes.size() > MaxFileSize)
-            why = QStringLiteral("It is too large for a settings file.");
+            why = QCoreApplication::translate("IniFile", "It is too large for a settings file.");
         else if (bytes.contains('\0'))
-            why = QStringLiteral("It holds bytes no settings file holds.");
+            why = QCoreApplication::translate("IniFile", "It holds bytes no settings file holds.");
     }
     if (!why.isEmpty()) {
         unreadable_ = true;
-        loadError_ = QStringLiteral("\"%1\" could not be read: %2").arg(fileName_, why);
+        loadError_ = QCoreApplication::translate("IniFile", "\"%1\" could not be read: %2").arg(fileName_, why);
         unread_.LoadedInPart(fileName_, why);
         return;
     }
@@ -374,11 +375,14 @@ bool IniFile::UpdateFile(QString *error, QFileDevice::Permissions permissions)
     };
     if (owner_ == IniFileOwner::Program) {
         QString refused;
-        if (!unread_.MayWrite(fileName_, QStringLiteral("\"%1\" could not be read and is kept; it was not written."),
-                              &refused))
+        if (!unread_.MayWrite(
+                fileName_,
+                QCoreApplication::translate("IniFile", "\"%1\" could not be read and is kept; it was not written."),
+                &refused))
             return fail(refused);
     } else if (unreadable_) {
-        return fail(QStringLiteral("\"%1\" was not read and is left as it is: %2").arg(fileName_, loadError_));
+        return fail(QCoreApplication::translate("IniFile", "\"%1\" was not read and is left as it is: %2")
+                        .arg(fileName_, loadError_));
     }
     QString reason;
     const auto write = [this](QIODevice &device, QString *why) { return WriteAllTo(device, ToBytes(), why); };

@@ -7,6 +7,7 @@
 #include "platform/DesktopFileReads.h"
 #include "platform/NotesJsonText.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -55,30 +56,36 @@ TNotesValue NotesValueFromJson(const QJsonValue &json, const QString &kind, cons
 {
     if (kind == NotesTextKind) {
         if (!json.isString())
-            NotesDamaged(QStringLiteral("a value of the text item \"%1\" is no text").arg(item));
+            NotesDamaged(
+                QCoreApplication::translate("NotesDatabase", "a value of the text item \"%1\" is no text").arg(item));
         return json.toString();
     }
     if (kind == NotesIntegerKind) {
         const double number = json.toDouble(std::nan(""));
         if (!json.isDouble() || number != std::trunc(number) || number < std::numeric_limits<qint32>::min()
             || number > std::numeric_limits<qint32>::max())
-            NotesDamaged(QStringLiteral("a value of the integer item \"%1\" is no 32-bit integer").arg(item));
+            NotesDamaged(
+                QCoreApplication::translate("NotesDatabase", "a value of the integer item \"%1\" is no 32-bit integer")
+                    .arg(item));
         return qint32(number);
     }
     if (kind == NotesNumberKind) {
         if (!json.isDouble())
-            NotesDamaged(QStringLiteral("a value of the number item \"%1\" is no number").arg(item));
+            NotesDamaged(QCoreApplication::translate("NotesDatabase", "a value of the number item \"%1\" is no number")
+                             .arg(item));
         return json.toDouble();
     }
     // Date-times are local times; an empty text is a date-time of no value.
     if (!json.isString())
-        NotesDamaged(QStringLiteral("a value of the date-time item \"%1\" is no text").arg(item));
+        NotesDamaged(
+            QCoreApplication::translate("NotesDatabase", "a value of the date-time item \"%1\" is no text").arg(item));
     const QString text = json.toString();
     if (text.isEmpty())
         return QDateTime();
     const QDateTime at = QDateTime::fromString(text, Qt::ISODateWithMs);
     if (!at.isValid())
-        NotesDamaged(QStringLiteral("\"%1\" in the item \"%2\" is no date-time").arg(text, item));
+        NotesDamaged(
+            QCoreApplication::translate("NotesDatabase", "\"%1\" in the item \"%2\" is no date-time").arg(text, item));
     return at;
 }
 
@@ -108,13 +115,14 @@ TNotesItemData NotesItemFromJson(const QJsonValue &json)
     TNotesItemData item;
     item.Name = object.value(QLatin1String("Name")).toString();
     if (!json.isObject() || item.Name.isEmpty())
-        NotesDamaged(QStringLiteral("an item has no name"));
+        NotesDamaged(QCoreApplication::translate("NotesDatabase", "an item has no name"));
     const QString kind = object.value(QLatin1String("Type")).toString();
     if (kind != NotesTextKind && kind != NotesIntegerKind && kind != NotesNumberKind && kind != NotesDateTimeKind)
-        NotesDamaged(QStringLiteral("the item \"%1\" is of no known type").arg(item.Name));
+        NotesDamaged(
+            QCoreApplication::translate("NotesDatabase", "the item \"%1\" is of no known type").arg(item.Name));
     const QJsonValue values = object.value(QLatin1String("Values"));
     if (!values.isArray())
-        NotesDamaged(QStringLiteral("the item \"%1\" has no value array").arg(item.Name));
+        NotesDamaged(QCoreApplication::translate("NotesDatabase", "the item \"%1\" has no value array").arg(item.Name));
     for (const QJsonValue &value : values.toArray())
         item.Values << NotesValueFromJson(value, kind, item.Name);
     return item;
@@ -123,14 +131,15 @@ TNotesItemData NotesItemFromJson(const QJsonValue &json)
 std::shared_ptr<TNotesDocumentData> NotesDocumentFromJson(const QJsonValue &json)
 {
     if (!json.isObject())
-        NotesDamaged(QStringLiteral("a document is no object"));
+        NotesDamaged(QCoreApplication::translate("NotesDatabase", "a document is no object"));
     const QJsonObject object = json.toObject();
     auto document = std::make_shared<TNotesDocumentData>();
     document->UniversalID = object.value(QLatin1String("UniversalID")).toString();
     document->ParentUNID = object.value(QLatin1String("Parent")).toString();
     const QJsonValue items = object.value(QLatin1String("Items"));
     if (!items.isUndefined() && !items.isArray())
-        NotesDamaged(QStringLiteral("the items of document \"%1\" are no array").arg(document->UniversalID));
+        NotesDamaged(QCoreApplication::translate("NotesDatabase", "the items of document \"%1\" are no array")
+                         .arg(document->UniversalID));
     for (const QJsonValue &item : items.toArray())
         document->Items << NotesItemFromJson(item);
     return document;
@@ -154,7 +163,7 @@ TNotesDatabaseData ParseNotesDatabase(const QByteArray &json, const QString &fil
         if (error.error != QJsonParseError::NoError)
             NotesDamaged(QStringLiteral("%1 at byte %2").arg(error.errorString()).arg(error.offset));
         if (!document.isObject())
-            NotesDamaged(QStringLiteral("it holds no database object"));
+            NotesDamaged(QCoreApplication::translate("NotesDatabase", "it holds no database object"));
         const QJsonObject root = document.object();
         TNotesDatabaseData database;
         database.FileName = NotesBareFileName(root.value(QLatin1String("FileName")).toString());
@@ -163,7 +172,7 @@ TNotesDatabaseData ParseNotesDatabase(const QByteArray &json, const QString &fil
         const QJsonValue views = root.value(QLatin1String("Views"));
         const QJsonValue documents = root.value(QLatin1String("Documents"));
         if ((!views.isUndefined() && !views.isArray()) || (!documents.isUndefined() && !documents.isArray()))
-            NotesDamaged(QStringLiteral("its views or documents are no array"));
+            NotesDamaged(QCoreApplication::translate("NotesDatabase", "its views or documents are no array"));
         for (const QJsonValue &view : views.toArray()) {
             const QJsonObject object = view.toObject();
             database.Views << TNotesViewData{object.value(QLatin1String("Name")).toString(),
@@ -174,7 +183,8 @@ TNotesDatabaseData ParseNotesDatabase(const QByteArray &json, const QString &fil
         return database;
     } catch (const NotesDamage &damage) {
         throw ENotesAutomationError(
-            QStringLiteral("The Notes database \"%1\" is damaged: %2").arg(fileLabel, damage.what));
+            QCoreApplication::translate("NotesDatabase", "The Notes database \"%1\" is damaged: %2")
+                .arg(fileLabel, damage.what));
     }
 }
 
@@ -183,18 +193,24 @@ TNotesDatabaseData ReadNotesDatabaseFile(const QString &path)
     const QString label = QFileInfo(path).fileName();
     QFile file(path);
     if (QString why; !OpenOutsideFileForReading(file, &why))
-        throw ENotesAutomationError(QStringLiteral("The Notes database \"%1\" cannot be opened: %2").arg(label, why));
+        throw ENotesAutomationError(
+            QCoreApplication::translate("NotesDatabase", "The Notes database \"%1\" cannot be opened: %2")
+                .arg(label, why));
     // The size is checked before anything is read, and the read itself is
     // bounded in case the file grows meanwhile.
     if (file.size() > NotesDatabaseSizeLimit)
-        throw ENotesAutomationError(QStringLiteral("The Notes database \"%1\" is refused: at %2 MB it is larger "
-                                                   "than the %3 MB a database of this folder may be")
-                                        .arg(label)
-                                        .arg(file.size() / (1024 * 1024))
-                                        .arg(NotesDatabaseSizeLimit / (1024 * 1024)));
+        throw ENotesAutomationError(
+            QCoreApplication::translate("NotesDatabase",
+                                        "The Notes database \"%1\" is refused: at %2 MB it is larger "
+                                        "than the %3 MB a database of this folder may be")
+                .arg(label)
+                .arg(file.size() / (1024 * 1024))
+                .arg(NotesDatabaseSizeLimit / (1024 * 1024)));
     const QByteArray bytes = ReadAtMost(file, NotesDatabaseSizeLimit + 1);
     if (bytes.size() > NotesDatabaseSizeLimit)
-        throw ENotesAutomationError(QStringLiteral("The Notes database \"%1\" grew while it was read").arg(label));
+        throw ENotesAutomationError(
+            QCoreApplication::translate("NotesDatabase", "The Notes database \"%1\" grew while it was read")
+                .arg(label));
     return ParseNotesDatabase(bytes, label);
 }
 

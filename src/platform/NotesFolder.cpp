@@ -9,6 +9,7 @@
 #include "platform/NotesDatabaseFile.h"
 #include "platform/Registry.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -84,7 +85,8 @@ private:
     {
         if (writing_)
             throw ENotesAutomationError(
-                QStringLiteral("The Notes database \"%1\" is being saved already").arg(Label()));
+                QCoreApplication::translate("NotesDatabase", "The Notes database \"%1\" is being saved already")
+                    .arg(Label()));
         const TNotesDatabaseData &data = Data();
         QString reason;
         SaveResult result = SaveResult::NotWritten;
@@ -109,7 +111,8 @@ private:
         if (result != SaveResult::Saved) {
             loaded_ = false;
             throw ENotesAutomationError(
-                QStringLiteral("The Notes database \"%1\" cannot be saved: %2").arg(Label(), reason));
+                QCoreApplication::translate("NotesDatabase", "The Notes database \"%1\" cannot be saved: %2")
+                    .arg(Label(), reason));
         }
     }
 
@@ -195,7 +198,9 @@ public:
     {
         for (const TNotesValue &element : value) {
             if (element.index() != value.first().index())
-                throw ENotesAutomationError(QStringLiteral("Type mismatch in the values of the item \"%1\"").arg(name));
+                throw ENotesAutomationError(
+                    QCoreApplication::translate("NotesDatabase", "Type mismatch in the values of the item \"%1\"")
+                        .arg(name));
         }
         document_->Items << TNotesItemData{name, value};
     }
@@ -279,9 +284,11 @@ public:
     {
         const QRegularExpressionMatch match = NotesSearchFormula.match(formula);
         if (!match.hasMatch())
-            throw ENotesAutomationError(QStringLiteral("The formula '%1' is not one this Notes data folder can "
-                                                       "search by")
-                                            .arg(formula));
+            throw ENotesAutomationError(
+                QCoreApplication::translate("NotesDatabase",
+                                            "The formula '%1' is not one this Notes data folder can "
+                                            "search by")
+                    .arg(formula));
         const QString item = match.captured(1);
         const QString wanted = match.captured(2);
         QList<NotesDocumentRef> found;
@@ -360,9 +367,11 @@ public:
     std::shared_ptr<INotesDatabase> GetFirstDatabase(int) override
     {
         if (!server_.isEmpty())
-            throw ENotesAutomationError(QStringLiteral("Unable to find path to server \"%1\": a Notes data "
-                                                       "folder has no network")
-                                            .arg(server_));
+            throw ENotesAutomationError(
+                QCoreApplication::translate("NotesDatabase",
+                                            "Unable to find path to server \"%1\": a Notes data "
+                                            "folder has no network")
+                    .arg(server_));
         databases_ = folder_->Databases();
         next_ = 0;
         return GetNextDatabase();

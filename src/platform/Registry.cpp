@@ -466,7 +466,7 @@ LoadResult Parse(QByteArray bytes, Node &root)
     auto problem = [&](qsizetype lineIndex, const QString &what) {
         result.damaged = true;
         if (result.problems.size() < 100)
-            result.problems.append(QStringLiteral("line %1: %2").arg(lineIndex + 1).arg(what));
+            result.problems.append(QCoreApplication::translate("Registry", "line %1: %2").arg(lineIndex + 1).arg(what));
     };
 
     Node *current = &root;
@@ -480,13 +480,13 @@ LoadResult Parse(QByteArray bytes, Node &root)
             // line may have been cut anywhere.
             sawEnd = raw.trimmed() == EndLine;
             if (!sawEnd)
-                problem(n, QStringLiteral("cut short"));
+                problem(n, QCoreApplication::translate("Registry", "cut short"));
             break;
         }
         QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
         const QString line = decoder(raw);
         if (decoder.hasError()) {
-            problem(n, QStringLiteral("not UTF-8 text"));
+            problem(n, QCoreApplication::translate("Registry", "not UTF-8 text"));
             sawEnd = false;
             continue;
         }
@@ -505,7 +505,7 @@ LoadResult Parse(QByteArray bytes, Node &root)
                 && trimmed.endsWith(QLatin1Char(']')) && LineParser(path).KeyPath(names)) {
                 current = CreatePath(root, names);
             } else {
-                problem(n, QStringLiteral("not a key line; its values are skipped"));
+                problem(n, QCoreApplication::translate("Registry", "not a key line; its values are skipped"));
                 current = nullptr;
             }
             continue;
@@ -521,7 +521,8 @@ LoadResult Parse(QByteArray bytes, Node &root)
     }
     if (!sawEnd && !lines.isEmpty()) {
         result.damaged = true;
-        result.problems.append(QStringLiteral("the file ends early (its last line is missing)"));
+        result.problems.append(
+            QCoreApplication::translate("Registry", "the file ends early (its last line is missing)"));
     }
     return result;
 }
@@ -685,10 +686,11 @@ void Store::Load()
     } else {
         QByteArray bytes = ReadAtMost(file, MaxFileSize + 1);
         if (file.error() != QFileDevice::NoError)
-            problems_.append(QStringLiteral("could not be read whole: %1").arg(file.errorString()));
+            problems_.append(
+                QCoreApplication::translate("Registry", "could not be read whole: %1").arg(file.errorString()));
         if (bytes.size() > MaxFileSize) {
             bytes.truncate(MaxFileSize);
-            problems_.append(QStringLiteral("too large; only its beginning was read"));
+            problems_.append(QCoreApplication::translate("Registry", "too large; only its beginning was read"));
         }
         const LoadResult result = Parse(bytes, *tree_);
         problems_ += result.problems;
@@ -735,13 +737,16 @@ bool Store::Flush(QString *error)
     };
 
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-        return fail(QStringLiteral("Cannot create the folder of the registry file %1").arg(path));
+        return fail(
+            QCoreApplication::translate("Registry", "Cannot create the folder of the registry file %1").arg(path));
 
     // What could not be read is kept, never written over. (The file lock
     // keeps Load away: it runs only while no tree is there to write.)
     QString refused;
-    if (!unread_.MayWrite(path, QStringLiteral("The registry file %1 could not be read whole and is kept; "
-                                               "the settings were not saved."),
+    if (!unread_.MayWrite(path,
+                          QCoreApplication::translate("Registry",
+                                                      "The registry file %1 could not be read whole and is kept; "
+                                                      "the settings were not saved."),
                           &refused))
         return fail(refused);
 
@@ -749,7 +754,7 @@ bool Store::Flush(QString *error)
     const auto write = [&bytes](QIODevice &device, QString *reason) { return WriteAllTo(device, bytes, reason); };
     // It holds IMEIs, paths and settings: the user's alone, like the caches.
     if (SaveFileAtomically(path, write, &why, QFileDevice::ReadOwner | QFileDevice::WriteOwner) != SaveResult::Saved)
-        return fail(QStringLiteral("Cannot write the registry file %1: %2").arg(path, why));
+        return fail(QCoreApplication::translate("Registry", "Cannot write the registry file %1: %2").arg(path, why));
 
     writtenGeneration_ = generation;
     ++fileWrites_;
@@ -803,12 +808,14 @@ QStringList ValueNames(const Node *node)
 
 [[noreturn]] void ThrowMissing(const QString &name)
 {
-    throw RegistryException(QStringLiteral("The registry value \"%1\" does not exist").arg(name));
+    throw RegistryException(
+        QCoreApplication::translate("Registry", "The registry value \"%1\" does not exist").arg(name));
 }
 
 [[noreturn]] void ThrowType(const QString &name)
 {
-    throw RegistryException(QStringLiteral("The registry value \"%1\" is not of the type asked for").arg(name));
+    throw RegistryException(
+        QCoreApplication::translate("Registry", "The registry value \"%1\" is not of the type asked for").arg(name));
 }
 
 // A copy of a value that must exist with the given type, taken under the
@@ -1074,7 +1081,9 @@ void Registry::CheckWritable(const QString &name) const
 {
     if (readOnly_) {
         throw RegistryException(
-            QStringLiteral("Cannot write the registry value \"%1\": the key is open for reading only").arg(name));
+            QCoreApplication::translate("Registry",
+                                        "Cannot write the registry value \"%1\": the key is open for reading only")
+                .arg(name));
     }
 }
 
@@ -1094,7 +1103,8 @@ void WriteValue(RootKey root, const QStringList &path, const QString &name, RegD
     Node *node = store.Find(path);
     if (!node) {
         throw RegistryException(
-            QStringLiteral("Cannot write the registry value \"%1\": the key no longer exists").arg(value.name));
+            QCoreApplication::translate("Registry", "Cannot write the registry value \"%1\": the key no longer exists")
+                .arg(value.name));
     }
     store.SetValue(*node, std::move(value));
 }
@@ -1147,7 +1157,7 @@ bool Registry::Flush(QIODevice &device, QString *error)
     QString why;
     if (WriteAllTo(device, StoreOf(root_).FileBytes(), &why))
         return true;
-    why = QStringLiteral("Cannot write the registry: %1").arg(why);
+    why = QCoreApplication::translate("Registry", "Cannot write the registry: %1").arg(why);
     if (error)
         *error = why;
     qWarning("%s", qPrintable(why));
@@ -1281,7 +1291,8 @@ void RegIniFile::WriteString(const QString &section, const QString &ident, const
     QStringList names;
     if (readOnly_ || !SectionPath(section, names)) {
         throw RegistryException(
-            QStringLiteral("Cannot write the registry value \"%1\" in \"%2\"").arg(ident, section));
+            QCoreApplication::translate("Registry", "Cannot write the registry value \"%1\" in \"%2\"")
+                .arg(ident, section));
     }
     Value value;
     value.name = ident;
@@ -1366,7 +1377,8 @@ void RegIniFile::EraseSection(const QString &section)
 {
     QStringList names;
     if (readOnly_ || !SectionPath(section, names))
-        throw RegistryException(QStringLiteral("Cannot erase the registry section \"%1\"").arg(section));
+        throw RegistryException(
+            QCoreApplication::translate("Registry", "Cannot erase the registry section \"%1\"").arg(section));
     Store &store = StoreOf(root_);
     QMutexLocker locker(&store.lock);
     if (names.size() > path_.size()) {
@@ -1389,7 +1401,8 @@ void RegIniFile::DeleteKey(const QString &section, const QString &ident)
 {
     QStringList names;
     if (readOnly_ || !SectionPath(section, names))
-        throw RegistryException(QStringLiteral("Cannot delete the registry value \"%1\"").arg(ident));
+        throw RegistryException(
+            QCoreApplication::translate("Registry", "Cannot delete the registry value \"%1\"").arg(ident));
     Store &store = StoreOf(root_);
     QMutexLocker locker(&store.lock);
     if (Node *node = store.Find(names); node && store.DeleteValue(*node, ident))

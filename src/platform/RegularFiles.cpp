@@ -2,6 +2,7 @@
 
 #include "platform/BoundedRead.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <cerrno>
@@ -13,7 +14,11 @@
 
 namespace {
 
-const QString NotRegular = QStringLiteral("It is not a regular file.");
+// Asked each time: the user's language can change while the program runs.
+QString NotRegular()
+{
+    return QCoreApplication::translate("DesktopFiles", "It is not a regular file.");
+}
 
 QString SystemReason(int code)
 {
@@ -26,7 +31,8 @@ bool OpenRegularFileForReading(QFile &file, QString *error)
 {
     const auto fail = [&](const QString &why) {
         if (error)
-            *error = QStringLiteral("Cannot open file \"%1\". %2").arg(file.fileName(), why);
+            *error
+                = QCoreApplication::translate("DesktopFiles", "Cannot open file \"%1\". %2").arg(file.fileName(), why);
         return false;
     };
     // Without O_NONBLOCK the open of a FIFO waits for a writer before the
@@ -36,13 +42,13 @@ bool OpenRegularFileForReading(QFile &file, QString *error)
     const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) {
         const int code = errno;
-        return fail(code == ELOOP ? NotRegular : SystemReason(code));
+        return fail(code == ELOOP ? NotRegular() : SystemReason(code));
     }
     struct stat status = {};
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
         const int code = errno;
         ::close(fd);
-        return fail(S_ISREG(status.st_mode) ? SystemReason(code) : NotRegular);
+        return fail(S_ISREG(status.st_mode) ? SystemReason(code) : NotRegular());
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
@@ -67,9 +73,11 @@ TKeptFileRead ReadKeptFile(const QString &fileName, qint64 limit, QByteArray &by
     const auto tooBig = [&] {
         bytes.clear();
         if (error)
-            *error = QStringLiteral("Cannot read file \"%1\". It is larger than the %2 bytes such a file may hold.")
-                         .arg(fileName)
-                         .arg(limit);
+            *error
+                = QCoreApplication::translate(
+                      "DesktopFiles", "Cannot read file \"%1\". It is larger than the %2 bytes such a file may hold.")
+                      .arg(fileName)
+                      .arg(limit);
         return TKeptFileRead::Refused;
     };
     if (file.size() > limit)
@@ -79,7 +87,8 @@ TKeptFileRead ReadKeptFile(const QString &fileName, qint64 limit, QByteArray &by
     if (file.error() != QFileDevice::NoError) {
         bytes.clear();
         if (error)
-            *error = QStringLiteral("Cannot read file \"%1\". %2").arg(fileName, file.errorString());
+            *error = QCoreApplication::translate("DesktopFiles", "Cannot read file \"%1\". %2")
+                         .arg(fileName, file.errorString());
         return TKeptFileRead::Refused;
     }
     if (bytes.size() > limit)
@@ -91,7 +100,8 @@ int CreateKeptFile(const QByteArray &nativePath, mode_t mode, QString *error)
 {
     const auto fail = [&](const QString &why) {
         if (error)
-            *error = QStringLiteral("Cannot create file \"%1\". %2").arg(QFile::decodeName(nativePath), why);
+            *error = QCoreApplication::translate("DesktopFiles", "Cannot create file \"%1\". %2")
+                         .arg(QFile::decodeName(nativePath), why);
         return -1;
     };
     // The name is the program's own (it holds its one-copy lock): whatever
@@ -100,7 +110,7 @@ int CreateKeptFile(const QByteArray &nativePath, mode_t mode, QString *error)
     struct stat status = {};
     if (::lstat(nativePath.constData(), &status) == 0) {
         if (S_ISDIR(status.st_mode))
-            return fail(NotRegular);
+            return fail(NotRegular());
         if (::unlink(nativePath.constData()) != 0 && errno != ENOENT)
             return fail(SystemReason(errno));
     }
@@ -109,7 +119,7 @@ int CreateKeptFile(const QByteArray &nativePath, mode_t mode, QString *error)
     const int fd = ::open(nativePath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
                           mode);
     if (fd < 0)
-        return fail(errno == EEXIST || errno == ELOOP ? NotRegular : SystemReason(errno));
+        return fail(errno == EEXIST || errno == ELOOP ? NotRegular() : SystemReason(errno));
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return fd;
 }
@@ -122,7 +132,8 @@ bool CreateKeptFile(QFile &file, QString *error)
     if (!file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         if (error)
-            *error = QStringLiteral("Cannot create file \"%1\". %2").arg(file.fileName(), file.errorString());
+            *error = QCoreApplication::translate("DesktopFiles", "Cannot create file \"%1\". %2")
+                         .arg(file.fileName(), file.errorString());
         return false;
     }
     return true;

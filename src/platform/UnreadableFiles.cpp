@@ -3,6 +3,7 @@
 #include "platform/PlatformTrace.h"
 #include "platform/RegularFiles.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -120,8 +121,9 @@ void TUnreadCacheFiles::LoadedNone(const QString &fileName, const QDateTime &whe
         LoadedWhole(fileName);
     else
         LoadedInPart(fileName,
-                     info.isSymLink() || !info.isFile() ? QStringLiteral("It is not a regular file.")
-                                                        : QStringLiteral("It could not be opened."),
+                     info.isSymLink() || !info.isFile()
+                         ? QCoreApplication::translate("DesktopFiles", "It is not a regular file.")
+                         : QCoreApplication::translate("DesktopFiles", "It could not be opened."),
                      when);
 }
 
@@ -146,7 +148,7 @@ bool TUnreadCacheFiles::MayWrite(const QString &fileName, const QString &refusal
     const QString path = QFileInfo(fileName).absoluteFilePath();
     // Put there after the load, or found there by one that read nothing.
     if (!reasons_.contains(path) && IsForeignThing(QFileInfo(fileName)))
-        reasons_.insert(path, QStringLiteral("It is not a regular file."));
+        reasons_.insert(path, QCoreApplication::translate("DesktopFiles", "It is not a regular file."));
     const auto found = reasons_.constFind(path);
     if (found == reasons_.cend())
         return true;

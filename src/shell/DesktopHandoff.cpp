@@ -3,6 +3,7 @@
 #include "link/core/TraceLog.h"
 
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -47,7 +48,7 @@ QUrl CheckedWebAddress(const QString &text, QString &refusal)
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
         || url.host().isEmpty()) {
-        refusal = QStringLiteral("not a valid web address");
+        refusal = QCoreApplication::translate("DesktopHandoff", "not a valid web address");
         return QUrl();
     }
     return url;
@@ -57,26 +58,27 @@ QUrl CheckedMediaFile(const QString &path, QString &refusal)
 {
     const QFileInfo given(path);
     if (!given.isAbsolute()) {
-        refusal = QStringLiteral("not an absolute path");
+        refusal = QCoreApplication::translate("DesktopHandoff", "not an absolute path");
         return QUrl();
     }
     const QString target = given.canonicalFilePath();
     const QFileInfo file(target);
     if (target.isEmpty() || !file.isFile()) {
-        refusal = QStringLiteral("not an existing file");
+        refusal = QCoreApplication::translate("DesktopHandoff", "not an existing file");
         return QUrl();
     }
     const QMimeDatabase types;
     const QMimeType byContent = types.mimeTypeForFile(target, QMimeDatabase::MatchContent);
     if (!IsMediaType(byContent)) {
-        refusal = QStringLiteral("the file holds ") + byContent.name() + QStringLiteral(", not a picture, sound or video");
+        refusal = QCoreApplication::translate("DesktopHandoff", "the file holds %1, not a picture, sound or video")
+                      .arg(byContent.name());
         return QUrl();
     }
     // The desktop may pick the application by the name: the name must not
     // call the file something else either.
     const QMimeType byName = types.mimeTypeForFile(target, QMimeDatabase::MatchExtension);
     if (!byName.isDefault() && !IsMediaType(byName)) {
-        refusal = QStringLiteral("the file's name makes it ") + byName.name();
+        refusal = QCoreApplication::translate("DesktopHandoff", "the file's name makes it %1").arg(byName.name());
         return QUrl();
     }
     return QUrl::fromLocalFile(target);
@@ -96,7 +98,7 @@ QUrl CheckedURL(const QString &text, QString &refusal)
     static const QRegularExpression schemePattern(QStringLiteral("^([A-Za-z][A-Za-z0-9+.-]*):"));
     const QRegularExpressionMatch scheme = schemePattern.match(trimmed);
     if (!scheme.hasMatch()) {
-        refusal = QStringLiteral("neither a web address nor an absolute path");
+        refusal = QCoreApplication::translate("DesktopHandoff", "neither a web address nor an absolute path");
         return QUrl();
     }
     const QString name = scheme.captured(1).toLower();
@@ -107,7 +109,7 @@ QUrl CheckedURL(const QString &text, QString &refusal)
         const QString host = url.host();
         if (!url.isValid() || !url.isLocalFile()
             || !(host.isEmpty() || host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)) {
-            refusal = QStringLiteral("not a local file address");
+            refusal = QCoreApplication::translate("DesktopHandoff", "not a local file address");
             return QUrl();
         }
         return CheckedMediaFile(url.toLocalFile(), refusal);
@@ -143,9 +145,9 @@ bool OpenWrittenExport(const QString &path, QString *refusal)
     const QFileInfo given(path);
     const QString target = given.isAbsolute() ? given.canonicalFilePath() : QString();
     if (target.isEmpty() || !QFileInfo(target).isFile())
-        reason = QStringLiteral("not an existing file given by its absolute path");
+        reason = QCoreApplication::translate("DesktopHandoff", "not an existing file given by its absolute path");
     else if (!outputTypes.contains(QFileInfo(target).suffix().toLower()))
-        reason = QStringLiteral("not a report output's file type");
+        reason = QCoreApplication::translate("DesktopHandoff", "not a report output's file type");
     if (!reason.isEmpty()) {
         CallLogger.Log(QStringLiteral("OpenWrittenExport: refused - ") + reason);
         if (refusal)

@@ -164,7 +164,8 @@ void TLocalizer::LoadLanguage(const QString &path)
         auto *translator = new QTranslator(this);
         if (!translator->load(path)) {
             delete translator;
-            throw Zandrel::Exception(QStringLiteral("Cannot load the language file \"%1\"").arg(path));
+            throw Zandrel::Exception(
+                QCoreApplication::translate("Localizer", "Cannot load the language file \"%1\"").arg(path));
         }
         record = DescribeFile(path, *translator);
         // Qt's own dialogs and buttons in the same language, where the

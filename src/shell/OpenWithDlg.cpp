@@ -2,6 +2,7 @@
 
 #include "ui_OpenWithDlg.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <QPushButton>
@@ -41,8 +42,10 @@ bool OpenWithDialog(const QString &fileName, QWidget *parent, QString &error,
     if (offered.isEmpty()) {
         const QString unavailable = applications.Unavailable();
         error = unavailable.isEmpty()
-                    ? QStringLiteral("Open with is not available: no application opens \"%1\" files.").arg(mimeType)
-                    : QStringLiteral("Open with is not available: %1").arg(unavailable);
+            ? QCoreApplication::translate("OpenWithDlg",
+                                          "Open with is not available: no application opens \"%1\" files.")
+                  .arg(mimeType)
+            : QCoreApplication::translate("OpenWithDlg", "Open with is not available: %1").arg(unavailable);
         return false;
     }
     TOpenWithDlg dialog(fileName, offered, parent);

@@ -4,6 +4,7 @@
 
 #include "shell/WebGet.h"
 
+#include <QCoreApplication>
 #include <QTimer>
 
 namespace {
@@ -74,9 +75,9 @@ bool ParseUpdateInfo(const QByteArray &text, TUpdateInfo &info, QString *error)
         }
     }
     if (!haveVersion)
-        return fail(QStringLiteral("The update information names no version"));
+        return fail(QCoreApplication::translate("UpdateCheck", "The update information names no version"));
     if (!havePage)
-        return fail(QStringLiteral("The update information names no page"));
+        return fail(QCoreApplication::translate("UpdateCheck", "The update information names no page"));
     return true;
 }
 
@@ -120,7 +121,7 @@ void TUpdateCheck::Start(const QString &baseUrl, const QVersionNumber &current)
         // set its state after Start.
         QTimer::singleShot(0, this, [this] {
             if (running_ && !(web_ && web_->Running()))
-                Finish(Failed, QStringLiteral("The web address is not a secure one"));
+                Finish(Failed, QCoreApplication::translate("UpdateCheck", "The web address is not a secure one"));
         });
         return;
     }
@@ -148,7 +149,7 @@ void TUpdateCheck::ReplyFinished(const TWebReply &reply)
         Finish(NotFound);
         return;
     case TWebReply::TooLarge:
-        Finish(Failed, QStringLiteral("The update information is too large"));
+        Finish(Failed, QCoreApplication::translate("UpdateCheck", "The update information is too large"));
         return;
     case TWebReply::Done:
         break;

@@ -4,6 +4,7 @@
 #include "platform/DesktopFileReads.h"
 #include "winmobile/llWMRemote.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 namespace {
@@ -63,11 +64,12 @@ int CopyFromDevice(const QString &deviceName, const QString &localName, std::uin
             const auto asked = std::uint32_t(qMin<quint64>(chunkSize, size - copied));
             std::uint32_t read = 0;
             if (!WMRemote::CeReadFile(device.Handle(), chunk.data(), asked, &read, nullptr) || read > asked) {
-                *reason = QStringLiteral("the device file could not be read");
+                *reason = QCoreApplication::translate("WinCEPhone", "the device file could not be read");
                 return false;
             }
             if (read == 0) {
-                *reason = QStringLiteral("the device file ended before the size the device reported");
+                *reason = QCoreApplication::translate("WinCEPhone",
+                                                      "the device file ended before the size the device reported");
                 return false;
             }
             if (!Zandrel::WriteAllTo(local, chunk.first(read), reason))

@@ -392,9 +392,10 @@ bool TWinCEPhone::SaveToDisk(bool force)
         return false;
     };
     if (info_.IMEI.trimmed().isEmpty())
-        return fail(QStringLiteral("The device has no identity"));
+        return fail(QCoreApplication::translate("WinCEPhone", "The device has no identity"));
     if (!IsValidIMEI(info_.IMEI))
-        return fail(QStringLiteral("\"%1\" is no device identity; the phone cannot be kept").arg(info_.IMEI));
+        return fail(QCoreApplication::translate("WinCEPhone", "\"%1\" is no device identity; the phone cannot be kept")
+                        .arg(info_.IMEI));
 
     const QString path = GetDataDir();
     if (!QFileInfo(path).isDir())
@@ -415,7 +416,8 @@ bool TWinCEPhone::SaveToDisk(bool force)
             error = ExceptionText(std::current_exception());
         }
         if (!written)
-            return fail(error.isEmpty() ? QStringLiteral("The contacts could not be saved") : error);
+            return fail(error.isEmpty() ? QCoreApplication::translate("WinCEPhone", "The contacts could not be saved")
+                                        : error);
     }
     if (!SavePhoneReadTimes(*this, folder.Path(), &error))
         return fail(error);

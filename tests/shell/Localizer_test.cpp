@@ -2,12 +2,16 @@
 #include "exchange/reports/FastExportFunctions.h"
 #include "link/core/FileSizeText.h"
 #include "link/core/Locales.h"
+#include "link/compress/CompressErrors.h"
 
 #include "platform/Exception.h"
 #include "platform/ProgramDir.h"
+#include "platform/DesktopFileReads.h"
 #include "platform/Registry.h"
+#include "platform/RegularFiles.h"
 #include "shell/controls/HTMLStatusBar.h"
 #include "shell/controls/Wait2.h"
+#include "shell/DesktopHandoff.h"
 #include "shell/Main.h"
 #include "shell/PhoneTree.h"
 #include "shell/PhoneTreeModel.h"
@@ -311,4 +315,50 @@ TEST(Localizer, ReportTextsReadInTheLanguageInUse)
         EXPECT_EQ(text.shown, QString::fromUtf8(text.german));
     localizer.LoadLanguage(QString::fromLatin1(TLocalizer::NativeLanguageFile));
     EXPECT_EQ(GetMSColumnTitle(0), QStringLiteral("From"));
+}
+
+// The reasons the lower layers give, which boxes and reports show as their
+// details, read in the language in use, not in the program's own.
+TEST(Localizer, ReasonsOfTheFileLayersReadInTheLanguageInUse)
+{
+    const QString folder = PrepareLanguageFolder();
+    if (folder.isEmpty())
+        GTEST_SKIP() << "built without language files (lrelease missing)";
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    const QString notAFile = work.filePath(QStringLiteral("folder.ics"));
+    ASSERT_TRUE(QDir().mkpath(notAFile));
+    const auto openedAsFile = [&] {
+        QFile file(notAFile);
+        QString error;
+        OpenRegularFileForReading(file, &error);
+        return error;
+    };
+    const auto readForAnExchange = [&] {
+        QStringList problems;
+        Zandrel::ReadDesktopFile(notAFile, problems);
+        return problems.join(QLatin1Char('\n'));
+    };
+    const auto openedAsExport = [] {
+        QString refusal;
+        OpenWrittenExport(QStringLiteral("report.pdf"), &refusal);
+        return refusal;
+    };
+    const struct
+    {
+        std::function<QString()> shown;
+        const char *german;
+    } reasons[] = {
+        {openedAsFile, "Es ist keine reguläre Datei."},
+        {readForAnExchange, "wurde übersprungen: Es ist keine reguläre Datei"},
+        {openedAsExport, "keine vorhandene, mit absolutem Pfad angegebene Datei"},
+        {[] { return EBadChecksum().Message(); }, "Falsche Prüfsumme beim Entpacken"},
+    };
+    TLocalizer localizer;
+    localizer.SetLanguageFolder(folder);
+    localizer.LoadLanguage(folder + QStringLiteral("/de.qm"));
+    for (const auto &reason : reasons)
+        EXPECT_TRUE(reason.shown().contains(QString::fromUtf8(reason.german))) << reason.shown().toStdString();
+    localizer.LoadLanguage(QString::fromLatin1(TLocalizer::NativeLanguageFile));
+    EXPECT_TRUE(openedAsFile().contains(QStringLiteral("It is not a regular file."))) << openedAsFile().toStdString();
 }

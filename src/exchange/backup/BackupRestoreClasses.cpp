@@ -7,6 +7,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/ProgramDir.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -331,14 +332,14 @@ bool TPhonesHistory::LoadFromFile(const QString &fileName, QString *error)
     } else if (file.size() > MaxHistoryFileBytes) {
         // Far past any history this program writes: read, its zeros or
         // junk would pass for records by the million.
-        why = QStringLiteral("It is larger than a backup history can be.");
+        why = QCoreApplication::translate("BackupHistory", "It is larger than a backup history can be.");
     } else {
         ReadFrom(&file, whole);
         if (file.error() != QFileDevice::NoError) {
             whole = false;
             why = file.errorString();
         } else if (!whole) {
-            why = QStringLiteral("A record is damaged or cut short.");
+            why = QCoreApplication::translate("BackupHistory", "A record is damaged or cut short.");
         }
         file.close();
     }
@@ -351,9 +352,11 @@ bool TPhonesHistory::LoadFromFile(const QString &fileName, QString *error)
     if (error) {
         const QString shown = QDir::toNativeSeparators(fileName);
         *error = record.Files().isEmpty() || record.Files().first().KeptAs.isEmpty()
-                     ? QStringLiteral("The backup history \"%1\" could not be read whole: %2").arg(shown, why)
-                     : QStringLiteral("The backup history \"%1\" could not be read whole and was kept as \"%2\": %3")
-                           .arg(shown, QFileInfo(record.Files().first().KeptAs).fileName(), why);
+            ? QCoreApplication::translate("BackupHistory", "The backup history \"%1\" could not be read whole: %2")
+                  .arg(shown, why)
+            : QCoreApplication::translate(
+                  "BackupHistory", "The backup history \"%1\" could not be read whole and was kept as \"%2\": %3")
+                  .arg(shown, QFileInfo(record.Files().first().KeptAs).fileName(), why);
     }
     return false;
 }
@@ -362,8 +365,8 @@ bool TPhonesHistory::SaveToFile(const QString &fileName, QString *error) const
 {
     if (fileName.isEmpty() || !QDir().mkpath(QFileInfo(fileName).absolutePath()))
         return false;
-    const QString refusal =
-        QStringLiteral("The backup history \"%1\" could not be read whole and is kept; it was not saved.");
+    const QString refusal = QCoreApplication::translate(
+        "BackupHistory", "The backup history \"%1\" could not be read whole and is kept; it was not saved.");
     if (!unread_.MayWrite(fileName, refusal, error))
         return false;
     const auto write = [this](QIODevice &file, QString *) { return SaveToStream(&file); };

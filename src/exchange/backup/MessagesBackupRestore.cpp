@@ -4,6 +4,8 @@
 #include "services/messages/MessageBackup.h"
 #include "services/messages/MessagesPhoneService.h"
 
+#include <QCoreApplication>
+
 namespace Zandrel {
 
 TMessagesBackupRestore::TMessagesBackupRestore(IPhone *phone)
@@ -25,21 +27,21 @@ bool MessagesBackupFail(QString *error, const QString &why)
 bool TMessagesBackupRestore::SaveToFile(const QString &fileName, QString *error) const
 {
     if (!messages_)
-        return MessagesBackupFail(error, QStringLiteral("The phone has no messages."));
+        return MessagesBackupFail(error, QCoreApplication::translate("MessagesBackup", "The phone has no messages."));
     return SaveMessagesBackup(*messages_, fileName, error);
 }
 
 bool TMessagesBackupRestore::SaveToDevice(QIODevice &device, QString *error) const
 {
     if (!messages_)
-        return MessagesBackupFail(error, QStringLiteral("The phone has no messages."));
+        return MessagesBackupFail(error, QCoreApplication::translate("MessagesBackup", "The phone has no messages."));
     return SaveMessagesBackup(*messages_, device, error);
 }
 
 bool TMessagesBackupRestore::TakeLines(DeviceWriter &writer, QString *error) const
 {
     if (!messages_)
-        return MessagesBackupFail(error, QStringLiteral("The phone has no messages."));
+        return MessagesBackupFail(error, QCoreApplication::translate("MessagesBackup", "The phone has no messages."));
     writer = [entries = TakeMessagesBackup(*messages_)](QIODevice &device, QString *why) {
         return SaveMessagesBackup(entries, device, why);
     };

@@ -10,6 +10,7 @@
 #include "platform/AnsiCodec.h"
 #include "platform/AtomicFile.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <cstring>
@@ -71,7 +72,7 @@ TRC6::~TRC6()
 void TRC6::SetKey(const QByteArray &keyText)
 {
     if (keyText.isEmpty() || keyText.size() > MaxKeyTextBytes)
-        throw EKeyError(QStringLiteral("RC6: Key must be between 1 and 156 bytes"));
+        throw EKeyError(QCoreApplication::translate("BackupFile", "RC6: Key must be between 1 and 156 bytes"));
     KeySchedule(keyText);
     keySet_ = true;
 }

@@ -7,6 +7,7 @@
 
 #include "link/core/TraceLog.h"
 
+#include <QCoreApplication>
 #include <QSet>
 
 #include <algorithm>
@@ -421,7 +422,8 @@ bool TLotusCalendar::SaveEvents(QString *error)
         database->BeginUpdate();
         IndexOldCopies();
     } catch (...) {
-        fail(QStringLiteral("The Notes calendar cannot be read: %1").arg(Zandrel::CurrentExceptionMessage()));
+        fail(QCoreApplication::translate("LotusCalendar", "The Notes calendar cannot be read: %1")
+                 .arg(Zandrel::CurrentExceptionMessage()));
     }
     const int count = int(ExportEvents.size());
     for (int i = 0; i < count && oldCopiesKnown_; ++i) {
@@ -430,13 +432,14 @@ bool TLotusCalendar::SaveEvents(QString *error)
             try {
                 WriteEvent(event);
             } catch (...) {
-                fail(QStringLiteral("The appointment \"%1\" cannot be written to Notes: %2")
+                fail(QCoreApplication::translate("LotusCalendar",
+                                                 "The appointment \"%1\" cannot be written to Notes: %2")
                          .arg(event.Subject, Zandrel::CurrentExceptionMessage()));
                 // The next event needs an index of what Notes holds now.
                 try {
                     IndexOldCopies();
                 } catch (...) {
-                    fail(QStringLiteral("The Notes calendar cannot be read: %1")
+                    fail(QCoreApplication::translate("LotusCalendar", "The Notes calendar cannot be read: %1")
                              .arg(Zandrel::CurrentExceptionMessage()));
                 }
             }
@@ -447,14 +450,15 @@ bool TLotusCalendar::SaveEvents(QString *error)
         try {
             database->EndUpdate();
         } catch (...) {
-            fail(QStringLiteral("The Notes calendar cannot be saved: %1").arg(Zandrel::CurrentExceptionMessage()));
+            fail(QCoreApplication::translate("LotusCalendar", "The Notes calendar cannot be saved: %1")
+                     .arg(Zandrel::CurrentExceptionMessage()));
         }
         try {
             const auto views = database->Views();
             for (const auto &view : views.Items)
                 view->Refresh();
         } catch (...) {
-            fail(QStringLiteral("The Notes calendar views cannot be refreshed: %1")
+            fail(QCoreApplication::translate("LotusCalendar", "The Notes calendar views cannot be refreshed: %1")
                      .arg(Zandrel::CurrentExceptionMessage()));
         }
     }
@@ -544,9 +548,11 @@ void TLotusCalendar::RemoveHalfMade(const QStringList &responseIds)
                 document->Remove(true);
         }
     } catch (...) {
-        Storage.LogError(QStringLiteral("The instances of an appointment that could not be written are left in "
+        Storage.LogError(
+            QCoreApplication::translate("LotusCalendar",
+                                        "The instances of an appointment that could not be written are left in "
                                         "Notes: %1")
-                             .arg(Zandrel::CurrentExceptionMessage()));
+                .arg(Zandrel::CurrentExceptionMessage()));
     }
 }
 

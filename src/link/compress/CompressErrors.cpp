@@ -4,37 +4,51 @@
 
 #include "link/compress/compress.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 EUnableToCompress::EUnableToCompress()
-    : ECompressError(QStringLiteral("Could not compress data, will store instead"))
+    : ECompressError(QCoreApplication::translate("CompressErrors", "Could not compress data, will store instead"))
 {
 }
 
 EUnrecognizedCompressionMethod::EUnrecognizedCompressionMethod(const QByteArray &methodId)
-    : ECompressError(QStringLiteral("Unrecognized compression method: \"%1\" in header")
+    : ECompressError(QCoreApplication::translate("CompressErrors", "Unrecognized compression method: \"%1\" in header")
                          .arg(QString::fromLatin1(methodId)))
 {
 }
 
 EInvalidHeaderArchiveType::EInvalidHeaderArchiveType()
-    : ECompressError(QStringLiteral("Expand can't handle caMulti archive type in compressed header"))
+    : ECompressError(
+        QCoreApplication::translate("CompressErrors", "Expand can't handle caMulti archive type in compressed header"))
 {
 }
 
-EBadChecksum::EBadChecksum() : ECompressError(QStringLiteral("Bad checksum during expansion -- data may be invalid"))
+EBadChecksum::EBadChecksum()
+    : ECompressError(
+        QCoreApplication::translate("CompressErrors", "Bad checksum during expansion -- data may be invalid"))
 {
 }
 
 EArchiveTooLarge::EArchiveTooLarge(qint64 claimed)
-    : EBadChecksum(QStringLiteral("Archive claims %1 bytes, more than the %2 bytes it may expand to")
+    : EBadChecksum(QCoreApplication::translate("CompressErrors",
+                                               "Archive claims %1 bytes, more than the %2 bytes it may expand to")
                        .arg(claimed)
                        .arg(MaxExpandedSize))
 {
 }
 
-EInvalidKey::EInvalidKey() : ECompressError(QStringLiteral("File locked -- valid key required")) {}
+EInvalidKey::EInvalidKey()
+    : ECompressError(QCoreApplication::translate("CompressErrors", "File locked -- valid key required"))
+{
+}
 
-ELZHBadDecodeTable::ELZHBadDecodeTable() : ECompressError(QStringLiteral("Bad decode table in archive!")) {}
+ELZHBadDecodeTable::ELZHBadDecodeTable()
+    : ECompressError(QCoreApplication::translate("CompressErrors", "Bad decode table in archive!"))
+{
+}
 
-ECompressDataEnded::ECompressDataEnded() : ECompressError(QStringLiteral("Compressed data ended early")) {}
+ECompressDataEnded::ECompressDataEnded()
+    : ECompressError(QCoreApplication::translate("CompressErrors", "Compressed data ended early"))
+{
+}

@@ -11,6 +11,7 @@
 #include "link/core/LargeBuffer.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 
 #include <algorithm>
 #include <cstring>
@@ -470,7 +471,8 @@ qsizetype TLh5Encoder::ReadWhole(std::unique_ptr<uchar[]> &text, qsizetype &capa
     }
     // Positions in the text are ints.
     if (size > std::numeric_limits<int>::max() - Lh5ParseSlack)
-        throw ECompressStreamError(QStringLiteral("Source too large for a compressed archive"));
+        throw ECompressStreamError(
+            QCoreApplication::translate("CompressErrors", "Source too large for a compressed archive"));
     std::fill(text.get() + size, text.get() + capacity, uchar(0));
     return size;
 }

@@ -8,6 +8,8 @@
 #include "link/compress/Lh5Parse.h"
 #include "link/compress/Lh5Segments.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <exception>
 
@@ -142,7 +144,8 @@ int ParseLh5(uchar *text, int size, const TLh5ItemSink &items, int segmentSize, 
         }
         arrival.Abandon();
         if (join.Handed() > 0)
-            throw ECompressStreamError(QStringLiteral("The text to compress ended before its size"));
+            throw ECompressStreamError(
+                QCoreApplication::translate("CompressErrors", "The text to compress ended before its size"));
     } else {
         got = read([](int) {});
     }

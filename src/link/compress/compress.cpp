@@ -8,6 +8,7 @@
 #include "link/compress/LzhCoder.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 
 #include <algorithm>
 #include <limits>
@@ -191,7 +192,8 @@ bool TCompress::CompressStream(QIODevice &Dest, QIODevice &Source, int Method)
     const qint64 size = Source.size();
     // Nothing is written that could not be expanded again.
     if (size > MaxExpandedSize)
-        throw ECompressStreamError(QStringLiteral("Source too large for a compressed archive"));
+        throw ECompressStreamError(
+            QCoreApplication::translate("CompressErrors", "Source too large for a compressed archive"));
     // No custom coder exists in this program, and an unknown number has no
     // coder either: both are stored.
     if (Method < 0 || Method >= MethodCount || Method == cmCUS || size <= 20)

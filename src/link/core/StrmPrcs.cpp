@@ -5,6 +5,7 @@
 #include "platform/RegularFiles.h"
 #include "platform/ShellFolders.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -34,9 +35,10 @@ public:
     explicit TReadMark(QIODevice *stream) : Stream(stream), Start(stream && !stream->isSequential() ? stream->pos() : -1)
     {
         if (!Stream)
-            throw EReadError(QStringLiteral("Stream read error: no stream"));
+            throw EReadError(QCoreApplication::translate("StreamErrors", "Stream read error: no stream"));
         if (!Stream->isReadable())
-            throw EReadError(QStringLiteral("Stream read error: the stream cannot be read") + Describe(Stream));
+            throw EReadError(QCoreApplication::translate("StreamErrors", "Stream read error: the stream cannot be read")
+                             + Describe(Stream));
     }
 
     // Checks that `count` bytes remain before anything is allocated for them.
@@ -44,14 +46,17 @@ public:
     {
         const qint64 left = StreamBytesLeft(Stream);
         if (count < 0 || count > left)
-            Fail(QStringLiteral("%1 of %2 bytes wanted, %3 left").arg(QLatin1String(what)).arg(count).arg(left));
+            Fail(QCoreApplication::translate("StreamErrors", "%1 of %2 bytes wanted, %3 left")
+                     .arg(QLatin1String(what))
+                     .arg(count)
+                     .arg(left));
     }
 
     void Read(char *data, qint64 count, const char *what) const
     {
         Need(count, what);
         if (count > 0 && Stream->read(data, count) != count)
-            Fail(QStringLiteral("%1 could not be read").arg(QLatin1String(what)));
+            Fail(QCoreApplication::translate("StreamErrors", "%1 could not be read").arg(QLatin1String(what)));
     }
 
     [[noreturn]] void Fail(const QString &why) const
@@ -77,7 +82,7 @@ template <typename T> T ReadLE(QIODevice *stream, const char *what)
 void WriteBytes(QIODevice *stream, const char *data, qint64 count)
 {
     if (!stream)
-        throw EWriteError(QStringLiteral("Stream write error: no stream"));
+        throw EWriteError(QCoreApplication::translate("StreamErrors", "Stream write error: no stream"));
     if (count > 0 && stream->write(data, count) != count)
         throw EWriteError(QStringLiteral("Stream write error") + Describe(stream) + QStringLiteral(": ")
                           + stream->errorString());
@@ -150,7 +155,7 @@ void StreamWriteRawString(QIODevice *stream, const QByteArray &value)
 void StreamWriteWideString(QIODevice *stream, const QString &value)
 {
     if (quint64(value.size()) > std::numeric_limits<quint32>::max())
-        throw EWriteError(QStringLiteral("Stream write error: wide string too long"));
+        throw EWriteError(QCoreApplication::translate("StreamErrors", "Stream write error: wide string too long"));
     StreamWriteInteger(stream, qint32(quint32(value.size())));
     QByteArray bytes(value.size() * 2, Qt::Uninitialized);
     qToLittleEndian<quint16>(value.utf16(), value.size(), bytes.data());
@@ -250,7 +255,8 @@ TFileStreamExt::TFileStreamExt(const QString &fileName, TFileStreamMode mode)
     // The file is read as a regular file of its own, and written only in
     // place of one or of nothing: QSaveFile would write where a link leads.
     if (mode != TFileStreamMode::OpenRead && QFileInfo(fileName).isSymLink())
-        throw EFCreateError(QStringLiteral("Cannot create file \"%1\": it is a link").arg(fileName));
+        throw EFCreateError(
+            QCoreApplication::translate("StreamErrors", "Cannot create file \"%1\": it is a link").arg(fileName));
     switch (mode) {
     case TFileStreamMode::OpenRead: {
         auto file = std::make_unique<QFile>(fileName);
@@ -280,7 +286,8 @@ TFileStreamExt::TFileStreamExt(const QString &fileName, TFileStreamMode mode)
             const QByteArray chunk = old.read(kCopyChunk);
             if (chunk.isEmpty() || file->write(chunk) != chunk.size()) {
                 file->cancelWriting();
-                throw EFOpenError(QStringLiteral("Cannot open file \"%1\": its content could not be copied")
+                throw EFOpenError(QCoreApplication::translate(
+                                      "StreamErrors", "Cannot open file \"%1\": its content could not be copied")
                                       .arg(fileName));
             }
         }

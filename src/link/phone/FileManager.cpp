@@ -10,6 +10,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/BoundedRead.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -292,10 +293,12 @@ QByteArray TAbstractFileManager::ListingBytes()
 bool TAbstractFileManager::SaveListing(const QString &file)
 {
     listingError_.clear();
-    if (!unreadListing_.MayWrite(file,
-                                 QStringLiteral("\"%1\" is larger than a file listing can be and could not be set "
-                                                "aside; it is kept, and the file listing was not saved."),
-                                 &listingError_))
+    if (!unreadListing_.MayWrite(
+            file,
+            QCoreApplication::translate("FileManager",
+                                        "\"%1\" is larger than a file listing can be and could not be set "
+                                        "aside; it is kept, and the file listing was not saved."),
+            &listingError_))
         return false;
     const QByteArray bytes = ListingBytes();
     QDir().mkpath(QFileInfo(file).absolutePath());
@@ -313,7 +316,7 @@ bool TAbstractFileManager::SaveListingTo(QIODevice &device)
     listingError_.clear();
     QString reason;
     if (!Zandrel::WriteAllTo(device, ListingBytes(), &reason)) {
-        listingError_ = QStringLiteral("Can't write the file listing: %1").arg(reason);
+        listingError_ = QCoreApplication::translate("FileManager", "Can't write the file listing: %1").arg(reason);
         return false;
     }
     return true;
@@ -359,7 +362,8 @@ bool TAbstractFileManager::LoadListing(const QString &file, bool setUpSpecialsWh
         // No listing this program writes comes near it. Kept aside, so that
         // a person may still look at it and the next save does not write
         // over it.
-        listingError_ = QStringLiteral("File \"%1\" is larger than a file listing can be").arg(file);
+        listingError_
+            = QCoreApplication::translate("FileManager", "File \"%1\" is larger than a file listing can be").arg(file);
         in.close();
         unreadListing_.LoadedInPart(file, listingError_);
         return false;
@@ -471,7 +475,8 @@ bool TAbstractFileManager::LoadListingFrom(const QByteArray &bytes, const QStrin
     if (damaged > 0)
         problems << QStringLiteral("%1 damaged line(s) skipped").arg(damaged);
     if (refusedLocal > 0)
-        problems << QStringLiteral("%1 local file name(s) outside the folder \"%2\" refused")
+        problems << QCoreApplication::translate("FileManager",
+                                                "%1 local file name(s) outside the folder \"%2\" refused")
                         .arg(refusedLocal)
                         .arg(ListingBase);
     listingError_ = QStringLiteral("File \"%1\" is damaged: %2").arg(name, problems.join(QStringLiteral("; ")));

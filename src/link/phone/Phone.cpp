@@ -6,6 +6,8 @@
 #include "link/transport/BasicReader.h"
 #include "platform/Exception.h"
 
+#include <QCoreApplication>
+
 #include <exception>
 
 IPhone::~IPhone() = default;
@@ -25,7 +27,7 @@ bool IPhone::SaveToArchive(const QString &archivePath, QString *error)
 {
     (void)archivePath;
     if (error)
-        *error = QStringLiteral("This phone keeps no data folder to archive");
+        *error = QCoreApplication::translate("TSymbianPhone", "This phone keeps no data folder to archive");
     return false;
 }
 
@@ -48,7 +50,8 @@ bool IPhone::SaveServiceCache(TPhoneService &service, QString *error)
     if (written)
         return true;
     if (error)
-        *error = why.isEmpty() ? QStringLiteral("A cache file could not be written") : why;
+        *error
+            = why.isEmpty() ? QCoreApplication::translate("TSymbianPhone", "A cache file could not be written") : why;
     return false;
 }
 
@@ -59,7 +62,7 @@ bool IPhone::LoadFromArchive(const QString &archivePath, bool onlyBasic,
     (void)onlyBasic;
     (void)confirmReplace;
     if (error)
-        *error = QStringLiteral("This phone cannot be loaded from an archive");
+        *error = QCoreApplication::translate("TSymbianPhone", "This phone cannot be loaded from an archive");
     return false;
 }
 

@@ -55,14 +55,14 @@ struct TLoadStep
 };
 
 const TLoadStep LoadOrder[TSymbianPhone::LoadSteps] = {
-    {TPhoneServiceRole::Contacts, "Loading Phonebook"},
-    {TPhoneServiceRole::ToDo, "Loading To-Do list"},
-    {TPhoneServiceRole::Calendar, "Loading Calendar"},
-    {TPhoneServiceRole::Messages, "Loading Messaging"},
-    {TPhoneServiceRole::Profiles, "Loading Profiles"},
-    {TPhoneServiceRole::Files, "Loading gallery"},
-    {TPhoneServiceRole::Log, "Loading Log records"},
-    {TPhoneServiceRole::Applications, "Loading Application manager"},
+    {TPhoneServiceRole::Contacts, QT_TRANSLATE_NOOP("TSymbianPhone", "Loading Phonebook")},
+    {TPhoneServiceRole::ToDo, QT_TRANSLATE_NOOP("TSymbianPhone", "Loading To-Do list")},
+    {TPhoneServiceRole::Calendar, QT_TRANSLATE_NOOP("TSymbianPhone", "Loading Calendar")},
+    {TPhoneServiceRole::Messages, QT_TRANSLATE_NOOP("TSymbianPhone", "Loading Messaging")},
+    {TPhoneServiceRole::Profiles, QT_TRANSLATE_NOOP("TSymbianPhone", "Loading Profiles")},
+    {TPhoneServiceRole::Files, QT_TRANSLATE_NOOP("TSymbianPhone", "Loading gallery")},
+    {TPhoneServiceRole::Log, QT_TRANSLATE_NOOP("TSymbianPhone", "Loading Log records")},
+    {TPhoneServiceRole::Applications, QT_TRANSLATE_NOOP("TSymbianPhone", "Loading Application manager")},
 };
 
 // The to-do file must be written before the calendar's: on phones whose
@@ -278,7 +278,7 @@ void TSymbianPhone::LoadFromDisk(const QString &folder, bool onlyBasic)
         return;
 
     for (int step = 0; step < LoadSteps; ++step) {
-        ReportLoadStep(step, QString::fromLatin1(LoadOrder[step].text));
+        ReportLoadStep(step, QCoreApplication::translate("TSymbianPhone", LoadOrder[step].text));
         TPhoneService *service = Service(LoadOrder[step].role);
         if (!service)
             continue;
@@ -311,9 +311,10 @@ bool TSymbianPhone::SaveToDisk(bool force)
         return false;
     };
     if (info_.IMEI.trimmed().isEmpty())
-        return fail(QStringLiteral("The phone has no IMEI"));
+        return fail(QCoreApplication::translate("TSymbianPhone", "The phone has no IMEI"));
     if (!IsValidIMEI(info_.IMEI))
-        return fail(QStringLiteral("\"%1\" is no IMEI; the phone cannot be kept").arg(info_.IMEI));
+        return fail(QCoreApplication::translate("TSymbianPhone", "\"%1\" is no IMEI; the phone cannot be kept")
+                        .arg(info_.IMEI));
 
     const PhoneDataFolder folder(info_.IMEI, FolderKind());
     QString error;
@@ -343,7 +344,9 @@ bool TSymbianPhone::SaveToDisk(bool force)
             // Reported below, with the general text, as the save's failure.
         }
         if (!written)
-            return fail(error.isEmpty() ? QStringLiteral("A cache file could not be written") : error);
+            return fail(error.isEmpty()
+                            ? QCoreApplication::translate("TSymbianPhone", "A cache file could not be written")
+                            : error);
     }
     if (!SavePhoneReadTimes(*this, folder.Path(), &error))
         return fail(error);

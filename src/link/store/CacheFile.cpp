@@ -11,6 +11,7 @@
 #include "platform/AtomicFile.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -307,7 +308,8 @@ bool WriteCacheFile(QIODevice &text, QIODevice &device, const QByteArray &keyTex
         // The header holds the size the text claimed: a text that ended
         // before it would make a file that does not read back.
         if (!out.Refused() && text.pos() != text.size())
-            throw ECacheFileError(QStringLiteral("The text of the cache file ended before its size"));
+            throw ECacheFileError(
+                QCoreApplication::translate("CacheFile", "The text of the cache file ended before its size"));
         if (coded) {
             // The engine's magic in front is the tag's place.
             out.Overwrite(0, CompressedTag);
@@ -315,7 +317,8 @@ bool WriteCacheFile(QIODevice &text, QIODevice &device, const QByteArray &keyTex
             // Stored without a header: the text itself, behind the tag.
             // Only a short or an incompressible text is stored so.
             if (!text.seek(0))
-                throw ECacheFileError(QStringLiteral("The text of the cache file cannot be read again"));
+                throw ECacheFileError(
+                    QCoreApplication::translate("CacheFile", "The text of the cache file cannot be read again"));
             out.Overwrite(0, PlainTag + text.readAll());
         }
     } catch (const ECompressStreamError &) {
@@ -384,7 +387,7 @@ QString CacheFileSizeRefusal(const QFileDevice &file, const QString &fileName, q
 {
     if (file.size() <= limit)
         return QString();
-    return QStringLiteral("File \"%1\" is larger than a cache file can be").arg(fileName);
+    return QCoreApplication::translate("CacheFile", "File \"%1\" is larger than a cache file can be").arg(fileName);
 }
 
 qint32 CacheFileKey(const QByteArray &keyText)
@@ -463,7 +466,7 @@ bool SaveStringListToCacheFile(const QByteArrayList *list, QIODevice &device, co
         return false;
     QString reason;
     if (!WriteCacheFile(*list, device, keyText, &reason))
-        throw ECacheFileError(QStringLiteral("Cannot write the cache file. %1").arg(reason));
+        throw ECacheFileError(QCoreApplication::translate("CacheFile", "Cannot write the cache file. %1").arg(reason));
     return true;
 }
 
@@ -488,7 +491,7 @@ void SaveCacheFileText(QIODevice &text, QIODevice &device, const QByteArray &key
 {
     QString reason;
     if (!WriteCacheFile(text, device, keyText, &reason))
-        throw ECacheFileError(QStringLiteral("Cannot write the cache file. %1").arg(reason));
+        throw ECacheFileError(QCoreApplication::translate("CacheFile", "Cannot write the cache file. %1").arg(reason));
 }
 
 bool LoadStringListFromCacheFile(const QString &fileName, const QByteArray &keyText, QByteArrayList *list)

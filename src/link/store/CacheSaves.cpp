@@ -40,7 +40,7 @@ public:
         } catch (const std::exception &failure) {
             reason = QString::fromLocal8Bit(failure.what());
         } catch (...) {
-            reason = QStringLiteral("The file could not be written");
+            reason = QCoreApplication::translate("CacheFile", "The file could not be written");
         }
         job_ = nullptr; // the lines it held go with the worker's time
         {

@@ -9,6 +9,7 @@
 #include "link/store/cabfiles.h"
 #include "link/store/PhoneDataFolder.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -65,10 +66,12 @@ bool PackPhoneFolder(const QString &folder, const QString &archivePath, QString 
 {
     const QFileInfo info(folder);
     if (info.isSymLink() || !info.isDir())
-        return Fail(error, QStringLiteral("The phone folder \"%1\" does not exist").arg(folder));
+        return Fail(error,
+                    QCoreApplication::translate("PhoneArchive", "The phone folder \"%1\" does not exist").arg(folder));
     const QString archiveFolder = QFileInfo(archivePath).absolutePath();
     if (!QDir().mkpath(archiveFolder))
-        return Fail(error, QStringLiteral("Cannot create the folder \"%1\"").arg(archiveFolder));
+        return Fail(error,
+                    QCoreApplication::translate("PhoneArchive", "Cannot create the folder \"%1\"").arg(archiveFolder));
 
     TCABFile cab;
     cab.SetCABFile(archivePath);
@@ -108,9 +111,10 @@ bool TPhoneArchiveImport::Open(const QString &archivePath)
     // A name the user chose that stands for no file is told for what it is:
     // a FIFO or a device is no archive, nor a folder.
     if (const QFileInfo archive(archivePath); !archive.exists())
-        return Fail(QStringLiteral("The archive \"%1\" does not exist").arg(archivePath));
+        return Fail(QCoreApplication::translate("PhoneArchive", "The archive \"%1\" does not exist").arg(archivePath));
     else if (!archive.isFile())
-        return Fail(QStringLiteral("The archive \"%1\" is not a regular file").arg(archivePath));
+        return Fail(
+            QCoreApplication::translate("PhoneArchive", "The archive \"%1\" is not a regular file").arg(archivePath));
     const QString phones = SymbianPhonesFolder();
     QString why;
     if (!CreateFolderPath(phones, &why))
@@ -119,7 +123,8 @@ bool TPhoneArchiveImport::Open(const QString &archivePath)
     // no IMEI, so the phone list never takes it for a phone.
     QTemporaryDir work(phones + QStringLiteral("/.import-XXXXXX"));
     if (!work.isValid())
-        return Fail(QStringLiteral("Cannot create a working folder in \"%1\"").arg(phones));
+        return Fail(
+            QCoreApplication::translate("PhoneArchive", "Cannot create a working folder in \"%1\"").arg(phones));
     work.setAutoRemove(false);
     work_ = work.path();
 
@@ -127,13 +132,15 @@ bool TPhoneArchiveImport::Open(const QString &archivePath)
         return Fail(why);
     const QString basicInfo = work_ + QLatin1Char('/') + QLatin1String(BasicInfoFileName);
     if (!QFileInfo(basicInfo).isFile())
-        return Fail(QStringLiteral("The archive \"%1\" holds no \"%2\"").arg(archivePath, QLatin1String(BasicInfoFileName)));
+        return Fail(QCoreApplication::translate("PhoneArchive", "The archive \"%1\" holds no \"%2\"")
+                        .arg(archivePath, QLatin1String(BasicInfoFileName)));
     if (!info_.LoadFromFile(basicInfo, &why))
         return Fail(why);
     try {
         CheckIMEI(info_.IMEI);
     } catch (const EPhoneFolderError &e) {
-        return Fail(QStringLiteral("The archive \"%1\" cannot be opened: %2").arg(archivePath, e.Message()));
+        return Fail(QCoreApplication::translate("PhoneArchive", "The archive \"%1\" cannot be opened: %2")
+                        .arg(archivePath, e.Message()));
     }
     // What a run before the archive left half-made is no longer known to be
     // on the phone as the list says: never settled from here.
@@ -158,31 +165,33 @@ bool TPhoneArchiveImport::PhoneFolderExists() const
 bool TPhoneArchiveImport::Install(bool replace)
 {
     if (work_.isEmpty() || installed_ || !IsValidIMEI(info_.IMEI)) {
-        error_ = QStringLiteral("No archive is open");
+        error_ = QCoreApplication::translate("PhoneArchive", "No archive is open");
         return false;
     }
     const QString target = PhoneFolder();
     QString setAside;
     if (PhoneFolderExists()) {
         if (!replace) {
-            error_ = QStringLiteral("The phone %1 is kept already").arg(info_.IMEI);
+            error_ = QCoreApplication::translate("PhoneArchive", "The phone %1 is kept already").arg(info_.IMEI);
             return false;
         }
         QTemporaryDir aside(SymbianPhonesFolder() + QStringLiteral("/.replaced-XXXXXX"));
         if (!aside.isValid()) {
-            error_ = QStringLiteral("Cannot set the phone folder \"%1\" aside").arg(target);
+            error_
+                = QCoreApplication::translate("PhoneArchive", "Cannot set the phone folder \"%1\" aside").arg(target);
             return false;
         }
         aside.setAutoRemove(false);
         setAside = aside.path() + QLatin1Char('/') + info_.IMEI;
         if (!RenameFolder(target, setAside)) {
             QDir().rmdir(aside.path());
-            error_ = QStringLiteral("Cannot set the phone folder \"%1\" aside").arg(target);
+            error_
+                = QCoreApplication::translate("PhoneArchive", "Cannot set the phone folder \"%1\" aside").arg(target);
             return false;
         }
     }
     if (!RenameFolder(work_, target)) {
-        error_ = QStringLiteral("Cannot move the archive's files to \"%1\"").arg(target);
+        error_ = QCoreApplication::translate("PhoneArchive", "Cannot move the archive's files to \"%1\"").arg(target);
         if (!setAside.isEmpty()) {
             RenameFolder(setAside, target);
             QDir().rmdir(QFileInfo(setAside).path());

@@ -13,6 +13,7 @@
 
 #include "link/store/PhoneBasicInfo.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 #include <concepts>
@@ -102,7 +103,8 @@ bool SavePhoneToArchive(Phone &phone, const QString &archivePath, QString *error
     phone.SetArchived(true);
     if (!phone.SaveToDisk(true) && phone.IsDataLoaded()) {
         if (error)
-            *error = QStringLiteral("The phone's data could not be saved; no archive was written");
+            *error = QCoreApplication::translate("PhoneArchive",
+                                                 "The phone's data could not be saved; no archive was written");
         return false;
     }
     return PackPhoneFolder(phone.GetDataDir(), archivePath, error);
@@ -127,7 +129,7 @@ bool LoadPhoneFromArchive(Phone &phone, const QString &archivePath, bool onlyBas
     bool ok = archive.Open(archivePath);
     if (ok && archive.PhoneFolderExists() && !(confirmReplace && confirmReplace(archive.IMEI()))) {
         if (error)
-            *error = QStringLiteral("The phone %1 is kept as it was").arg(archive.IMEI());
+            *error = QCoreApplication::translate("PhoneArchive", "The phone %1 is kept as it was").arg(archive.IMEI());
         return false;
     }
     ok = ok && archive.Install(true);

@@ -7,6 +7,8 @@
 #include "platform/AnsiCodec.h"
 #include "platform/IniFile.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 const QString kSection = QLatin1String(BasicInfoSection);
@@ -115,7 +117,8 @@ bool TPhoneBasicInfo::SaveToFile(const QString &fileName, qint32 modelNumber, co
 {
     if (IMEI.trimmed().isEmpty()) {
         if (error)
-            *error = QStringLiteral("The phone has no IMEI; \"%1\" is not written").arg(fileName);
+            *error = QCoreApplication::translate("PhoneBasicInfo", "The phone has no IMEI; \"%1\" is not written")
+                         .arg(fileName);
         return false;
     }
     Zandrel::IniFile ini(fileName, Zandrel::IniFileOwner::Program);
@@ -128,7 +131,8 @@ bool TPhoneBasicInfo::SaveToDevice(QIODevice &device, qint32 modelNumber, const 
 {
     if (IMEI.trimmed().isEmpty()) {
         if (error)
-            *error = QStringLiteral("The phone has no IMEI; its basic information is not written");
+            *error = QCoreApplication::translate("PhoneBasicInfo",
+                                                 "The phone has no IMEI; its basic information is not written");
         return false;
     }
     Zandrel::IniFile ini{QString()};
@@ -137,6 +141,7 @@ bool TPhoneBasicInfo::SaveToDevice(QIODevice &device, qint32 modelNumber, const 
     if (ini.WriteTo(device, &why))
         return true;
     if (error)
-        *error = QStringLiteral("Cannot write the phone's basic information: %1").arg(why);
+        *error
+            = QCoreApplication::translate("PhoneBasicInfo", "Cannot write the phone's basic information: %1").arg(why);
     return false;
 }

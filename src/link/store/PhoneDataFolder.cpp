@@ -8,6 +8,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/ProgramDir.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
@@ -75,7 +76,8 @@ bool CopyVerified(const QString &source, const QString &target, QString *error)
         return FailFirst(error, QStringLiteral("Cannot read \"%1\": %2").arg(source, in.errorString()));
     const QFileInfo targetInfo(target);
     if (targetInfo.isSymLink() || targetInfo.isDir())
-        return FailFirst(error, QStringLiteral("\"%1\" is in the way of the copy").arg(target));
+        return FailFirst(error,
+                         QCoreApplication::translate("PhoneArchive", "\"%1\" is in the way of the copy").arg(target));
     QCryptographicHash hash(QCryptographicHash::Sha256);
     bool readWhole = true;
     const auto write = [&](QIODevice &out, QString *reason) {
@@ -105,7 +107,9 @@ bool CopyVerified(const QString &source, const QString &target, QString *error)
     bool ok = false;
     const QByteArray written = HashOfFile(target, &ok);
     if (!ok || written != hash.result())
-        return FailFirst(error, QStringLiteral("The copy \"%1\" differs from \"%2\"").arg(target, source));
+        return FailFirst(
+            error,
+            QCoreApplication::translate("PhoneArchive", "The copy \"%1\" differs from \"%2\"").arg(target, source));
     return true;
 }
 
@@ -122,13 +126,17 @@ bool CopyTree(const QString &source, const QString &target, QString *error)
     for (const QFileInfo &entry : entries) {
         const QString to = target + QLatin1Char('/') + entry.fileName();
         if (entry.isSymLink()) {
-            ok = FailFirst(error, QStringLiteral("\"%1\" is a link and was not copied").arg(entry.filePath()));
+            ok = FailFirst(error,
+                           QCoreApplication::translate("PhoneArchive", "\"%1\" is a link and was not copied")
+                               .arg(entry.filePath()));
         } else if (entry.isDir()) {
             ok = CopyTree(entry.filePath(), to, error) && ok;
         } else if (entry.isFile()) {
             ok = CopyVerified(entry.filePath(), to, error) && ok;
         } else {
-            ok = FailFirst(error, QStringLiteral("\"%1\" is no file and was not copied").arg(entry.filePath()));
+            ok = FailFirst(error,
+                           QCoreApplication::translate("PhoneArchive", "\"%1\" is no file and was not copied")
+                               .arg(entry.filePath()));
         }
     }
     return ok;
@@ -140,7 +148,8 @@ bool CheckSourceFolder(const QString &source, const QString &target, QString *er
     if (info.isSymLink() || !info.isDir())
         return FailFirst(error, QStringLiteral("\"%1\" is no folder").arg(source));
     if (Clean(source) == Clean(target) || IsInside(target, source))
-        return FailFirst(error, QStringLiteral("\"%1\" cannot be copied into itself").arg(source));
+        return FailFirst(
+            error, QCoreApplication::translate("PhoneArchive", "\"%1\" cannot be copied into itself").arg(source));
     return true;
 }
 
@@ -165,10 +174,11 @@ bool IsValidIMEI(QStringView imei)
 void CheckIMEI(const QString &imei)
 {
     if (imei.isEmpty())
-        throw EPhoneFolderError(QStringLiteral("The phone has no IMEI"));
+        throw EPhoneFolderError(QCoreApplication::translate("PhoneArchive", "The phone has no IMEI"));
     if (!IsValidIMEI(imei))
         throw EPhoneFolderError(
-            QStringLiteral("\"%1\" is no valid IMEI (1 to 15 decimal digits)").arg(Printable(imei)));
+            QCoreApplication::translate("PhoneArchive", "\"%1\" is no valid IMEI (1 to 15 decimal digits)")
+                .arg(Printable(imei)));
 }
 
 namespace {
@@ -221,12 +231,14 @@ bool CreateFolderPath(const QString &folder, QString *error)
     if (info.isDir())
         return true;
     if (info.exists() || info.isSymLink())
-        return FailFirst(error, QStringLiteral("\"%1\" exists and is no folder").arg(path));
+        return FailFirst(error,
+                         QCoreApplication::translate("PhoneArchive", "\"%1\" exists and is no folder").arg(path));
     const QString parent = info.path();
     if (parent != path && !CreateFolderPath(parent, error))
         return false;
     if (!QDir().mkdir(path, kFolderPermissions) && !QFileInfo(path).isDir())
-        return FailFirst(error, QStringLiteral("Cannot create the folder \"%1\"").arg(path));
+        return FailFirst(error,
+                         QCoreApplication::translate("PhoneArchive", "Cannot create the folder \"%1\"").arg(path));
     return true;
 }
 
@@ -378,7 +390,9 @@ bool CopyFolderTree(const QString &source, const QString &target, QString *error
     if (!CopyTree(source, target, error))
         return false;
     if (!DeleteDirectory(source, true))
-        return FailFirst(error, QStringLiteral("\"%1\" was copied but could not be removed").arg(source));
+        return FailFirst(
+            error,
+            QCoreApplication::translate("PhoneArchive", "\"%1\" was copied but could not be removed").arg(source));
     return true;
 }
 

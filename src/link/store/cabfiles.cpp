@@ -11,6 +11,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/ProgramModule.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -83,17 +84,17 @@ QString ECABFileError::ErrorText(int code)
     case 0:
         return QStringLiteral("No error");
     case 1:
-        return QStringLiteral("Failure opening file to be stored in cabinet");
+        return QCoreApplication::translate("Cabinet", "Failure opening file to be stored in cabinet");
     case 2:
-        return QStringLiteral("Failure reading file to be stored in cabinet");
+        return QCoreApplication::translate("Cabinet", "Failure reading file to be stored in cabinet");
     case 3:
-        return QStringLiteral("Insufficient memory in FCI");
+        return QCoreApplication::translate("Cabinet", "Insufficient memory in FCI");
     case 4:
-        return QStringLiteral("Could not create a temporary file");
+        return QCoreApplication::translate("Cabinet", "Could not create a temporary file");
     case 5:
         return QStringLiteral("Unknown compression type");
     case 6:
-        return QStringLiteral("Could not create cabinet file");
+        return QCoreApplication::translate("Cabinet", "Could not create cabinet file");
     case 7:
         return QStringLiteral("Client requested abort");
     case 8:
@@ -169,8 +170,8 @@ bool TCABFile::Load(Loaded &loaded)
     loaded.cabinet = library->Open(cabFile_, why, message);
     if (!loaded.cabinet) {
         lastError_ = why == Zandrel::CabinetOpening::NotOpened
-                         ? QStringLiteral("Cannot open the cabinet \"%1\": %2").arg(cabFile_, message)
-                         : QStringLiteral("\"%1\" is no readable cabinet: %2").arg(cabFile_, message);
+            ? QCoreApplication::translate("Cabinet", "Cannot open the cabinet \"%1\": %2").arg(cabFile_, message)
+            : QCoreApplication::translate("Cabinet", "\"%1\" is no readable cabinet: %2").arg(cabFile_, message);
         return false;
     }
     for (const Zandrel::TCabinetMember &member : loaded.cabinet->Members()) {
@@ -223,16 +224,17 @@ bool MoveIntoPlace(const QString &staged, const QString &target, const QString &
         folder += QLatin1Char('/') + parts[i];
         const QFileInfo info(folder);
         if (info.isSymLink()) {
-            error = QStringLiteral("\"%1\" is a link; nothing is extracted through it").arg(folder);
+            error = QCoreApplication::translate("Cabinet", "\"%1\" is a link; nothing is extracted through it")
+                        .arg(folder);
             return false;
         }
         if (!info.exists()) {
             if (!QDir().mkdir(folder)) {
-                error = QStringLiteral("Cannot create the folder \"%1\"").arg(folder);
+                error = QCoreApplication::translate("Cabinet", "Cannot create the folder \"%1\"").arg(folder);
                 return false;
             }
         } else if (!info.isDir()) {
-            error = QStringLiteral("\"%1\" is a file, not a folder").arg(folder);
+            error = QCoreApplication::translate("Cabinet", "\"%1\" is a file, not a folder").arg(folder);
             return false;
         }
     }
@@ -260,7 +262,8 @@ bool TCABFile::Extract()
         return false;
     for (const Loaded::File &entry : loaded.files) {
         if (entry.relative.isEmpty()) {
-            lastError_ = QStringLiteral("The cabinet \"%1\" holds the unsafe name \"%2\"; nothing was extracted")
+            lastError_ = QCoreApplication::translate(
+                             "Cabinet", "The cabinet \"%1\" holds the unsafe name \"%2\"; nothing was extracted")
                              .arg(cabFile_, entry.name);
             return false;
         }
@@ -272,23 +275,25 @@ bool TCABFile::Extract()
         extracted += entry.member->Size;
     if (const qint64 limit = ExtractedSizeLimit(QFileInfo(cabFile_).size()); extracted > limit) {
         constexpr qint64 MB = 1024 * 1024;
-        lastError_ = QStringLiteral("The cabinet \"%1\" would unpack to %2 MB, more than the %3 MB a cabinet of "
-                                    "its size may hold; nothing was extracted")
-                         .arg(cabFile_)
-                         .arg((extracted + MB - 1) / MB)
-                         .arg(limit / MB);
+        lastError_
+            = QCoreApplication::translate("Cabinet",
+                                          "The cabinet \"%1\" would unpack to %2 MB, more than the %3 MB a cabinet of "
+                                          "its size may hold; nothing was extracted")
+                  .arg(cabFile_)
+                  .arg((extracted + MB - 1) / MB)
+                  .arg(limit / MB);
         return false;
     }
 
     const QString target =
         QDir::cleanPath(QFileInfo(targetPath_.isEmpty() ? QDir::currentPath() : targetPath_).absoluteFilePath());
     if (!QDir().mkpath(target)) {
-        lastError_ = QStringLiteral("Cannot create the folder \"%1\"").arg(target);
+        lastError_ = QCoreApplication::translate("Cabinet", "Cannot create the folder \"%1\"").arg(target);
         return false;
     }
     QTemporaryDir staging(target + QStringLiteral("/.cab-XXXXXX"));
     if (!staging.isValid()) {
-        lastError_ = QStringLiteral("Cannot create a working folder in \"%1\"").arg(target);
+        lastError_ = QCoreApplication::translate("Cabinet", "Cannot create a working folder in \"%1\"").arg(target);
         return false;
     }
 
@@ -349,9 +354,11 @@ bool TCABFile::Extract()
         if (context.aborted)
             lastError_ = QStringLiteral("Extracting \"%1\" was stopped").arg(cabFile_);
         else if (damaged)
-            lastError_ = QStringLiteral("The cabinet \"%1\" is damaged: %2").arg(cabFile_, message);
+            lastError_
+                = QCoreApplication::translate("Cabinet", "The cabinet \"%1\" is damaged: %2").arg(cabFile_, message);
         else
-            lastError_ = QStringLiteral("The cabinet \"%1\" could not be extracted: %2").arg(cabFile_, message);
+            lastError_ = QCoreApplication::translate("Cabinet", "The cabinet \"%1\" could not be extracted: %2")
+                             .arg(cabFile_, message);
         return false;
     }
     try {
@@ -421,7 +428,7 @@ bool TCABFile::MakeCabinet()
     Build(building);
     const QString finalPath = QFileInfo(cabFile_).absoluteFilePath();
     if (!QFileInfo(QFileInfo(finalPath).absolutePath()).isDir())
-        throw ECABFileError(6, QStringLiteral("%1: the folder does not exist").arg(cabFile_));
+        throw ECABFileError(6, QCoreApplication::translate("Cabinet", "%1: the folder does not exist").arg(cabFile_));
     RemoveStaleCabinetTemporaries(finalPath);
     // Written beside the target and renamed over it only when complete.
     QString reason;
@@ -451,7 +458,7 @@ bool TCABFile::MakeCabinet(QIODevice &device)
 void TCABFile::Build(Building &building)
 {
     if (compressionType_ == typLZX)
-        throw ECABFileError(5, QStringLiteral("LZX folders are read but not written"));
+        throw ECABFileError(5, QCoreApplication::translate("Cabinet", "LZX folders are read but not written"));
 
     struct Source
     {
@@ -477,7 +484,8 @@ void TCABFile::Build(Building &building)
             source.size = info.size();
         }
         if (source.size > qint64(0xFFFFFFFFu))
-            throw ECABFileError(2, QStringLiteral("%1 is larger than a cabinet can hold").arg(entry.Name));
+            throw ECABFileError(
+                2, QCoreApplication::translate("Cabinet", "%1 is larger than a cabinet can hold").arg(entry.Name));
         QString folder = entry.RelPath;
         folder.replace(QLatin1Char('/'), QLatin1Char('\\'));
         if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('\\')))
@@ -488,7 +496,8 @@ void TCABFile::Build(Building &building)
     }
     // Everything goes into one cabinet, which holds at most this much.
     if (total > 0x7FFFFFFF)
-        throw ECABFileError(6, QStringLiteral("The files are larger than one cabinet can hold"));
+        throw ECABFileError(6,
+                            QCoreApplication::translate("Cabinet", "The files are larger than one cabinet can hold"));
 
     Zandrel::ICabinetLibrary *library = CabinetLibrary().Library;
     if (!library)

@@ -5,6 +5,7 @@
 #include "link/core/Guarded.h"
 #include "link/transport/Timers.h"
 
+#include <QCoreApplication>
 #include <QObject>
 #include <QThread>
 
@@ -21,12 +22,12 @@ namespace {
 
 QString OpenErrorText(int error)
 {
-    return QStringLiteral("Unable to open com port: ") + QString::number(error);
+    return QCoreApplication::translate("CommPort", "Unable to open com port: ") + QString::number(error);
 }
 
 QString StateErrorText(int error)
 {
-    return QStringLiteral("Unable to set com state: ") + QString::number(error);
+    return QCoreApplication::translate("CommPort", "Unable to set com state: ") + QString::number(error);
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 
 #include "platform/DesktopApplicationsModule.h"
 
+#include <QCoreApplication>
+
 #include <gio/gio.h>
 
 #include <memory>
@@ -46,7 +48,8 @@ public:
             if (FromUtf8(g_app_info_get_id(G_APP_INFO(item->data))) == applicationId)
                 chosen = G_APP_INFO(item->data);
         if (!chosen) {
-            error = QStringLiteral("The application \"%1\" is not installed.").arg(applicationId);
+            error = QCoreApplication::translate("DesktopApplications", "The application \"%1\" is not installed.")
+                        .arg(applicationId);
             return false;
         }
         GFile *file = g_file_new_for_path(filePath.toUtf8().constData());
@@ -55,7 +58,8 @@ public:
         const bool started = g_app_info_launch(chosen, &files, nullptr, &failure);
         g_object_unref(file);
         if (!started) {
-            error = failure ? FromUtf8(failure->message) : QStringLiteral("The application did not start.");
+            error = failure ? FromUtf8(failure->message)
+                            : QCoreApplication::translate("DesktopApplications", "The application did not start.");
             g_clear_error(&failure);
         }
         return started;

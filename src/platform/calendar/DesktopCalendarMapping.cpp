@@ -4,6 +4,8 @@
 
 #include "platform/DesktopFileReads.h"
 
+#include <QCoreApplication>
+
 namespace Zandrel {
 
 namespace {
@@ -487,14 +489,15 @@ QString TMappedCalendarItem::UnmappedReason() const
 {
     QStringList reasons;
     for (const QString &zone : Calendar->UnknownZones())
-        reasons << QStringLiteral("its time zone \"%1\" is unknown").arg(zone);
+        reasons << QCoreApplication::translate("TCalendarEvents", "its time zone \"%1\" is unknown").arg(zone);
     if (const std::optional<TICalRule> rule = Calendar->Rule()) {
         if (PatternFromRule(*rule, Start(), RuleDayShift()).RecurrenceType == dtRecursOther)
-            reasons << QStringLiteral("its repeat rule \"%1\" has no form a repeat here can take")
+            reasons << QCoreApplication::translate("TCalendarEvents",
+                                                   "its repeat rule \"%1\" has no form a repeat here can take")
                            .arg(Calendar->Text("RRULE"));
     }
     if (!Calendar->Text("RDATE").isEmpty())
-        reasons << QStringLiteral("it repeats on single dates (RDATE) as well");
+        reasons << QCoreApplication::translate("TCalendarEvents", "it repeats on single dates (RDATE) as well");
     return reasons.join(QStringLiteral("; "));
 }
 

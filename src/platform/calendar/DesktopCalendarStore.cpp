@@ -9,6 +9,7 @@
 #include "platform/FileBatch.h"
 #include "platform/Registry.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -220,11 +221,12 @@ bool WriteCalendarFile(const QString &path, const QByteArray &bytes, QString *er
 {
     const auto fail = [&](const QString &why) {
         if (error)
-            *error = QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(path), why);
+            *error = QCoreApplication::translate("DesktopCalendar", "Cannot write %1: %2")
+                         .arg(QDir::toNativeSeparators(path), why);
         return false;
     };
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-        return fail(QStringLiteral("the folder cannot be made"));
+        return fail(QCoreApplication::translate("DesktopCalendar", "the folder cannot be made"));
     QString why;
     if (TFileBatch *batch = TFileBatch::Current())
         return batch->Write(path, bytes, &why) || fail(why);
@@ -272,7 +274,7 @@ bool TDesktopCalendarItem::Save()
 {
     Error.clear();
     if (Path.isEmpty() && DefaultFolder.isEmpty())
-        return Fail(QStringLiteral("There is no calendar folder to save to"));
+        return Fail(QCoreApplication::translate("DesktopCalendar", "There is no calendar folder to save to"));
     // A file of the user's changes only where the item's members did; one
     // they did not change at all is not written.
     std::unique_ptr<TICalendar> before = ItemAsRead();
@@ -317,26 +319,29 @@ bool TDesktopCalendarItem::Move(IDesktopCalendarFolder &folder)
     Error.clear();
     auto *target = dynamic_cast<TDesktopCalendarFolder *>(&folder);
     if (!target)
-        return Fail(QStringLiteral("The folder is not one of the calendar folders"));
+        return Fail(QCoreApplication::translate("DesktopCalendar", "The folder is not one of the calendar folders"));
     if (Path.isEmpty())
-        return Fail(QStringLiteral("The item has not been saved"));
+        return Fail(QCoreApplication::translate("DesktopCalendar", "The item has not been saved"));
     // A file still waiting in a batch is not in its place yet to be moved.
     if (TFileBatch *batch = TFileBatch::Current(); batch && batch->Holds(Path)) {
         QString why;
         if (!batch->Commit(&why))
-            return Fail(QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(Path), why));
+            return Fail(QCoreApplication::translate("DesktopCalendar", "Cannot write %1: %2")
+                            .arg(QDir::toNativeSeparators(Path), why));
     }
     const QFileInfo source(Path);
     if (QDir(source.absolutePath()) == QDir(target->Path()))
         return true;
     if (!QDir().mkpath(target->Path()))
-        return Fail(QStringLiteral("Cannot make the folder %1").arg(QDir::toNativeSeparators(target->Path())));
+        return Fail(QCoreApplication::translate("DesktopCalendar", "Cannot make the folder %1")
+                        .arg(QDir::toNativeSeparators(target->Path())));
     QString destination = QDir(target->Path()).filePath(source.fileName());
     if (QFileInfo::exists(destination))
         destination = QDir(target->Path()).filePath(NewFileName());
     QFile file(Path);
     if (!file.rename(destination))
-        return Fail(QStringLiteral("Cannot move %1: %2").arg(QDir::toNativeSeparators(Path), file.errorString()));
+        return Fail(QCoreApplication::translate("DesktopCalendar", "Cannot move %1: %2")
+                        .arg(QDir::toNativeSeparators(Path), file.errorString()));
     Path = destination;
     return true;
 }
@@ -379,8 +384,9 @@ TDesktopCalendarFolder::TDesktopCalendarFolder(const QString &path, int emptyTyp
                 if (!bytes)
                     continue;
                 if (ICalendarNestsDeeperThan(*bytes)) {
-                    Skipped << QStringLiteral("%1 was skipped: its components nest deeper than the %2 levels a "
-                                              "calendar file may have")
+                    Skipped << QCoreApplication::translate("DesktopCalendar",
+                                                           "%1 was skipped: its components nest deeper than the %2 "
+                                                           "levels a calendar file may have")
                                    .arg(QDir::toNativeSeparators(file))
                                    .arg(ICalendarNestingLimit);
                     continue;
@@ -392,13 +398,15 @@ TDesktopCalendarFolder::TDesktopCalendarFolder(const QString &path, int emptyTyp
                     // The items of a second calendar object behind the
                     // first would be lost without a word.
                     if (const qsizetype objects = bytes->toUpper().count("BEGIN:VCALENDAR"); objects > 1)
-                        Skipped << QStringLiteral("%1 holds %2 calendars one after the other; only the items of "
-                                                  "the first were read")
+                        Skipped << QCoreApplication::translate("DesktopCalendar",
+                                                               "%1 holds %2 calendars one after the other; only the "
+                                                               "items of the first were read")
                                        .arg(QDir::toNativeSeparators(file))
                                        .arg(objects);
                 }
                 else if (refused) // a file that simply holds no item is no news
-                    Skipped << QStringLiteral("%1 was skipped. %2").arg(QDir::toNativeSeparators(file), why);
+                    Skipped << QCoreApplication::translate("DesktopCalendar", "%1 was skipped. %2")
+                                   .arg(QDir::toNativeSeparators(file), why);
             }
         },
         [&] {
@@ -408,7 +416,8 @@ TDesktopCalendarFolder::TDesktopCalendarFolder(const QString &path, int emptyTyp
     if (cancelled) {
         // A folder read in part would show a part as the whole.
         parsed.clear();
-        Skipped << QStringLiteral("The reading of %1 was cancelled").arg(QDir::toNativeSeparators(path));
+        Skipped << QCoreApplication::translate("DesktopCalendar", "The reading of %1 was cancelled")
+                       .arg(QDir::toNativeSeparators(path));
     }
     for (TParsed &one : parsed)
         TakeItemsOf(one.File, std::move(one.Calendar), one.Bytes, isSafeFileName);

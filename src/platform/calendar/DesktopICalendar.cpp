@@ -6,6 +6,8 @@
 #include "platform/calendar/ICalendarModule.h"
 #include "platform/calendar/ICalendarNesting.h"
 
+#include <QCoreApplication>
+
 namespace Zandrel {
 
 namespace {
@@ -33,7 +35,8 @@ std::unique_ptr<TICalendar> TICalendar::Parse(const QByteArray &bytes, QString *
         if (refused)
             *refused = true;
         if (error)
-            *error = QStringLiteral("The file's components nest deeper than %1 levels").arg(ICalendarNestingLimit);
+            *error = QCoreApplication::translate("DesktopCalendar", "The file's components nest deeper than %1 levels")
+                         .arg(ICalendarNestingLimit);
         return nullptr;
     }
     const TProgramModule &module = ICalendarModule();

@@ -7,6 +7,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/RegularFiles.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
@@ -57,9 +58,10 @@ void T7650AppMan::LoadFromDisk(const QString &folder)
     if (read == TAppsFileRead::Read)
         unreadAppsFile_.LoadedWhole(appsFile);
     else
-        unreadAppsFile_.LoadedInPart(appsFile, read == TAppsFileRead::ForeignTag
-                                                   ? QStringLiteral("not an applications file")
-                                                   : QStringLiteral("damaged or cut short"));
+        unreadAppsFile_.LoadedInPart(appsFile,
+                                     read == TAppsFileRead::ForeignTag
+                                         ? QCoreApplication::translate("Applications", "not an applications file")
+                                         : QCoreApplication::translate("Applications", "damaged or cut short"));
 }
 
 bool T7650AppMan::SaveToDisk(const QString &folder, QString *error)
@@ -70,10 +72,12 @@ bool T7650AppMan::SaveToDisk(const QString &folder, QString *error)
             *error = fileManager_->ListingError();
         return false;
     }
-    if (!unreadAppsFile_.MayWrite(dir.filePath(AppsFileName),
-                                  QStringLiteral("\"%1\" could not be read and is kept; the applications were not "
-                                                 "saved."),
-                                  error))
+    if (!unreadAppsFile_.MayWrite(
+            dir.filePath(AppsFileName),
+            QCoreApplication::translate("Applications",
+                                        "\"%1\" could not be read and is kept; the applications were not "
+                                        "saved."),
+            error))
         return false;
     if (!SaveAppsFile(dir.filePath(AppsFileName), *applications_, spare_)) {
         if (error)

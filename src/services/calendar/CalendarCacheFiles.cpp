@@ -17,6 +17,7 @@
 #include "services/calendar/CalendarEntry.h"
 #include "services/calendar/CalendarKeyIndex.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -97,7 +98,9 @@ bool EnsureFolderOf(const QString &fileName, QString *error)
     const QString folder = QFileInfo(fileName).absolutePath();
     if (QFileInfo(folder).isDir() || QDir().mkdir(folder))
         return true;
-    return Fail(error, QStringLiteral("Cannot create the folder \"%1\"").arg(QDir::toNativeSeparators(folder)));
+    return Fail(error,
+                QCoreApplication::translate("TSymbianCalendar", "Cannot create the folder \"%1\"")
+                    .arg(QDir::toNativeSeparators(folder)));
 }
 
 bool WriteLines(const QByteArrayList &lines, QIODevice &device, const QByteArray &keyText, QString *error)
@@ -160,7 +163,9 @@ bool ReadCalendarCacheFile(TSymbianCalendar &calendar, const QString &fileName, 
         QString why = Zandrel::CurrentExceptionMessage();
         if (why.isEmpty())
             why = QStringLiteral("not a calendar file");
-        return Fail(error, QStringLiteral("\"%1\" could not be read: %2").arg(QDir::toNativeSeparators(fileName), why));
+        return Fail(error,
+                    QCoreApplication::translate("TSymbianCalendar", "\"%1\" could not be read: %2")
+                        .arg(QDir::toNativeSeparators(fileName), why));
     }
 
     TCalendarFileLoader loader(calendar, merge ? false : calendar.MatchPhoneIds);
@@ -275,7 +280,8 @@ bool TSymbianCalendar::WriteFileAtomically(const QString &fileName,
     if (Zandrel::SaveFileAtomically(fileName, write, &reason) == Zandrel::SaveResult::Saved)
         return true;
     return Fail(error,
-                QStringLiteral("\"%1\" could not be written: %2").arg(QDir::toNativeSeparators(fileName), reason));
+                QCoreApplication::translate("TSymbianCalendar", "\"%1\" could not be written: %2")
+                    .arg(QDir::toNativeSeparators(fileName), reason));
 }
 
 namespace {
@@ -501,7 +507,7 @@ bool WriteCacheFiles(std::vector<TCacheFileWrite> files, QString *reason)
             for (const TCacheFileWrite &file : files) {
                 QString failure;
                 if (Zandrel::SaveFileAtomically(file.FileName, file.Write, &failure) != Zandrel::SaveResult::Saved) {
-                    *why = QStringLiteral("\"%1\" could not be written: %2")
+                    *why = QCoreApplication::translate("TSymbianCalendar", "\"%1\" could not be written: %2")
                                .arg(QDir::toNativeSeparators(file.FileName), failure);
                     return false;
                 }
@@ -548,7 +554,10 @@ bool TSymbianCalendar::SaveToDisk(const QString &folder, TCalendarSet types, QSt
     QString refused;
     const auto mayWrite = [&](const QString &fileName) {
         return UnreadCacheFiles.MayWrite(
-            fileName, QStringLiteral("\"%1\" could not be read and is kept; the calendar was not saved."), &refused);
+            fileName,
+            QCoreApplication::translate("TSymbianCalendar",
+                                        "\"%1\" could not be read and is kept; the calendar was not saved."),
+            &refused);
     };
     // The records are taken now; joining, encoding and compressing them is
     // the worker's.

@@ -141,9 +141,11 @@ T7650CalendarBasicEntry *AddOrMerge(TSymbianCalendar &calendar, std::unique_ptr<
         // it over, and one UID bound to two entries would leave an export
         // to guess. The entry stays the item's; the new one comes unbound.
         if (item) {
-            const QString line = NotWholeLine(*item, QStringLiteral("it is now of another kind than the entry it "
-                                                                    "came in as before, and comes in as a new "
-                                                                    "entry beside it"));
+            const QString line = NotWholeLine(*item,
+                                              QCoreApplication::translate("TCalendarEvents",
+                                                                          "it is now of another kind than the entry it "
+                                                                          "came in as before, and comes in as a new "
+                                                                          "entry beside it"));
             TellLine(QStringLiteral("Calendar import"), line, report);
         }
         duplicate = nullptr;
@@ -184,9 +186,11 @@ T7650CalendarBasicEntry *AddOrMerge(TSymbianCalendar &calendar, std::unique_ptr<
         if (duplicate && !itemUid.isEmpty() && !duplicate->DesktopUid.isEmpty()
             && duplicate->DesktopUid != itemUid) {
             if (item) {
-                const QString line = NotWholeLine(*item, QStringLiteral("another item of the desktop's calendar "
-                                                                        "has the same subject, place and start, "
-                                                                        "and came in before it"));
+                const QString line = NotWholeLine(*item,
+                                                  QCoreApplication::translate("TCalendarEvents",
+                                                                              "another item of the desktop's calendar "
+                                                                              "has the same subject, place and start, "
+                                                                              "and came in before it"));
                 TellLine(QStringLiteral("Calendar import"), line, report);
             }
             return nullptr;

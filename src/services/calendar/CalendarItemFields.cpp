@@ -12,6 +12,7 @@
 
 #include "link/core/TraceLog.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 
 #include <cmath>
@@ -76,7 +77,10 @@ void NeedEveryYear(IDesktopCalendarItem &item, const TDesktopRecurrencePattern &
 {
     if (pattern.Interval > 1)
         throw EItemNotWhole(
-            NotWholeLine(item, QStringLiteral("no phone repeats every %1 years").arg(pattern.Interval)).toStdString());
+            NotWholeLine(
+                item,
+                QCoreApplication::translate("TCalendarEvents", "no phone repeats every %1 years").arg(pattern.Interval))
+                .toStdString());
 }
 
 // A pattern on the N-th of a set of weekdays that is neither one weekday
@@ -86,9 +90,10 @@ void NeedOneWeekday(IDesktopCalendarItem &item, int mask, const char *unit)
     if (mask == 127 || OnlyWeekdayOf(mask))
         return;
     const QString why = mask == 62 || mask == 65
-                            ? QStringLiteral("no phone repeats on the N-th working or weekend day of a %1")
-                            : QStringLiteral("no phone repeats on the N-th of several weekdays of a %1");
-    throw EItemNotWhole(NotWholeLine(item, why.arg(QLatin1String(unit))).toStdString());
+        ? QCoreApplication::translate("TCalendarEvents", "no phone repeats on the N-th working or weekend day of a %1")
+        : QCoreApplication::translate("TCalendarEvents", "no phone repeats on the N-th of several weekdays of a %1");
+    throw EItemNotWhole(
+        NotWholeLine(item, why.arg(QCoreApplication::translate("TCalendarEvents", unit))).toStdString());
 }
 
 // The kind an item names in its categories, as the export writes them;
@@ -160,7 +165,7 @@ void TakeRepeat(T7650CalendarBasicEntry &entry, IDesktopCalendarItem &item)
             AddDay(entry, [dayNum](TRecDay &day) { day.SetDayNum(dayNum); });
         break;
     case dtRecursMonthNth:
-        NeedOneWeekday(item, mask, "month");
+        NeedOneWeekday(item, mask, QT_TRANSLATE_NOOP("TCalendarEvents", "month"));
         entry.Interval = pattern.Interval;
         if (mask == 127) {
             entry.Recurrence = 3;
@@ -177,15 +182,17 @@ void TakeRepeat(T7650CalendarBasicEntry &entry, IDesktopCalendarItem &item)
         const QDate first = DatePart(entry.GetStartDate());
         if (pattern.MonthOfYear >= 1 && pattern.DayOfMonth >= 1
             && (pattern.MonthOfYear != first.month() || pattern.DayOfMonth != first.day()))
-            throw EItemNotWhole(NotWholeLine(item, QStringLiteral("it repeats yearly on another day than the "
-                                                                  "one it starts on"))
+            throw EItemNotWhole(NotWholeLine(item,
+                                             QCoreApplication::translate("TCalendarEvents",
+                                                                         "it repeats yearly on another day "
+                                                                         "than the one it starts on"))
                                     .toStdString());
         entry.Recurrence = 5;
         entry.Interval = 1;
         break;
     }
     case dtRecursYearNth:
-        NeedOneWeekday(item, mask, "year");
+        NeedOneWeekday(item, mask, QT_TRANSLATE_NOOP("TCalendarEvents", "year"));
         NeedEveryYear(item, pattern);
         entry.Interval = 1;
         if (mask == 127) {
@@ -199,7 +206,9 @@ void TakeRepeat(T7650CalendarBasicEntry &entry, IDesktopCalendarItem &item)
         // A rule of another form would come in as the model's daily
         // repeat for ever.
         throw EItemNotWhole(
-            NotWholeLine(item, QStringLiteral("its repeat rule has no form a phone holds")).toStdString());
+            NotWholeLine(item,
+                         QCoreApplication::translate("TCalendarEvents", "its repeat rule has no form a phone holds"))
+                .toStdString());
     }
     for (const QDate &day : item.ExceptionDates())
         entry.Exceptions.AddUnique(qint32(EncodeDateTime(day, QTime(0, 0))));
@@ -335,17 +344,21 @@ TMovedOccurrences MovedOccurrenceEntries(TSymbianCalendar &calendar, IDesktopCal
                 continue;
             // Bound to the occurrence, never to the series' own item.
             entry->DesktopUid = OccurrenceUid(item.Uid(), occurrence.Day);
-            line = NotWholeLine(item, QStringLiteral("its occurrence of %1 was moved to %2 and comes in as an "
-                                                     "entry of its own")
-                                          .arg(day, DecodeDateTime(entry->GetStartDate())
-                                                        .toString(QStringLiteral("yyyy-MM-dd HH:mm"))));
+            line = NotWholeLine(
+                item,
+                QCoreApplication::translate("TCalendarEvents",
+                                            "its occurrence of %1 was moved to %2 and "
+                                            "comes in as an entry of its own")
+                    .arg(day, DecodeDateTime(entry->GetStartDate()).toString(QStringLiteral("yyyy-MM-dd HH:mm"))));
             entries.emplace_back(std::move(entry), occurrence.Item);
         } catch (const EItemNotWhole &notWhole) {
             line = QString::fromStdString(notWhole.what());
         } catch (const std::exception &) {
-            line = NotWholeLine(item, QStringLiteral("its occurrence of %1 was moved, and the moved one cannot be "
-                                                     "read")
-                                          .arg(day));
+            line = NotWholeLine(item,
+                                QCoreApplication::translate("TCalendarEvents",
+                                                            "its occurrence of %1 was moved, and the moved "
+                                                            "one cannot be read")
+                                    .arg(day));
         }
         TellLine(QStringLiteral("Calendar import"), line, report);
     }
@@ -465,7 +478,8 @@ QString ItemName(IDesktopCalendarItem &item)
 // The line that names an item not taken over whole, then why.
 QString NotWholeLine(IDesktopCalendarItem &item, const QString &why)
 {
-    return QStringLiteral("%1 could not be taken over whole: %2").arg(ItemName(item), why);
+    return QCoreApplication::translate("TCalendarEvents", "%1 could not be taken over whole: %2")
+        .arg(ItemName(item), why);
 }
 
 // A time in whole minutes (both sides of a match are cut to the minute,

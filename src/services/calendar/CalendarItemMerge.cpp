@@ -13,6 +13,8 @@
 
 #include "services/calendar/CalendarItemFields.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <tuple>
 
@@ -158,7 +160,8 @@ bool LeftAsItIs(IDesktopCalendarItem &item, const TOutlookErrorText &errorText)
     const QString why = item.UnmappedReason();
     if (why.isEmpty())
         return false;
-    const QString line = NotWholeLine(item, why) + QStringLiteral("; its file was left as it is");
+    const QString line
+        = QCoreApplication::translate("TCalendarEvents", "%1; its file was left as it is").arg(NotWholeLine(item, why));
     TellLine(QStringLiteral("Calendar export"), line, errorText);
     return true;
 }

@@ -56,7 +56,8 @@ public:
         QString why;
         if (batch_.Commit(&why))
             return;
-        const QString text = QStringLiteral("The calendar files could not be written: %1").arg(why);
+        const QString text
+            = QCoreApplication::translate("TCalendarEvents", "The calendar files could not be written: %1").arg(why);
         CallLogger.Log(text);
         Guarded("CalendarOutlook.Report", [&] { ReportLine(errorText_, text); });
     }
@@ -72,8 +73,9 @@ private:
 void ReportTwin(T7650CalendarBasicEntry &entry, const TOutlookErrorText &errorText)
 {
     const QString name = EntryName(entry);
-    const QString line = QStringLiteral("%1 was not exported: more than one item or entry of that subject and time "
-                                        "could be its own, and none was chosen")
+    const QString line = QCoreApplication::translate("TCalendarEvents",
+                                                     "%1 was not exported: more than one item or entry of that "
+                                                     "subject and time could be its own, and none was chosen")
                              .arg(name);
     TellLine(QStringLiteral("Calendar export"), line, errorText);
 }
@@ -81,10 +83,11 @@ void ReportTwin(T7650CalendarBasicEntry &entry, const TOutlookErrorText &errorTe
 // The user hears of a moved occurrence an export did not make again.
 void ReportOrphan(T7650CalendarBasicEntry &entry, const TOutlookErrorText &errorText)
 {
-    const QString line =
-        QStringLiteral("\"%1\" (%2) was not exported: it is a moved occurrence of a repeating item that is no longer "
-                       "in the calendar folder")
-            .arg(entry.GetText(), DecodeDateTime(ItemStartOf(entry)).toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+    const QString line
+        = QCoreApplication::translate("TCalendarEvents",
+                                      "\"%1\" (%2) was not exported: it is a moved occurrence of a repeating item "
+                                      "that is no longer in the calendar folder")
+              .arg(entry.GetText(), DecodeDateTime(ItemStartOf(entry)).toString(QStringLiteral("yyyy-MM-dd HH:mm")));
     TellLine(QStringLiteral("Calendar export"), line, errorText);
 }
 

@@ -8,6 +8,7 @@
 #include "link/phone/PhoneSystemView.h"
 #include "services/files/GalleryNodes.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -52,7 +53,8 @@ void TFilesPhoneService::LoadFromDisk(const QString &folder)
     // Neither is a file that is no regular one read (a link, a FIFO): it
     // is kept aside as a damaged one is.
     if (!SpecialFolders().LoadFromFile(specials))
-        unreadSpecials_.LoadedInPart(specials, QStringLiteral("damaged lines, or not a regular file"));
+        unreadSpecials_.LoadedInPart(
+            specials, QCoreApplication::translate("FilesPhoneService", "damaged lines, or not a regular file"));
     else
         unreadSpecials_.LoadedWhole(specials);
 }
@@ -69,7 +71,9 @@ bool TFilesPhoneService::SaveToDisk(const QString &folder, bool force, QString *
     }
     const QString specials = dir.filePath(QString::fromLatin1(SpecialsFileName));
     if (!unreadSpecials_.MayWrite(
-            specials, QStringLiteral("\"%1\" could not be read and is kept; the special folders were not saved."),
+            specials,
+            QCoreApplication::translate("FilesPhoneService",
+                                        "\"%1\" could not be read and is kept; the special folders were not saved."),
             error))
         return false;
     if (!SpecialFolders().SaveToFile(specials)) {

@@ -13,6 +13,7 @@
 #include "platform/Exception.h"
 #include "services/log/n7650log.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -169,7 +170,8 @@ bool T7650Log::SaveToFile(const QString &path, QString *error) const
     if (saved)
         return true;
     if (error)
-        *error = QStringLiteral("\"%1\" could not be written: %2").arg(QFileInfo(path).fileName(), reason);
+        *error = QCoreApplication::translate("CallsLog", "\"%1\" could not be written: %2")
+                     .arg(QFileInfo(path).fileName(), reason);
     return false;
 }
 
@@ -272,7 +274,7 @@ bool T7650Log::LoadFromFile(const QString &path)
     if (!callLog)
         UnreadCacheFiles.LoadedInPart(path, QStringLiteral("not a call log"), Now());
     else if (LoadError)
-        UnreadCacheFiles.LoadedInPart(path, QStringLiteral("damaged or cut short"), Now());
+        UnreadCacheFiles.LoadedInPart(path, QCoreApplication::translate("CallsLog", "damaged or cut short"), Now());
     else
         UnreadCacheFiles.LoadedWhole(path);
     return true;
@@ -281,5 +283,7 @@ bool T7650Log::LoadFromFile(const QString &path)
 bool T7650Log::KeepUnreadCacheFile(const QString &path, QString *error)
 {
     return UnreadCacheFiles.MayWrite(
-        path, QStringLiteral("\"%1\" could not be read and is kept; the call log was not saved."), error, Now());
+        path,
+        QCoreApplication::translate("CallsLog", "\"%1\" could not be read and is kept; the call log was not saved."),
+        error, Now());
 }

@@ -11,6 +11,7 @@
 #include "services/log/CallsLogFile.h"
 #include "services/log/n7650log.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -54,7 +55,8 @@ bool T7650Log::SaveDirectionNamesToFile(const QString &path, QString *error) con
     if (Zandrel::SaveFileAtomically(path, write, &reason) == Zandrel::SaveResult::Saved)
         return true;
     if (error)
-        *error = QStringLiteral("\"%1\" could not be written: %2").arg(QFileInfo(path).fileName(), reason);
+        *error = QCoreApplication::translate("CallsLog", "\"%1\" could not be written: %2")
+                     .arg(QFileInfo(path).fileName(), reason);
     return false;
 }
 
@@ -82,5 +84,6 @@ void T7650Log::LoadDirectionNamesFromFile(const QString &path)
         return;
     }
     CallLogger.Log(QStringLiteral("Direction names not read from \"%1\"").arg(QFileInfo(path).fileName()));
-    UnreadCacheFiles.LoadedInPart(path, why.isEmpty() ? QStringLiteral("damaged or cut short") : why, Now());
+    UnreadCacheFiles.LoadedInPart(
+        path, why.isEmpty() ? QCoreApplication::translate("CallsLog", "damaged or cut short") : why, Now());
 }

@@ -7,6 +7,7 @@
 #include "platform/AnsiCodec.h"
 #include "platform/AtomicFile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
@@ -105,7 +106,8 @@ bool SaveMessagesBackup(const TMessagesBackupSnapshot &entries, const QString &f
     const QString folder = QFileInfo(fileName).absolutePath();
     if (!QDir().mkpath(folder)) {
         if (error)
-            *error = QStringLiteral("The folder \"%1\" could not be made.").arg(QDir::toNativeSeparators(folder));
+            *error = QCoreApplication::translate("T7650Messages", "The folder \"%1\" could not be made.")
+                         .arg(QDir::toNativeSeparators(folder));
         return false;
     }
     const auto write = [&](QIODevice &device, QString *reason) { return SaveMessagesBackup(entries, device, reason); };

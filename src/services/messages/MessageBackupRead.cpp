@@ -10,6 +10,7 @@
 #include "platform/AnsiCodec.h"
 #include "platform/DesktopFileReads.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
@@ -79,7 +80,7 @@ public:
 
     EBadBackupField Bad(int number) const
     {
-        return {QStringLiteral("line %1, field %2: \"%3\" is not a valid number.")
+        return {QCoreApplication::translate("T7650Messages", "line %1, field %2: \"%3\" is not a valid number.")
                     .arg(LineNumber)
                     .arg(number)
                     .arg(Text(number).left(40).toString())};
@@ -178,7 +179,9 @@ bool LoadMessagesBackup(T7650Messages &target, QIODevice &device, TBackupMergeMo
     // would be from a file that ended there.
     for (int i = 0; i < count; ++i) {
         if (lines[i].contains(QLatin1Char('\n')) || lines[i].contains(QLatin1Char('\r')))
-            return fail(QStringLiteral("line %1 is damaged: a line break inside the line.").arg(i + 1));
+            return fail(
+                QCoreApplication::translate("T7650Messages", "line %1 is damaged: a line break inside the line.")
+                    .arg(i + 1));
         std::unique_ptr<TMessageData> e;
         try {
             e = EntryOfLine(lines[i], i + 1, folder);
@@ -200,7 +203,9 @@ bool LoadMessagesBackup(T7650Messages &target, QIODevice &device, TBackupMergeMo
     }
     // A cut line would give an entry with a cut id or text: it is no entry.
     if (cut)
-        return fail(QStringLiteral("The file ends inside line %1; it may have been cut short.").arg(count + 1));
+        return fail(
+            QCoreApplication::translate("T7650Messages", "The file ends inside line %1; it may have been cut short.")
+                .arg(count + 1));
     if (const QString fault = MessageFolderShapeFault(target); !fault.isEmpty())
         return fail(fault);
     return true;

@@ -6,6 +6,7 @@
 #include "platform/AtomicFile.h"
 #include "services/messages/n7650msg.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QIODevice>
 #include <QRegularExpression>
@@ -151,7 +152,8 @@ TSaveFilter PartSaveFilter(int kind)
 {
     switch (kind) {
     case 3:
-        return {QStringLiteral("Text (*.txt)|*.txt|Unicode text (*.txt)|*.txt"), QStringLiteral("txt")};
+        return {QCoreApplication::translate("T7650Messages", "Text (*.txt)|*.txt|Unicode text (*.txt)|*.txt"),
+                QStringLiteral("txt")};
     case 4:
         return {QStringLiteral("HTML (*.html)|*.html"), QStringLiteral("html")};
     case 7:

@@ -22,6 +22,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/AnsiCodec.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -425,7 +426,10 @@ bool T7650Messages::LoadFromDisk(const QString &fileName, QString *error)
 bool T7650Messages::KeepUnreadCacheFile(const QString &fileName, QString *error)
 {
     return UnreadCacheFiles.MayWrite(
-        fileName, QStringLiteral("\"%1\" could not be read and is kept; the messages were not saved."), error);
+        fileName,
+        QCoreApplication::translate("T7650Messages",
+                                    "\"%1\" could not be read and is kept; the messages were not saved."),
+        error);
 }
 
 bool T7650Messages::LoadFromDevice(QIODevice &device, QString *error)
@@ -485,12 +489,13 @@ bool T7650Messages::LoadFromDevice(QIODevice &device, QString *error)
     };
     QStringList why;
     if (!damaged.isEmpty())
-        why << QStringLiteral("%1 of %2 lines could not be read (line %3)")
+        why << QCoreApplication::translate("T7650Messages", "%1 of %2 lines could not be read (line %3)")
                    .arg(damaged.size())
                    .arg(number)
                    .arg(firstTen(damaged));
     if (!circled.isEmpty())
-        why << QStringLiteral("folders hold each other (entry %1)").arg(firstTen(circled));
+        why << QCoreApplication::translate("T7650Messages", "folders hold each other (entry %1)")
+                   .arg(firstTen(circled));
     if (error)
         *error = why.join(QStringLiteral("; "));
     return false;

@@ -283,7 +283,8 @@ bool TNokiaProfiles::SaveToFile(const QString &fileName, QString *error, TProfil
     const QString folder = QFileInfo(fileName).absolutePath();
     if (!QDir().mkpath(folder)) {
         if (error)
-            *error = QStringLiteral("The folder \"%1\" could not be made").arg(QDir::toNativeSeparators(folder));
+            *error = QCoreApplication::translate("Profiles", "The folder \"%1\" could not be made")
+                         .arg(QDir::toNativeSeparators(folder));
         return false;
     }
     QString reason;
@@ -293,7 +294,8 @@ bool TNokiaProfiles::SaveToFile(const QString &fileName, QString *error, TProfil
     if (result == Zandrel::SaveResult::Saved)
         return true;
     if (error)
-        *error = QStringLiteral("\"%1\" could not be written: %2").arg(QFileInfo(fileName).fileName(), reason);
+        *error = QCoreApplication::translate("Profiles", "\"%1\" could not be written: %2")
+                     .arg(QFileInfo(fileName).fileName(), reason);
     return false;
 }
 
@@ -350,7 +352,8 @@ void TNokiaProfiles::LoadFromDisk(const QString &folder, bool markUnchanged)
     if (!loaded)
         UnreadCacheFiles.LoadedNone(fileName);
     else if (!whole)
-        UnreadCacheFiles.LoadedInPart(fileName, QStringLiteral("damaged lines or beyond a cache's size"));
+        UnreadCacheFiles.LoadedInPart(
+            fileName, QCoreApplication::translate("Profiles", "damaged lines or beyond a cache's size"));
     else
         UnreadCacheFiles.LoadedWhole(fileName);
     CacheLines = loaded && whole ? SaveToBytes(TProfileLineForm::Cache) : QByteArray();
@@ -362,7 +365,10 @@ bool TNokiaProfiles::SaveToDisk(const QString &folder, QString *error)
 {
     const QString fileName = QDir(folder).filePath(CacheFileName);
     if (!UnreadCacheFiles.MayWrite(
-            fileName, QStringLiteral("\"%1\" could not be read and is kept; the profiles were not saved."), error)
+            fileName,
+            QCoreApplication::translate("Profiles",
+                                        "\"%1\" could not be read and is kept; the profiles were not saved."),
+            error)
         || !SaveToFile(fileName, error, TProfileLineForm::Cache)) {
         UpToDate = false;
         return false;

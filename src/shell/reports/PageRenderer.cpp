@@ -5,6 +5,7 @@
 #include "platform/AtomicFile.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -103,7 +104,7 @@ bool MakePdf(const TPreparedPages &pages, const TPdfDocumentInfo &info, QIODevic
 {
     if (pages.IsEmpty()) {
         if (error)
-            *error = QStringLiteral("the report has no pages");
+            *error = QCoreApplication::translate("ReportOutput", "the report has no pages");
         return false;
     }
     QPdfWriter writer(&device);
@@ -115,7 +116,7 @@ bool MakePdf(const TPreparedPages &pages, const TPdfDocumentInfo &info, QIODevic
     QPainter painter;
     if (!painter.begin(&writer)) {
         if (error)
-            *error = QStringLiteral("the PDF could not be started");
+            *error = QCoreApplication::translate("ReportOutput", "the PDF could not be started");
         return false;
     }
     const qreal dotsPerMm = PdfDpi / PdfMmPerInch;
@@ -128,7 +129,7 @@ bool MakePdf(const TPreparedPages &pages, const TPdfDocumentInfo &info, QIODevic
     }
     if (!painter.end()) {
         if (error)
-            *error = QStringLiteral("the PDF could not be finished");
+            *error = QCoreApplication::translate("ReportOutput", "the PDF could not be finished");
         return false;
     }
     return true;
@@ -147,8 +148,9 @@ bool WritePreparedPdf(const TPreparedPages &pages, const TPdfDocumentInfo &info,
     const QByteArray &bytes = document.data();
     if (device.write(bytes) != bytes.size()) {
         if (error)
-            *error = device.errorString().isEmpty() ? QStringLiteral("the PDF could not be written")
-                                                    : device.errorString();
+            *error = device.errorString().isEmpty()
+                ? QCoreApplication::translate("ReportOutput", "the PDF could not be written")
+                : device.errorString();
         return false;
     }
     return true;

@@ -3,6 +3,8 @@
 #include "platform/AtomicFile.h"
 #include "shell/reports/PageGrid.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 namespace {
@@ -105,7 +107,7 @@ bool WritePreparedHtml(const TPreparedPages &pages, const QString &title, QIODev
 {
     if (pages.IsEmpty()) {
         if (error)
-            *error = QStringLiteral("the report has no pages");
+            *error = QCoreApplication::translate("ReportOutput", "the report has no pages");
         return false;
     }
     return Zandrel::WriteAllTo(device, PreparedHtmlBytes(pages, title), error);

@@ -5,6 +5,7 @@
 #include "platform/FileBatch.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageWriter>
@@ -52,15 +53,17 @@ bool WritePreparedPicture(const TPreparedPage &page, QIODevice &device, QString 
         return SetPictureError(error, writer.errorString());
     const QByteArray &bytes = picture.data();
     if (device.write(bytes) != bytes.size())
-        return SetPictureError(error, device.errorString().isEmpty() ? QStringLiteral("the picture could not be written")
-                                                                     : device.errorString());
+        return SetPictureError(error,
+                               device.errorString().isEmpty()
+                                   ? QCoreApplication::translate("ReportOutput", "the picture could not be written")
+                                   : device.errorString());
     return true;
 }
 
 bool WritePreparedPictures(const TPreparedPages &pages, const QString &fileName, QString *error)
 {
     if (pages.IsEmpty())
-        return SetPictureError(error, QStringLiteral("the report has no pages"));
+        return SetPictureError(error, QCoreApplication::translate("ReportOutput", "the report has no pages"));
     const QStringList names = PreparedPictureNames(fileName, pages.Pages.size());
     // Every page goes to its temporary file first; only when all are
     // written are they renamed into place, so a full disk on page n changes

@@ -6,6 +6,7 @@
 #include "shell/reports/PageGridTable.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 
 namespace {
 
@@ -37,7 +38,7 @@ bool MakePreparedRtf(const TPreparedPages &pages, QByteArray &rtf, QString *erro
 {
     if (pages.IsEmpty()) {
         if (error)
-            *error = QStringLiteral("the report has no pages");
+            *error = QCoreApplication::translate("ReportOutput", "the report has no pages");
         return false;
     }
     const TPreparedGridTable grid(pages);

@@ -4,6 +4,8 @@
 #include "exchange/tables/VExcelExport.h"
 #include "shell/reports/PageGridTable.h"
 
+#include <QCoreApplication>
+
 #include <functional>
 
 namespace {
@@ -17,7 +19,7 @@ bool RunSheetExport(const TPreparedPages &pages, QString *error,
 {
     if (pages.IsEmpty()) {
         if (error)
-            *error = QStringLiteral("the report has no pages");
+            *error = QCoreApplication::translate("ReportOutput", "the report has no pages");
         return false;
     }
     const TPreparedGridTable grid(pages);

@@ -4,6 +4,8 @@
 #include "platform/AtomicFile.h"
 #include "shell/reports/PageGrid.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 namespace {
@@ -94,7 +96,7 @@ bool RefuseEmptyReport(const TPreparedPages &pages, QString *error)
     if (!pages.IsEmpty())
         return false;
     if (error)
-        *error = QStringLiteral("the report has no pages");
+        *error = QCoreApplication::translate("ReportOutput", "the report has no pages");
     return true;
 }
 

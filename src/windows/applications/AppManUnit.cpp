@@ -166,8 +166,8 @@ void TAppManForm::CreateActions()
     connect(AppsList, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { PopupList->popup(AppsList->viewport()->mapToGlobal(at)); });
 
-    installDialog_.Filter = QStringLiteral("Symbain install files (*.sis;*.sisx)|*.sis;*.sisx|Java archive files "
-                                           "(*.jar)|*.jar;*.jad|All types|*.sis;*.sisx;*.jar;*.jad");
+    installDialog_.Filter = tr("Symbain install files (*.sis;*.sisx)|*.sis;*.sisx|Java archive files "
+                               "(*.jar)|*.jar;*.jad|All types|*.sis;*.sisx;*.jar;*.jad");
     installDialog_.MustExist = true;
 }
 

@@ -69,9 +69,10 @@ QString GalleryAddedText(int fileModelKind, int written, int chosen)
 {
     if (written <= 0)
         return {};
-    const char *text = fileModelKind == pmkSounds   ? "%1 of %2 melodies added successfully"
-                       : fileModelKind == pmkVideos ? "%1 of %2 videos added successfully"
-                                                    : "%1 of %2 images added successfully.";
+    const char *text = fileModelKind == pmkSounds
+        ? QT_TRANSLATE_NOOP("TGalleryForm", "%1 of %2 melodies added successfully")
+        : fileModelKind == pmkVideos ? QT_TRANSLATE_NOOP("TGalleryForm", "%1 of %2 videos added successfully")
+                                     : QT_TRANSLATE_NOOP("TGalleryForm", "%1 of %2 images added successfully.");
     return GalleryFormTexts::tr(text).arg(written).arg(chosen);
 }
 
@@ -317,8 +318,8 @@ void TGalleryForm::PlayItemClick()
     QString local = LocalCopyOf(path);
     if (local.isEmpty() && IsPhoneConnected()) {
         const char *question = MediaKind == 2
-                                   ? "To playback the video you need read it from the phone. Proceed?"
-                                   : "To playback the melody you need read it from the phone. Proceed?";
+            ? QT_TRANSLATE_NOOP("TGalleryForm", "To playback the video you need read it from the phone. Proceed?")
+            : QT_TRANSLATE_NOOP("TGalleryForm", "To playback the melody you need read it from the phone. Proceed?");
         if (host_.ShowMessageBox(QMessageBox::Question, GalleryFormTexts::tr(question),
                                  QMessageBox::Yes | QMessageBox::No)
             != QMessageBox::Yes)

@@ -32,9 +32,10 @@ const TFileRec *SavedRowOfPath(const TGalleryFilesModel &rows, const QString &pa
 
 QString SavedCountText(int fileModelKind, int saved, int count)
 {
-    const char *text = fileModelKind == pmkSounds   ? "%1 of %2 melodies saved successfully"
-                       : fileModelKind == pmkVideos ? "%1 of %2 videos saved successfully"
-                                                    : "%1 of %2 images saved successfully.";
+    const char *text = fileModelKind == pmkSounds
+        ? QT_TRANSLATE_NOOP("TGalleryForm", "%1 of %2 melodies saved successfully")
+        : fileModelKind == pmkVideos ? QT_TRANSLATE_NOOP("TGalleryForm", "%1 of %2 videos saved successfully")
+                                     : QT_TRANSLATE_NOOP("TGalleryForm", "%1 of %2 images saved successfully.");
     return GalleryFormTexts::tr(text).arg(saved).arg(count);
 }
 
@@ -111,9 +112,9 @@ void TGallerySaveCommands::SaveFilesToFolder(const QStringList &paths)
         return;
     }
 
-    const char *caption = kind == pmkSounds   ? "Select directory to save melodies"
-                          : kind == pmkVideos ? "Select directory to save videos"
-                                              : "Select directory to save images";
+    const char *caption = kind == pmkSounds ? QT_TRANSLATE_NOOP("TGalleryForm", "Select directory to save melodies")
+        : kind == pmkVideos                 ? QT_TRANSLATE_NOOP("TGalleryForm", "Select directory to save videos")
+                                            : QT_TRANSLATE_NOOP("TGalleryForm", "Select directory to save images");
     const QString startFolder = dialog.FileName.isEmpty() ? dialog.InitialDir
                                                           : QFileInfo(dialog.FileName).absolutePath();
     const QString folder =

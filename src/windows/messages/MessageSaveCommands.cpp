@@ -156,18 +156,18 @@ bool TMessageSaveCommands::PrepareMessageForSave(const TMessageData &entry, QStr
         const QString name = CleanFileName(m.Details) + QLatin1Char(' ') + MessageDateStamp(m.Date);
         switch (m.Bio.GetBioKind()) {
         case BioVCalendar:
-            SetSaveFilter(QStringLiteral("vCalendar files (*.vcs)|*.vcs"), QStringLiteral("vcs"));
+            SetSaveFilter(tr("vCalendar files (*.vcs)|*.vcs"), QStringLiteral("vcs"));
             content = SavedTextBytes(DecodeBioText(m.Bio.BioData));
             fileName = name + QLatin1String(".vcs");
             break;
         case BioVCard:
-            SetSaveFilter(QStringLiteral("vCard files (*.vcf)|*.vcf"), QStringLiteral("vcf"));
+            SetSaveFilter(tr("vCard files (*.vcf)|*.vcf"), QStringLiteral("vcf"));
             content = SavedTextBytes(DecodeBioText(m.Bio.BioData));
             fileName = name + QLatin1String(".vcf");
             break;
         default:
             // No decoder: the empty content is reported when it is saved.
-            SetSaveFilter(QStringLiteral("Text Documents (*.txt)|*.txt|All files (*.*)|*.*"), QStringLiteral("txt"));
+            SetSaveFilter(tr("Text Documents (*.txt)|*.txt|All files (*.*)|*.*"), QStringLiteral("txt"));
             fileName = name + QLatin1String(".txt");
             break;
         }
@@ -184,7 +184,7 @@ bool TMessageSaveCommands::PrepareMessageForSave(const TMessageData &entry, QStr
     const TSaveFilter filter = PartSaveFilter(m.GetMimePartKind());
     SetSaveFilter(filter.Filter, filter.DefaultExt);
     if (IsTextCategory(category))
-        SetSaveFilter(QStringLiteral("Text Documents (*.txt)|*.txt"), QStringLiteral("txt"));
+        SetSaveFilter(tr("Text Documents (*.txt)|*.txt"), QStringLiteral("txt"));
     return true;
 }
 
@@ -220,7 +220,7 @@ void TMessageSaveCommands::SaveMessagesToSingleFile(const QList<TMessageData *> 
     const TMessageData *folder = messages->FindEntry(folderId);
     if (ShownFolderId && !folder)
         return;
-    SetSaveFilter(QStringLiteral("Text Documents (*.txt)|*.txt"), QStringLiteral("txt"));
+    SetSaveFilter(tr("Text Documents (*.txt)|*.txt"), QStringLiteral("txt"));
     SaveItemDialog.FileName = folder ? CleanFileName(FolderDisplayName(*folder)) : QString();
     const QStringList chosen = AskSaveFile();
     if (chosen.isEmpty())
@@ -343,11 +343,11 @@ bool TMessageSaveCommands::SaveContentToFile(const TMessageData &entry, const QB
             break;
         case BioVCalendar:
             content = SavedTextBytes(DecodeBioText(m.Bio.BioData));
-            SetSaveFilter(QStringLiteral("vCalendar files (*.vcs)|*.vcs"), QStringLiteral("vcs"));
+            SetSaveFilter(tr("vCalendar files (*.vcs)|*.vcs"), QStringLiteral("vcs"));
             break;
         case BioVCard:
             content = SavedTextBytes(DecodeBioText(m.Bio.BioData));
-            SetSaveFilter(QStringLiteral("vCard files (*.vcf)|*.vcf"), QStringLiteral("vcf"));
+            SetSaveFilter(tr("vCard files (*.vcf)|*.vcf"), QStringLiteral("vcf"));
             break;
         default:
             SetSaveFilter(QStringLiteral("All files (*.*)|*.*"), QString());

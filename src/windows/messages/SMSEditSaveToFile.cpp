@@ -48,7 +48,8 @@ bool BuildSaveText(const T7650Messages &messages, qint32 entryId, QString &text,
     const int partKind = m.GetMimePartKind();
     TSaveFilter filter = PartSaveFilter(partKind);
     if (textMessage && !IsMediaPartKind(partKind))
-        filter = {QStringLiteral("Text Documents (*.txt)|*.txt|All files (*.*)|*.*"), QStringLiteral("txt")};
+        filter = {QCoreApplication::translate("TMessagesForm", "Text Documents (*.txt)|*.txt|All files (*.*)|*.*"),
+                  QStringLiteral("txt")};
     dialog.Filter = filter.Filter;
     dialog.DefaultExt = filter.DefaultExt;
     return true;
@@ -74,8 +75,10 @@ void SaveShownMessageToFile(IShellHost &host, QWidget *owner, const T7650Message
     try {
         QString reason;
         if (entry && WriteTextFile(text, path, entry->Message.Date, &reason))
-            host.ShowMessageBox(QMessageBox::Information, EditorSaveTr("File %1 is saved successfully").arg(path),
-                                QMessageBox::Ok);
+            host.ShowMessageBox(
+                QMessageBox::Information,
+                EditorSaveTr(QT_TRANSLATE_NOOP("TMessagesForm", "File %1 is saved successfully")).arg(path),
+                QMessageBox::Ok);
         else
             host.ShowMessageBox(QMessageBox::Critical,
                                 EditorSaveTr("Error saving %1 :").arg(path)

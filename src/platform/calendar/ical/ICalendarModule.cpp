@@ -7,6 +7,7 @@
 
 #include "platform/calendar/ICalendarNesting.h"
 
+#include <QCoreApplication>
 #include <QTimeZone>
 #include <QUuid>
 
@@ -498,14 +499,19 @@ icalcomponent *FirstCalendarOf(const char *text, bool *tooDeep, QString *tooLong
         const int inner = depth.Current();
         const bool inItem = outer >= 2 || inner >= 2;
         if (++fileLines > ICalendarFileLineLimit)
-            *tooLong = QStringLiteral("The file holds more than the %1 lines a calendar file may have")
+            *tooLong = QCoreApplication::translate("DesktopCalendar",
+                                                   "The file holds more than the %1 lines a calendar file may have")
                            .arg(ICalendarFileLineLimit);
         else if (inItem && ++itemLines > ICalendarLineLimit)
-            *tooLong = QStringLiteral("The file holds an item of more than the %1 lines a calendar item may have")
-                           .arg(ICalendarLineLimit);
+            *tooLong
+                = QCoreApplication::translate(
+                      "DesktopCalendar", "The file holds an item of more than the %1 lines a calendar item may have")
+                      .arg(ICalendarLineLimit);
         else if (!inItem && ++calendarLines > ICalendarLineLimit)
-            *tooLong = QStringLiteral("The file holds more than the %1 lines a calendar may have outside its items")
-                           .arg(ICalendarLineLimit);
+            *tooLong
+                = QCoreApplication::translate(
+                      "DesktopCalendar", "The file holds more than the %1 lines a calendar may have outside its items")
+                      .arg(ICalendarLineLimit);
         if (!tooLong->isEmpty()) {
             icalmemory_free_buffer(line);
             break;
@@ -646,16 +652,17 @@ std::unique_ptr<TICalendar> ParseLibICalendar(const QByteArray &bytes, QString *
         return fail(why);
     };
     if (bytes.contains('\0'))
-        return fail(QStringLiteral("The file is not a text file"));
+        return fail(QCoreApplication::translate("DesktopCalendar", "The file is not a text file"));
     bool tooDeep = false;
     QString tooLong;
     icalcomponent *parsed = FirstCalendarOf(bytes.constData(), &tooDeep, &tooLong);
     if (tooDeep)
-        return refuse(QStringLiteral("The file's components nest deeper than %1 levels").arg(ICalendarNestingLimit));
+        return refuse(QCoreApplication::translate("DesktopCalendar", "The file's components nest deeper than %1 levels")
+                          .arg(ICalendarNestingLimit));
     if (!tooLong.isEmpty())
         return refuse(tooLong);
     if (!parsed)
-        return fail(QStringLiteral("The file holds no iCalendar object"));
+        return fail(QCoreApplication::translate("DesktopCalendar", "The file holds no iCalendar object"));
     auto parts = std::make_unique<TLibICalendarParts>();
     parts->Own(parsed);
     for (icalcomponent *c = icalcomponent_get_first_component(parts->Root, ICAL_ANY_COMPONENT); c;
@@ -667,15 +674,18 @@ std::unique_ptr<TICalendar> ParseLibICalendar(const QByteArray &bytes, QString *
         }
     }
     if (!parts->Item)
-        return fail(QStringLiteral("The file holds no appointment, task or journal entry"));
+        return fail(
+            QCoreApplication::translate("DesktopCalendar", "The file holds no appointment, task or journal entry"));
     // The parser's notes on lines it could not read would otherwise be
     // written back into the file as properties of their own.
     icalcomponent_strip_errors(parts->Root);
     // Refused before anyone asks a time in it (the parts go with `parts`).
     if (const QString zone = RunawayZoneOf(parts->Root); !zone.isEmpty())
-        return refuse(QStringLiteral("The file's time zone \"%1\" changes more often than the %2 times a zone may")
-                          .arg(zone)
-                          .arg(ICalendarZoneChangeLimit));
+        return refuse(
+            QCoreApplication::translate("DesktopCalendar",
+                                        "The file's time zone \"%1\" changes more often than the %2 times a zone may")
+                .arg(zone)
+                .arg(ICalendarZoneChangeLimit));
     return std::unique_ptr<TICalendar>(new TLibICalendar(std::move(parts)));
 }
 

@@ -219,9 +219,9 @@ void TVCardEditForm::CreateMediaControls()
     SaveImageDialog.Kind = TFileDialogSetup::Save;
     SaveImageDialog.Title = tr("Save Image");
     SaveImageDialog.DefaultExt = QStringLiteral("jpg");
-    SaveImageDialog.Filter = QStringLiteral("All (*.gif;*.jpg;*.jpeg;*.bmp;*.ico;*.emf;*.wmf)|*.gif;*.jpg;*.jpeg;"
-                                            "*.bmp|CompuServe GIF Image (*.gif)|*.gif|JPEG Image File (*.jpg)|"
-                                            "*.jpg|JPEG Image File (*.jpeg)|*.jpeg|Bitmaps (*.bmp)|*.bmp");
+    SaveImageDialog.Filter = tr("All (*.gif;*.jpg;*.jpeg;*.bmp;*.ico;*.emf;*.wmf)|*.gif;*.jpg;*.jpeg;"
+                                "*.bmp|CompuServe GIF Image (*.gif)|*.gif|JPEG Image File (*.jpg)|"
+                                "*.jpg|JPEG Image File (*.jpeg)|*.jpeg|Bitmaps (*.bmp)|*.bmp");
     SaveImageDialog.OverwritePrompt = true;
 
     const TFillingScope filling(Filling);
