@@ -21,6 +21,21 @@
     </message>
 </context>
 <context>
+    <name>Applications</name>
+    <message>
+        <source>not an applications file</source>
+        <translation>keine Anwendungsdatei</translation>
+    </message>
+    <message>
+        <source>damaged or cut short</source>
+        <translation>beschädigt oder abgeschnitten</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; could not be read and is kept; the applications were not saved.</source>
+        <translation>„%1“ konnte nicht gelesen werden und bleibt erhalten; die Anwendungen wurden nicht gespeichert.</translation>
+    </message>
+</context>
+<context>
     <name>BackupFile</name>
     <message>
         <source>%1 could not be backed up: it was never read from the phone, and no earlier read of it is kept. Please read the phone&apos;s data first.</source>
@@ -78,6 +93,150 @@
         <source>The backup could not be written to the folder &quot;%1&quot;: %2</source>
         <translation>Die Sicherung konnte nicht in den Ordner „%1“ geschrieben werden: %2</translation>
     </message>
+    <message>
+        <source>RC6: Key must be between 1 and 156 bytes</source>
+        <translation>RC6: Der Schlüssel muss zwischen 1 und 156 Bytes lang sein</translation>
+    </message>
+</context>
+<context>
+    <name>BackupHistory</name>
+    <message>
+        <source>It is larger than a backup history can be.</source>
+        <translation>Sie ist größer, als ein Sicherungsverlauf sein kann.</translation>
+    </message>
+    <message>
+        <source>A record is damaged or cut short.</source>
+        <translation>Ein Datensatz ist beschädigt oder abgeschnitten.</translation>
+    </message>
+    <message>
+        <source>The backup history &quot;%1&quot; could not be read whole: %2</source>
+        <translation>Der Sicherungsverlauf „%1“ konnte nicht vollständig gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>The backup history &quot;%1&quot; could not be read whole and was kept as &quot;%2&quot;: %3</source>
+        <translation>Der Sicherungsverlauf „%1“ konnte nicht vollständig gelesen werden und wurde als „%2“ aufbewahrt: %3</translation>
+    </message>
+    <message>
+        <source>The backup history &quot;%1&quot; could not be read whole and is kept; it was not saved.</source>
+        <translation>Der Sicherungsverlauf „%1“ konnte nicht vollständig gelesen werden und bleibt erhalten; er wurde nicht gespeichert.</translation>
+    </message>
+</context>
+<context>
+    <name>Cabinet</name>
+    <message>
+        <source>Failure opening file to be stored in cabinet</source>
+        <translation>Fehler beim Öffnen einer Datei, die in das CAB-Archiv aufgenommen werden soll</translation>
+    </message>
+    <message>
+        <source>Failure reading file to be stored in cabinet</source>
+        <translation>Fehler beim Lesen einer Datei, die in das CAB-Archiv aufgenommen werden soll</translation>
+    </message>
+    <message>
+        <source>Insufficient memory in FCI</source>
+        <translation>Nicht genügend Speicher zum Packen des CAB-Archivs</translation>
+    </message>
+    <message>
+        <source>Could not create a temporary file</source>
+        <translation>Eine temporäre Datei konnte nicht angelegt werden</translation>
+    </message>
+    <message>
+        <source>Could not create cabinet file</source>
+        <translation>Die CAB-Datei konnte nicht angelegt werden</translation>
+    </message>
+    <message>
+        <source>Cannot open the cabinet &quot;%1&quot;: %2</source>
+        <translation>Das CAB-Archiv „%1“ kann nicht geöffnet werden: %2</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is no readable cabinet: %2</source>
+        <translation>„%1“ ist kein lesbares CAB-Archiv: %2</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is a link; nothing is extracted through it</source>
+        <translation>„%1“ ist eine Verknüpfung; durch sie wird nichts entpackt</translation>
+    </message>
+    <message>
+        <source>Cannot create the folder &quot;%1&quot;</source>
+        <translation>Der Ordner „%1“ kann nicht angelegt werden</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is a file, not a folder</source>
+        <translation>„%1“ ist eine Datei, kein Ordner</translation>
+    </message>
+    <message>
+        <source>The cabinet &quot;%1&quot; holds the unsafe name &quot;%2&quot;; nothing was extracted</source>
+        <translation>Das CAB-Archiv „%1“ enthält den unsicheren Namen „%2“; es wurde nichts entpackt</translation>
+    </message>
+    <message>
+        <source>The cabinet &quot;%1&quot; would unpack to %2 MB, more than the %3 MB a cabinet of its size may hold; nothing was extracted</source>
+        <translation>Das CAB-Archiv „%1“ würde %2 MB ergeben, mehr als die %3 MB, die ein CAB-Archiv seiner Größe enthalten darf; es wurde nichts entpackt</translation>
+    </message>
+    <message>
+        <source>Cannot create a working folder in &quot;%1&quot;</source>
+        <translation>In „%1“ kann kein Arbeitsordner angelegt werden</translation>
+    </message>
+    <message>
+        <source>The cabinet &quot;%1&quot; is damaged: %2</source>
+        <translation>Das CAB-Archiv „%1“ ist beschädigt: %2</translation>
+    </message>
+    <message>
+        <source>The cabinet &quot;%1&quot; could not be extracted: %2</source>
+        <translation>Das CAB-Archiv „%1“ konnte nicht entpackt werden: %2</translation>
+    </message>
+    <message>
+        <source>%1: the folder does not exist</source>
+        <translation>%1: Der Ordner existiert nicht</translation>
+    </message>
+    <message>
+        <source>LZX folders are read but not written</source>
+        <translation>LZX-Ordner werden gelesen, aber nicht geschrieben</translation>
+    </message>
+    <message>
+        <source>%1 is larger than a cabinet can hold</source>
+        <translation>%1 ist größer, als ein CAB-Archiv fassen kann</translation>
+    </message>
+    <message>
+        <source>The files are larger than one cabinet can hold</source>
+        <translation>Die Dateien sind größer, als ein CAB-Archiv fassen kann</translation>
+    </message>
+</context>
+<context>
+    <name>CacheFile</name>
+    <message>
+        <source>The text of the cache file ended before its size</source>
+        <translation>Der Text der Cache-Datei endete vor seiner angegebenen Größe</translation>
+    </message>
+    <message>
+        <source>The text of the cache file cannot be read again</source>
+        <translation>Der Text der Cache-Datei kann nicht erneut gelesen werden</translation>
+    </message>
+    <message>
+        <source>File &quot;%1&quot; is larger than a cache file can be</source>
+        <translation>Die Datei „%1“ ist größer, als eine Cache-Datei sein kann</translation>
+    </message>
+    <message>
+        <source>Cannot write the cache file. %1</source>
+        <translation>Die Cache-Datei kann nicht geschrieben werden. %1</translation>
+    </message>
+    <message>
+        <source>The file could not be written</source>
+        <translation>Die Datei konnte nicht geschrieben werden</translation>
+    </message>
+</context>
+<context>
+    <name>CallsLog</name>
+    <message>
+        <source>&quot;%1&quot; could not be written: %2</source>
+        <translation>„%1“ konnte nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>damaged or cut short</source>
+        <translation>beschädigt oder abgeschnitten</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; could not be read and is kept; the call log was not saved.</source>
+        <translation>„%1“ konnte nicht gelesen werden und bleibt erhalten; das Anrufprotokoll wurde nicht gespeichert.</translation>
+    </message>
 </context>
 <context>
     <name>CallsLogTexts</name>
@@ -99,6 +258,60 @@
     </message>
 </context>
 <context>
+    <name>CommPort</name>
+    <message>
+        <source>Unable to open com port: </source>
+        <translation>Die serielle Schnittstelle kann nicht geöffnet werden: </translation>
+    </message>
+    <message>
+        <source>Unable to set com state: </source>
+        <translation>Die Einstellungen der seriellen Schnittstelle können nicht gesetzt werden: </translation>
+    </message>
+</context>
+<context>
+    <name>CompressErrors</name>
+    <message>
+        <source>Source too large for a compressed archive</source>
+        <translation>Die Quelle ist zu groß für ein komprimiertes Archiv</translation>
+    </message>
+    <message>
+        <source>Could not compress data, will store instead</source>
+        <translation>Die Daten konnten nicht komprimiert werden und werden stattdessen unkomprimiert gespeichert</translation>
+    </message>
+    <message>
+        <source>Unrecognized compression method: &quot;%1&quot; in header</source>
+        <translation>Unbekanntes Komprimierungsverfahren „%1“ im Kopf</translation>
+    </message>
+    <message>
+        <source>Expand can&apos;t handle caMulti archive type in compressed header</source>
+        <translation>Der Archivtyp caMulti im komprimierten Kopf kann nicht entpackt werden</translation>
+    </message>
+    <message>
+        <source>Bad checksum during expansion -- data may be invalid</source>
+        <translation>Falsche Prüfsumme beim Entpacken – die Daten sind möglicherweise ungültig</translation>
+    </message>
+    <message>
+        <source>Archive claims %1 bytes, more than the %2 bytes it may expand to</source>
+        <translation>Das Archiv gibt %1 Bytes an, mehr als die %2 Bytes, auf die es sich entpacken darf</translation>
+    </message>
+    <message>
+        <source>File locked -- valid key required</source>
+        <translation>Datei gesperrt – ein gültiger Schlüssel ist nötig</translation>
+    </message>
+    <message>
+        <source>Bad decode table in archive!</source>
+        <translation>Fehlerhafte Dekodiertabelle im Archiv!</translation>
+    </message>
+    <message>
+        <source>Compressed data ended early</source>
+        <translation>Die komprimierten Daten endeten vorzeitig</translation>
+    </message>
+    <message>
+        <source>The text to compress ended before its size</source>
+        <translation>Der zu komprimierende Text endete vor seiner angegebenen Größe</translation>
+    </message>
+</context>
+<context>
     <name>CrashReportData</name>
     <message>
         <source>Out of memory</source>
@@ -107,6 +320,229 @@
     <message>
         <source>Please check the disk is not full and you have write privileges for this directory.</source>
         <translation>Bitte prüfen Sie, ob der Datenträger voll ist und ob Sie in diesem Ordner Schreibrechte haben.</translation>
+    </message>
+</context>
+<context>
+    <name>DesktopApplications</name>
+    <message>
+        <source>The application &quot;%1&quot; is not installed.</source>
+        <translation>Die Anwendung „%1“ ist nicht installiert.</translation>
+    </message>
+    <message>
+        <source>The application did not start.</source>
+        <translation>Die Anwendung wurde nicht gestartet.</translation>
+    </message>
+</context>
+<context>
+    <name>DesktopCalendar</name>
+    <message>
+        <source>Cannot write %1: %2</source>
+        <translation>%1 kann nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>the folder cannot be made</source>
+        <translation>der Ordner kann nicht angelegt werden</translation>
+    </message>
+    <message>
+        <source>There is no calendar folder to save to</source>
+        <translation>Es gibt keinen Kalenderordner zum Speichern</translation>
+    </message>
+    <message>
+        <source>The folder is not one of the calendar folders</source>
+        <translation>Der Ordner ist keiner der Kalenderordner</translation>
+    </message>
+    <message>
+        <source>The item has not been saved</source>
+        <translation>Das Element wurde nicht gespeichert</translation>
+    </message>
+    <message>
+        <source>Cannot make the folder %1</source>
+        <translation>Der Ordner %1 kann nicht angelegt werden</translation>
+    </message>
+    <message>
+        <source>Cannot move %1: %2</source>
+        <translation>%1 kann nicht verschoben werden: %2</translation>
+    </message>
+    <message>
+        <source>%1 was skipped: its components nest deeper than the %2 levels a calendar file may have</source>
+        <translation>%1 wurde übersprungen: Ihre Bestandteile sind tiefer verschachtelt als die %2 Ebenen, die eine Kalenderdatei haben darf</translation>
+    </message>
+    <message>
+        <source>%1 holds %2 calendars one after the other; only the items of the first were read</source>
+        <translation>%1 enthält %2 Kalender hintereinander; nur die Elemente des ersten wurden gelesen</translation>
+    </message>
+    <message>
+        <source>%1 was skipped. %2</source>
+        <translation>%1 wurde übersprungen. %2</translation>
+    </message>
+    <message>
+        <source>The reading of %1 was cancelled</source>
+        <translation>Das Lesen von %1 wurde abgebrochen</translation>
+    </message>
+    <message>
+        <source>The file&apos;s components nest deeper than %1 levels</source>
+        <translation>Die Bestandteile der Datei sind tiefer als %1 Ebenen verschachtelt</translation>
+    </message>
+    <message>
+        <source>The file holds more than the %1 lines a calendar file may have</source>
+        <translation>Die Datei enthält mehr als die %1 Zeilen, die eine Kalenderdatei haben darf</translation>
+    </message>
+    <message>
+        <source>The file holds an item of more than the %1 lines a calendar item may have</source>
+        <translation>Die Datei enthält ein Element mit mehr als den %1 Zeilen, die ein Kalenderelement haben darf</translation>
+    </message>
+    <message>
+        <source>The file holds more than the %1 lines a calendar may have outside its items</source>
+        <translation>Die Datei enthält mehr als die %1 Zeilen, die ein Kalender außerhalb seiner Elemente haben darf</translation>
+    </message>
+    <message>
+        <source>The file is not a text file</source>
+        <translation>Die Datei ist keine Textdatei</translation>
+    </message>
+    <message>
+        <source>The file holds no iCalendar object</source>
+        <translation>Die Datei enthält kein iCalendar-Objekt</translation>
+    </message>
+    <message>
+        <source>The file holds no appointment, task or journal entry</source>
+        <translation>Die Datei enthält keinen Termin, keine Aufgabe und keinen Journaleintrag</translation>
+    </message>
+    <message>
+        <source>The file&apos;s time zone &quot;%1&quot; changes more often than the %2 times a zone may</source>
+        <translation>Die Zeitzone „%1“ der Datei wechselt öfter als die %2 Male, die eine Zone darf</translation>
+    </message>
+</context>
+<context>
+    <name>DesktopContacts</name>
+    <message>
+        <source>The contacts folder %1 cannot be used</source>
+        <translation>Der Kontaktordner %1 kann nicht verwendet werden</translation>
+    </message>
+    <message>
+        <source>Cannot open %1</source>
+        <translation>%1 kann nicht geöffnet werden</translation>
+    </message>
+    <message>
+        <source>%1 is not a vCard file</source>
+        <translation>%1 ist keine vCard-Datei</translation>
+    </message>
+    <message>
+        <source>The address book is not open</source>
+        <translation>Das Adressbuch ist nicht geöffnet</translation>
+    </message>
+    <message>
+        <source>Cannot write the address book&apos;s files: %1</source>
+        <translation>Die Dateien des Adressbuchs können nicht geschrieben werden: %1</translation>
+    </message>
+    <message>
+        <source>No vCard was found in %1</source>
+        <translation>In %1 wurde keine vCard gefunden</translation>
+    </message>
+    <message>
+        <source>Cannot write %1: %2</source>
+        <translation>%1 kann nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>There is no contacts folder to save to</source>
+        <translation>Es gibt keinen Kontaktordner zum Speichern</translation>
+    </message>
+    <message>
+        <source>The folder is not one of the contacts folders</source>
+        <translation>Der Ordner ist keiner der Kontaktordner</translation>
+    </message>
+    <message>
+        <source>The contact has not been saved</source>
+        <translation>Der Kontakt wurde nicht gespeichert</translation>
+    </message>
+    <message>
+        <source>Cannot make the folder %1</source>
+        <translation>Der Ordner %1 kann nicht angelegt werden</translation>
+    </message>
+    <message>
+        <source>%1 already exists</source>
+        <translation>%1 existiert bereits</translation>
+    </message>
+    <message>
+        <source>Cannot move %1: %2</source>
+        <translation>%1 kann nicht verschoben werden: %2</translation>
+    </message>
+</context>
+<context>
+    <name>DesktopFiles</name>
+    <message>
+        <source>&quot;%1&quot; is not a regular file.</source>
+        <translation>„%1“ ist keine reguläre Datei.</translation>
+    </message>
+    <message>
+        <source>%1 was skipped: it is not a regular file</source>
+        <translation>%1 wurde übersprungen: Es ist keine reguläre Datei</translation>
+    </message>
+    <message>
+        <source>%1 was skipped: at %2 MB it is larger than the %3 MB an exchange file may be</source>
+        <translation>%1 wurde übersprungen: Mit %2 MB ist die Datei größer als die %3 MB, die eine Abgleichsdatei haben darf</translation>
+    </message>
+    <message>
+        <source>It is not a regular file.</source>
+        <translation>Es ist keine reguläre Datei.</translation>
+    </message>
+    <message>
+        <source>Cannot open file &quot;%1&quot;. %2</source>
+        <translation>Die Datei „%1“ kann nicht geöffnet werden. %2</translation>
+    </message>
+    <message>
+        <source>Cannot read file &quot;%1&quot;. It is larger than the %2 bytes such a file may hold.</source>
+        <translation>Die Datei „%1“ kann nicht gelesen werden. Sie ist größer als die %2 Bytes, die eine solche Datei enthalten darf.</translation>
+    </message>
+    <message>
+        <source>Cannot read file &quot;%1&quot;. %2</source>
+        <translation>Die Datei „%1“ kann nicht gelesen werden. %2</translation>
+    </message>
+    <message>
+        <source>Cannot create file &quot;%1&quot;. %2</source>
+        <translation>Die Datei „%1“ kann nicht angelegt werden. %2</translation>
+    </message>
+    <message>
+        <source>It could not be opened.</source>
+        <translation>Sie konnte nicht geöffnet werden.</translation>
+    </message>
+</context>
+<context>
+    <name>DesktopHandoff</name>
+    <message>
+        <source>not a valid web address</source>
+        <translation>keine gültige Webadresse</translation>
+    </message>
+    <message>
+        <source>not an absolute path</source>
+        <translation>kein absoluter Pfad</translation>
+    </message>
+    <message>
+        <source>not an existing file</source>
+        <translation>keine vorhandene Datei</translation>
+    </message>
+    <message>
+        <source>the file holds %1, not a picture, sound or video</source>
+        <translation>die Datei enthält %1, kein Bild, keinen Klang und kein Video</translation>
+    </message>
+    <message>
+        <source>the file&apos;s name makes it %1</source>
+        <translation>der Name der Datei macht sie zu %1</translation>
+    </message>
+    <message>
+        <source>neither a web address nor an absolute path</source>
+        <translation>weder eine Webadresse noch ein absoluter Pfad</translation>
+    </message>
+    <message>
+        <source>not a local file address</source>
+        <translation>keine lokale Dateiadresse</translation>
+    </message>
+    <message>
+        <source>not an existing file given by its absolute path</source>
+        <translation>keine vorhandene, mit absolutem Pfad angegebene Datei</translation>
+    </message>
+    <message>
+        <source>not a report output&apos;s file type</source>
+        <translation>kein Dateityp einer Berichtsausgabe</translation>
     </message>
 </context>
 <context>
@@ -895,6 +1331,25 @@
     </message>
 </context>
 <context>
+    <name>FileManager</name>
+    <message>
+        <source>&quot;%1&quot; is larger than a file listing can be and could not be set aside; it is kept, and the file listing was not saved.</source>
+        <translation>„%1“ ist größer, als eine Dateiliste sein kann, und konnte nicht beiseitegelegt werden; die Datei bleibt erhalten, und die Dateiliste wurde nicht gespeichert.</translation>
+    </message>
+    <message>
+        <source>Can&apos;t write the file listing: %1</source>
+        <translation>Die Dateiliste kann nicht geschrieben werden: %1</translation>
+    </message>
+    <message>
+        <source>File &quot;%1&quot; is larger than a file listing can be</source>
+        <translation>Die Datei „%1“ ist größer, als eine Dateiliste sein kann</translation>
+    </message>
+    <message>
+        <source>%1 local file name(s) outside the folder &quot;%2&quot; refused</source>
+        <translation>%1 lokale(r) Dateiname(n) außerhalb des Ordners „%2“ abgelehnt</translation>
+    </message>
+</context>
+<context>
     <name>FileSizeText</name>
     <message>
         <source>bytes</source>
@@ -926,6 +1381,44 @@
     </message>
 </context>
 <context>
+    <name>FilesPhoneService</name>
+    <message>
+        <source>damaged lines, or not a regular file</source>
+        <translation>beschädigte Zeilen oder keine reguläre Datei</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; could not be read and is kept; the special folders were not saved.</source>
+        <translation>„%1“ konnte nicht gelesen werden und bleibt erhalten; die besonderen Ordner wurden nicht gespeichert.</translation>
+    </message>
+</context>
+<context>
+    <name>IniFile</name>
+    <message>
+        <source>&quot;%1&quot; is too large for a settings file</source>
+        <translation>„%1“ ist zu groß für eine Einstellungsdatei</translation>
+    </message>
+    <message>
+        <source>It is too large for a settings file.</source>
+        <translation>Sie ist zu groß für eine Einstellungsdatei.</translation>
+    </message>
+    <message>
+        <source>It holds bytes no settings file holds.</source>
+        <translation>Sie enthält Bytes, die keine Einstellungsdatei enthält.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; could not be read: %2</source>
+        <translation>„%1“ konnte nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; could not be read and is kept; it was not written.</source>
+        <translation>„%1“ konnte nicht gelesen werden und bleibt erhalten; die Datei wurde nicht geschrieben.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; was not read and is left as it is: %2</source>
+        <translation>„%1“ wurde nicht gelesen und bleibt, wie sie ist: %2</translation>
+    </message>
+</context>
+<context>
     <name>LanguageFile</name>
     <message>
         <source>Version</source>
@@ -934,6 +1427,168 @@
     <message>
         <source>Build</source>
         <translation>1</translation>
+    </message>
+</context>
+<context>
+    <name>Localizer</name>
+    <message>
+        <source>Cannot load the language file &quot;%1&quot;</source>
+        <translation>Die Sprachdatei „%1“ kann nicht geladen werden</translation>
+    </message>
+</context>
+<context>
+    <name>LotusCalendar</name>
+    <message>
+        <source>The Notes calendar cannot be read: %1</source>
+        <translation>Der Notes-Kalender kann nicht gelesen werden: %1</translation>
+    </message>
+    <message>
+        <source>The appointment &quot;%1&quot; cannot be written to Notes: %2</source>
+        <translation>Der Termin „%1“ kann nicht in Notes geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>The Notes calendar cannot be saved: %1</source>
+        <translation>Der Notes-Kalender kann nicht gespeichert werden: %1</translation>
+    </message>
+    <message>
+        <source>The Notes calendar views cannot be refreshed: %1</source>
+        <translation>Die Ansichten des Notes-Kalenders können nicht aktualisiert werden: %1</translation>
+    </message>
+    <message>
+        <source>The instances of an appointment that could not be written are left in Notes: %1</source>
+        <translation>Die Vorkommen eines Termins, der nicht geschrieben werden konnte, bleiben in Notes: %1</translation>
+    </message>
+</context>
+<context>
+    <name>MessagesBackup</name>
+    <message>
+        <source>The phone has no messages.</source>
+        <translation>Das Telefon hat keine Nachrichten.</translation>
+    </message>
+</context>
+<context>
+    <name>NotesDatabase</name>
+    <message>
+        <source>a value of the text item &quot;%1&quot; is no text</source>
+        <translation>ein Wert des Textelements „%1“ ist kein Text</translation>
+    </message>
+    <message>
+        <source>a value of the integer item &quot;%1&quot; is no 32-bit integer</source>
+        <translation>ein Wert des Ganzzahlelements „%1“ ist keine 32-Bit-Ganzzahl</translation>
+    </message>
+    <message>
+        <source>a value of the number item &quot;%1&quot; is no number</source>
+        <translation>ein Wert des Zahlelements „%1“ ist keine Zahl</translation>
+    </message>
+    <message>
+        <source>a value of the date-time item &quot;%1&quot; is no text</source>
+        <translation>ein Wert des Datums- und Zeitelements „%1“ ist kein Text</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; in the item &quot;%2&quot; is no date-time</source>
+        <translation>„%1“ im Element „%2“ ist keine Datums- und Zeitangabe</translation>
+    </message>
+    <message>
+        <source>an item has no name</source>
+        <translation>ein Element hat keinen Namen</translation>
+    </message>
+    <message>
+        <source>the item &quot;%1&quot; is of no known type</source>
+        <translation>das Element „%1“ hat keinen bekannten Typ</translation>
+    </message>
+    <message>
+        <source>the item &quot;%1&quot; has no value array</source>
+        <translation>das Element „%1“ hat keine Werteliste</translation>
+    </message>
+    <message>
+        <source>a document is no object</source>
+        <translation>ein Dokument ist kein Objekt</translation>
+    </message>
+    <message>
+        <source>the items of document &quot;%1&quot; are no array</source>
+        <translation>die Elemente des Dokuments „%1“ sind keine Liste</translation>
+    </message>
+    <message>
+        <source>it holds no database object</source>
+        <translation>sie enthält kein Datenbankobjekt</translation>
+    </message>
+    <message>
+        <source>its views or documents are no array</source>
+        <translation>ihre Ansichten oder Dokumente sind keine Liste</translation>
+    </message>
+    <message>
+        <source>The Notes database &quot;%1&quot; is damaged: %2</source>
+        <translation>Die Notes-Datenbank „%1“ ist beschädigt: %2</translation>
+    </message>
+    <message>
+        <source>The Notes database &quot;%1&quot; cannot be opened: %2</source>
+        <translation>Die Notes-Datenbank „%1“ kann nicht geöffnet werden: %2</translation>
+    </message>
+    <message>
+        <source>The Notes database &quot;%1&quot; is refused: at %2 MB it is larger than the %3 MB a database of this folder may be</source>
+        <translation>Die Notes-Datenbank „%1“ wird abgelehnt: Mit %2 MB ist sie größer als die %3 MB, die eine Datenbank dieses Ordners haben darf</translation>
+    </message>
+    <message>
+        <source>The Notes database &quot;%1&quot; grew while it was read</source>
+        <translation>Die Notes-Datenbank „%1“ ist beim Lesen gewachsen</translation>
+    </message>
+    <message>
+        <source>The Notes database &quot;%1&quot; is being saved already</source>
+        <translation>Die Notes-Datenbank „%1“ wird bereits gespeichert</translation>
+    </message>
+    <message>
+        <source>The Notes database &quot;%1&quot; cannot be saved: %2</source>
+        <translation>Die Notes-Datenbank „%1“ kann nicht gespeichert werden: %2</translation>
+    </message>
+    <message>
+        <source>Type mismatch in the values of the item &quot;%1&quot;</source>
+        <translation>Die Werte des Elements „%1“ haben nicht denselben Typ</translation>
+    </message>
+    <message>
+        <source>The formula &apos;%1&apos; is not one this Notes data folder can search by</source>
+        <translation>Nach der Formel „%1“ kann dieser Notes-Datenordner nicht suchen</translation>
+    </message>
+    <message>
+        <source>Unable to find path to server &quot;%1&quot;: a Notes data folder has no network</source>
+        <translation>Der Weg zum Server „%1“ wurde nicht gefunden: Ein Notes-Datenordner hat kein Netzwerk</translation>
+    </message>
+</context>
+<context>
+    <name>OpenWithDlg</name>
+    <message>
+        <source>Open with is not available: no application opens &quot;%1&quot; files.</source>
+        <translation>„Öffnen mit“ ist nicht verfügbar: Keine Anwendung öffnet „%1“-Dateien.</translation>
+    </message>
+    <message>
+        <source>Open with is not available: %1</source>
+        <translation>„Öffnen mit“ ist nicht verfügbar: %1</translation>
+    </message>
+</context>
+<context>
+    <name>Options</name>
+    <message>
+        <source>Can&apos;t read file &quot;%1&quot;: it is not there</source>
+        <translation>Die Datei „%1“ kann nicht gelesen werden: Sie ist nicht vorhanden</translation>
+    </message>
+    <message>
+        <source>The country codes could not be read: %1</source>
+        <translation>Die Ländercodes konnten nicht gelesen werden: %1</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is kept as it is: the country codes could not be read and have not been changed since</source>
+        <translation>„%1“ bleibt, wie sie ist: Die Ländercodes konnten nicht gelesen werden und wurden seitdem nicht geändert</translation>
+    </message>
+    <message>
+        <source>No file name for the SMS centre list</source>
+        <translation>Kein Dateiname für die Liste der SMS-Zentralen</translation>
+    </message>
+    <message>
+        <source>%1 entries do not fit in the file</source>
+        <translation>%1 Einträge passen nicht in die Datei</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is kept as it is: the SMS centre list could not be read and has not been changed since</source>
+        <translation>„%1“ bleibt, wie sie ist: Die Liste der SMS-Zentralen konnte nicht gelesen werden und wurde seitdem nicht geändert</translation>
     </message>
 </context>
 <context>
@@ -947,6 +1602,112 @@
 Nothing was printed; the report can still be saved as a file.</source>
         <translation>%1
 Es wurde nichts gedruckt; der Bericht lässt sich weiterhin als Datei speichern.</translation>
+    </message>
+</context>
+<context>
+    <name>PhoneArchive</name>
+    <message>
+        <source>The phone folder &quot;%1&quot; does not exist</source>
+        <translation>Der Telefonordner „%1“ existiert nicht</translation>
+    </message>
+    <message>
+        <source>Cannot create the folder &quot;%1&quot;</source>
+        <translation>Der Ordner „%1“ kann nicht angelegt werden</translation>
+    </message>
+    <message>
+        <source>The archive &quot;%1&quot; does not exist</source>
+        <translation>Das Archiv „%1“ existiert nicht</translation>
+    </message>
+    <message>
+        <source>The archive &quot;%1&quot; is not a regular file</source>
+        <translation>Das Archiv „%1“ ist keine reguläre Datei</translation>
+    </message>
+    <message>
+        <source>Cannot create a working folder in &quot;%1&quot;</source>
+        <translation>In „%1“ kann kein Arbeitsordner angelegt werden</translation>
+    </message>
+    <message>
+        <source>The archive &quot;%1&quot; holds no &quot;%2&quot;</source>
+        <translation>Das Archiv „%1“ enthält keine „%2“</translation>
+    </message>
+    <message>
+        <source>The archive &quot;%1&quot; cannot be opened: %2</source>
+        <translation>Das Archiv „%1“ kann nicht geöffnet werden: %2</translation>
+    </message>
+    <message>
+        <source>No archive is open</source>
+        <translation>Es ist kein Archiv geöffnet</translation>
+    </message>
+    <message>
+        <source>The phone %1 is kept already</source>
+        <translation>Das Telefon %1 ist bereits gespeichert</translation>
+    </message>
+    <message>
+        <source>Cannot set the phone folder &quot;%1&quot; aside</source>
+        <translation>Der Telefonordner „%1“ kann nicht beiseitegelegt werden</translation>
+    </message>
+    <message>
+        <source>Cannot move the archive&apos;s files to &quot;%1&quot;</source>
+        <translation>Die Dateien des Archivs können nicht nach „%1“ verschoben werden</translation>
+    </message>
+    <message>
+        <source>The phone&apos;s data could not be saved; no archive was written</source>
+        <translation>Die Daten des Telefons konnten nicht gespeichert werden; es wurde kein Archiv geschrieben</translation>
+    </message>
+    <message>
+        <source>The phone %1 is kept as it was</source>
+        <translation>Das Telefon %1 bleibt, wie es war</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is in the way of the copy</source>
+        <translation>„%1“ steht der Kopie im Weg</translation>
+    </message>
+    <message>
+        <source>The copy &quot;%1&quot; differs from &quot;%2&quot;</source>
+        <translation>Die Kopie „%1“ weicht von „%2“ ab</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is a link and was not copied</source>
+        <translation>„%1“ ist eine Verknüpfung und wurde nicht kopiert</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is no file and was not copied</source>
+        <translation>„%1“ ist keine Datei und wurde nicht kopiert</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot be copied into itself</source>
+        <translation>„%1“ kann nicht in sich selbst kopiert werden</translation>
+    </message>
+    <message>
+        <source>The phone has no IMEI</source>
+        <translation>Das Telefon hat keine IMEI</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is no valid IMEI (1 to 15 decimal digits)</source>
+        <translation>„%1“ ist keine gültige IMEI (1 bis 15 Dezimalziffern)</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; exists and is no folder</source>
+        <translation>„%1“ existiert und ist kein Ordner</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; was copied but could not be removed</source>
+        <translation>„%1“ wurde kopiert, konnte aber nicht entfernt werden</translation>
+    </message>
+</context>
+<context>
+    <name>PhoneBasicInfo</name>
+    <message>
+        <source>The phone has no IMEI; &quot;%1&quot; is not written</source>
+        <translation>Das Telefon hat keine IMEI; „%1“ wird nicht geschrieben</translation>
+    </message>
+    <message>
+        <source>The phone has no IMEI; its basic information is not written</source>
+        <translation>Das Telefon hat keine IMEI; seine Grunddaten werden nicht geschrieben</translation>
+    </message>
+    <message>
+        <source>Cannot write the phone&apos;s basic information: %1</source>
+        <translation>Die Grunddaten des Telefons können nicht geschrieben werden: %1</translation>
     </message>
 </context>
 <context>
@@ -1170,6 +1931,25 @@ Es wurde nichts gedruckt; der Bericht lässt sich weiterhin als Datei speichern.
     </message>
 </context>
 <context>
+    <name>Profiles</name>
+    <message>
+        <source>The folder &quot;%1&quot; could not be made</source>
+        <translation>Der Ordner „%1“ konnte nicht angelegt werden</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; could not be written: %2</source>
+        <translation>„%1“ konnte nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>damaged lines or beyond a cache&apos;s size</source>
+        <translation>beschädigte Zeilen oder größer als ein Cache</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; could not be read and is kept; the profiles were not saved.</source>
+        <translation>„%1“ konnte nicht gelesen werden und bleibt erhalten; die Profile wurden nicht gespeichert.</translation>
+    </message>
+</context>
+<context>
     <name>ProgramModule</name>
     <message>
         <source>The module %1 could not be loaded: %2</source>
@@ -1228,6 +2008,104 @@ Es wurde nichts gedruckt; der Bericht lässt sich weiterhin als Datei speichern.
     </message>
 </context>
 <context>
+    <name>Registry</name>
+    <message>
+        <source>line %1: %2</source>
+        <translation>Zeile %1: %2</translation>
+    </message>
+    <message>
+        <source>cut short</source>
+        <translation>abgeschnitten</translation>
+    </message>
+    <message>
+        <source>not UTF-8 text</source>
+        <translation>kein UTF-8-Text</translation>
+    </message>
+    <message>
+        <source>not a key line; its values are skipped</source>
+        <translation>keine Schlüsselzeile; ihre Werte werden übersprungen</translation>
+    </message>
+    <message>
+        <source>the file ends early (its last line is missing)</source>
+        <translation>die Datei endet vorzeitig (ihre letzte Zeile fehlt)</translation>
+    </message>
+    <message>
+        <source>could not be read whole: %1</source>
+        <translation>konnte nicht vollständig gelesen werden: %1</translation>
+    </message>
+    <message>
+        <source>too large; only its beginning was read</source>
+        <translation>zu groß; nur ihr Anfang wurde gelesen</translation>
+    </message>
+    <message>
+        <source>Cannot create the folder of the registry file %1</source>
+        <translation>Der Ordner der Registrierungsdatei %1 kann nicht angelegt werden</translation>
+    </message>
+    <message>
+        <source>The registry file %1 could not be read whole and is kept; the settings were not saved.</source>
+        <translation>Die Registrierungsdatei %1 konnte nicht vollständig gelesen werden und bleibt erhalten; die Einstellungen wurden nicht gespeichert.</translation>
+    </message>
+    <message>
+        <source>Cannot write the registry file %1: %2</source>
+        <translation>Die Registrierungsdatei %1 kann nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>The registry value &quot;%1&quot; does not exist</source>
+        <translation>Der Registrierungswert „%1“ existiert nicht</translation>
+    </message>
+    <message>
+        <source>The registry value &quot;%1&quot; is not of the type asked for</source>
+        <translation>Der Registrierungswert „%1“ hat nicht den verlangten Typ</translation>
+    </message>
+    <message>
+        <source>Cannot write the registry value &quot;%1&quot;: the key is open for reading only</source>
+        <translation>Der Registrierungswert „%1“ kann nicht geschrieben werden: Der Schlüssel ist nur zum Lesen geöffnet</translation>
+    </message>
+    <message>
+        <source>Cannot write the registry value &quot;%1&quot;: the key no longer exists</source>
+        <translation>Der Registrierungswert „%1“ kann nicht geschrieben werden: Der Schlüssel existiert nicht mehr</translation>
+    </message>
+    <message>
+        <source>Cannot write the registry: %1</source>
+        <translation>Die Registrierung kann nicht geschrieben werden: %1</translation>
+    </message>
+    <message>
+        <source>Cannot write the registry value &quot;%1&quot; in &quot;%2&quot;</source>
+        <translation>Der Registrierungswert „%1“ in „%2“ kann nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>Cannot erase the registry section &quot;%1&quot;</source>
+        <translation>Der Registrierungsabschnitt „%1“ kann nicht gelöscht werden</translation>
+    </message>
+    <message>
+        <source>Cannot delete the registry value &quot;%1&quot;</source>
+        <translation>Der Registrierungswert „%1“ kann nicht gelöscht werden</translation>
+    </message>
+</context>
+<context>
+    <name>ReportOutput</name>
+    <message>
+        <source>the report has no pages</source>
+        <translation>der Bericht hat keine Seiten</translation>
+    </message>
+    <message>
+        <source>the PDF could not be started</source>
+        <translation>das PDF konnte nicht begonnen werden</translation>
+    </message>
+    <message>
+        <source>the PDF could not be finished</source>
+        <translation>das PDF konnte nicht abgeschlossen werden</translation>
+    </message>
+    <message>
+        <source>the PDF could not be written</source>
+        <translation>das PDF konnte nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>the picture could not be written</source>
+        <translation>das Bild konnte nicht geschrieben werden</translation>
+    </message>
+</context>
+<context>
     <name>Resample</name>
     <message>
         <source>Source bitmap too small</source>
@@ -1279,6 +2157,41 @@ Es wurde nichts gedruckt; der Bericht lässt sich weiterhin als Datei speichern.
     <message>
         <source>&amp;Help</source>
         <translation>&amp;Hilfe</translation>
+    </message>
+</context>
+<context>
+    <name>StreamErrors</name>
+    <message>
+        <source>Stream read error: no stream</source>
+        <translation>Lesefehler: kein Datenstrom</translation>
+    </message>
+    <message>
+        <source>Stream read error: the stream cannot be read</source>
+        <translation>Lesefehler: Der Datenstrom kann nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>%1 of %2 bytes wanted, %3 left</source>
+        <translation>%1 von %2 Bytes verlangt, %3 übrig</translation>
+    </message>
+    <message>
+        <source>%1 could not be read</source>
+        <translation>%1 konnte nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>Stream write error: no stream</source>
+        <translation>Schreibfehler: kein Datenstrom</translation>
+    </message>
+    <message>
+        <source>Stream write error: wide string too long</source>
+        <translation>Schreibfehler: Unicode-Text zu lang</translation>
+    </message>
+    <message>
+        <source>Cannot create file &quot;%1&quot;: it is a link</source>
+        <translation>Die Datei „%1“ kann nicht angelegt werden: Sie ist eine Verknüpfung</translation>
+    </message>
+    <message>
+        <source>Cannot open file &quot;%1&quot;: its content could not be copied</source>
+        <translation>Die Datei „%1“ kann nicht geöffnet werden: Ihr Inhalt konnte nicht kopiert werden</translation>
     </message>
 </context>
 <context>
@@ -1561,6 +2474,38 @@ Es wurde nichts gedruckt; der Bericht lässt sich weiterhin als Datei speichern.
         <source>... and %1 more</source>
         <translation>... und %1 weitere</translation>
     </message>
+    <message>
+        <source>The folder &quot;%1&quot; could not be made.</source>
+        <translation>Der Ordner „%1“ konnte nicht angelegt werden.</translation>
+    </message>
+    <message>
+        <source>line %1, field %2: &quot;%3&quot; is not a valid number.</source>
+        <translation>Zeile %1, Feld %2: „%3“ ist keine gültige Zahl.</translation>
+    </message>
+    <message>
+        <source>line %1 is damaged: a line break inside the line.</source>
+        <translation>Zeile %1 ist beschädigt: ein Zeilenumbruch innerhalb der Zeile.</translation>
+    </message>
+    <message>
+        <source>The file ends inside line %1; it may have been cut short.</source>
+        <translation>Die Datei endet mitten in Zeile %1; sie wurde möglicherweise abgeschnitten.</translation>
+    </message>
+    <message>
+        <source>Text (*.txt)|*.txt|Unicode text (*.txt)|*.txt</source>
+        <translation>Text (*.txt)|*.txt|Unicode-Text (*.txt)|*.txt</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; could not be read and is kept; the messages were not saved.</source>
+        <translation>„%1“ konnte nicht gelesen werden und bleibt erhalten; die Nachrichten wurden nicht gespeichert.</translation>
+    </message>
+    <message>
+        <source>%1 of %2 lines could not be read (line %3)</source>
+        <translation>%1 von %2 Zeilen konnten nicht gelesen werden (Zeile %3)</translation>
+    </message>
+    <message>
+        <source>folders hold each other (entry %1)</source>
+        <translation>Ordner enthalten einander (Eintrag %1)</translation>
+    </message>
 </context>
 <context>
     <name>T7650Phonebook</name>
@@ -1667,6 +2612,54 @@ Es wurde nichts gedruckt; der Bericht lässt sich weiterhin als Datei speichern.
     <message>
         <source>The phone could not be reached. Nothing was written; your changes stay marked for the next write.</source>
         <translation>Das Telefon war nicht erreichbar. Es wurde nichts geschrieben; Ihre Änderungen bleiben für das nächste Schreiben markiert.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; could not be read and is kept; the groups were not saved.</source>
+        <translation>„%1“ konnte nicht gelesen werden und bleibt erhalten; die Gruppen wurden nicht gespeichert.</translation>
+    </message>
+    <message>
+        <source>Cannot create the folder &quot;%1&quot;</source>
+        <translation>Der Ordner „%1“ kann nicht angelegt werden</translation>
+    </message>
+    <message>
+        <source>The contacts could not be saved</source>
+        <translation>Die Kontakte konnten nicht gespeichert werden</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; could not be read and is kept; the field labels were not saved.</source>
+        <translation>„%1“ konnte nicht gelesen werden und bleibt erhalten; die Feldbezeichnungen wurden nicht gespeichert.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; could not be written</source>
+        <translation>„%1“ konnte nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; could not be written: %2</source>
+        <translation>„%1“ konnte nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>No new contact item</source>
+        <translation>Kein neues Kontaktelement</translation>
+    </message>
+    <message>
+        <source>The contact items could not be written: %1</source>
+        <translation>Die Kontaktelemente konnten nicht geschrieben werden: %1</translation>
+    </message>
+    <message>
+        <source>The contacts were closed before they were saved</source>
+        <translation>Die Kontakte wurden geschlossen, bevor sie gespeichert wurden</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; could not be read and is kept; the contacts were not saved.</source>
+        <translation>„%1“ konnte nicht gelesen werden und bleibt erhalten; die Kontakte wurden nicht gespeichert.</translation>
+    </message>
+    <message>
+        <source>The contacts&apos; records are made once, as they are read</source>
+        <translation>Die Datensätze der Kontakte werden einmal beim Lesen erstellt</translation>
+    </message>
+    <message>
+        <source>The contacts changed while they were saved</source>
+        <translation>Die Kontakte haben sich beim Speichern geändert</translation>
     </message>
 </context>
 <context>
@@ -1932,6 +2925,10 @@ Sie hat das offizielle Symbian-Signed-Testprogramm erfolgreich durchlaufen.</tra
     <message>
         <source>Application manager tools</source>
         <translation>Werkzeuge der Programmverwaltung</translation>
+    </message>
+    <message>
+        <source>Symbain install files (*.sis;*.sisx)|*.sis;*.sisx|Java archive files (*.jar)|*.jar;*.jad|All types|*.sis;*.sisx;*.jar;*.jad</source>
+        <translation>Symbian-Installationsdateien (*.sis;*.sisx)|*.sis;*.sisx|Java-Archivdateien (*.jar)|*.jar;*.jad|Alle Typen|*.sis;*.sisx;*.jar;*.jad</translation>
     </message>
 </context>
 <context>
@@ -2386,6 +3383,82 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
     <message>
         <source>%1 came in as a new entry beside %2, whose item is no longer in the desktop calendar. If it is that item saved anew under another name, delete %2 here.</source>
         <translation>%1 kam als neuer Eintrag neben %2 herein, dessen Element nicht mehr im Desktop-Kalender ist. Ist es dieses Element, unter einem anderen Namen neu gespeichert, löschen Sie %2 hier.</translation>
+    </message>
+    <message>
+        <source>its time zone &quot;%1&quot; is unknown</source>
+        <translation>seine Zeitzone „%1“ ist unbekannt</translation>
+    </message>
+    <message>
+        <source>its repeat rule &quot;%1&quot; has no form a repeat here can take</source>
+        <translation>seine Wiederholungsregel „%1“ hat keine Form, die eine Wiederholung hier annehmen kann</translation>
+    </message>
+    <message>
+        <source>it repeats on single dates (RDATE) as well</source>
+        <translation>es wiederholt sich außerdem an einzelnen Daten (RDATE)</translation>
+    </message>
+    <message>
+        <source>it is now of another kind than the entry it came in as before, and comes in as a new entry beside it</source>
+        <translation>es ist jetzt von einer anderen Art als der Eintrag, als der es zuvor hereinkam, und kommt als neuer Eintrag daneben herein</translation>
+    </message>
+    <message>
+        <source>another item of the desktop&apos;s calendar has the same subject, place and start, and came in before it</source>
+        <translation>ein anderes Element des Desktop-Kalenders hat denselben Betreff, Ort und Beginn und kam vor ihm herein</translation>
+    </message>
+    <message>
+        <source>no phone repeats every %1 years</source>
+        <translation>kein Telefon wiederholt alle %1 Jahre</translation>
+    </message>
+    <message>
+        <source>no phone repeats on the N-th working or weekend day of a %1</source>
+        <translation>kein Telefon wiederholt am N-ten Werk- oder Wochenendtag eines %1</translation>
+    </message>
+    <message>
+        <source>no phone repeats on the N-th of several weekdays of a %1</source>
+        <translation>kein Telefon wiederholt am N-ten von mehreren Wochentagen eines %1</translation>
+    </message>
+    <message>
+        <source>month</source>
+        <translation>Monats</translation>
+    </message>
+    <message>
+        <source>it repeats yearly on another day than the one it starts on</source>
+        <translation>es wiederholt sich jährlich an einem anderen Tag als dem, an dem es beginnt</translation>
+    </message>
+    <message>
+        <source>year</source>
+        <translation>Jahres</translation>
+    </message>
+    <message>
+        <source>its repeat rule has no form a phone holds</source>
+        <translation>seine Wiederholungsregel hat keine Form, die ein Telefon speichert</translation>
+    </message>
+    <message>
+        <source>its occurrence of %1 was moved to %2 and comes in as an entry of its own</source>
+        <translation>sein Vorkommen vom %1 wurde auf %2 verschoben und kommt als eigener Eintrag herein</translation>
+    </message>
+    <message>
+        <source>its occurrence of %1 was moved, and the moved one cannot be read</source>
+        <translation>sein Vorkommen vom %1 wurde verschoben, und das verschobene kann nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>%1 could not be taken over whole: %2</source>
+        <translation>%1 konnte nicht vollständig übernommen werden: %2</translation>
+    </message>
+    <message>
+        <source>%1; its file was left as it is</source>
+        <translation>%1; seine Datei blieb, wie sie ist</translation>
+    </message>
+    <message>
+        <source>The calendar files could not be written: %1</source>
+        <translation>Die Kalenderdateien konnten nicht geschrieben werden: %1</translation>
+    </message>
+    <message>
+        <source>%1 was not exported: more than one item or entry of that subject and time could be its own, and none was chosen</source>
+        <translation>%1 wurde nicht exportiert: Mehr als ein Element oder Eintrag mit diesem Betreff und dieser Zeit könnte der eigene sein, und keiner wurde gewählt</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; (%2) was not exported: it is a moved occurrence of a repeating item that is no longer in the calendar folder</source>
+        <translation>„%1“ (%2) wurde nicht exportiert: Es ist ein verschobenes Vorkommen eines sich wiederholenden Elements, das nicht mehr im Kalenderordner ist</translation>
     </message>
 </context>
 <context>
@@ -5233,6 +6306,50 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
         <source>The memory card in the phone is not the card this was listed on, and nothing was done on it. The gallery now shows the card in the phone.</source>
         <translation>Die Speicherkarte im Telefon ist nicht die Karte, von der dies gelesen wurde; auf ihr wurde nichts geändert. Die Galerie zeigt jetzt die Karte im Telefon.</translation>
     </message>
+    <message>
+        <source>%1 of %2 melodies added successfully</source>
+        <translation>%1 von %2 Melodien wurden erfolgreich hinzugefügt</translation>
+    </message>
+    <message>
+        <source>%1 of %2 videos added successfully</source>
+        <translation>%1 von %2 Videos wurden erfolgreich hinzugefügt</translation>
+    </message>
+    <message>
+        <source>%1 of %2 images added successfully.</source>
+        <translation>%1 von %2 Bildern wurden erfolgreich hinzugefügt.</translation>
+    </message>
+    <message>
+        <source>To playback the video you need read it from the phone. Proceed?</source>
+        <translation>Um das Video abzuspielen, müssen Sie es vom Telefon lesen. Fortfahren?</translation>
+    </message>
+    <message>
+        <source>To playback the melody you need read it from the phone. Proceed?</source>
+        <translation>Um die Melodie abzuspielen, müssen Sie sie vom Telefon lesen. Fortfahren?</translation>
+    </message>
+    <message>
+        <source>%1 of %2 melodies saved successfully</source>
+        <translation>%1 von %2 Melodien wurden erfolgreich gespeichert</translation>
+    </message>
+    <message>
+        <source>%1 of %2 videos saved successfully</source>
+        <translation>%1 von %2 Videos wurden erfolgreich gespeichert</translation>
+    </message>
+    <message>
+        <source>%1 of %2 images saved successfully.</source>
+        <translation>%1 von %2 Bildern wurden erfolgreich gespeichert.</translation>
+    </message>
+    <message>
+        <source>Select directory to save melodies</source>
+        <translation>Ordner zum Speichern der Melodien wählen</translation>
+    </message>
+    <message>
+        <source>Select directory to save videos</source>
+        <translation>Ordner zum Speichern der Videos wählen</translation>
+    </message>
+    <message>
+        <source>Select directory to save images</source>
+        <translation>Ordner zum Speichern der Bilder wählen</translation>
+    </message>
 </context>
 <context>
     <name>TGalleryPie</name>
@@ -7847,6 +8964,22 @@ Die Ordner „Postausgang“ und „Gesendet“ werden bei der nächsten Verbind
     <message>
         <source>The phone copied the message to the Outbox but kept it in Drafts as well; it was not sent. Send it again to finish.</source>
         <translation>Das Telefon hat die Nachricht in den Postausgang kopiert, sie aber auch in „Entwürfe“ behalten; sie wurde nicht gesendet. Senden Sie sie erneut, um den Vorgang abzuschließen.</translation>
+    </message>
+    <message>
+        <source>vCalendar files (*.vcs)|*.vcs</source>
+        <translation>vCalendar-Dateien (*.vcs)|*.vcs</translation>
+    </message>
+    <message>
+        <source>vCard files (*.vcf)|*.vcf</source>
+        <translation>vCard-Dateien (*.vcf)|*.vcf</translation>
+    </message>
+    <message>
+        <source>Text Documents (*.txt)|*.txt|All files (*.*)|*.*</source>
+        <translation>Textdokumente (*.txt)|*.txt|Alle Dateien (*.*)|*.*</translation>
+    </message>
+    <message>
+        <source>Text Documents (*.txt)|*.txt</source>
+        <translation>Textdokumente (*.txt)|*.txt</translation>
     </message>
 </context>
 <context>
@@ -10902,6 +12035,38 @@ Das Telefon hat sie vielleicht unter neuen Nummern; wenn Sie zuerst das Telefon 
         <source>The clipboard does not say which caller groups the contacts were in: the pasted contacts were left out of their groups.</source>
         <translation>Die Zwischenablage gibt nicht an, in welchen Anrufergruppen die Kontakte waren: Die eingefügten Kontakte wurden keiner Gruppe zugeordnet.</translation>
     </message>
+    <message>
+        <source>Cannot create the folder &quot;%1&quot;</source>
+        <translation>Der Ordner „%1“ kann nicht angelegt werden</translation>
+    </message>
+    <message>
+        <source>Categories that no caller group is named after: %1</source>
+        <translation>Kategorien, nach denen keine Anrufergruppe benannt ist: %1</translation>
+    </message>
+    <message>
+        <source>Pictures given as links, which are not fetched: %1 cards</source>
+        <translation>Als Verweise angegebene Bilder, die nicht abgerufen werden: %1 Karten</translation>
+    </message>
+    <message>
+        <source>Cards of groups, which are no contacts and were not imported: %1</source>
+        <translation>Karten von Gruppen, die keine Kontakte sind und nicht importiert wurden: %1</translation>
+    </message>
+    <message>
+        <source>The card of %1 %2 is new to this program and came in as a contact of its own, while the cards of %3 are gone from there. If it is one of those under a new name, delete the contact you do not want to keep.</source>
+        <translation>Die Karte von %1 %2 ist diesem Programm neu und wurde als eigener Kontakt übernommen, während die Karten von %3 dort fehlen. Ist sie eine davon unter neuem Namen, löschen Sie den Kontakt, den Sie nicht behalten möchten.</translation>
+    </message>
+    <message>
+        <source>More than one card or contact is named %1: the contact was written to a card of its own</source>
+        <translation>Mehr als eine Karte oder ein Kontakt heißt %1: Der Kontakt wurde auf eine eigene Karte geschrieben</translation>
+    </message>
+    <message>
+        <source>%1 was deleted here or on the phone, and its card %2 did not change since: it was not imported again. To have it again, change the card and import again.</source>
+        <translation>%1 wurde hier oder auf dem Telefon gelöscht, und seine Karte %2 hat sich seitdem nicht geändert: Er wurde nicht erneut importiert. Um ihn wieder zu erhalten, ändern Sie die Karte und importieren Sie erneut.</translation>
+    </message>
+    <message>
+        <source>%1 was deleted here or on the phone, but its card was changed %2 since: it was imported again.</source>
+        <translation>%1 wurde hier oder auf dem Telefon gelöscht, aber seine Karte wurde seitdem %2 geändert: Er wurde erneut importiert.</translation>
+    </message>
 </context>
 <context>
     <name>TPhonebookReplaceForm</name>
@@ -12376,6 +13541,22 @@ Der Ordner „Entwürfe“ wird bei der nächsten Verbindung erneut gelesen; bei
         <source>The file ends after %1 of its %2 events; it may have been cut short.</source>
         <translation>Die Datei endet nach %1 ihrer %2 Termine; sie wurde vielleicht abgeschnitten.</translation>
     </message>
+    <message>
+        <source>Cannot create the folder &quot;%1&quot;</source>
+        <translation>Der Ordner „%1“ kann nicht angelegt werden</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; could not be read: %2</source>
+        <translation>„%1“ konnte nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; could not be written: %2</source>
+        <translation>„%1“ konnte nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; could not be read and is kept; the calendar was not saved.</source>
+        <translation>„%1“ konnte nicht gelesen werden und bleibt erhalten; der Kalender wurde nicht gespeichert.</translation>
+    </message>
 </context>
 <context>
     <name>TSymbianPhone</name>
@@ -12486,6 +13667,62 @@ Der Ordner „Entwürfe“ wird bei der nächsten Verbindung erneut gelesen; bei
     <message>
         <source>ROM Disk (%1)</source>
         <translation>ROM-Datenträger (%1)</translation>
+    </message>
+    <message>
+        <source>Loading Phonebook</source>
+        <translation>Telefonbuch wird geladen</translation>
+    </message>
+    <message>
+        <source>Loading To-Do list</source>
+        <translation>Aufgabenliste wird geladen</translation>
+    </message>
+    <message>
+        <source>Loading Calendar</source>
+        <translation>Kalender wird geladen</translation>
+    </message>
+    <message>
+        <source>Loading Messaging</source>
+        <translation>Nachrichten werden geladen</translation>
+    </message>
+    <message>
+        <source>Loading Profiles</source>
+        <translation>Profile werden geladen</translation>
+    </message>
+    <message>
+        <source>Loading gallery</source>
+        <translation>Galerie wird geladen</translation>
+    </message>
+    <message>
+        <source>Loading Log records</source>
+        <translation>Protokolleinträge werden geladen</translation>
+    </message>
+    <message>
+        <source>Loading Application manager</source>
+        <translation>Anwendungsverwaltung wird geladen</translation>
+    </message>
+    <message>
+        <source>The phone has no IMEI</source>
+        <translation>Das Telefon hat keine IMEI</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is no IMEI; the phone cannot be kept</source>
+        <translation>„%1“ ist keine IMEI; das Telefon kann nicht gespeichert werden</translation>
+    </message>
+    <message>
+        <source>A cache file could not be written</source>
+        <translation>Eine Cache-Datei konnte nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>This phone keeps no data folder to archive</source>
+        <translation>Dieses Telefon hat keinen Datenordner zum Archivieren</translation>
+    </message>
+    <message>
+        <source>This phone cannot be loaded from an archive</source>
+        <translation>Dieses Telefon kann nicht aus einem Archiv geladen werden</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is no folder of this program&apos;s: nothing is read or written there.</source>
+        <translation>„%1“ ist kein Ordner dieses Programms: Dort wird nichts gelesen oder geschrieben.</translation>
     </message>
 </context>
 <context>
@@ -13898,6 +15135,10 @@ Der Ordner „Entwürfe“ wird bei der nächsten Verbindung erneut gelesen; bei
         <source>Default Push to talk</source>
         <translation>Standard für Push-to-Talk</translation>
     </message>
+    <message>
+        <source>All (*.gif;*.jpg;*.jpeg;*.bmp;*.ico;*.emf;*.wmf)|*.gif;*.jpg;*.jpeg;*.bmp|CompuServe GIF Image (*.gif)|*.gif|JPEG Image File (*.jpg)|*.jpg|JPEG Image File (*.jpeg)|*.jpeg|Bitmaps (*.bmp)|*.bmp</source>
+        <translation>Alle (*.gif;*.jpg;*.jpeg;*.bmp;*.ico;*.emf;*.wmf)|*.gif;*.jpg;*.jpeg;*.bmp|CompuServe-GIF-Bild (*.gif)|*.gif|JPEG-Bilddatei (*.jpg)|*.jpg|JPEG-Bilddatei (*.jpeg)|*.jpeg|Bitmaps (*.bmp)|*.bmp</translation>
+    </message>
 </context>
 <context>
     <name>TWaitAnimForm</name>
@@ -13957,6 +15198,25 @@ Der Ordner „Entwürfe“ wird bei der nächsten Verbindung erneut gelesen; bei
     </message>
 </context>
 <context>
+    <name>UpdateCheck</name>
+    <message>
+        <source>The update information names no version</source>
+        <translation>Die Aktualisierungsinformation nennt keine Version</translation>
+    </message>
+    <message>
+        <source>The update information names no page</source>
+        <translation>Die Aktualisierungsinformation nennt keine Seite</translation>
+    </message>
+    <message>
+        <source>The web address is not a secure one</source>
+        <translation>Die Webadresse ist keine sichere</translation>
+    </message>
+    <message>
+        <source>The update information is too large</source>
+        <translation>Die Aktualisierungsinformation ist zu groß</translation>
+    </message>
+</context>
+<context>
     <name>VExcelExport</name>
     <message>
         <source>The sheet is too large for a workbook file</source>
@@ -13993,6 +15253,29 @@ Der Ordner „Entwürfe“ wird bei der nächsten Verbindung erneut gelesen; bei
     <message>
         <source>A text changed while it was exported</source>
         <translation>Ein Text hat sich während des Exports geändert</translation>
+    </message>
+</context>
+<context>
+    <name>WinCEPhone</name>
+    <message>
+        <source>the device file could not be read</source>
+        <translation>die Gerätedatei konnte nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>the device file ended before the size the device reported</source>
+        <translation>die Gerätedatei endete vor der Größe, die das Gerät meldete</translation>
+    </message>
+    <message>
+        <source>The device has no identity</source>
+        <translation>Das Gerät hat keine Kennung</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is no device identity; the phone cannot be kept</source>
+        <translation>„%1“ ist keine Gerätekennung; das Telefon kann nicht gespeichert werden</translation>
+    </message>
+    <message>
+        <source>The contacts could not be saved</source>
+        <translation>Die Kontakte konnten nicht gespeichert werden</translation>
     </message>
 </context>
 </TS>

@@ -5,8 +5,10 @@
 #include "contacts/n7650pbkCopies.h"
 
 #include "contacts/CallerGroups.h"
+#include "contacts/FieldLabels.h"
 #include "contacts/PhoneNumber.h"
 
+#include <QHash>
 #include <QSet>
 
 #include <algorithm>
@@ -27,17 +29,56 @@ bool HoldsUnknownGroup(const TSymbianPhonebookEntry &phone, const TSymbianCaller
     return false;
 }
 
+// A field of the phone's copy has no label: the phone gave none, and the
+// label is the computer's alone.
+bool LacksALabel(const TSymbianPhonebookEntry &phone)
+{
+    const TSymbianPhoneNumberList &fields = phone.Fields();
+    for (int f = 0; f < fields.Count(); ++f) {
+        if (fields.GetField(f)->FieldLabel().isEmpty())
+            return true;
+    }
+    return false;
+}
+
 // The digest of the phone's copy in the form the computer keeps it, so
-// that it compares with ours: without the caller groups the computer does
-// not keep and, for a copy a write read with every field (`allFields`),
-// without empty and hidden fields and empty addresses.
-QByteArray KeptContentDigest(const TSymbianPhonebookEntry &phone, const TSymbianPhonebookEntry &ours, bool allFields)
+// that it compares with ours: a field the phone gave no label takes the
+// label ours gives the same value, without the caller groups the computer
+// does not keep and, for a copy a write read with every field
+// (`allFields`), without empty and hidden fields and empty addresses.
+QByteArray KeptContentDigest(const TSymbianPhonebookEntry &phone, const TSymbianPhonebookEntry &ours, bool allFields,
+                             bool kindLabels = false)
 {
     const TSymbianCallerGroupList *groups = ours.Phonebook() ? ours.Phonebook()->CallerGroups() : nullptr;
-    if (!allFields && !HoldsUnknownGroup(phone, groups))
+    const bool unlabelled = LacksALabel(phone);
+    if (!allFields && !HoldsUnknownGroup(phone, groups) && !unlabelled)
         return phone.ContentDigest();
     TSymbianPhonebookEntry kept;
     kept.LoadFromString(phone.SaveToString());
+    if (unlabelled) {
+        const auto keyOf = [](const TSymbianPhoneNumber &field) {
+            return QString::number(field.GetKind()) + QLatin1Char(',') + QString::number(field.GetLocation())
+                   + QLatin1Char(':') + field.GetValueText();
+        };
+        QHash<QString, QString> labelOf;
+        for (int f = 0; f < ours.Fields().Count(); ++f) {
+            const TSymbianPhoneNumber &field = *ours.Fields().GetField(f);
+            labelOf.insert(keyOf(field), field.FieldLabel());
+        }
+        // A value ours no longer holds had no label, or (`kindLabels`) the
+        // one the book gives its kind: which, only the agreed copy tells.
+        const TFieldLabelList *labels = ours.Phonebook() ? ours.Phonebook()->FieldLabels() : nullptr;
+        for (int f = 0; f < kept.Fields().Count(); ++f) {
+            TSymbianPhoneNumber *field = kept.Fields().GetField(f);
+            if (!field->FieldLabel().isEmpty())
+                continue;
+            const auto own = labelOf.constFind(keyOf(*field));
+            if (own != labelOf.cend())
+                field->AssignFieldLabel(*own);
+            else if (labels && kindLabels)
+                field->AssignFieldLabel(labels->GetFieldLabel(field->GetKind(), field->GetLocation()));
+        }
+    }
     for (int i = kept.Groups.Count() - 1; groups && i >= 0; --i) {
         if (groups->IndexOfID(kept.Groups.Get(i)) < 0)
             kept.Groups.Delete(i);
@@ -65,6 +106,15 @@ QByteArray KeptContentDigest(const TSymbianPhonebookEntry &phone, const TSymbian
     return kept.ContentDigest();
 }
 
+
+// The phone's copy is the one the two last agreed on, the labels the phone
+// does not keep aside.
+bool HoldsAgreed(const TSymbianPhonebookEntry &phone, const TSymbianPhonebookEntry &ours, bool allFields,
+                 const QByteArray &agreed)
+{
+    return KeptContentDigest(phone, ours, allFields) == agreed
+           || (LacksALabel(phone) && KeptContentDigest(phone, ours, allFields, true) == agreed);
+}
 } // namespace
 
 bool T7650Phonebook::TContactCopies::Unagreed(TSymbianPhonebookEntry &ours, const TSymbianPhonebookEntry &phone)
@@ -85,7 +135,7 @@ bool T7650Phonebook::TContactCopies::Unagreed(TSymbianPhonebookEntry &ours, cons
     // A phone may keep a contact's time when it changes it: what it holds
     // tells then. (Without a known agreed copy the time alone does.)
     const QByteArray agreed = AgreedDigestOf(ours);
-    if (kept.isEmpty() || agreed.isEmpty() || kept == agreed)
+    if (kept.isEmpty() || agreed.isEmpty() || HoldsAgreed(phone, ours, true, agreed))
         return false;
     ours.LastModified = 0;
     return true;
@@ -136,7 +186,7 @@ bool T7650Phonebook::TContactCopies::OtherChanged(const TSymbianPhonebookEntry &
     // moving its stamp; a copy read in part tells nothing of it.
     const QByteArray agreed = AgreedDigestOf(ours);
     return !phone.ReadInPart() && !ours.ReadInPart() && !agreed.isEmpty() &&
-           KeptContentDigest(phone, ours, false) != agreed;
+           !HoldsAgreed(phone, ours, false, agreed);
 }
 
 bool T7650Phonebook::TContactCopies::SameContent(const TSymbianPhonebookEntry &ours,
@@ -179,7 +229,7 @@ TSymbianPhonebookEntry *T7650Phonebook::TContactCopies::Bind(const qint32 &id, c
     if (!found) {
         for (TSymbianPhonebookEntry *named : Unlisted.value(NameKey(phone))) {
             const QByteArray agreed = named->ReadInPart() ? QByteArray() : AgreedDigestOf(*named);
-            if (phone.ReadInPart() || agreed.isEmpty() || KeptContentDigest(phone, *named, false) != agreed)
+            if (phone.ReadInPart() || agreed.isEmpty() || !HoldsAgreed(phone, *named, false, agreed))
                 continue;
             if (found)
                 return nullptr;

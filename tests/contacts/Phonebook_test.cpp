@@ -1215,6 +1215,13 @@ TEST(PhonebookSpeedDials, AnImportDroppingADialledNumberFreesItsPosition)
     const auto held = Hold(book, {{1, 0, "Ann", "Lee"}, {2, 0, "Bob", "Ray"}});
     book.SetSpeedDial(2, AddNumber(held[0], FieldKind::Mobile, S("+4420")));
     book.ClearSpeedDialMark(2);
+    // The card held the number when the two last agreed: taking it out there
+    // is a deletion.
+    TSymbianPhonebookEntry then;
+    then.SetFirstName(S("Ann"));
+    then.SetLastName(S("Lee"));
+    AddNumber(&then, FieldKind::Mobile, S("+4420"));
+    held[0]->Desktop.Owned.insert(kDesktopCardValues, DesktopCardValues(then));
     auto card = std::make_unique<TSymbianPhonebookEntry>();
     card->SetFirstName(S("Ann"));
     card->SetLastName(S("Lee"));

@@ -34,8 +34,12 @@ bool IPhone::SaveToArchive(const QString &archivePath, QString *error)
 bool IPhone::SaveServiceCache(TPhoneService &service, QString *error)
 {
     const QString folder = GetDataDir();
-    if (folder.isEmpty())
-        return true;
+    if (folder.isEmpty()) {
+        const QString refusal = DataDirRefusal();
+        if (error)
+            *error = refusal;
+        return refusal.isEmpty();
+    }
     QString why;
     bool written = false;
     try {

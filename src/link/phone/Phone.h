@@ -124,6 +124,9 @@ public:
     // ---- the cache folder ----
     // The folder's path; empty when the phone cannot have one.
     virtual QString GetDataDir() const { return QString(); }
+    // Why the phone keeps no folder where it should have one (something
+    // else stands in its place); empty when it has one, or none by design.
+    virtual QString DataDirRefusal() const { return QString(); }
     // The folder exists.
     virtual bool HasDataDir() const = 0;
     // Everything, not only the basic information, was read from it.
@@ -149,7 +152,8 @@ public:
     // and ids are on disk only once the cache holds them too. The service
     // decides which of its files it writes (and refuses to write over one it
     // could not read); the caller only asks, and shows the reason. True with
-    // nothing written when the phone can name no cache folder.
+    // nothing written when the phone can name no cache folder; false, with
+    // the reason, when something else stands where its folder belongs.
     bool SaveServiceCache(TPhoneService &service, QString *error);
     // A service has changes the phone has not got yet.
     virtual bool IsModified() const = 0;

@@ -208,6 +208,16 @@ QString TSymbianPhone::GetDataDir() const
     return IsUsablePhoneFolder(folder) ? folder : QString();
 }
 
+QString TSymbianPhone::DataDirRefusal() const
+{
+    const QString folder = PhoneDataFolder::PathOf(info_.IMEI, FolderKind());
+    if (folder.isEmpty() || IsUsablePhoneFolder(folder))
+        return QString();
+    return QCoreApplication::translate("TSymbianPhone",
+                                       "\"%1\" is no folder of this program's: nothing is read or written there.")
+        .arg(QDir::toNativeSeparators(folder));
+}
+
 bool TSymbianPhone::Connect()
 {
     if (connected_ && transport_ && transport_->Active)

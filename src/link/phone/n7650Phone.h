@@ -68,6 +68,7 @@ public:
     // The cache folder (no trailing "/"); empty for an IMEI that cannot name
     // one.
     QString GetDataDir() const override;
+    QString DataDirRefusal() const override;
     // Reopens a serial link that closed and shakes hands again; true when the
     // phone is connected afterwards.
     bool Connect() override;

@@ -271,7 +271,8 @@ bool PhoneDataFolder::Create(QString *error) const
     if (Exists())
         return true;
     if (!IsUsablePhoneFolder(path_)) {
-        return FailFirst(error, QStringLiteral("\"%1\" exists and is no folder").arg(path_));
+        return FailFirst(error,
+                         QCoreApplication::translate("PhoneArchive", "\"%1\" exists and is no folder").arg(path_));
     }
     CallLogger.Log("Saving to disk: creating directory");
     return CreateFolderPath(path_, error);
