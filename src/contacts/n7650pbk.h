@@ -487,6 +487,9 @@ private:
     // found among `phoneIds`, lowest first, for the write to fill instead
     // of creating more.
     QList<qint32> FindUnansweredCreates(const QList<qint32> &phoneIds);
+    // The phone's contact `id` holds no field: a create that got no
+    // further. Throws when the link gives no answer.
+    bool EmptyOnPhone(qint32 id);
     // The contacts a write sends (every one, or the changed ones), but those
     // it found gone from the phone and does not make again.
     QList<TSymbianPhonebookEntry *> ContactsToWrite(bool changedOnly,

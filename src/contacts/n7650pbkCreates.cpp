@@ -178,16 +178,6 @@ QList<qint32> T7650Phonebook::SettleCreatesInDoubt(const QList<qint32> &phoneIds
         }
         return byDigest;
     };
-    // The phone contact holds no field: a create of ours that got no further.
-    const auto emptyOnPhone = [this](qint32 id) {
-        TPBContactHeader header;
-        const int read = ReadContactHeader(id, header);
-        if (read == 0)
-            EndReadContact();
-        if (read == pbNoReply || !LinkAlive())
-            throw TPBException(pbReadContactError);
-        return read == 0 && header.FieldCount == 0;
-    };
 
     for (const TCreateInDoubt &create : std::as_const(CreatesInDoubt)) {
         if (create.Bound) {
@@ -234,7 +224,7 @@ QList<qint32> T7650Phonebook::SettleCreatesInDoubt(const QList<qint32> &phoneIds
         } else if (copy) {
             // The cache holds it bound: settled.
             forgot = true;
-        } else if (emptyOnPhone(create.PhoneId)) {
+        } else if (EmptyOnPhone(create.PhoneId)) {
             // No contact here waits for it: the next new one fills it.
             empties.append(create.PhoneId);
             open.append({0, QByteArray(), create.HighestBefore, create.PhoneId});

@@ -367,6 +367,17 @@ bool T7650Phonebook::AskMakeAgain(const QStringList &names)
     }
 }
 
+bool T7650Phonebook::EmptyOnPhone(qint32 id)
+{
+    TPBContactHeader header;
+    const int read = ReadContactHeader(id, header);
+    if (read == 0)
+        EndReadContact();
+    if (read == pbNoReply || !LinkAlive())
+        throw TPBException(pbReadContactError);
+    return read == 0 && header.FieldCount == 0;
+}
+
 QList<qint32> T7650Phonebook::FindUnansweredCreates(const QList<qint32> &phoneIds)
 {
     QList<qint32> found;
@@ -384,15 +395,9 @@ QList<qint32> T7650Phonebook::FindUnansweredCreates(const QList<qint32> &phoneId
     }
     std::sort(candidates.begin(), candidates.end());
     for (const qint32 id : std::as_const(candidates)) {
-        TPBContactHeader header;
-        const int read = ReadContactHeader(id, header);
-        if (read == 0)
-            EndReadContact();
-        if (read == pbNoReply || !LinkAlive())
-            throw TPBException(pbReadContactError);
         // A contact with fields was made on the phone itself: the next read
         // brings it.
-        if (read == 0 && header.FieldCount == 0)
+        if (EmptyOnPhone(id))
             found.append(id);
     }
     UnansweredCreateAbove.reset();
