@@ -298,7 +298,8 @@ int RemoveStaleSaveTemporaries(const QString &folder)
     // dials the phone and the program last agreed on (kept by the contacts
     // service).
     QStringList names = PhoneCacheFileNames();
-    for (const char *name : {UnfinishedUploadsFileName, UnfinishedMessagesFileName, MessagesInDoubtFileName})
+    for (const char *name :
+         {UnfinishedUploadsFileName, RenamesInDoubtFileName, UnfinishedMessagesFileName, MessagesInDoubtFileName})
         names.append(QString::fromLatin1(name));
     names.append(QStringLiteral("SpeedDials.dat"));
     return RemoveStaleSaveTemporaries(folder, names);

@@ -47,6 +47,9 @@ inline constexpr char ApplicationFilesFileName[] = "amFiles.dat";
 // The files a write left on the phone when the link broke in its middle
 // (services/files/UnfinishedUploads.h).
 inline constexpr char UnfinishedUploadsFileName[] = "UnfinishedUploads.dat";
+// The renames whose answer a cut link lost, settled at the next connection
+// (services/files/RenamesInDoubt.h).
+inline constexpr char RenamesInDoubtFileName[] = "RenamesInDoubt.dat";
 // The messages a write or restore left half-made on the phone
 // (services/messages/MessagesUnfinished.cpp).
 inline constexpr char UnfinishedMessagesFileName[] = "Messages/Unfinished.dat";

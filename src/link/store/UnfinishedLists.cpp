@@ -59,7 +59,8 @@ bool ReadUnfinishedListLines(const QString &fileName, qint64 limit, QList<QByteA
 void DropUnfinishedLists(const QString &folder)
 {
     for (const char *name : {UnfinishedMessagesFileName, MessagesInDoubtFileName, UnfinishedUploadsFileName,
-                             ContactCreatesFileName, CalendarCreatesFileName, ToDoCreatesFileName}) {
+                             RenamesInDoubtFileName, ContactCreatesFileName, CalendarCreatesFileName,
+                             ToDoCreatesFileName}) {
         const QString file = folder + QLatin1Char('/') + QLatin1String(name);
         const QFileInfo info(file);
         if (!info.exists() && !info.isSymLink())

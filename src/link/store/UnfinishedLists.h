@@ -1,9 +1,10 @@
 #pragma once
 // The lists of half-made work a phone's cache folder keeps for the next
 // connection (the messages' "Messages/Unfinished.dat" and
-// "Messages/InDoubt.dat", the files' "UnfinishedUploads.dat", the contacts'
-// "ContactCreates.dat", the calendar's and to-do list's "CalendarCreates.dat"
-// and "ToDoCreates.dat"). Settling such a list deletes on the phone, so a
+// "Messages/InDoubt.dat", the files' "UnfinishedUploads.dat" and
+// "RenamesInDoubt.dat", the contacts' "ContactCreates.dat", the calendar's
+// and to-do list's "CalendarCreates.dat" and "ToDoCreates.dat"). Settling
+// such a list deletes on the phone (the renames' only reads), so a
 // list counts only where this program wrote it for this phone: its first
 // line names the phone's IMEI and the cache folder's own identity on disk
 // (device, inode and birth time). A folder installed from an archive,

@@ -38,6 +38,7 @@ void TFilesPhoneService::AttachTransport(TBasicReader *transport, qint32 modelNu
     // Before anything reads a folder: a read would list what a cut write
     // left there.
     SettleUnfinishedUploads();
+    SettleRenamesInDoubt();
     ReadFoldersInDoubt();
 }
 

@@ -38,8 +38,17 @@ QByteArray UnfinishedText(const QList<TUnfinishedUpload> &files)
     return text;
 }
 
-// "X:\folder\name": a drive, then names of one component each, none of
-// them empty, "." or "..", and nothing the file server reads as a pattern.
+// The path is one of the names `name` gives beside `target`.
+bool IsNameBeside(const QString &path, const QString &target, QString (*name)(const QString &, int))
+{
+    for (int attempt = 1; attempt <= TFileManager::WorkingNameAttempts; ++attempt)
+        if (SamePhonePath(path, name(target, attempt)))
+            return true;
+    return false;
+}
+
+} // namespace
+
 bool IsPhoneFilePath(const QString &path)
 {
     if (path.size() < 4 || !path.at(0).isLetter() || path.at(0).unicode() > 0x7F || path.at(1) != QLatin1Char(':')
@@ -54,17 +63,6 @@ bool IsPhoneFilePath(const QString &path)
                });
     });
 }
-
-// The path is one of the names `name` gives beside `target`.
-bool IsNameBeside(const QString &path, const QString &target, QString (*name)(const QString &, int))
-{
-    for (int attempt = 1; attempt <= TFileManager::WorkingNameAttempts; ++attempt)
-        if (SamePhonePath(path, name(target, attempt)))
-            return true;
-    return false;
-}
-
-} // namespace
 
 bool TUnfinishedUpload::IsWorkingName() const
 {

@@ -28,6 +28,11 @@
 #include <QString>
 #include <QStringList>
 
+// "X:\folder\name": a drive, then names of one component each, none of
+// them empty, "." or "..", and nothing the file server reads as a pattern.
+// A path read from a list is used only in this form.
+bool IsPhoneFilePath(const QString &path);
+
 struct TUnfinishedUpload
 {
     // The names are those the file manager gives a temporary copy or an old

@@ -15,6 +15,7 @@
 
 #include "link/phone/FileManager.h"
 #include "link/phone/FileTree.h"
+#include "services/files/RenamesInDoubt.h"
 #include "services/files/UnfinishedUploads.h"
 
 #include <QList>
@@ -253,6 +254,15 @@ public:
     // Reads each such folder still in the tree; those the phone would not
     // list now stay for the next connection.
     void ReadFoldersInDoubt();
+    // The renames whose answer was lost, listed in the phone's cache folder
+    // before each was sent (RenamesInDoubt.h).
+    TRenamesInDoubt RenamesInDoubt() const;
+    // Settles each of them at a connection: its folder is listed again, so
+    // the tree holds the item under the name the phone gave it, and a
+    // folder under its new name is read whole. One on a memory card not in
+    // the phone, or whose folder the phone would not list now, waits for a
+    // later connection.
+    void SettleRenamesInDoubt();
 
     // ---- drives and media folders (MediaFolders.cpp) ----
     int GetDriveKind(const QString &path) override;
@@ -332,6 +342,10 @@ private:
     bool OnListedCard(const TFileTreeItem *node, int &status);
     // DropLocalFiles for every file in the folder's subtree.
     void DropLocalFilesBelow(TFileTreeItem &folder);
+    // Sends the rename of the node to `newPath`, listed among the renames
+    // in doubt while its answer is out; a lost answer reads the folder
+    // again at the next connection.
+    int SendRename(const TFileTreeItem &node, const QString &oldPath, const QString &newPath);
 
     IFileManagerPhone *phone_ = nullptr;
     std::unique_ptr<IFileManagerPhone> sessionPhone_;

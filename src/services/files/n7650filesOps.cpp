@@ -210,15 +210,12 @@ int TFileManager::RenameFolder(TFileTreeItem *folder, const QString &newName, bo
         return fsNoReply;
     if (int refused = fsDone; !OnListedCard(folder, refused))
         return refused;
-    T7650System *system = System();
     const QString oldPath = folder->GetPath();
     const QString oldName = ExcludeTrailingBackslashW(oldPath);
     const QString newPath = ExtractParentFolder(oldName) + newName;
-    const int status = system->RenameFile(oldName, newPath);
+    const int status = SendRename(*folder, oldName, newPath);
     if (status == fsDone)
         folder->ReplacePathPrefix(oldPath, newPath + QLatin1Char('\\'));
-    else if (status == fsNoReply)
-        ReadAgainAtConnection(folder->Parent()->GetPath());
     return status;
 }
 
@@ -231,14 +228,11 @@ int TFileManager::RenameFile(TFileTreeItem *file, const QString &newName, bool o
         return fsNoReply;
     if (int refused = fsDone; !OnListedCard(file, refused))
         return refused;
-    T7650System *system = System();
     const QString oldPath = file->GetPath();
     const QString newPath = ExtractParentFolder(oldPath) + newName;
-    const int status = system->RenameFile(oldPath, newPath);
+    const int status = SendRename(*file, oldPath, newPath);
     if (status == fsDone) {
         file->SetPath(newPath);
-    } else if (status == fsNoReply) {
-        ReadAgainAtConnection(ExtractParentFolder(oldPath));
     } else if (status == fsNotFound) {
         // The phone no longer has the file: neither has the tree.
         if (TMobileFile *entry = file->Entry())

@@ -337,3 +337,58 @@ void TFileManager::ReadFoldersInDoubt()
     }
     foldersInDoubt_ = unread;
 }
+
+TRenamesInDoubt TFileManager::RenamesInDoubt() const
+{
+    const QString cache = phone_ ? phone_->CacheFolder() : QString();
+    if (cache.isEmpty())
+        return TRenamesInDoubt(QString(), QString(), QString());
+    return TRenamesInDoubt(QDir(cache).filePath(QString::fromLatin1(RenamesInDoubtFileName)), phone_->PhoneIMEI(),
+                           cache);
+}
+
+int TFileManager::SendRename(const TFileTreeItem &node, const QString &oldPath, const QString &newPath)
+{
+    // Listed before the rename is sent: its answer may never come, and the
+    // phone may then hold the item under either name.
+    TRenamesInDoubt renames = RenamesInDoubt();
+    const TRenameInDoubt rename{oldPath, newPath, node.VolumeId};
+    const bool listed = renames.Remember(rename);
+    const int status = System()->RenameFile(oldPath, newPath);
+    if (status != fsNoReply)
+        renames.Forget(rename);
+    else if (!listed)
+        // Without a list on disk this run still reads the folder again.
+        ReadAgainAtConnection(ExtractParentFolder(oldPath));
+    return status;
+}
+
+void TFileManager::SettleRenamesInDoubt()
+{
+    TRenamesInDoubt list = RenamesInDoubt();
+    const QList<TRenameInDoubt> renames = list.Load();
+    if (renames.isEmpty())
+        return;
+    const TOperation operation(*this, true, true);
+    if (!operation)
+        return;
+    for (const TRenameInDoubt &rename : renames) {
+        const QString folderPath = ExtractParentFolder(rename.OldPath);
+        // Another card in the drive holds other files under these names:
+        // the rename waits for its own card.
+        if (rename.VolumeId != 0 && VolumeIdOf(folderPath) != rename.VolumeId)
+            continue;
+        if (TFileTreeItem *folder = FindItem(folderPath)) {
+            if (!ScanFolder(folder, false, true, 0, TReadTreeProgress(), false))
+                continue;
+            // The listing names a folder only; what it holds is read too, so
+            // that it never shows as empty under its new name.
+            if (TFileTreeItem *renamed = FindItem(rename.NewPath + QLatin1Char('\\'));
+                renamed && renamed->GetKind() != tikFile)
+                ScanFolder(renamed, true, true, 0, TReadTreeProgress(), false);
+        }
+        CallLogger.Log(QStringLiteral("A rename whose answer was lost is settled by the phone's listing: ")
+                       + rename.NewPath);
+        list.Forget(rename);
+    }
+}

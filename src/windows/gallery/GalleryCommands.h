@@ -19,6 +19,9 @@ QString GalleryStatusReason(int status, const QString &path);
 // One file a write to the phone could not put there: its name and the
 // reason; 26 is a full drive.
 QString GalleryWriteFailureLine(int status, const QString &name, const QString &path);
+// A file the phone would not give to a read (it refused its blocks, or no
+// longer has it), with the reason.
+QString GalleryReadFailureLine(int status, const QString &name, const QString &path);
 // Why something could not be written into `path` (a file, a new folder):
 // the phone's "disk full" belongs to writes only, and a status that means
 // success elsewhere is no reason.
@@ -60,6 +63,8 @@ QString GalleryFolderDeleteRefusedText(const QString &folder, const QString &ite
 // shows the files of one kind only: the files of other kinds it holds go
 // with it, so their number is named when there are any.
 QString GalleryDeleteFolderQuestion(int otherFiles);
+// The question for a folder whose contents the phone would not list.
+QString GalleryDeleteUnreadFolderQuestion();
 // The progress text of a delete of several items.
 QString GalleryDeleteProgressText(int processed, int count, int deleted);
 

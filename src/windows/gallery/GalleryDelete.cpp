@@ -81,6 +81,12 @@ QString GalleryDeleteFolderQuestion(int otherFiles)
     return question + u' ' + others;
 }
 
+QString GalleryDeleteUnreadFolderQuestion()
+{
+    return GalleryFormTexts::tr("Are you sure you want to delete the folder? What it holds could not be read from "
+                                "the phone: every file in it is deleted too, also those not shown here.");
+}
+
 QString GalleryDeleteProgressText(int processed, int count, int deleted)
 {
     return GalleryFormTexts::tr("Deleting items...") + QStringLiteral("\r\n")

@@ -10,10 +10,12 @@
 #include "link/core/TraceLog.h"
 #include "link/phone/FileTree.h"
 #include "link/phone/Phone.h"
+#include "link/phone/n7650sys.h"
 #include "services/files/n7650files.h"
 #include "shell/ShellHost.h"
 #include "shell/controls/Wait2.h"
 #include "shell/controls/WaitAnim.h"
+#include "windows/gallery/GalleryCommands.h"
 #include "windows/gallery/GalleryFolders.h"
 #include "windows/gallery/GalleryTexts.h"
 #include "windows/gallery/GalleryTransfers.h"
@@ -89,6 +91,8 @@ void TGalleryForm::ReadBodies(const QStringList &paths, int kind, int readTarget
             cancel = true;
     };
     bool linkLost = false;
+    // The files the phone would not give, each with its reason.
+    QStringList refusals;
     try {
         for (int i = 0; i < count; ++i) {
             if (WaitForm2)
@@ -103,7 +107,7 @@ void TGalleryForm::ReadBodies(const QStringList &paths, int kind, int readTarget
                     continue;
             }
             int status = 0;
-            files->DownloadFile(item, status, false, progress);
+            const bool read = files->DownloadFile(item, status, false, progress);
             if (!self)
                 return;
             if (WaitForm2 && WaitForm2->Cancelled)
@@ -114,6 +118,8 @@ void TGalleryForm::ReadBodies(const QStringList &paths, int kind, int readTarget
                 linkLost = true;
                 break;
             }
+            if (!read && status != fsCancelled)
+                refusals << GalleryReadFailureLine(status, ExtractPhoneFileName(paths[i]), paths[i]);
             // The wait may have refilled the view or rescanned the tree.
             if (target == TReadTarget::Tree) {
                 const QModelIndex node = FoldersRows->IndexOfPath(paths[i]);
@@ -152,6 +158,13 @@ void TGalleryForm::ReadBodies(const QStringList &paths, int kind, int readTarget
     if (linkLost) {
         host_.ShowMessageBox(QMessageBox::Warning,
                              GalleryFormTexts::tr("Connection lost. Data reading process incomplete.") + u'\n'
+                                 + GalleryFormTexts::tr("The files read before were kept on the computer."),
+                             QMessageBox::Ok);
+        if (!self)
+            return;
+    } else if (!refusals.isEmpty()) {
+        host_.ShowMessageBox(QMessageBox::Warning,
+                             refusals.join(u'\n') + u'\n'
                                  + GalleryFormTexts::tr("The files read before were kept on the computer."),
                              QMessageBox::Ok);
         if (!self)

@@ -40,6 +40,14 @@ QString GalleryWriteFailureLine(int status, const QString &name, const QString &
     return GalleryFormTexts::tr("Cannot write \"%1\": %2").arg(name, GalleryWriteReason(status, path));
 }
 
+QString GalleryReadFailureLine(int status, const QString &name, const QString &path)
+{
+    const QString reason = status == fsNotFound || status == fsPathNotFound
+        ? GalleryFormTexts::tr("the phone no longer has this file.")
+        : GalleryStatusReason(status == fsDone ? fsNoReply : status, path);
+    return GalleryFormTexts::tr("Cannot read \"%1\": %2").arg(name, reason);
+}
+
 QString GalleryMoveFailureLine(int status, const QString &name, const QString &path)
 {
     return GalleryFormTexts::tr("Cannot move \"%1\": %2").arg(name, GalleryWriteReason(status, path));

@@ -74,15 +74,21 @@ void TGalleryForm::DeleteItemClick()
     const QString focusAfter = FoldersRows->PathAt(above.isValid() ? above : first.parent());
     const QPointer<TGalleryForm> self(this);
     if (paths.size() == 1) {
-        const TFileTreeItem *item = files_->FindItem(paths.first());
-        const bool folder = item->GetKind() != tikFile;
+        const bool folder = files_->FindItem(paths.first())->GetKind() != tikFile;
+        // What the window never read would go unseen: the question counts
+        // only what the folder is known to hold.
+        const bool contentsKnown = !folder || ReadFolderBeforeDelete(paths.first());
+        const TFileTreeItem *item = self && files_ ? files_->FindItem(paths.first()) : nullptr;
+        if (!item)
+            return;
         const int otherFiles = folder ? files_->CountFiles(item, 0, files_->CardVolumeId)
                                             - files_->CountFiles(item, FileModelKind(MediaKind), files_->CardVolumeId)
                                       : 0;
-        const QString question = folder ? GalleryDeleteFolderQuestion(otherFiles)
-                                        : GalleryFormTexts::tr("Are you sure you want to delete the file?");
+        const QString question = !folder        ? GalleryFormTexts::tr("Are you sure you want to delete the file?")
+                                 : contentsKnown ? GalleryDeleteFolderQuestion(otherFiles)
+                                                 : GalleryDeleteUnreadFolderQuestion();
         if (host_.ShowMessageBox(QMessageBox::Question, GalleryFormTexts::tr("Warning"), question,
-                                 QMessageBox::Yes | QMessageBox::No)
+                                 int(QMessageBox::Yes | QMessageBox::No) | (contentsKnown ? 0 : SafeDefaultButton))
                 != QMessageBox::Yes
             || !self)
             return;
@@ -109,6 +115,41 @@ void TGalleryForm::DeleteItemClick()
     SetCurrentFolder(stayed ? stayed : files_->FindItem(focusAfter));
     FillTreeView();
     ui_->FoldersTree->setFocus();
+}
+
+bool TGalleryForm::ReadFolderBeforeDelete(const QString &path)
+{
+    TFileTreeItem *folder = files_ ? files_->FindItem(path) : nullptr;
+    if (!folder)
+        return false;
+    // A folder read whole (and every folder below it) needs no listing.
+    QList<const TFileTreeItem *> below{folder};
+    bool whole = true;
+    for (qsizetype at = 0; at < below.size() && whole; ++at) {
+        whole = below.at(at)->IsRead;
+        for (int i = 0; i < below.at(at)->GetChildCount(); ++i)
+            if (below.at(at)->GetChild(i)->GetKind() != tikFile)
+                below << below.at(at)->GetChild(i);
+    }
+    if (whole)
+        return true;
+    if (!IsPhoneConnected())
+        return false;
+    const QPointer<TGalleryForm> self(this);
+    Busy = true;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    bool read = false;
+    try {
+        read = files_->ScanFolder(folder, true, false, 0, TReadTreeProgress(), true);
+    } catch (const std::exception &error) {
+        CallLogger.Log(QStringLiteral("GalleryForm.ReadFolderBeforeDelete - ") + QString::fromUtf8(error.what()));
+    }
+    QApplication::restoreOverrideCursor();
+    if (!self)
+        return false;
+    Busy = false;
+    FillTreeView();
+    return read;
 }
 
 void TGalleryForm::CollapseEmptyFolder(const QString &path)

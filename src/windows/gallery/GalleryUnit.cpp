@@ -439,8 +439,39 @@ void TGalleryForm::PhoneDataChanged()
         FillTreeView();
     else if (views_->Page() == gpOverview)
         UpdateSummary();
+    else
+        FollowFilesOfFolder();
     UpdatePreviewButtons();
     TellSettledUploadsLater();
+}
+
+void TGalleryForm::FollowFilesOfFolder()
+{
+    // A connection reads again what a lost answer left unsure (a rename,
+    // a delete): a row of a name the phone no longer holds must not stay.
+    // Rows that still match the tree are left alone, with their focus.
+    if (!files_ || ui_->FilesPane->Grid()->Editing() || Busy)
+        return;
+    TFileTreeItem *folder = CurrentFolder();
+    if (!folder)
+        folder = files_->Root();
+    if (!folder || folder->GetKind() == tikFile)
+        return;
+    QStringList listed;
+    for (const TFileTreeItem *item :
+         files_->CollectFilesOfKind(folder, FileModelKind(MediaKind), files_->CardVolumeId))
+        listed << item->GetPath();
+    QStringList shown;
+    for (int row = 0; row < FilesRows->RowCount(); ++row)
+        shown << FilesRows->Row(row)->Path;
+    listed.sort(Qt::CaseInsensitive);
+    shown.sort(Qt::CaseInsensitive);
+    if (listed == shown)
+        return;
+    if (views_->FilesView() == gfvThumbnails)
+        FillThumbnails(folder);
+    else
+        FillFileList();
 }
 
 void TGalleryForm::TellSettledUploadsLater()

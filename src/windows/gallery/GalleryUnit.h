@@ -115,6 +115,9 @@ public:
     // connection (each once); Later from inside an update.
     void TellSettledUploads();
     void TellSettledUploadsLater();
+    // The files page shows again the current folder's files when the tree
+    // no longer holds what its rows name.
+    void FollowFilesOfFolder();
     void ClipboardChanged();
 
     // ---- the thumbnail list (its pane: TGalleryThumbsPane) ----
@@ -304,6 +307,10 @@ public:
     int DeleteFolderPauseMs = 500;
     // A folder left without children is shown closed.
     void CollapseEmptyFolder(const QString &path);
+    // Lists on the phone what the folder's subtree holds that was never
+    // read, before its delete question counts it; false when its contents
+    // stay unknown.
+    bool ReadFolderBeforeDelete(const QString &path);
     // Writes the files chosen in the kind's open dialog into CurrentFolder,
     // at its drive's location; only Details writes.
     void AddFilesItemClick();

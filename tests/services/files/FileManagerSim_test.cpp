@@ -1313,3 +1313,58 @@ TEST_F(FileManagerSimTest, CutWritesOfOneNameOnTwoCardsAreListedApart)
     ASSERT_EQ(listed.size(), 1);
     EXPECT_EQ(listed.at(0).VolumeId, onA.VolumeId);
 }
+
+// A rename whose answer the link lost: the phone may have carried it out or
+// not. It is listed before it is sent, so that the next connection, after
+// a restart too, lists the folder again and the tree holds the name the
+// phone holds; a folder under its new name shows what it holds.
+TEST_F(FileManagerSimTest, ARenameWhoseAnswerWasLostIsSettledByThePhonesListingAfterARestart)
+{
+    const struct
+    {
+        const char *Case;
+        const char *Old;
+        const char *NewName;
+        // The phone carried the rename out and only its answer was lost.
+        bool Done;
+        // What the tree holds afterwards, and what it no longer holds.
+        const char *Held;
+        const char *Gone;
+    } renames[] = {
+        {"a folder renamed", "c:\\data\\docs\\", "Papers", true, "c:\\data\\papers\\sub\\deep.txt",
+         "c:\\data\\docs\\"},
+        {"a folder the cut came before", "c:\\nokia\\sounds\\", "Tunes", false, "c:\\nokia\\sounds\\digital\\ring.mp3",
+         "c:\\nokia\\tunes\\"},
+        {"a file renamed", "c:\\nokia\\images\\b.jpg", "beach.jpg", true, "c:\\nokia\\images\\beach.jpg",
+         "c:\\nokia\\images\\b.jpg"},
+    };
+    const QString listing = QDir(cache.path()).filePath(QStringLiteral("Files/Files.dat"));
+    for (const auto &rename : renames) {
+        SCOPED_TRACE(rename.Case);
+        ReadAllFolders();
+        TFileTreeItem *node = Node(rename.Old);
+        ASSERT_NE(node, nullptr);
+        if (rename.Done)
+            sim.DropReplyAt(AgentRequest::RenameFile);
+        else
+            sim.HangUpAt(AgentRequest::RenameFile);
+        const int status = node->GetKind() == tikFile ? files.RenameFile(node, S(rename.NewName), true)
+                                                      : files.RenameFolder(node, S(rename.NewName), true);
+        ASSERT_EQ(status, fsNoReply);
+        EXPECT_EQ(files.RenamesInDoubt().Load().size(), 1);
+
+        // The program ends and starts again with the listing it saved.
+        ASSERT_TRUE(files.SaveListing(listing));
+        TFileManager restarted;
+        restarted.SetPhone(&phone);
+        ASSERT_TRUE(restarted.LoadListing(listing, false));
+        ASSERT_NO_FATAL_FAILURE(Reconnect());
+        restarted.SettleRenamesInDoubt();
+
+        EXPECT_NE(restarted.FindItem(S(rename.Held)), nullptr);
+        EXPECT_EQ(restarted.FindItem(S(rename.Gone)), nullptr);
+        EXPECT_TRUE(restarted.RenamesInDoubt().Load().isEmpty());
+        ASSERT_TRUE(restarted.SaveListing(listing));
+        ASSERT_TRUE(files.LoadListing(listing, false));
+    }
+}

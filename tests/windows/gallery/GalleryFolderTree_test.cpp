@@ -17,6 +17,7 @@
 #include "windows/gallery/panes/GalleryFilesGrid.h"
 #include "windows/gallery/panes/GalleryPreview.h"
 #include "shell/NewFolderUnit.h"
+#include "shell/ShellHost.h"
 #include "shell/RenameFolderUnit.h"
 
 #include <QAction>
@@ -44,7 +45,8 @@ protected:
             return nullptr;
         }
         window->DeleteFolderPauseMs = 1;
-        Focus(*window, path);
+        if (path)
+            Focus(*window, path);
         return window;
     }
 
@@ -692,4 +694,97 @@ TEST_F(GalleryFolderTreeTest, ThePreviewPanelsReadButtonReadsTheFocusedOrTheSele
     EXPECT_TRUE(RowRead(*window, 6));
     EXPECT_TRUE(RowRead(*window, 7));
     EXPECT_FALSE(RowRead(*window, 5));
+}
+
+// The phone renames a folder and the cable goes with its answer: after the
+// reconnection the tree shows the folder under the name the phone holds,
+// with its pictures, not as an empty folder.
+TEST_F(GalleryFolderTreeTest, AFolderRenamedWithItsAnswerLostShowsItsPicturesAfterTheReconnection)
+{
+    Connect();
+    ASSERT_FALSE(HasFatalFailure());
+    TGalleryForm *window = OpenTreeAt("c:\\Nokia\\Images\\Holiday\\");
+    ASSERT_NE(window, nullptr);
+    sim->DropReplyAt(AgentRequest::RenameFile);
+    AnswerRename(S("Trip"));
+
+    RunMenuItem(*window, "RenameItem");
+
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(OnPhone("C:\\Nokia\\Images\\Trip\\"));
+    StartSim();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(WaitFor([&] { return Connected(TransferSimIMEI); }));
+    ASSERT_TRUE(sim->WaitForIdle(3000));
+    const TFileTreeItem *trip = files->FindItem(S("C:\\Nokia\\Images\\Trip\\"));
+    ASSERT_NE(trip, nullptr);
+    EXPECT_EQ(files->CountFiles(trip, pmkImages, files->CardVolumeId), 2);
+    EXPECT_EQ(files->FindItem(S("C:\\Nokia\\Images\\Holiday\\")), nullptr);
+    TGalleryForm *shown = ActiveGalleryForm();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(WaitFor([&] { return InTree(*shown, "c:\\Nokia\\Images\\Trip\\"); }));
+    EXPECT_EQ(shown->FoldersRows->index(shown->FoldersRows->IndexOfPath(S("c:\\Nokia\\Images\\Trip\\")).row(),
+                                        fcTotalFiles,
+                                        shown->FoldersRows->IndexOfPath(S("c:\\Nokia\\Images\\Trip\\")).parent())
+                  .data()
+                  .toString(),
+              S("2"));
+}
+
+// A folder the window never read the contents of (made here, filled on the
+// phone since): its delete question lists it first and counts what it
+// holds; when the phone will not list it, the question says that its
+// contents are unknown and No is the default.
+TEST_F(GalleryFolderTreeTest, TheDeleteQuestionOfAFolderNeverReadReadsItOrSaysItsContentsAreUnknown)
+{
+    Connect();
+    ASSERT_FALSE(HasFatalFailure());
+    QList<int> buttons;
+    services.MessageBox = [&](QWidget *, int, const QString &text, int shown) {
+        boxes << text;
+        buttons << shown;
+        return int(QMessageBox::No);
+    };
+    const struct
+    {
+        const char *Folder;
+        bool Refused;
+        const char *Question;
+    } cases[] = {
+        {"Fresh", false,
+         "Are you sure you want to delete the folder? Besides the files shown here it holds 1 other file, which is "
+         "deleted too."},
+        {"Closed", true,
+         "Are you sure you want to delete the folder? What it holds could not be read from the phone: every file in "
+         "it is deleted too, also those not shown here."},
+    };
+    for (const auto &each : cases) {
+        SCOPED_TRACE(each.Folder);
+        int status = 0;
+        TFileTreeItem *made =
+            files->CreateFolder(files->FindItem(S("C:\\Nokia\\Images\\")), S(each.Folder), true, status);
+        ASSERT_NE(made, nullptr);
+        const QString path = made->GetPath();
+        sim->WithPhone([&](PhoneDescription &p) {
+            StoreSimFile(p, path + S("new.png"), SmallPng(40), {});
+            StoreSimFile(p, path + S("notes.txt"), QByteArray(100, 't'), {});
+        });
+        TGalleryForm *window = OpenTreeAt(nullptr);
+        ASSERT_NE(window, nullptr);
+        window->FillTreeView();
+        Focus(*window, path.toUtf8().constData());
+        if (each.Refused)
+            sim->RefuseRequest(AgentRequest::GetDirEntryCount, BE16ToBytes(quint16(-14)), 1, 0);
+        boxes.clear();
+        buttons.clear();
+
+        RunMenuItem(*window, "DeleteItem");
+
+        sim->RefuseRequest(AgentRequest::GetDirEntryCount, {}, 0);
+        ASSERT_EQ(boxes.size(), 1);
+        EXPECT_EQ(boxes.at(0), S(each.Question));
+        EXPECT_EQ((buttons.at(0) & SafeDefaultButton) != 0, each.Refused);
+        EXPECT_TRUE(OnPhone((path + S("new.png")).toUtf8().constData()));
+        EXPECT_EQ(InTree(*window, (path + S("new.png")).toUtf8().constData()), !each.Refused);
+    }
 }

@@ -238,3 +238,25 @@ TEST_F(GalleryReadsTest, ThePreviewPanelsReadFileButtonReadsTheFocusedFile)
     // A read file has nothing more to read.
     EXPECT_FALSE(button->isEnabled());
 }
+
+// The phone refuses the third file's block three times (the file in use):
+// the read goes on with the rest, and the user reads which file stayed
+// unread and why.
+TEST_F(GalleryReadsTest, AFileThePhoneRefusesIsToldAndTheOthersAreRead)
+{
+    Connect();
+    ASSERT_FALSE(HasFatalFailure());
+    TGalleryForm *window = OpenTen();
+    ASSERT_NE(window, nullptr);
+    const QString refused = window->FilesRows->FileAt(2)->GetName();
+    // An error answer: its length field holds 0xFF and the reason (14).
+    sim->RefuseRequest(AgentRequest::ReadFileBlock, QByteArray(0xFF0E, 0), 3, 3);
+
+    window->ReadCurrentFile(AllRows(*window));
+
+    for (int row = 0; row < 10; ++row)
+        EXPECT_EQ(RowRead(*window, row), row != 2) << row;
+    EXPECT_EQ(boxes, QStringList{S("Cannot read \"%1\": The file locked or already in use.\n"
+                                   "The files read before were kept on the computer.")
+                                     .arg(refused)});
+}

@@ -125,6 +125,12 @@ TEST_F(GalleryRenameTest, ARenameWhoseAnswerTheLinkTookIsToldAsMaybeDoneAndReadA
     ASSERT_TRUE(sim->WaitForIdle(3000));
     EXPECT_NE(files->FindItem(S("C:\\Nokia\\Images\\Ten\\k.png")), nullptr);
     EXPECT_EQ(files->FindItem(S("C:\\Nokia\\Images\\Ten\\p08.png")), nullptr);
+    // The grid shows the name the phone holds.
+    TGalleryForm *shown = ActiveGalleryForm();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(WaitFor([&] { return RowOf(*shown, "k.png") >= 0; }));
+    EXPECT_EQ(RowOf(*shown, "p08.png"), -1);
+    EXPECT_EQ(shown->FilesRows->RowCount(), 10);
 }
 
 TEST_F(GalleryRenameTest, TheNameEditorRenamesOnlyWhileConnectedAndIdle)

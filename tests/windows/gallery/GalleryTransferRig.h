@@ -43,6 +43,9 @@ protected:
     void TearDown() override
     {
         PhoneSimRig::TearDown();
+        // The close shows the progress window over its save; left up, it
+        // would hold the next test's phone status from the section.
+        FreeWaitForm();
         RegisterSectionWindow(nkGallery, {});
         QLocale::setDefault(QLocale::c());
         QDir(PhoneDataFolder::PathOf(TransferSimIMEI)).removeRecursively();
