@@ -70,22 +70,31 @@ void T7650Phonebook::LoadFromDisk(const QString &folder)
 
 bool T7650Phonebook::SaveToDisk(const QString &folder, bool force, QString *error)
 {
+    // Each file is saved on its own: one that cannot be written (a folder
+    // in its place, a full disk) keeps its old copy and does not keep the
+    // others from being saved. Every reason is given back.
+    QStringList failures;
     if (KeepsCallerGroups()) {
         if (const TCallerGroupsSaveResult groups = Groups.SaveToFolder(folder); !groups)
-            return Fail(error, groups.Error);
+            failures << groups.Error;
     }
+    bool contactsSaved = true;
     if (force || !IsSaved()) {
         QString why;
-        if (!SaveToFolder(folder, &why))
-            return Fail(error,
-                        why.isEmpty() ? QCoreApplication::translate("T7650Phonebook", "The contacts could not be saved")
-                                      : why);
+        contactsSaved = SaveToFolder(folder, &why);
+        if (!contactsSaved)
+            failures << (why.isEmpty()
+                             ? QCoreApplication::translate("T7650Phonebook", "The contacts could not be saved")
+                             : why);
     }
     // The cache holds the ids the phone gave: those creates are settled.
-    CreatesFolder = folder;
-    ForgetSettledCreates();
-    if (!SaveSpeedDialAgreement(folder, error))
-        return false;
+    // Not before it was written.
+    if (contactsSaved) {
+        CreatesFolder = folder;
+        ForgetSettledCreates();
+    }
+    if (QString why; !SaveSpeedDialAgreement(folder, &why))
+        failures << why;
     QString refused;
     if (!UnreadLabelsFile.MayWrite(
             FieldLabelsFile(folder),
@@ -93,12 +102,13 @@ bool T7650Phonebook::SaveToDisk(const QString &folder, bool force, QString *erro
                                         "\"%1\" could not be read and is kept; the field labels were not "
                                         "saved."),
             &refused))
-        return Fail(error, refused);
-    if (!SaveFieldLabels(Labels, FieldLabelsFile(folder)))
-        return Fail(
-            error,
-            QCoreApplication::translate("T7650Phonebook", "\"%1\" could not be written").arg(FieldLabelsFileName));
-    return true;
+        failures << refused;
+    else if (!SaveFieldLabels(Labels, FieldLabelsFile(folder)))
+        failures << QCoreApplication::translate("T7650Phonebook", "\"%1\" could not be written")
+                        .arg(FieldLabelsFileName);
+    if (failures.isEmpty())
+        return true;
+    return Fail(error, failures.join(u'\n'));
 }
 
 void T7650Phonebook::LoadSpeedDialAgreement(const QString &folder)

@@ -649,7 +649,7 @@ void TMainForm::FormClose()
             // cache did not take everything.
             CallLogger.Log("FormClose - SaveAll failed");
             if (!terminationRequested_)
-                ShowError(tr("Some phone data could not be saved."));
+                ShowError(SaveAllFailureText());
         }
     }
     CallLogger.Log("FormClose - 2");
@@ -670,6 +670,22 @@ void TMainForm::FormClose()
     }
     CallLogger.Log("Exit - FormClose");
     Q_EMIT FormClosed();
+}
+
+QString TMainForm::SaveAllFailureText() const
+{
+    // Each phone names the files it could not write; the rest was saved.
+    QStringList reasons;
+    for (int i = 0; i < services_.Phones->Count(); ++i)
+        if (const IPhone *phone = services_.Phones->GetPhone(i))
+            for (const QString &reason : phone->LastSaveError().split(u'\n', Qt::SkipEmptyParts))
+                if (!reasons.contains(reason))
+                    reasons << reason;
+    QString text = tr("Some phone data could not be saved.");
+    if (!reasons.isEmpty())
+        text += u'\n' + reasons.join(u'\n') + u'\n'
+                + tr("Everything else was saved; a file that could not be written keeps its earlier copy.");
+    return text;
 }
 
 void TMainForm::FormDestroy()

@@ -421,6 +421,9 @@ private:
     static const QList<TActionRow> &ToolsAndHelpMenuRows();
     // What the rules read of the current phone.
     TMenuState ReadMenuState() const;
+    // The box after a close whose save failed: what each phone could not
+    // write, and that the rest was saved.
+    QString SaveAllFailureText() const;
 
     void CreateLayout();
     void CreateStatusBar();

@@ -9,6 +9,9 @@
 #include "link/transport/BasicReader.h"
 
 #include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTime>
 
 #include <gtest/gtest.h>
@@ -376,4 +379,33 @@ TEST(PhonebookServiceTest, TellsThePhoneTreeItsGroupsAndWhatChanged)
     EXPECT_FALSE(book.GetCallerGroup(nodes[1].Data));
     EXPECT_FALSE(book.GetCallerGroup(TNodeObject::Of(&book)));
     EXPECT_FALSE(book.GetCallerGroup(TNodeObject()));
+}
+
+// A folder where a file of the contacts' cache goes (a home set up to
+// fail): that file's save fails with its name, and every other file of
+// the contacts is saved all the same.
+TEST(PhonebookServiceTest, EachCacheFileIsSavedOnItsOwn)
+{
+    const QStringList files{QStringLiteral("PB.dat"), QStringLiteral("SpeedDials.dat"),
+                            QStringLiteral("DefLabels.dat")};
+    for (const QString &blocked : files) {
+        SCOPED_TRACE(blocked.toStdString());
+        QTemporaryDir dir;
+        ASSERT_TRUE(QDir(dir.path()).mkdir(blocked));
+        T7650Phonebook book;
+        QString why;
+
+        EXPECT_FALSE(book.SaveToDisk(dir.path(), true, &why));
+
+        EXPECT_FALSE(why.isEmpty());
+        if (blocked != files.first()) {
+            EXPECT_TRUE(why.contains(blocked)) << why.toStdString();
+        }
+        EXPECT_TRUE(QFileInfo(dir.filePath(blocked)).isDir());
+        for (const QString &other : files) {
+            if (other != blocked) {
+                EXPECT_TRUE(QFileInfo(dir.filePath(other)).isFile()) << other.toStdString();
+            }
+        }
+    }
 }

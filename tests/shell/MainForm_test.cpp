@@ -763,6 +763,23 @@ TEST_F(MainFormTest, AFailedSaveIsReportedAndTheSessionsStillEnd)
     FreeWaitForm();
 }
 
+// The box names each file the phones could not write, once each, and
+// that everything else was saved.
+TEST_F(MainFormTest, AFailedSaveNamesWhatWasNotWrittenAndWhatWasKept)
+{
+    const QString speedDials = QStringLiteral("\"SpeedDials.dat\" could not be written: it is a folder");
+    shell.Phones.Add(QStringLiteral("350000000000001")).SaveError = speedDials;
+    shell.Phones.Add(QStringLiteral("350000000000002")).SaveError = speedDials;
+    shell.Phones.SaveResult = false;
+    TMainForm form(shell.Services);
+    form.FormClose();
+    EXPECT_EQ(shell.Errors,
+              QStringList{QStringLiteral("Some phone data could not be saved.\n") + speedDials
+                          + QStringLiteral("\nEverything else was saved; a file that could not be written keeps its "
+                                           "earlier copy.")});
+    FreeWaitForm();
+}
+
 TEST_F(MainFormTest, CloseIsRefusedWhileAPhoneWorksAndAsksAboutUnsavedChanges)
 {
     TFakePhone &phone = shell.Phones.Add(QStringLiteral("350000000000001"));

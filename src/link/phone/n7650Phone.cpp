@@ -338,6 +338,9 @@ bool TSymbianPhone::SaveToDisk(bool force)
         return false;
     }
 
+    // A service whose files cannot be written does not keep the next from
+    // saving its own: every reason is told together at the end.
+    QStringList failures;
     for (const TPhoneServiceRole role : SaveOrder) {
         TPhoneService *service = Service(role);
         if (!service)
@@ -354,14 +357,17 @@ bool TSymbianPhone::SaveToDisk(bool force)
             // Reported below, with the general text, as the save's failure.
         }
         if (!written)
-            return fail(error.isEmpty()
-                            ? QCoreApplication::translate("TSymbianPhone", "A cache file could not be written")
-                            : error);
+            failures << (error.isEmpty()
+                             ? QCoreApplication::translate("TSymbianPhone", "A cache file could not be written")
+                             : error);
     }
-    if (!SavePhoneReadTimes(*this, folder.Path(), &error))
-        return fail(error);
+    // The times of whole reads go only with every cache they speak of.
+    if (error.clear(); failures.isEmpty() && !SavePhoneReadTimes(*this, folder.Path(), &error))
+        failures << error;
     if (!SecureFolderTree(folder.Path()))
         CallLogger.Log("Saving to disk: the folder could not be made private");
+    if (!failures.isEmpty())
+        return fail(failures.join(u'\n'));
     dataFolder_ = folder.Path();
     saved_ = true;
     return true;

@@ -436,8 +436,9 @@ TEST_F(PhoneFolderTest, AFailedCacheWriteIsReportedAndKeepsThePhoneUnsaved)
     EXPECT_FALSE(phone.SaveToDisk(false));
     EXPECT_EQ(phone.LastSaveError(), QStringLiteral("messages cache could not be written"));
     EXPECT_FALSE(phone.IsSaved());
-    // The writes after the failed one do not run.
-    EXPECT_EQ(events.last(), QStringLiteral("save messages"));
+    // The writes after the failed one run all the same.
+    EXPECT_EQ(events, (QStringList{"save contacts", "save todo", "save calendar", "save messages", "save log",
+                                   "save apps", "save profiles", "save files"}));
 
     TSymbianPhoneList list;
     list.Add(std::make_unique<TSymbianPhone>());

@@ -58,6 +58,7 @@ public:
     QString GetNetworkText() const override { return Network; }
     bool IsConnected() const override { return Connected; }
     bool IsLocked() const override { return Locked; }
+    QString LastSaveError() const override { return SaveError; }
     void SetLocked(bool) override {}
     QString GetPassword() const override
     {
@@ -100,6 +101,8 @@ public:
     QString SW = QStringLiteral("V 4.09");
     QString SWDate = QStringLiteral("26-02-04");
     QString Network = QStringLiteral("Vodafone");
+    // What the phone's last save could not write.
+    QString SaveError;
     bool Connected = true;
     bool Locked = false;
     bool Password = false;
