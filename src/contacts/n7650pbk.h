@@ -473,7 +473,10 @@ private:
     // The bytes a field's data travels as: whole when they fit, a picture
     // scaled and re-encoded until it does; empty when nothing fits.
     QByteArray FieldDataToSend(const TSymbianPhoneNumber &field) const;
-    void Pause(qint32 ms);
+    // Waits `ms` serving the event queue; ends at once when `stopAsked`
+    // says the user (or the program's end) stopped the operation, so that
+    // a stop never waits out a pause.
+    void Pause(qint32 ms, const std::function<bool()> &stopAsked);
     // The plan's field requests for one open contact, and the UIQ name
     // fields; false when the phone refused one or its value could not
     // travel.

@@ -119,10 +119,18 @@ std::unique_ptr<TSymbianPhonebookEntry> AsRead(std::unique_ptr<TSymbianPhonebook
 
 } // namespace
 
-void T7650Phonebook::Pause(qint32 ms)
+void T7650Phonebook::Pause(qint32 ms, const std::function<bool()> &stopAsked)
 {
-    if (ms > 0)
-        Delay(ms);
+    if (ms <= 0)
+        return;
+    // As Delay, with the stop read before every pass of the event queue.
+    TickTimeout timeout;
+    StartTimeout(timeout, MsToTicks(ms));
+    do {
+        if (stopAsked && stopAsked())
+            return;
+        ProcessMessagesPass(NextPassMs(timeout));
+    } while (!TimedOut(timeout));
 }
 
 void T7650Phonebook::ReplaceGroupID(qint32 oldId, qint32 newId, bool changedOnly)
@@ -285,11 +293,19 @@ qint32 T7650Phonebook::WriteContacts(bool changedOnly, quint8 memory, bool stand
             // contact looked at and not written asked nothing of its
             // database.
             const bool stored = r == 1;
+            // A stop asked during a pause ends it; the next contact's
+            // progress reads the stop and ends the write there.
+            const auto stopAsked = [&] {
+                bool cancel = false;
+                CallHandler(contactCallbacks.OnProgress, Owner, int(pbPhoneMemory), int(pbOpWrite), of, index,
+                            written, cancel);
+                return cancel;
+            };
             if (index < of) {
                 if (stored)
-                    Pause(WritePauses.AfterContactMs);
+                    Pause(WritePauses.AfterContactMs, stopAsked);
                 if (stored && written % WrittenPerBatch == 0)
-                    Pause(WritePauses.AfterBatchMs);
+                    Pause(WritePauses.AfterBatchMs, stopAsked);
                 if (written - lastPack >= WrittenPerPack) {
                     CompactDatabase();
                     lastPack = written;

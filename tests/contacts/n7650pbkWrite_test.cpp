@@ -16,6 +16,7 @@
 #include "link/transport/BasicReader.h"
 #include "support/HandTickClock.h"
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QRandomGenerator>
 #include <QTimer>
@@ -724,6 +725,37 @@ TEST_F(PhonebookWriteTest, ACancelKeepsTheContactsCommittedBeforeIt)
     EXPECT_EQ(RequestKeys().last(), CloseContactsDatabase);
     EXPECT_FALSE(link->Busy);
 
+    std::unique_ptr<T7650Phonebook> again = ReadAgain();
+    EXPECT_EQ(again->GetEntry(again->IndexOfID(11))->GetLastName(), QStringLiteral("Beispiel"));
+    EXPECT_EQ(again->GetEntry(again->IndexOfID(12))->GetLastName(), QStringLiteral("Иванов"));
+}
+
+// The program is told to end (a log-out) while the write pauses between
+// contacts: the pause ends at once, the write stops before the next
+// contact, and what the phone stored is kept as agreed.
+TEST_F(PhonebookWriteTest, AStopDuringAPauseBetweenContactsEndsThePause)
+{
+    Entry(11)->SetLastName(QStringLiteral("Beispiel"));
+    Entry(12)->SetLastName(QStringLiteral("Petrov"));
+    // Far longer than the write itself takes: a stop that waited it out
+    // would show in the time the write took.
+    constexpr qint32 pauseMs = 40000;
+    book.WritePauses.AfterContactMs = pauseMs;
+    TPBCallbacks callbacks = log.Callbacks();
+    // The stop comes once the first contact is stored.
+    callbacks.OnProgress = [](IPhone *, int, int, qint32, qint32, qint32 written, bool &cancel) {
+        cancel = written >= 1;
+    };
+    QElapsedTimer took;
+    took.start();
+
+    EXPECT_EQ(book.WriteToPhone(true, 0, false, callbacks), pbInterrupted);
+
+    EXPECT_LT(took.elapsed(), pauseMs / 2);
+    EXPECT_EQ(CountOf(CommitContact), 1);
+    EXPECT_FALSE(Entry(11)->Changed);
+    EXPECT_TRUE(Entry(12)->Changed);
+    EXPECT_EQ(RequestKeys().last(), CloseContactsDatabase);
     std::unique_ptr<T7650Phonebook> again = ReadAgain();
     EXPECT_EQ(again->GetEntry(again->IndexOfID(11))->GetLastName(), QStringLiteral("Beispiel"));
     EXPECT_EQ(again->GetEntry(again->IndexOfID(12))->GetLastName(), QStringLiteral("Иванов"));
