@@ -6350,6 +6350,18 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
         <source>Select directory to save images</source>
         <translation>Ordner zum Speichern der Bilder wählen</translation>
     </message>
+    <message>
+        <source>Are you sure you want to delete the folder? What it holds could not be read from the phone: every file in it is deleted too, also those not shown here.</source>
+        <translation>Möchten Sie den Ordner wirklich löschen? Sein Inhalt konnte nicht vom Telefon gelesen werden: Jede Datei darin wird mitgelöscht, auch die hier nicht angezeigten.</translation>
+    </message>
+    <message>
+        <source>the phone no longer has this file.</source>
+        <translation>Das Telefon hat diese Datei nicht mehr.</translation>
+    </message>
+    <message>
+        <source>Cannot read &quot;%1&quot;: %2</source>
+        <translation>„%1“ kann nicht gelesen werden: %2</translation>
+    </message>
 </context>
 <context>
     <name>TGalleryPie</name>
@@ -7651,6 +7663,10 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
     <message>
         <source>The data folder of this phone, &quot;%1&quot;, is a link or no folder. Nothing is read from it or written to it, and what it holds stays as it is; what is read from the phone now is not kept when the program ends.</source>
         <translation>Der Datenordner dieses Telefons, „%1“, ist eine Verknüpfung oder kein Ordner. Aus ihm wird nichts gelesen und in ihn nichts geschrieben, sein Inhalt bleibt, wie er ist; was jetzt vom Telefon gelesen wird, wird beim Beenden des Programms nicht gespeichert.</translation>
+    </message>
+    <message>
+        <source>Everything else was saved; a file that could not be written keeps its earlier copy.</source>
+        <translation>Alles andere wurde gespeichert; eine Datei, die nicht geschrieben werden konnte, behält ihre frühere Fassung.</translation>
     </message>
 </context>
 <context>
