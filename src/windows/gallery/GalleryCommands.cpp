@@ -224,7 +224,7 @@ void TGalleryForm::OpenItem(int row)
     if (!rec || Busy)
         return;
     if (MediaKind == 0) {
-        const TFileTreeItem *item = files_ ? files_->FindItem(rec->Path) : nullptr;
+        const TFileTreeItem *item = rec->Resolve(files_);
         const TMobileFile *file = item ? item->Entry() : nullptr;
         if (!file || file->LocalPath.isEmpty() || !QFileInfo::exists(file->LocalPath))
             ReadCurrentBodyItemClick();

@@ -169,11 +169,21 @@ static bool LinkFree(TGalleryForm &form)
     return false;
 }
 
+TFileTreeItem *TGalleryForm::ItemOfPath(const QString &path) const
+{
+    if (!files_)
+        return nullptr;
+    if (views_->Page() == gpFiles)
+        if (const TFileRec *rec = FilesRows->Row(FilesRows->RowOfPath(path)))
+            return rec->Resolve(files_);
+    return files_->FindItem(path);
+}
+
 bool TGalleryForm::DeleteFileRow(const QString &path)
 {
     if (!IsPhoneConnected() || !files_ || !LinkFree(*this))
         return false;
-    TFileTreeItem *item = files_->FindItem(path);
+    TFileTreeItem *item = ItemOfPath(path);
     if (!item || !item->Entry() || item->Entry()->IsFolder)
         return false;
     const QPointer<TGalleryForm> self(this);
@@ -244,7 +254,7 @@ void TGalleryForm::DeleteFileRows(const QStringList &paths)
             if (WaitForm2 && WaitForm2->Cancelled)
                 break;
             // A file gone meanwhile ends the run, as an item without a file.
-            TFileTreeItem *item = files_ ? files_->FindItem(path) : nullptr;
+            TFileTreeItem *item = ItemOfPath(path);
             if (!item || !item->Entry())
                 break;
             // A link that went after the last answer takes no request: this

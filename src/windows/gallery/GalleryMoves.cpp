@@ -342,6 +342,9 @@ void TGalleryForm::MovedRows(const QHash<QString, QString> &movedPaths, TGallery
             if (!moved->contains(currentPath, Qt::CaseInsensitive))
                 continue;
             rec.Path = *moved;
+            rec.VolumeId = 0;
+            if (const TFileTreeItem *item = files_ ? files_->FindItem(*moved) : nullptr)
+                rec.Take(*files_, *item);
             changed << int(rows.size());
         }
         rows.append(std::move(rec));

@@ -98,7 +98,7 @@ void TGalleryForm::ReadBodies(const QStringList &paths, int kind, int readTarget
             if (WaitForm2)
                 WaitForm2->SetFullText(GalleryOverallText(gtoRead, kind, i + 1, count));
             TFileManager *files = files_;
-            TFileTreeItem *item = files ? files->FindItem(paths[i]) : nullptr;
+            TFileTreeItem *item = files ? ItemOfPath(paths[i]) : nullptr;
             if (!item || !item->Entry())
                 continue;
             if (target != TReadTarget::Tree) {

@@ -10,6 +10,12 @@
 #include <algorithm>
 #include <array>
 
+void TFileRec::Take(const TAbstractFileManager &files, const TFileTreeItem &item)
+{
+    Path = item.GetPath();
+    VolumeId = files.IsOnMemoryCard(Path) ? item.VolumeId : 0;
+}
+
 TFileTreeItem *TFileRec::Resolve(const TAbstractFileManager *files) const
 {
     if (!files || Path.isEmpty())
@@ -17,7 +23,10 @@ TFileTreeItem *TFileRec::Resolve(const TAbstractFileManager *files) const
     const quint64 freed = FileTreeItemsFreed();
     if (item_ && itemFiles_ == files && itemFreedCount_ == freed)
         return item_;
-    item_ = files->FindItem(Path);
+    // FindItem looks on the card in the drive; a row listed from a card
+    // looks on that card.
+    item_ = VolumeId != 0 && files->Root() ? files->Root()->FindByPathKey(PathKey(Path), VolumeId)
+                                           : files->FindItem(Path);
     itemFiles_ = files;
     itemFreedCount_ = freed;
     return item_;

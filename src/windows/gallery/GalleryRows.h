@@ -39,6 +39,15 @@ struct TFileRec
     // without extension, cut to the tile); empty shows the file's name.
     QString Caption;
 
+    // The unique id of the memory card the row's file was listed from; 0
+    // for a drive of the phone's own. Another card in the drive holds
+    // other files under the same paths: the row finds its file on its own
+    // card only, so that a step by its path is refused there rather than
+    // done on the card in the drive.
+    quint32 VolumeId = 0;
+
+    // Path and VolumeId of the item, as `files` listed it.
+    void Take(const TAbstractFileManager &files, const TFileTreeItem &item);
     // The row's item in `files` now; none once it left the tree. The item
     // found is kept until the tree frees any item.
     TFileTreeItem *Resolve(const TAbstractFileManager *files) const;

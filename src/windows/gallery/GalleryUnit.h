@@ -256,6 +256,10 @@ public:
     // Deletes one file, telling the user when the phone refuses; true when
     // it went.
     bool DeleteFileRow(const QString &path);
+    // The item a command by path acts on: on the files page the row's own,
+    // on the memory card it was listed from (none once it left the tree);
+    // elsewhere the tree's item of the path on the card shown.
+    TFileTreeItem *ItemOfPath(const QString &path) const;
     // Deletes several files and folders with the progress window; a refused
     // one stays and the rest go on; cancel ends after the current one.
     void DeleteFileRows(const QStringList &paths);

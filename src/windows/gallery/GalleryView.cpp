@@ -224,7 +224,7 @@ void TGalleryForm::FillFileList()
     rows.reserve(found.size());
     for (const TFileTreeItem *item : found) {
         TFileRec rec;
-        rec.Path = item->GetPath();
+        rec.Take(*files_, *item);
         if (kind == pmkSounds)
             rec.SoundFormat = quint8(MelodyFormatIndex(rec.Path));
         rows.append(std::move(rec));

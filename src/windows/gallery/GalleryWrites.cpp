@@ -240,7 +240,7 @@ int TGalleryForm::WriteFiles(const QStringList &names, int location, int textKin
                 continue;
             }
             TFileRec rec;
-            rec.Path = item->GetPath();
+            rec.Take(*files_, *item);
             lastPath = rec.Path;
             if (toThumbnails)
                 rec.Caption = QFileInfo(item->Entry()->GetName()).completeBaseName().left(ThumbCaptionLength);

@@ -2,6 +2,7 @@
 
 #include "link/phone/FileManager.h"
 #include "link/phone/FileTree.h"
+#include "services/files/n7650files.h"
 #include "support/TestFiles.h"
 #include "support/TestText.h"
 #include "windows/gallery/GalleryIcons.h"
@@ -98,4 +99,45 @@ TEST(GalleryRows, FileIconsAreAskedOncePerExtension)
     icons.GetFileIcons(QString(), open2, closed2);
     icons.GetFileIcons(S("/tmp/dir.d/noext"), open2, closed2);
     EXPECT_EQ(icons.CachedTypes(), 2);
+}
+
+namespace {
+
+TFileTreeItem *AddNode(TFileTreeItem *parent, const char *path, bool folder, quint32 volume)
+{
+    auto entry = std::make_unique<TMobileFile>();
+    entry->Path = S(path);
+    entry->IsFolder = folder;
+    return parent->InsertFile(std::move(entry), volume, true);
+}
+
+} // namespace
+
+// A camera names every card's pictures alike. A row listed from one card
+// finds its file on that card, also once another card is the one shown: a
+// step by the row's path then meets the old card's file (which the file
+// service refuses while that card is out), never the other card's.
+TEST(GalleryRows, ARowFindsItsFileOnTheCardItWasListedFrom)
+{
+    TFileManager files;
+    files.CardLetter = QLatin1Char('E');
+    files.CardVolumeId = 0xA;
+    TFileTreeItem *own = AddNode(AddNode(files.Root(), "C:\\", true, 5), "C:\\Photo0001.png", false, 5);
+    TFileTreeItem *onA = AddNode(AddNode(files.Root(), "E:\\", true, 0xA), "E:\\Photo0001.png", false, 0xA);
+    TFileRec phoneRow;
+    phoneRow.Take(files, *own);
+    TFileRec rowOfA;
+    rowOfA.Take(files, *onA);
+
+    files.CardVolumeId = 0xB;
+    TFileTreeItem *onB = AddNode(AddNode(files.Root(), "E:\\", true, 0xB), "E:\\Photo0001.png", false, 0xB);
+    TFileRec rowOfB;
+    rowOfB.Take(files, *onB);
+
+    ASSERT_NE(onA, onB);
+    EXPECT_EQ(files.FindItem(S("E:\\Photo0001.png")), onB);
+    EXPECT_EQ(rowOfA.Resolve(&files), onA);
+    EXPECT_EQ(rowOfB.Resolve(&files), onB);
+    EXPECT_EQ(phoneRow.VolumeId, 0u);
+    EXPECT_EQ(phoneRow.Resolve(&files), own);
 }

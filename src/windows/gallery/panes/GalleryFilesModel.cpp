@@ -57,6 +57,14 @@ TFileRec *TGalleryFilesModel::Row(int row)
     return row >= 0 && row < rows_.size() ? &rows_[row] : nullptr;
 }
 
+int TGalleryFilesModel::RowOfPath(const QString &path) const
+{
+    for (int row = 0; row < rows_.size(); ++row)
+        if (rows_[row].Path == path)
+            return row;
+    return -1;
+}
+
 TFileTreeItem *TGalleryFilesModel::ItemAt(int row) const
 {
     const TFileRec *rec = Row(row);

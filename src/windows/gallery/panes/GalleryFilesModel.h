@@ -44,6 +44,8 @@ public:
     const TFileRec *Row(int row) const;
     TFileRec *Row(int row);
     TFileTreeItem *ItemAt(int row) const;
+    // The first row of the path; -1 none.
+    int RowOfPath(const QString &path) const;
     const TMobileFile *FileAt(int row) const;
     int RowCount() const { return int(rows_.size()); }
     // Shows a row again after its picture or file changed.

@@ -160,7 +160,7 @@ void TGalleryThumbsPane::Fill(TFileTreeItem *folder, int mediaKind)
         rows.reserve(count);
         for (int i = 0; i < count; ++i) {
             TFileRec rec;
-            rec.Path = found.at(i)->GetPath();
+            rec.Take(*files, *found.at(i));
             rec.PicturePending = mediaKind == 0;
             if (mediaKind == 1)
                 rec.SoundFormat = quint8(MelodyFormatIndex(rec.Path));
