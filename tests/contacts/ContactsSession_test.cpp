@@ -207,8 +207,8 @@ TEST_F(ContactsSessionTest, AFileUnderAnotherPasswordIsSetAsideNotOverwritten)
 TEST_F(ContactsSessionTest, AFailedWriteMakesTheSaveFalseWithItsReason)
 {
     // Each file in turn cannot be replaced: a folder holds its name, which
-    // no rename overwrites, even for root. The files are written in the
-    // order groups, contacts, labels, and a failure stops the rest.
+    // no rename overwrites, even for root. The others are written all the
+    // same.
     const char *order[] = {"CallerGroups.dat", "PB.dat", "DefLabels.dat"};
     for (int blocked = 0; blocked < 3; ++blocked) {
         SCOPED_TRACE(order[blocked]);
@@ -223,8 +223,7 @@ TEST_F(ContactsSessionTest, AFailedWriteMakesTheSaveFalseWithItsReason)
         for (int i = 0; i < 3; ++i) {
             if (i == blocked)
                 continue;
-            EXPECT_EQ(QFileInfo(folder + QLatin1Char('/') + QLatin1String(order[i])).isFile(), i < blocked)
-                << order[i];
+            EXPECT_TRUE(QFileInfo(folder + QLatin1Char('/') + QLatin1String(order[i])).isFile()) << order[i];
         }
     }
 }
