@@ -219,8 +219,9 @@ TEST_F(WholePhoneTest, AFullDiskTellsEachReasonOnALineOfItsOwn)
     IPhone *phone = ConnectNewPhone();
     ASSERT_NE(phone, nullptr);
     {
-        // No file of the phone fits: the contacts' cache and the phone's
-        // own save fail, each for its own reason.
+        // No file of the phone fits: each file of the contacts (groups,
+        // contacts, speed dials, labels, each tried on its own) and the
+        // phone's own save fail, each for its own reason.
         const FileSizeLimit full{1};
         ASSERT_TRUE(full.Active());
         errors.clear();
@@ -229,7 +230,7 @@ TEST_F(WholePhoneTest, AFullDiskTellsEachReasonOnALineOfItsOwn)
     ASSERT_EQ(errors.size(), 1);
     ASSERT_TRUE(errors.first().startsWith(Failed(QString())));
     const QStringList lines = errors.first().mid(Failed(QString()).size()).split(QLatin1Char('\n'));
-    EXPECT_EQ(lines.size(), 2) << errors.first().toStdString();
+    EXPECT_EQ(lines.size(), 5) << errors.first().toStdString();
     for (const QString &line : lines) {
         EXPECT_FALSE(line.trimmed().isEmpty());
         EXPECT_FALSE(line.contains(QLatin1Char('\r'))) << line.toStdString();
