@@ -367,7 +367,9 @@ void TFileManager::SettleRenamesInDoubt()
 {
     TRenamesInDoubt list = RenamesInDoubt();
     const QList<TRenameInDoubt> renames = list.Load();
-    if (renames.isEmpty())
+    // A tree not loaded yet holds no folder to list again: the renames wait
+    // for a connection that has one.
+    if (renames.isEmpty() || !Root() || Root()->GetChildCount() == 0)
         return;
     const TOperation operation(*this, true, true);
     if (!operation)
