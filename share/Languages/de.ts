@@ -3460,6 +3460,18 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
         <source>&quot;%1&quot; (%2) was not exported: it is a moved occurrence of a repeating item that is no longer in the calendar folder</source>
         <translation>„%1“ (%2) wurde nicht exportiert: Es ist ein verschobenes Vorkommen eines sich wiederholenden Elements, das nicht mehr im Kalenderordner ist</translation>
     </message>
+    <message>
+        <source>The value of %1 is not a date</source>
+        <translation>Der Wert von %1 ist kein Datum</translation>
+    </message>
+    <message>
+        <source>The repeat cannot be said in the days of the item&apos;s own time zone</source>
+        <translation>Die Wiederholung lässt sich in den Tagen der eigenen Zeitzone des Eintrags nicht ausdrücken</translation>
+    </message>
+    <message>
+        <source>The importance %1 is none of low, normal and high</source>
+        <translation>Die Wichtigkeit %1 ist weder niedrig noch normal noch hoch</translation>
+    </message>
 </context>
 <context>
     <name>TCalendarFindForm</name>
@@ -8996,6 +9008,10 @@ Die Ordner „Postausgang“ und „Gesendet“ werden bei der nächsten Verbind
     <message>
         <source>Text Documents (*.txt)|*.txt</source>
         <translation>Textdokumente (*.txt)|*.txt</translation>
+    </message>
+    <message>
+        <source>Kestar sms backup file (*.qsb)|*.qsb</source>
+        <translation>Kestar-SMS-Sicherungsdatei (*.qsb)|*.qsb</translation>
     </message>
 </context>
 <context>

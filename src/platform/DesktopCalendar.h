@@ -63,10 +63,19 @@ struct TDesktopRecurrencePattern
 
 // A value the item cannot hold (an invalid start, say): raised by the
 // setters, so that one failed member ends the filling of an item.
+// Its message is a sentence the user reads (an error box, the exchange's
+// report), translated where it is raised; what() holds it in UTF-8.
 class EDesktopCalendarValue : public std::runtime_error
 {
 public:
-    using std::runtime_error::runtime_error;
+    explicit EDesktopCalendarValue(const QString &message)
+        : std::runtime_error(message.toStdString()), message_(message)
+    {
+    }
+    QString Message() const { return message_; }
+
+private:
+    QString message_;
 };
 
 class IDesktopCalendarItem;

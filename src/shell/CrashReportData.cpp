@@ -36,7 +36,7 @@ TExceptionVerdict ClassifyException(const std::exception_ptr &error)
     } catch (const EDesktopContactsError &e) {
         return {TExceptionHandling::ErrorBox, e.Message()};
     } catch (const EDesktopCalendarValue &e) {
-        return {TExceptionHandling::ErrorBox, QString::fromLocal8Bit(e.what())};
+        return {TExceptionHandling::ErrorBox, e.Message()};
     } catch (const Zandrel::Exception &e) {
         return {TExceptionHandling::CrashReport, e.Message()};
     } catch (const std::exception &e) {

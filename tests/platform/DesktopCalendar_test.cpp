@@ -27,7 +27,9 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QTimeZone>
+#include <QTranslator>
 #include <QUuid>
 
 #include <gtest/gtest.h>
@@ -460,6 +462,49 @@ TEST(DesktopCalendarMapping, TaskMembers)
     EXPECT_FALSE(bytes.contains("COMPLETED")) << bytes.constData();
     EXPECT_TRUE(bytes.contains("DUE;VALUE=DATE:20240602")) << bytes.constData();
     EXPECT_EQ(ItemOf(bytes)->ReminderTime(), At(2024, 5, 30, 9));
+}
+
+// A language that marks every sentence of the calendar's reasons.
+class TMarkedReasons : public QTranslator
+{
+public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char *context, const char *source, const char *, int) const override
+    {
+        return qstrcmp(context, "TCalendarEvents") == 0 ? QStringLiteral("<de>") + QString::fromUtf8(source)
+                                                        : QString();
+    }
+};
+
+TEST(DesktopCalendarMapping, AValueRefusedIsToldInTheLanguageInUse)
+{
+    TMarkedReasons language;
+    ASSERT_TRUE(QCoreApplication::installTranslator(&language));
+    const auto english = qScopeGuard([&language] { QCoreApplication::removeTranslator(&language); });
+    const struct
+    {
+        const char *name;
+        QByteArray file;
+        std::function<void(TDesktopCalendarItem &)> set;
+        QString told;
+    } rows[] = {
+        {"importance", Todo("t", "Call"), [](TDesktopCalendarItem &item) { item.SetImportance(3); },
+         QStringLiteral("<de>The importance 3 is none of low, normal and high")},
+        {"start", Event("u", "S"), [](TDesktopCalendarItem &item) { item.SetStart(QDateTime()); },
+         QStringLiteral("<de>The value of Start is not a date")},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto item = ItemOf(row.file);
+        ASSERT_TRUE(item);
+        try {
+            row.set(*item);
+            ADD_FAILURE() << "accepted";
+        } catch (const EDesktopCalendarValue &refused) {
+            EXPECT_EQ(refused.Message(), row.told);
+            EXPECT_EQ(QString::fromUtf8(refused.what()), row.told);
+        }
+    }
 }
 
 TEST(DesktopCalendarMapping, NonCalendarsAreRefused)

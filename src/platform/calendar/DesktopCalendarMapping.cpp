@@ -52,7 +52,8 @@ QDateTime Midnight(const QDateTime &value)
 void NeedValid(const QDateTime &value, const char *member)
 {
     if (!value.isValid())
-        throw EDesktopCalendarValue(std::string("The value of ") + member + " is not a date");
+        throw EDesktopCalendarValue(
+            QCoreApplication::translate("TCalendarEvents", "The value of %1 is not a date").arg(QLatin1String(member)));
 }
 
 // One day takes its ordinal; several are "the N-th of these days".
@@ -532,7 +533,8 @@ void TMappedCalendarItem::SetRecurrencePattern(const TDesktopRecurrencePattern &
     if (const int shift = RuleDayShift(); shift != 0 && pattern.RecurrenceType != dtRecursOther) {
         own = Shifted(pattern, TICalRule(), -shift);
         if (own.RecurrenceType == dtRecursOther)
-            throw EDesktopCalendarValue("The repeat cannot be said in the days of the item's own time zone");
+            throw EDesktopCalendarValue(QCoreApplication::translate(
+                "TCalendarEvents", "The repeat cannot be said in the days of the item's own time zone"));
     }
     // A rule of another form is left as the desktop wrote it.
     if (const std::optional<TICalRule> rule = RuleFromPattern(own))
@@ -598,7 +600,9 @@ int TMappedCalendarItem::Importance() const
 void TMappedCalendarItem::SetImportance(int value)
 {
     if (value < 0 || value > 2)
-        throw EDesktopCalendarValue("The importance " + std::to_string(value) + " is none of low, normal and high");
+        throw EDesktopCalendarValue(
+            QCoreApplication::translate("TCalendarEvents", "The importance %1 is none of low, normal and high")
+                .arg(value));
     Calendar->SetInteger("PRIORITY", value >= 2 ? 1 : value <= 0 ? 9 : 5);
 }
 

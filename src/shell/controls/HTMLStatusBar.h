@@ -2,13 +2,16 @@
 // A status bar of numbered panels whose texts are mini-HTML: each text panel
 // is a label drawn by the program's HTML renderer; other panels are any
 // widget (a button, a level bar). FitStatusBarPanels sizes the text panels.
+// When the bar is narrower than its panels together, room that holds no
+// text goes first, then the texts give way from the right-most panel on:
+// a text cut short ends in "..." and its panel's tooltip reads it whole.
 
 #include "shell/controls/HTMLCellRenderer.h"
 
 #include <QList>
 #include <QStatusBar>
 
-class QHBoxLayout;
+class TStatusPanelRow;
 
 // A sunken panel drawing its markup with the program's renderer. It asks
 // for its panel width, or more when its text needs more, but gives way when
@@ -29,19 +32,29 @@ public:
     int PanelWidth() const { return panelWidth_; }
     void SetStretching(bool stretching);
 
+    // The width that shows the text whole, frame included; 0 for no
+    // visible text.
+    int TextWidth() const;
+    // The text does not fit the panel's width: it is drawn cut short, and
+    // the tooltip reads it whole.
+    bool Elided() const { return elided_; }
+
     QSize sizeHint() const override;
+    // Down to the frame: the bar decides which panels give way (see
+    // TStatusPanelRow), so that no window is held wider by its status bar.
     QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
-    // The width the text needs, frame included; 0 for no visible text.
-    int TextWidth() const;
     void ApplyWidth();
+    void UpdateElision();
 
     int panelWidth_ = 0;
     bool stretching_ = false;
+    bool elided_ = false;
 };
 
 class THTMLStatusBar : public QStatusBar
@@ -74,9 +87,9 @@ private:
     // a good part of its making; the bar holds the row as its one widget,
     // and the row lays the panels out as the bar would: side by side, six
     // pixels apart, the stretching one taking what the others leave.
-    QHBoxLayout *Row();
-    void InsertPanel(QWidget *panel, int stretch);
+    TStatusPanelRow *Row();
+    void InsertPanel(QWidget *panel, bool stretch);
 
     QList<QWidget *> panels_;
-    QHBoxLayout *row_ = nullptr;
+    TStatusPanelRow *row_ = nullptr;
 };

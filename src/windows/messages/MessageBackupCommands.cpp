@@ -36,7 +36,6 @@
 
 namespace {
 
-const QString BackupFilter = QStringLiteral("Kestar sms backup file (*.qsb)|*.qsb");
 // The messages a report of those not restored names one by one; a lost
 // link can leave thousands.
 constexpr qsizetype NotRestoredNamed = 20;
@@ -142,13 +141,17 @@ TMessageBackupCommands::TMessageBackupCommands(IMessageOpenContext &context, IMe
 {
     SaveBackupDialog.Kind = TFileDialogSetup::Save;
     SaveBackupDialog.DefaultExt = QStringLiteral("qsb");
-    SaveBackupDialog.Filter = BackupFilter;
     SaveBackupDialog.OverwritePrompt = true;
     SaveBackupDialog.MustExist = true;
     OpenRestoreDialog.Kind = TFileDialogSetup::Open;
     OpenRestoreDialog.DefaultExt = QStringLiteral("qsb");
-    OpenRestoreDialog.Filter = BackupFilter;
-    OpenRestoreDialog.Title = tr("Restore messaging files");
+}
+
+QString TMessageBackupCommands::BackupFilter()
+{
+    // Made as the dialog opens: the commands are made with the window, and
+    // the language may change while it stays.
+    return tr("Kestar sms backup file (*.qsb)|*.qsb");
 }
 
 // ---- backup -----------------------------------------------------------------------------
@@ -160,6 +163,7 @@ void TMessageBackupCommands::BackupItemClick()
         return;
     IShellHost &shell = context_.Shell();
     SaveBackupDialog.FileName.clear();
+    SaveBackupDialog.Filter = BackupFilter();
     const QStringList chosen = ExecSaveDialog(context_.Window(), SaveBackupDialog, shell.Services().FileDialog);
     if (chosen.isEmpty())
         return;
@@ -302,6 +306,8 @@ void TMessageBackupCommands::RestoreButtonClick()
     if (!phone || !messages)
         return;
     IShellHost &shell = context_.Shell();
+    OpenRestoreDialog.Filter = BackupFilter();
+    OpenRestoreDialog.Title = tr("Restore messaging files");
     const QStringList chosen = ExecOpenDialog(context_.Window(), OpenRestoreDialog, shell.Services().FileDialog);
     if (chosen.isEmpty())
         return;

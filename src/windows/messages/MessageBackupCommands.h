@@ -81,6 +81,8 @@ public:
     std::function<void(int milliseconds)> Pause;
 
 private:
+    // The dialogs' file filter in the language in use.
+    static QString BackupFilter();
     static void AddRestoreFolderNode(TMoveMsgForm &picker, const T7650Messages &stored, const TMessageData &folder,
                                      QTreeWidgetItem *parentRow, bool uiqPhone, QSet<qint32> &shown);
     QString MessagesProgressText(const QString &folderName, int restored, int total) const;

@@ -4,7 +4,6 @@
 #include "windows/todo/TasksGridModel.h"
 
 #include <QApplication>
-#include <QFocusEvent>
 #include <QHeaderView>
 #include <QPainter>
 
@@ -45,36 +44,6 @@ QSize TTasksGridDelegate::sizeHint(const QStyleOptionViewItem &option, const QMo
     QSize size = TTreeEditDelegate::sizeHint(option, index);
     size.setHeight(RowHeight);
     return size;
-}
-
-namespace {
-
-// `widget` is `editor` or lies in it, also across a popup window of its own.
-bool BelongsTo(const QWidget *widget, const QWidget *editor)
-{
-    for (; widget; widget = widget->parentWidget())
-        if (widget == editor)
-            return true;
-    return false;
-}
-
-} // namespace
-
-bool TTasksGridDelegate::eventFilter(QObject *object, QEvent *event)
-{
-    if (event->type() == QEvent::FocusOut &&
-        static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason) {
-        for (auto *widget = qobject_cast<QWidget *>(object); widget; widget = widget->parentWidget()) {
-            TPropertyEditLink *link = LinkOf(widget);
-            if (!link)
-                continue;
-            if (!link->Stopping() && !BelongsTo(QApplication::focusWidget(), widget) &&
-                !BelongsTo(QApplication::activePopupWidget(), widget))
-                link->CancelEdit();
-            break;
-        }
-    }
-    return TTreeEditDelegate::eventFilter(object, event);
 }
 
 TTasksGrid::TTasksGrid(QWidget *parent) : QTreeView(parent)

@@ -2,8 +2,9 @@
 // The to-do window's grid: a flat, multi-select view over TTasksGridModel
 // whose first two columns never take the focus, with incremental search over
 // the subjects, and its painter, which draws the state picture beside the
-// storage picture, sizes the rows and runs the in-place editors (which store
-// an edit on Enter only).
+// storage picture, sizes the rows and runs the in-place editors (Enter, or
+// leaving the editor by a click elsewhere, stores what was typed; Esc
+// drops it), as the contacts grid does.
 
 #include "shell/controls/TreeEdit.h"
 
@@ -26,11 +27,6 @@ public:
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
-
-protected:
-    // Only Enter stores an edit: an editor left any other way (a click
-    // elsewhere, another window) is cancelled.
-    bool eventFilter(QObject *object, QEvent *event) override;
 
 private:
     std::function<QIcon(int)> Images;

@@ -92,15 +92,15 @@ TToDoListForm::TToDoListForm(IShellHost &host, QWidget *parent)
             if (!entry || !TTasksGridModel::IsEditable(*entry))
                 return nullptr;
             QPointer<TToDoListForm> form(this);
-            return std::make_unique<TTasksTreeEdit>(Calendar, entry, index.column(), [form](int column) {
+            return std::make_unique<TTasksTreeEdit>(Calendar, entry, index.column(), [form, entry](int column) {
                 // Once the editor has closed: a sort must not move the row
                 // under the edit that is ending.
                 if (form)
                     QMetaObject::invokeMethod(
                         form,
-                        [form, column] {
+                        [form, entry, column] {
                             if (form)
-                                form->TasksGridEdited(column);
+                                form->TasksGridEdited(entry, column);
                         },
                         Qt::QueuedConnection);
             });
@@ -724,11 +724,9 @@ void TToDoListForm::TasksGridChecked(int row)
     RepaintToDoNode();
 }
 
-void TToDoListForm::TasksGridEdited(int column)
+void TToDoListForm::TasksGridEdited(const T7650CalendarToDo *entry, int column)
 {
-    const QModelIndex focused = ui_->TasksGrid->currentIndex();
-    if (focused.isValid())
-        RowsModel->RefreshRow(focused.row());
+    RowsModel->RefreshRow(RowsModel->RowOf(entry));
     if (HeaderColumn == column)
         RowsModel->Sort(HeaderColumn, SortOrderOf(HeaderDirection));
     Guarded("ToDoListForm.TasksGridEdited", [this] { UpdateActions(); });

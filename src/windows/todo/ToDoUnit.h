@@ -135,7 +135,9 @@ public:
     // A left click on a header column: 1, 2, 3 and 5 sort.
     void TasksGridHeaderClick(int column);
     void TasksGridChecked(int row);
-    void TasksGridEdited(int column);
+    // `entry` is only looked for among the rows: the edit may have ended
+    // by a click that moved the focus to another row.
+    void TasksGridEdited(const T7650CalendarToDo *entry, int column);
 
     void ApplyFont();
     void UpdateLanguage();

@@ -83,6 +83,49 @@ TEST(HTMLStatusBar, WidenedPanelsStillGiveWayInANarrowBar)
     }
 }
 
+TEST(HTMLStatusBar, RoomWithoutTextGoesFirstThenTheTextsFromTheRight)
+{
+    const QString texts[] = {QStringLiteral("Contacts database: <font color=\"clBlue\">4194304 bytes</font>"),
+                             QString(), QStringLiteral("Filtered: <font color=\"clBlue\">3</font>")};
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *bar = new THTMLStatusBar;
+    bar->setSizeGripEnabled(false);
+    layout->addWidget(bar);
+    for (const QString &text : texts)
+        bar->AddTextPanel(150)->setText(text);
+    window.show();
+    QApplication::processEvents();
+    const int wholes = bar->TextPanel(0)->TextWidth() + bar->TextPanel(2)->TextWidth();
+
+    struct
+    {
+        const char *name;
+        int width;
+        bool firstWhole, lastWhole;
+    } const cases[] = {
+        {"the design widths", 600, true, true},
+        {"room for the texts only", wholes + 30, true, true},
+        {"short of the texts", wholes - 20, true, false},
+    };
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.name);
+        window.resize(row.width, 40);
+        QApplication::processEvents();
+        ASSERT_EQ(bar->width(), row.width);
+        for (const int i : {0, 2}) {
+            SCOPED_TRACE(i);
+            const THTMLStatusPanel *panel = bar->TextPanel(i);
+            const bool whole = i == 0 ? row.firstWhole : row.lastWhole;
+            EXPECT_EQ(panel->width() >= panel->TextWidth(), whole);
+            EXPECT_EQ(panel->Elided(), !whole);
+            EXPECT_EQ(panel->toolTip(), whole ? QString() : HTMLStripW(texts[i]));
+        }
+        EXPECT_LE(bar->Panel(2)->geometry().right(), bar->width());
+    }
+}
+
 TEST(HTMLStatusBar, PanelsSitSideBySideAndOnlyTheStretchingOneTakesTheRest)
 {
     struct

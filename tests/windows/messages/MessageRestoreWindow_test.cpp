@@ -35,8 +35,10 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTranslator>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -287,6 +289,36 @@ TEST_F(MessageRestoreWindowTest, BackupThenRestoreBringsDeletedShortMessagesBack
     EXPECT_EQ(RequestCount(AgentRequest::CreateMessageEntry), 0);
     EXPECT_EQ(pauses.count(300), 2);
     ExpectIdle();
+}
+
+// The backup file's filter as a German language file gives it.
+class TBackupFilterGerman : public QTranslator
+{
+public:
+    QString translate(const char *context, const char *source, const char *, int) const override
+    {
+        if (QByteArrayView(context) == "TMessagesForm" &&
+            QByteArrayView(source) == "Kestar sms backup file (*.qsb)|*.qsb")
+            return QStringLiteral("Kestar-SMS-Sicherungsdatei (*.qsb)|*.qsb");
+        return {};
+    }
+    bool isEmpty() const override { return false; }
+};
+
+TEST_F(MessageRestoreWindowTest, TheBackupDialogsFilterIsInTheLanguageInUseWhenItOpens)
+{
+    TMessagesForm *window = Connect();
+    ASSERT_NE(window, nullptr);
+    // The language comes after the window was made, as at start-up.
+    TBackupFilterGerman german;
+    ASSERT_TRUE(QCoreApplication::installTranslator(&german));
+    const auto english = qScopeGuard([&german] { QCoreApplication::removeTranslator(&german); });
+    chosen.clear();
+    window->Action("SaveButton")->trigger();
+    window->Action("RestoreButton")->trigger();
+    ASSERT_EQ(dialogs.size(), 2);
+    for (const TFileDialogSetup &dialog : dialogs)
+        EXPECT_EQ(dialog.Filter, S("Kestar-SMS-Sicherungsdatei (*.qsb)|*.qsb"));
 }
 
 TEST_F(MessageRestoreWindowTest, OnlyShortMessagesOnThePhoneSideAreWritten)

@@ -31,6 +31,8 @@
 #include <QToolButton>
 #include <QTreeView>
 
+#include <functional>
+
 namespace {
 
 class ToDoWindowTestCase : public ToDoWindowFixture
@@ -401,7 +403,8 @@ TEST_F(ToDoWindowTestCase, ASubjectEditedInTheGridIsStoredUniqueAndResorted)
     QApplication::processEvents();
     EXPECT_EQ(Subjects(), (QStringList{S("bread"), S("bread #1"), S("done")})) << "stored unique, sorted again";
 
-    // Leaving the editor otherwise than by Enter keeps the subject.
+    // A header click while the editor is open stores the typed subject,
+    // then sorts by the clicked column.
     FormControl<TTasksGrid>(*window, "TasksGrid")->setCurrentIndex(rows->index(0, tcSubject));
     QTest::keyClick(FormControl<TTasksGrid>(*window, "TasksGrid"), Qt::Key_Return);
     QApplication::processEvents();
@@ -411,13 +414,61 @@ TEST_F(ToDoWindowTestCase, ASubjectEditedInTheGridIsStoredUniqueAndResorted)
     window->TasksGridHeaderClick(tcDone);
     QApplication::processEvents();
     EXPECT_FALSE(FormControl<TTasksGrid>(*window, "TasksGrid")->Editing());
-    EXPECT_FALSE(Subjects().contains(S("cheese")));
+    EXPECT_EQ(Subjects(), (QStringList{S("bread #1"), S("cheese"), S("done")}));
 
     // A done to-do takes no editor.
     FormControl<TTasksGrid>(*window, "TasksGrid")->setCurrentIndex(rows->index(2, tcSubject));
     QTest::keyClick(FormControl<TTasksGrid>(*window, "TasksGrid"), Qt::Key_Return);
     QApplication::processEvents();
     EXPECT_FALSE(FormControl<TTasksGrid>(*window, "TasksGrid")->Editing());
+}
+
+TEST_F(ToDoWindowTestCase, ASubjectTypedInTheGridIsStoredWhenTheUserClicksElsewhere)
+{
+    MakePhone();
+    AddToDo(S("apples"), 1);
+    AddToDo(S("bread"), 1);
+    AddToDo(S("cherries"), 1);
+    Open();
+    window->TasksGridHeaderClick(tcSubject);
+    ASSERT_EQ(Subjects(), (QStringList{S("apples"), S("bread"), S("cherries")}));
+    TTasksGrid *grid = FormControl<TTasksGrid>(*window, "TasksGrid");
+    TTasksGridModel *rows = window->Rows();
+
+    const struct
+    {
+        const char *name;
+        std::function<void()> clickElsewhere;
+    } cases[] = {
+        {"another row",
+         [&] {
+             QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                               grid->visualRect(rows->index(2, tcSubject)).center());
+         }},
+        {"another control", [&] { form->PhoneTree->setFocus(Qt::MouseFocusReason); }},
+    };
+    QStringList typed;
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.name);
+        grid->setFocus();
+        grid->setCurrentIndex(rows->index(0, tcSubject));
+        QTest::keyClick(grid, Qt::Key_Return);
+        QApplication::processEvents();
+        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr) << "Enter opens the subject's editor";
+        typed << S("zucchini ") + QString::fromLatin1(row.name);
+        editor->selectAll();
+        QTest::keyClicks(editor, typed.last());
+        row.clickElsewhere();
+        QApplication::processEvents();
+        EXPECT_FALSE(grid->Editing());
+        // Stored once, in place of the old subject, and sorted in.
+        QStringList expected{S("apples"), S("bread"), S("cherries")};
+        expected = expected.mid(typed.size());
+        expected += typed;
+        expected.sort();
+        EXPECT_EQ(Subjects(), expected);
+    }
 }
 
 TEST_F(ToDoWindowTestCase, TheReportModuleTakesTheListedOrTheSelectedToDos)
