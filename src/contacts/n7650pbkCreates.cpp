@@ -8,7 +8,10 @@
 // holding nothing but what the contact holds or held as it was sent) and
 // finishes it; what it cannot prove is kept, beside the user's copy, and
 // told. An empty contact no contact here waits for is filled by the next
-// new one, as the agent deletes no contacts.
+// new one, as the agent deletes no contacts. A read before that write
+// settles what it can: a create that went through binds the contact to the
+// phone's copy, and an empty contact of ours does not come in as one of
+// the phone's.
 //
 // "ContactCreates.dat" starts with the owner line of the lists of half-made
 // work (link/store/UnfinishedLists.h); a list not written for this phone in

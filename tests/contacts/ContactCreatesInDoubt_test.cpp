@@ -235,6 +235,57 @@ TEST_P(ContactCreatesInDoubt, EveryNewContactEndsOnceOnEachSideWhereverItsWriteW
     }
 }
 
+// The read keeps out only the empty contact our record names: an empty
+// contact made on the phone beside it is the phone's, and comes in.
+using ContactCreatesInDoubtRead = ContactCreatesInDoubt;
+
+TEST_F(ContactCreatesInDoubtRead, OnlyTheEmptyContactOurCreateLeftIsKeptOutOfTheRead)
+{
+    ASSERT_NO_FATAL_FAILURE(Prepare());
+    sim->HangUpAt(CommitContact, 1);
+    book->WriteToPhone(true, 0, false);
+    const auto empties = [this] {
+        return sim->WithPhone([](PhoneDescription &p) {
+            QList<qint32> ids;
+            for (const SimContact &c : p.contacts.entries) {
+                if (c.fields.isEmpty())
+                    ids.append(qint32(c.id));
+            }
+            return ids;
+        });
+    };
+    const QList<qint32> ours = empties();
+    ASSERT_EQ(ours.size(), 1);
+    const qint32 theirs = sim->WithPhone([](PhoneDescription &p) {
+        SimContact contact;
+        contact.id = p.contacts.NewId();
+        contact.modified = QDateTime(QDate(2007, 6, 1), QTime(12, 0));
+        contact.uid = QStringLiteral("made-on-the-phone");
+        p.contacts.entries.append(contact);
+        return qint32(contact.id);
+    });
+
+    ASSERT_NO_FATAL_FAILURE(Restart());
+    ASSERT_EQ(book->ReadFromPhone(0, false), 0);
+    EXPECT_LT(book->IndexOfID(ours.first()), 0);
+    EXPECT_GE(book->IndexOfID(theirs), 0);
+    for (const QString &first : kFirstNames) {
+        const TSymbianPhonebookEntry *entry = OnlyContactNamed(*book, first);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_LT(entry->ID(), 1);
+    }
+
+    // The write fills ours; the phone's own stays as it is.
+    EXPECT_EQ(book->WriteToPhone(true, 0, false), kFirstNames.size());
+    EXPECT_EQ(empties(), QList<qint32>{theirs});
+    const TContactsOnPhone phone = ContactsOnPhone(*sim);
+    QList<qint32> made;
+    for (const QString &first : kFirstNames)
+        made += phone.WithText.value(first);
+    EXPECT_EQ(made.size(), kFirstNames.size());
+    EXPECT_TRUE(made.contains(ours.first()));
+}
+
 INSTANTIATE_TEST_SUITE_P(Refused, ContactCreatesInDoubt, ::testing::Values(TFault::Refused));
 INSTANTIATE_TEST_SUITE_P(AnswerLost, ContactCreatesInDoubt, ::testing::Values(TFault::AnswerLost));
 INSTANTIATE_TEST_SUITE_P(CutUndone, ContactCreatesInDoubt, ::testing::Values(TFault::CutUndone));
