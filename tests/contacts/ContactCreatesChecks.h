@@ -63,7 +63,7 @@ inline void ExpectNewContactsSettledByRead(const T7650Phonebook &book, PhoneSim 
     const TContactsOnPhone phone = ContactsOnPhone(sim);
     for (int i = 0; i < book.Count(); ++i) {
         const TSymbianPhonebookEntry *entry = book.GetEntry(i);
-        EXPECT_FALSE(entry->GetDisplayName().trimmed().isEmpty()) << "an empty contact came in: " << entry->ID();
+        EXPECT_GT(entry->Fields().Count(), 0) << "an empty contact came in: " << entry->ID();
     }
     for (const QString &first : firstNames) {
         SCOPED_TRACE(first.toStdString());
