@@ -563,6 +563,20 @@ private:
     // what the contact holds (or held as the create went out).
     static bool HoldsOnlyOurs(const TSymbianPhonebookEntry &ours, const TSymbianPhonebookEntry &phone,
                               const QByteArray &digestSent);
+    // Before a read lists the contacts: each create in doubt meets the
+    // phone's contact it left. One that holds nothing but what our contact
+    // holds is bound to it (the create went through); an empty one of ours
+    // is kept out of the read (HalfMadeHidden) for the next write to fill.
+    // Throws TPBException when the link gives no answer.
+    void SettleCreatesAtRead();
+    // The phone's empty contacts that creates of ours left: the running
+    // read does not bring them in as contacts.
+    QSet<qint32> HalfMadeHidden;
+    // Our contact a create in doubt was for, among those bound to nothing
+    // on the phone and not `taken`: by its id here, else by what it held as
+    // it was sent; none when it is gone.
+    TSymbianPhonebookEntry *ContactOfCreate(const TCreateInDoubt &create,
+                                            const QSet<const TSymbianPhonebookEntry *> &taken);
     // What the contact held as the create that left `phoneId` went out.
     QByteArray CreateDigestOf(qint32 phoneId) const;
     // Once the cache holds the contacts bound: their creates are settled.

@@ -123,7 +123,8 @@ private:
     // counts every contact as gone from the phone until listed).
     bool WasOnDisk(const TSymbianPhonebookEntry &ours) const;
     // The next contact id to read from `from` on: a contact the user took
-    // out is not read while its removal has no known time.
+    // out is not read while its removal has no known time, nor an empty
+    // contact a create of ours left.
     qint32 NextToRead(qint32 from) const;
 
     T7650Phonebook &Book;

@@ -8,7 +8,10 @@
 // holding nothing but what the contact holds or held as it was sent) and
 // finishes it; what it cannot prove is kept, beside the user's copy, and
 // told. An empty contact no contact here waits for is filled by the next
-// new one, as the agent deletes no contacts.
+// new one, as the agent deletes no contacts. A read before that write
+// settles what it can: a create that went through binds the contact to the
+// phone's copy, and an empty contact of ours does not come in as one of
+// the phone's.
 //
 // "ContactCreates.dat" starts with the owner line of the lists of half-made
 // work (link/store/UnfinishedLists.h); a list not written for this phone in
@@ -18,6 +21,7 @@
 // phone gave (0 while unknown).
 
 #include "contacts/n7650pbk.h"
+#include "contacts/n7650pbkCopies.h"
 
 #include "contacts/PhonebookEntry.h"
 #include "contacts/PhoneNumber.h"
@@ -153,6 +157,106 @@ bool T7650Phonebook::HoldsOnlyOurs(const TSymbianPhonebookEntry &ours, const TSy
     return within || (!digestSent.isEmpty() && phone.ContentDigest() == digestSent);
 }
 
+TSymbianPhonebookEntry *T7650Phonebook::ContactOfCreate(const TCreateInDoubt &create,
+                                                        const QSet<const TSymbianPhonebookEntry *> &taken)
+{
+    if (create.LocalId == 0 && create.Digest.isEmpty())
+        return nullptr;
+    // Among those the phone does not hold: by its id here, else (a cache
+    // saved without that id) by what it held as it was sent.
+    TSymbianPhonebookEntry *byDigest = nullptr;
+    for (int i = 0; i < Count(); ++i) {
+        TSymbianPhonebookEntry *entry = GetEntry(i);
+        if (entry->ID() > 0 || entry->PhoneStorage() == 1 || entry->Deleted || taken.contains(entry))
+            continue;
+        if (create.LocalId != 0 && entry->ID() == create.LocalId)
+            return entry;
+        if (!byDigest && entry->ContentDigest() == create.Digest)
+            byDigest = entry;
+    }
+    return byDigest;
+}
+
+void T7650Phonebook::SettleCreatesAtRead()
+{
+    HalfMadeHidden.clear();
+    if (CreatesInDoubt.isEmpty())
+        return;
+    QList<qint32> phoneIds;
+    if (ReadContactIDs(phoneIds) != 0)
+        throw TPBException(pbReadContactsListError);
+    const QSet<qint32> listed(phoneIds.cbegin(), phoneIds.cend());
+    QSet<qint32> known;
+    for (int i = 0; i < Count(); ++i)
+        known.insert(GetEntry(i)->ID());
+    for (int i = 0; i < DeletedCount(); ++i)
+        known.insert(GetDeletedEntry(i)->ID());
+    QSet<const TSymbianPhonebookEntry *> taken;
+    bool bound = false;
+
+    for (TCreateInDoubt &create : CreatesInDoubt) {
+        if (create.Bound)
+            continue;
+        if (create.PhoneId < 1) {
+            // The phone's answer never came: an empty contact above the
+            // highest id it listed then, that no contact here knows, is the
+            // one the write fills (as it finds it).
+            for (const qint32 id : phoneIds) {
+                if (id > create.HighestBefore && !known.contains(id) && !HalfMadeHidden.contains(id) &&
+                    EmptyOnPhone(id))
+                    HalfMadeHidden.insert(id);
+            }
+            continue;
+        }
+        if (!listed.contains(create.PhoneId))
+            continue;
+        std::unique_ptr<TSymbianPhonebookEntry> phone;
+        const qint32 read = ReadContact(create.PhoneId, nullptr, phone, pbPhoneMemory, false, 0, {}, 1, 1, 0);
+        if (read == ContactLinkLost)
+            throw TPBException(pbReadContactError);
+        // What could not be read whole the listing reads as any contact.
+        if (read != 0 || !phone || phone->ReadInPart())
+            continue;
+        if (phone->Fields().Count() == 0 && phone->Groups.Count() == 0) {
+            // Our half-made contact: no contact of the user's. (An earlier
+            // read that brought it in leaves a copy the listing now misses,
+            // which goes as the phone's copies do.)
+            HalfMadeHidden.insert(create.PhoneId);
+            continue;
+        }
+        // The create went through: bound to our contact where the phone's
+        // copy holds nothing but ours (its id proven by its content).
+        TSymbianPhonebookEntry *ours = ContactOfCreate(create, taken);
+        if (!ours || !HoldsOnlyOurs(*ours, *phone, create.Digest))
+            continue;
+        if (TSymbianPhonebookEntry *copy = GetEntry(IndexOfID(create.PhoneId))) {
+            // An earlier read brought it in as a contact of its own: ours
+            // takes its place, unless the user changed that copy.
+            if (copy->ChangedSinceAgreed())
+                continue;
+            copy->RebindID(NewLocalID());
+            DeleteEntry(IndexOf(copy));
+        }
+        taken.insert(ours);
+        ours->RebindID(create.PhoneId);
+        if (TContactCopies::Unagreed(*ours, *phone)) {
+            // The phone holds part of ours (its groups still to come): ours
+            // stays to be written to the copy of this time, whose content
+            // no agreement tells.
+            ours->LastModified = phone->LastModified;
+            ours->StringUid = phone->StringUid;
+            ours->AgreedDigest.clear();
+        } else {
+            ours->Changed = false;
+            ours->RecordAgreed();
+        }
+        create.Bound = true;
+        bound = true;
+    }
+    if (bound)
+        SetSaved(false);
+}
+
 QList<qint32> T7650Phonebook::SettleCreatesInDoubt(const QList<qint32> &phoneIds)
 {
     HalfMadeOf.clear();
@@ -162,22 +266,6 @@ QList<qint32> T7650Phonebook::SettleCreatesInDoubt(const QList<qint32> &phoneIds
     QList<qint32> empties;
     QSet<const TSymbianPhonebookEntry *> taken;
     bool forgot = false;
-
-    // Our contact among those the phone does not hold: by its id here, else
-    // (a cache saved without that id) by what it held as it was sent.
-    const auto ourContact = [&](const TCreateInDoubt &create) -> TSymbianPhonebookEntry * {
-        TSymbianPhonebookEntry *byDigest = nullptr;
-        for (int i = 0; i < Count(); ++i) {
-            TSymbianPhonebookEntry *entry = GetEntry(i);
-            if (entry->ID() > 0 || entry->PhoneStorage() == 1 || entry->Deleted || taken.contains(entry))
-                continue;
-            if (create.LocalId != 0 && entry->ID() == create.LocalId)
-                return entry;
-            if (!byDigest && entry->ContentDigest() == create.Digest)
-                byDigest = entry;
-        }
-        return byDigest;
-    };
 
     for (const TCreateInDoubt &create : std::as_const(CreatesInDoubt)) {
         if (create.Bound) {
@@ -199,7 +287,7 @@ QList<qint32> T7650Phonebook::SettleCreatesInDoubt(const QList<qint32> &phoneIds
             forgot = true;
             continue;
         }
-        TSymbianPhonebookEntry *ours = create.LocalId != 0 || !create.Digest.isEmpty() ? ourContact(create) : nullptr;
+        TSymbianPhonebookEntry *ours = ContactOfCreate(create, taken);
         const int held = IndexOfID(create.PhoneId);
         TSymbianPhonebookEntry *copy = held >= 0 ? GetEntry(held) : nullptr;
         if (ours && copy) {

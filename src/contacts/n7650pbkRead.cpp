@@ -17,6 +17,7 @@
 #include "link/phone/n7650sys.h"
 #include "link/transport/BasicReader.h"
 
+#include <QScopeGuard>
 #include <QSet>
 
 #include <cmath>
@@ -117,6 +118,19 @@ qint32 T7650Phonebook::ReadAllContacts(quint8 memory, bool standAlone, bool smar
     CallHandler(callbacks.OnStart, Owner, int(memory), int(pbOpRead), continueOn);
     if (!continueOn)
         return pbNoMemory;
+
+    // What a cut or killed write's creates left on the phone is settled
+    // first: a create that went through binds our contact to the phone's,
+    // and an empty contact of ours is no contact to bring in.
+    try {
+        SettleCreatesAtRead();
+    } catch (const TPBException &e) {
+        HalfMadeHidden.clear();
+        qint32 result = e.Result;
+        CallHandler(callbacks.OnFinish, Owner, int(memory), int(pbOpRead), result);
+        return result;
+    }
+    const auto hidden = qScopeGuard([this] { HalfMadeHidden.clear(); });
 
     // New copies take the place of the contacts the speed dials name, and
     // the phone's table is read only after the last contact.
@@ -235,7 +249,8 @@ void T7650Phonebook::TContactCopies::BeginListing(const TAwaiting &awaiting)
 
 qint32 T7650Phonebook::TContactCopies::NextToRead(qint32 from) const
 {
-    while (from < Ids.size() && Book.IsRemoved(Ids.at(from)) && !RemovedAt.contains(Ids.at(from)))
+    while (from < Ids.size() && ((Book.IsRemoved(Ids.at(from)) && !RemovedAt.contains(Ids.at(from))) ||
+                                 Book.HalfMadeHidden.contains(Ids.at(from))))
         ++from;
     return from;
 }

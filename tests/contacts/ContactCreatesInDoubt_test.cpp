@@ -1,14 +1,13 @@
 // New contacts written to the simulated phone while every request of the
-// write in turn is refused, cut with the line (the phone did the request or
-// not) or meets the program's kill; then the program starts again from its
-// cache folder and writes again. Afterwards each new contact is once on
-// the phone and once on the computer, bound to each other, and the phone
-// keeps no empty contact.
-//
-// A kill is the cache folder as it stood when the request went out (the
-// simulator takes it as the request arrives, before the agent acts on it)
-// and nothing of the running program's memory: no save after the write.
+// write in turn is refused or cut with the line (the phone did the request
+// or not); then, in the same run or after a restart from the cache folder,
+// the program writes again, or reads first. A read holds each new contact
+// once, bound to what the phone made of it, and brings in no empty contact
+// of ours; after the write each new contact is once on the phone and once
+// on the computer, bound to each other, and the phone keeps no empty
+// contact. (The program killed at each request: ContactCreatesKilled.)
 
+#include "ContactCreatesChecks.h"
 #include "n7650pbkReadRig.h"
 
 #include "contacts/PhonebookEntry.h"
@@ -24,8 +23,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <mutex>
-#include <optional>
 
 namespace {
 
@@ -53,7 +50,7 @@ const char *CreateFaultName(TFault fault)
 }
 
 // What follows the fault before the next write.
-enum class TThen { SameRun, Restart, Kill };
+enum class TThen { SameRun, Restart, RestartAndRead };
 
 const char *ThenName(TThen then)
 {
@@ -62,8 +59,8 @@ const char *ThenName(TThen then)
         return "the same run";
     case TThen::Restart:
         return "a restart";
-    case TThen::Kill:
-        return "a kill";
+    case TThen::RestartAndRead:
+        return "a restart and a read";
     }
     return "";
 }
@@ -130,11 +127,10 @@ protected:
         sim->ClearRequests();
     }
 
-    // The program ends (killed: nothing more reaches its folder) and starts
-    // again on a new line.
-    void Restart(bool killed)
+    // The program ends and starts again on a new line.
+    void Restart()
     {
-        if (!killed && book) {
+        if (book) {
             EXPECT_TRUE(book->SaveToDisk(folder->path(), true, nullptr));
         }
         book.reset();
@@ -169,50 +165,6 @@ protected:
         return steps;
     }
 
-    // Each new contact once on the phone and once here, bound; no empty
-    // contact on the phone.
-    void ExpectEachOnceOnBothSides()
-    {
-        const auto [counts, empties] = sim->WithPhone([](PhoneDescription &p) {
-            QHash<QString, int> named;
-            int blank = 0;
-            for (const SimContact &c : p.contacts.entries) {
-                bool any = false;
-                for (const SimContactField &field : c.fields) {
-                    const QString value = UCS2ToWideStr(field.value);
-                    any = any || (!field.value.isEmpty() && field.kind == SimValueText && !value.trimmed().isEmpty());
-                    if (field.kind == SimValueText)
-                        named[value] += 1;
-                }
-                blank += any ? 0 : 1;
-            }
-            return std::pair{named, blank};
-        });
-        EXPECT_EQ(empties, 0);
-        for (const QString &first : kFirstNames) {
-            SCOPED_TRACE(first.toStdString());
-            EXPECT_EQ(counts.value(first), 1);
-            int here = 0;
-            for (int i = 0; i < book->Count(); ++i) {
-                const TSymbianPhonebookEntry *entry = book->GetEntry(i);
-                if (entry->GetFirstName() != first)
-                    continue;
-                ++here;
-                EXPECT_GE(entry->ID(), 1);
-                EXPECT_EQ(entry->PhoneStorage(), 0);
-                EXPECT_FALSE(entry->Changed);
-                EXPECT_EQ(entry->Groups.IndexOf(kGroup) >= 0, true);
-            }
-            EXPECT_EQ(here, 1);
-        }
-        EXPECT_TRUE(book->ContactsKeptBeside.isEmpty()) << book->ContactsKeptBeside.join(u',').toStdString();
-        EXPECT_TRUE(book->ContactsNotMadeAgain.isEmpty());
-        // Read afresh, the phone gives the same: nothing the computer lacks.
-        const int held = book->Count();
-        ASSERT_EQ(book->ReadFromPhone(0, false), 0);
-        EXPECT_EQ(book->Count(), held);
-    }
-
     std::unique_ptr<QTemporaryDir> folder;
     std::unique_ptr<T7650Phonebook> book;
 };
@@ -221,11 +173,7 @@ protected:
 TEST_P(ContactCreatesInDoubt, EveryNewContactEndsOnceOnEachSideWhereverItsWriteWasCut)
 {
     const TFault fault = GetParam();
-    // A kill comes between a request and its answer: the phone did the
-    // request or not.
-    QList<TThen> thens{TThen::SameRun, TThen::Restart};
-    if (fault == TFault::CutUndone || fault == TFault::CutDone)
-        thens.append(TThen::Kill);
+    const QList<TThen> thens{TThen::SameRun, TThen::Restart, TThen::RestartAndRead};
     const QList<TStep> steps = ContactSteps();
     ASSERT_GE(steps.size(), 10);
     for (const TStep &step : steps) {
@@ -241,18 +189,7 @@ TEST_P(ContactCreatesInDoubt, EveryNewContactEndsOnceOnEachSideWhereverItsWriteW
                              .arg(QLatin1String(CreateFaultName(fault)), QLatin1String(ThenName(then)))
                              .toStdString());
             ASSERT_NO_FATAL_FAILURE(Prepare());
-            // What the folder's record held as the request went out.
-            std::mutex kept;
-            std::optional<QByteArray> recordThen;
-            int met = 0;
             const QString createsFile = CreatesFile();
-            sim->OnEveryRequest([&](const SimFrame &f) {
-                if (f.Request() != step.Request || ++met != step.Occurrence)
-                    return;
-                QFile file(createsFile);
-                const std::lock_guard lock(kept);
-                recordThen = file.open(QIODevice::ReadOnly) ? std::optional(file.readAll()) : std::nullopt;
-            });
             switch (fault) {
             case TFault::Refused:
                 sim->RefuseRequest(step.Request, WriteRefusalOf(step.Request), step.Occurrence);
@@ -268,7 +205,6 @@ TEST_P(ContactCreatesInDoubt, EveryNewContactEndsOnceOnEachSideWhereverItsWriteW
                 break;
             }
             book->WriteToPhone(true, 0, false);
-            sim->OnEveryRequest({});
             switch (then) {
             case TThen::SameRun:
                 if (!book->Transport()) {
@@ -278,19 +214,14 @@ TEST_P(ContactCreatesInDoubt, EveryNewContactEndsOnceOnEachSideWhereverItsWriteW
                 }
                 break;
             case TThen::Restart:
-                ASSERT_NO_FATAL_FAILURE(Restart(false));
+                ASSERT_NO_FATAL_FAILURE(Restart());
                 break;
-            case TThen::Kill: {
-                const std::lock_guard lock(kept);
-                QFile::remove(createsFile);
-                if (recordThen) {
-                    QFile file(createsFile);
-                    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-                    file.write(*recordThen);
-                }
-                ASSERT_NO_FATAL_FAILURE(Restart(true));
+            case TThen::RestartAndRead:
+                ASSERT_NO_FATAL_FAILURE(Restart());
+                ASSERT_EQ(book->ReadFromPhone(0, false), 0);
+                ExpectNewContactsSettledByRead(*book, *sim, kFirstNames);
+                EXPECT_TRUE(book->SaveToDisk(folder->path(), true, nullptr));
                 break;
-            }
             }
 
             // The next write finishes the work, and says so.
@@ -299,9 +230,60 @@ TEST_P(ContactCreatesInDoubt, EveryNewContactEndsOnceOnEachSideWhereverItsWriteW
             EXPECT_LE(written, kFirstNames.size());
             EXPECT_TRUE(book->SaveToDisk(folder->path(), true, nullptr));
             EXPECT_FALSE(QFile::exists(createsFile));
-            ExpectEachOnceOnBothSides();
+            ExpectNewContactsOnceOnBothSides(*book, *sim, kFirstNames, kLastName, kGroup);
         }
     }
+}
+
+// The read keeps out only the empty contact our record names: an empty
+// contact made on the phone beside it is the phone's, and comes in.
+using ContactCreatesInDoubtRead = ContactCreatesInDoubt;
+
+TEST_F(ContactCreatesInDoubtRead, OnlyTheEmptyContactOurCreateLeftIsKeptOutOfTheRead)
+{
+    ASSERT_NO_FATAL_FAILURE(Prepare());
+    sim->HangUpAt(CommitContact, 1);
+    book->WriteToPhone(true, 0, false);
+    const auto empties = [this] {
+        return sim->WithPhone([](PhoneDescription &p) {
+            QList<qint32> ids;
+            for (const SimContact &c : p.contacts.entries) {
+                if (c.fields.isEmpty())
+                    ids.append(qint32(c.id));
+            }
+            return ids;
+        });
+    };
+    const QList<qint32> ours = empties();
+    ASSERT_EQ(ours.size(), 1);
+    const qint32 theirs = sim->WithPhone([](PhoneDescription &p) {
+        SimContact contact;
+        contact.id = p.contacts.NewId();
+        contact.modified = QDateTime(QDate(2007, 6, 1), QTime(12, 0));
+        contact.uid = QStringLiteral("made-on-the-phone");
+        p.contacts.entries.append(contact);
+        return qint32(contact.id);
+    });
+
+    ASSERT_NO_FATAL_FAILURE(Restart());
+    ASSERT_EQ(book->ReadFromPhone(0, false), 0);
+    EXPECT_LT(book->IndexOfID(ours.first()), 0);
+    EXPECT_GE(book->IndexOfID(theirs), 0);
+    for (const QString &first : kFirstNames) {
+        const TSymbianPhonebookEntry *entry = OnlyContactNamed(*book, first);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_LT(entry->ID(), 1);
+    }
+
+    // The write fills ours; the phone's own stays as it is.
+    EXPECT_EQ(book->WriteToPhone(true, 0, false), kFirstNames.size());
+    EXPECT_EQ(empties(), QList<qint32>{theirs});
+    const TContactsOnPhone phone = ContactsOnPhone(*sim);
+    QList<qint32> made;
+    for (const QString &first : kFirstNames)
+        made += phone.WithText.value(first);
+    EXPECT_EQ(made.size(), kFirstNames.size());
+    EXPECT_TRUE(made.contains(ours.first()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Refused, ContactCreatesInDoubt, ::testing::Values(TFault::Refused));

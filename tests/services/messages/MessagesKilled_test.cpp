@@ -12,22 +12,14 @@
 
 #include "link/store/CacheSaves.h"
 #include "link/transport/AgentRequests.h"
-
-#include <QFileInfo>
-#include <QProcess>
-#include <QProcessEnvironment>
-
-#include <signal.h>
+#include "support/KilledChild.h"
 
 #include <algorithm>
-#include <atomic>
-#include <memory>
 #include <tuple>
 
 namespace {
 
 const char *const KilledCommandVariable = "ZANDREL_KILLED_COMMAND";
-const char *const KilledLineVariable = "ZANDREL_KILLED_LINE";
 const char *const KilledCacheVariable = "ZANDREL_KILLED_CACHE";
 
 const QString kKilledText = QStringLiteral("Killed: the train leaves at nine from platform four");
@@ -269,44 +261,10 @@ protected:
         link.reset();
         Zandrel::WaitForPendingCacheSaves();
 
-        auto child = std::make_shared<std::atomic<qint64>>(0);
-        auto killed = std::make_shared<std::atomic<bool>>(false);
-        auto seen = std::make_shared<std::atomic<int>>(0);
-        const SimHandler handler = sim->Handler(request);
-        sim->On(request, [=](const SimRequest &rq, SimReply &rp) {
-            if (killed->load() || ++*seen != occurrence || child->load() <= 0) {
-                handler(rq, rp);
-                return;
-            }
-            // Dead before any answer leaves; the phone may have done it.
-            // Noted first: the test thread looks once the child is gone.
-            if (carriedOut)
-                handler(rq, rp);
-            rp.NoReply();
-            killed->store(true);
-            ::kill(pid_t(child->load()), SIGKILL);
-        });
-
-        QProcess program;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QString::fromLatin1(KilledCommandVariable), QString::number(int(command)));
-        environment.insert(QString::fromLatin1(KilledLineVariable), sim->SlavePath());
-        environment.insert(QString::fromLatin1(KilledCacheVariable), cache.path());
-        program.setProcessEnvironment(environment);
-        // Its own report is not read: a full pipe would stop it.
-        program.setStandardOutputFile(QProcess::nullDevice());
-        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        program.start(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget(),
-                      {QStringLiteral("--gtest_filter=MessagesKilledChild.DISABLED_RunsTheCommand"),
-                       QStringLiteral("--gtest_also_run_disabled_tests")});
-        ASSERT_TRUE(program.waitForStarted(30000));
-        child->store(program.processId());
-        ASSERT_TRUE(program.waitForFinished(120000));
-        // The handler has returned before it is replaced.
-        EXPECT_TRUE(sim->WaitForIdle(30000));
-        sim->On(request, handler);
-        ASSERT_TRUE(killed->load()) << "the child ended before the request: " << program.exitCode();
-        EXPECT_EQ(program.exitStatus(), QProcess::CrashExit);
+        ASSERT_NO_FATAL_FAILURE(RunKilledChild(
+            *sim, request, occurrence, carriedOut, QStringLiteral("MessagesKilledChild.DISABLED_RunsTheCommand"),
+            {{QString::fromLatin1(KilledCommandVariable), QString::number(int(command))},
+             {QString::fromLatin1(KilledCacheVariable), cache.path()}}));
 
         // The phone on a new line, as after the program's end.
         sim->Stop();

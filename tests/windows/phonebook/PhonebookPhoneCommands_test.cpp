@@ -823,6 +823,50 @@ TEST_F(PhonebookPhoneCommandsTest, AWriteCutOffByAPulledCableSaysTheChangesAreKe
     ExpectNothingHeld();
 }
 
+TEST_F(PhonebookPhoneCommandsTest, AReadAfterAWriteCutAtANewContactsCommitShowsItOnceAndNoEmptyRow)
+{
+    ASSERT_TRUE(OpenPhonebook());
+    PhonebookForm->ReadAllContactsItemClick();
+    const int before = book->Count();
+    TSymbianPhonebookEntry *added = book->AddEntry(std::make_unique<TSymbianPhonebookEntry>(), false);
+    added->SetFirstName(QStringLiteral("Nina"));
+    added->SetLastName(QStringLiteral("Newman"));
+    added->Changed = true;
+    PhonebookForm->UpdateActions();
+    // The phone stores the contact; the line goes before its answer.
+    sim->DropReplyAt(AgentRequest::CommitContact, 1);
+    boxAnswer = QMessageBox::Abort;
+    PhonebookForm->WriteChangedItemClick();
+    ASSERT_TRUE(WaitFor([&] { return !phone->IsConnected(); }, 10000));
+
+    // The phone comes back, and the user reads.
+    sim->Stop();
+    StartSim();
+    ASSERT_TRUE(WaitFor([&] { return phone->IsConnected(); }, kArrivalMs));
+    boxes.clear();
+    PhonebookForm->ReadAllContactsItemClick();
+    const qint32 onPhone = sim->WithPhone([](PhoneDescription &described) {
+        qint32 id = 0;
+        for (const SimContact &contact : described.contacts.entries) {
+            for (const SimContactField &field : contact.fields) {
+                if (SimBytes::GetUCS2(field.value, 0, field.value.size()) == QLatin1String("Nina"))
+                    id = qint32(contact.id);
+            }
+        }
+        return id;
+    });
+    ASSERT_GT(onPhone, 0);
+    EXPECT_EQ(book->Count(), before + 1);
+    const TSymbianPhonebookEntry *nina = LocalContact(onPhone);
+    ASSERT_NE(nina, nullptr);
+    EXPECT_EQ(nina->GetFirstName(), QStringLiteral("Nina"));
+    // No empty contact came in.
+    for (int i = 0; i < book->Count(); ++i)
+        EXPECT_GT(book->GetEntry(i)->Fields().Count(), 0) << book->GetEntry(i)->ID();
+    ExpectGridShowsTheService();
+    ExpectNothingHeld();
+}
+
 TEST_F(PhonebookPhoneCommandsTest, ANumberEditedInPlaceAndAFieldDeletedReachThePhone)
 {
     constexpr qint32 kDanielId = 12;
