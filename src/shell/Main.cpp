@@ -626,7 +626,7 @@ void TMainForm::FormClose()
         Guarded("Finder.SetActive", [this] { services_.Finder->SetActive(false); });
     Guarded("HideConnectionHint", [this] { connectionHint_->Hide(); });
 
-    Guarded("WaitForm", [this] {
+    Guarded("WaitForm", [] {
         if (!WaitForm2)
             CreateWaitForm();
         if (WaitForm2) {

@@ -192,7 +192,7 @@ protected:
     TDesktopSide FolderSide() const
     {
         return {"contact folder",
-                [this](T7650Phonebook &phonebook, QStringList *problems) {
+                [](T7650Phonebook &phonebook, QStringList *problems) {
                     QList<TSymbianPhonebookEntry *> all;
                     for (int i = 0; i < phonebook.Count(); ++i)
                         all << phonebook.GetEntry(i);

@@ -187,8 +187,9 @@ void MakeProgressWindowsAccessible()
 
 TWaitForm2::TWaitForm2(QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      ui_(std::make_unique<Ui::TWaitForm2>()), pacer_(new TFramePacer(this)), fullTextFrame_(new QTimer(this))
+      ui_(std::make_unique<Ui::TWaitForm2>()), fullTextFrame_(new QTimer(this))
 {
+    pacer_ = new TFramePacer(this);
     ui_->setupUi(this);
     fullTextFrame_->setSingleShot(true);
     fullTextFrame_->setTimerType(Qt::PreciseTimer);
@@ -425,7 +426,7 @@ bool TWaitForm2::HandleKeyRelease(QKeyEvent *event)
 
 bool TWaitForm2::event(QEvent *event)
 {
-    return pacer_->Filter(event) || QWidget::event(event);
+    return (pacer_ && pacer_->Filter(event)) || QWidget::event(event);
 }
 
 bool TWaitForm2::eventFilter(QObject *watched, QEvent *event)

@@ -149,7 +149,9 @@ private:
     void ShowFullText();
 
     std::unique_ptr<Ui::TWaitForm2> ui_;
-    TFramePacer *pacer_;
+    // Null until the constructor made it: making it, a child of this form,
+    // already sends the form an event.
+    TFramePacer *pacer_ = nullptr;
     QString fullText_;
     QTimer *fullTextFrame_;
     QElapsedTimer fullTextShown_;

@@ -19,8 +19,9 @@ QPointer<TWaitAnimForm> WaitAnimForm;
 
 TWaitAnimForm::TWaitAnimForm(QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      ui_(std::make_unique<Ui::TWaitAnimForm>()), pacer_(new TFramePacer(this))
+      ui_(std::make_unique<Ui::TWaitAnimForm>())
 {
+    pacer_ = new TFramePacer(this);
     ui_->setupUi(this);
     MakeProgressWindowsAccessible();
 
@@ -114,7 +115,7 @@ bool TWaitAnimForm::HandleKeyRelease(QKeyEvent *event)
 
 bool TWaitAnimForm::event(QEvent *event)
 {
-    return pacer_->Filter(event) || QWidget::event(event);
+    return (pacer_ && pacer_->Filter(event)) || QWidget::event(event);
 }
 
 bool TWaitAnimForm::eventFilter(QObject *watched, QEvent *event)

@@ -61,7 +61,9 @@ private:
     bool HandleKeyRelease(QKeyEvent *event);
 
     std::unique_ptr<Ui::TWaitAnimForm> ui_;
-    TFramePacer *pacer_;
+    // Null until the constructor made it: making it, a child of this form,
+    // already sends the form an event.
+    TFramePacer *pacer_ = nullptr;
     int busy_ = 0;
 };
 

@@ -192,8 +192,8 @@ void TReportModule::DataModuleCreate()
     AddFiller({okPrintPreview, ModuleText(previewTitle), {}, omPrintPreview, previewTitle}, omPrintPreview, {},
               preview);
 
-    const TReportModes every = (1 << omFile) | (1 << omPrint) | (1 << omPrintPreview) | (1 << omExportPreview);
-    const auto report = [this, every](const char *layout, const char *caption, int section) {
+    static constexpr TReportModes every = (1 << omFile) | (1 << omPrint) | (1 << omPrintPreview) | (1 << omExportPreview);
+    const auto report = [this](const char *layout, const char *caption, int section) {
         AddReport({QString::fromLatin1(layout), {}, 1, ModuleText(caption), {section}, caption}, every, section);
     };
     report("RepFrPB", QT_TRANSLATE_NOOP("TReportModule", "Phonebook"), rsContacts);

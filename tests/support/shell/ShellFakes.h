@@ -132,6 +132,8 @@ class TFakePhoneList : public IPhoneList
 public:
     explicit TFakePhoneList(TEventLog &log) : log_(log) {}
 
+    using IPhoneList::Add;
+
     TFakePhone &Add(const QString &imei)
     {
         phones_.push_back(std::make_unique<TFakePhone>(log_, imei));

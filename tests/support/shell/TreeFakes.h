@@ -208,6 +208,7 @@ class TTreeFakePhoneList : public IPhoneList
 public:
     std::vector<std::unique_ptr<TTreeFakePhone>> Phones;
 
+    using IPhoneList::Add;
     TTreeFakePhone *Add(const QString &imei, const QString &alias);
     int Count() const override { return int(Phones.size()); }
     IPhone *GetPhone(int index) const override

@@ -113,7 +113,8 @@ TEST_F(PhonebookSettingsTest, WidthValuesAreReadPartByPart)
         TPhonebookStoredValues values;
         values.Set(QStringLiteral("Column") + QString::number(faxPosition), QString::number(Tag::Fax));
         values.Set(QStringLiteral("FaxWidth"), QString::fromLatin1(c.stored));
-        const TPhonebookColumnLayout &fax = ColumnOfTag(LoadColumnLayout(DesignPhonebookLayout(), values), Tag::Fax);
+        const TPhonebookLayout loaded = LoadColumnLayout(DesignPhonebookLayout(), values);
+        const TPhonebookColumnLayout &fax = ColumnOfTag(loaded, Tag::Fax);
         EXPECT_EQ(fax.Width, c.width) << '"' << c.stored << '"';
         EXPECT_EQ(fax.Visible, c.visible) << '"' << c.stored << '"';
         EXPECT_EQ(fax.Position, faxPosition) << '"' << c.stored << '"';
