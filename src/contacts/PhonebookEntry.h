@@ -104,8 +104,8 @@ public:
     // The copies agree on what the contact holds now.
     void RecordAgreed() { AgreedDigest = ContentDigest(); }
     // The user changed the contact since the copies last agreed: its change
-    // mark, unless it holds the agreed copy again. Without a known agreed
-    // copy the mark alone tells.
+    // mark, unless it holds the agreed copy again and is not marked deleted.
+    // Without a known agreed copy the mark alone tells.
     bool ChangedSinceAgreed() const;
     qint32 AccessCount = 0;
     bool MarkDeleted = false;

@@ -475,7 +475,29 @@ protected:
     void DeletedOnThePhone(const TDesktopSide &side);
     void DeletedHereAfterAChangeOnBoth(const TDesktopSide &side);
     void RenamedUnderANewUid(const TDesktopSide &side);
+    void MarkedDeletedHere(const TDesktopSide &side);
 };
+
+// A contact the user deleted here and did not write yet stays deleted at
+// the next import of its unchanged card, told, and through the next read.
+void ContactDeletedHereTest::MarkedDeletedHere(const TDesktopSide &side)
+{
+    QStringList problems;
+    ASSERT_EQ(book.ReadFromPhone(0, false), 0);
+    ASSERT_EQ(side.Export(book, &problems), 4);
+    TSymbianPhonebookEntry *anna = book.FindEntry(0, 11);
+    ASSERT_NE(anna, nullptr);
+    book.MarkDeleted(anna);
+    problems.clear();
+    side.Import(book, &problems);
+    EXPECT_TRUE(anna->Deleted);
+    EXPECT_EQ(problems.filter(QStringLiteral("was not imported again")).size(), 1)
+        << problems.join(u'\n').toStdString();
+    ASSERT_EQ(book.ReadFromPhone(0, false), 0);
+    anna = book.FindEntry(0, 11);
+    ASSERT_NE(anna, nullptr);
+    EXPECT_TRUE(anna->Deleted);
+}
 
 // A contact the phone deleted stays deleted: the next import leaves its
 // unchanged card out and says so, the next write makes nothing, and the
@@ -615,6 +637,16 @@ TEST_F(ContactDeletedHereTest, AFolderCardRenamedUnderANewUidIsNotDoubled)
 TEST_F(ContactDeletedHereTest, AnAddressBookCardRenamedUnderANewUidIsNotDoubled)
 {
     RenamedUnderANewUid(BookSide());
+}
+
+TEST_F(ContactDeletedHereTest, AContactDeletedHereStaysDeletedAtTheImportOfItsUnchangedFolderCard)
+{
+    MarkedDeletedHere(FolderSide());
+}
+
+TEST_F(ContactDeletedHereTest, AContactDeletedHereStaysDeletedAtTheImportOfItsUnchangedAddressBookCard)
+{
+    MarkedDeletedHere(BookSide());
 }
 
 TEST_F(ContactDeletedHereTest, AContactDeletedOnThePhoneComesBackOnlyWhenItsFolderCardChanged)
