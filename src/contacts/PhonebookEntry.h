@@ -44,6 +44,11 @@ struct TDesktopCopy
     // one for each value, joined by commas): a value cleared here since is
     // cleared there only while the card still holds that very text.
     QMap<QString, QByteArray> Owned;
+    // Stamps of the values the contact gave table exports (a CSV file, a
+    // sheet) for other programs (TableValueStamp): such a file read back
+    // holds them still, and one the contact no longer holds was deleted
+    // since, here or on the phone, which the CSV import does not undo.
+    QByteArrayList TableValues;
     bool Agreed() const { return !Uid.isEmpty() && !Digest.isEmpty() && !ItemDigest.isEmpty(); }
 };
 
