@@ -7583,6 +7583,10 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
         <translation>%d von Ihnen geänderte(r) Kontakt(e) wurde(n) auch auf dem Telefon geändert oder gelöscht. Ihre Fassungen bleiben nur auf dem Computer erhalten, als geändert markiert, neben denen des Telefons:</translation>
     </message>
     <message>
+        <source>%d contact(s) have a birthday or anniversary without a year, which the phone cannot store without one: it was not written to the phone and is kept on the computer:</source>
+        <translation>%d Kontakt(e) haben einen Geburtstag oder Jahrestag ohne Jahr, den das Telefon ohne Jahr nicht speichern kann: Er wurde nicht auf das Telefon geschrieben und bleibt auf dem Computer erhalten:</translation>
+    </message>
+    <message>
         <source>The whole list is under &quot;Show Details...&quot;.</source>
         <translation>Die ganze Liste steht unter „Details einblenden...“.</translation>
     </message>
@@ -10248,6 +10252,14 @@ kinderleicht ....</translation>
     <message>
         <source>%1 entries had more fields than a contact can hold: each kept its first %2 fields</source>
         <translation>%1 Einträge hatten mehr Felder, als ein Kontakt aufnehmen kann: Jeder behielt seine ersten %2 Felder</translation>
+    </message>
+    <message>
+        <source>%1 values of the file were deleted here or on the phone after they were exported, and were not imported again</source>
+        <translation>%1 Werte der Datei wurden nach ihrem Export hier oder auf dem Telefon gelöscht und nicht erneut importiert</translation>
+    </message>
+    <message>
+        <source>%1 entries are contacts you deleted here, and the file brought nothing new to them: they stay deleted</source>
+        <translation>%1 Einträge sind Kontakte, die Sie hier gelöscht haben, und die Datei brachte nichts Neues zu ihnen: Sie bleiben gelöscht</translation>
     </message>
     <message>
         <source>These columns were not imported: %1</source>

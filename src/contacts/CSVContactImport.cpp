@@ -14,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QSet>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -631,4 +632,30 @@ std::unique_ptr<TSymbianPhonebookEntry> CSVContactOfRow(const QStringList &cells
     if (cut)
         *cut = full;
     return entry;
+}
+
+int DropValuesDeletedSinceExport(TSymbianPhonebook &book, TSymbianPhonebookEntry &row)
+{
+    const TSymbianPhonebookEntry *held = book.FindSameContact(&row);
+    if (!held || held->Desktop.TableValues.isEmpty())
+        return 0;
+    QSet<QByteArray> holds;
+    for (int i = 0; i < held->Fields().Count(); ++i) {
+        const TSymbianPhoneNumber &field = *held->Fields().GetField(i);
+        if (IsTableValue(field))
+            holds.insert(TableValueStamp(field.ValueText()));
+    }
+    int dropped = 0;
+    TSymbianPhoneNumberList &fields = row.Fields();
+    for (int i = fields.Count() - 1; i >= 0; --i) {
+        const TSymbianPhoneNumber &field = *fields.GetField(i);
+        if (!IsTableValue(field))
+            continue;
+        const QByteArray stamp = TableValueStamp(field.ValueText());
+        if (!holds.contains(stamp) && held->Desktop.TableValues.contains(stamp)) {
+            fields.DeleteField(i);
+            ++dropped;
+        }
+    }
+    return dropped;
 }

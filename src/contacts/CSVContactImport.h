@@ -225,3 +225,11 @@ constexpr int CSVMaxFieldsPerContact = 255;
 std::unique_ptr<TSymbianPhonebookEntry> CSVContactOfRow(const QStringList &cells, const QList<int> &kinds,
                                                         TSymbianPhonebook *book, const TCSVImportRules &rules,
                                                         bool *cut = nullptr);
+
+// A row's contact before it joins `book`: a value it holds that the same
+// contact there gave a table export (TDesktopCopy::TableValues) and holds
+// no longer was deleted since, here or on the phone; the file only still
+// holds what it was given, so the value is dropped from the row rather
+// than made again. A value the row lacks deletes nothing, and one new to
+// the export comes in. Returns how many values were dropped.
+int DropValuesDeletedSinceExport(TSymbianPhonebook &book, TSymbianPhonebookEntry &row);

@@ -132,7 +132,8 @@ QByteArray TSymbianPhonebookEntry::ContentDigest() const
 
 bool TSymbianPhonebookEntry::ChangedSinceAgreed() const
 {
-    return Changed && (AgreedDigest.isEmpty() || ContentDigest() != AgreedDigest);
+    // The deletion mark is the user's change too, whatever the fields hold.
+    return Changed && (Deleted || AgreedDigest.isEmpty() || ContentDigest() != AgreedDigest);
 }
 
 bool SameFields(const TSymbianPhonebookEntry *a, const TSymbianPhonebookEntry *b)

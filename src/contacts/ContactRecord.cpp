@@ -57,6 +57,8 @@ void TSymbianPhonebookEntry::PutRecord(TRecord &record, bool withAgreed) const
             owned << it.key().toLatin1() + '=' + it.value();
         record.Add("DesktopOwned", owned.join(';'));
     }
+    if (!Desktop.TableValues.isEmpty())
+        record.Add("TableValues", Desktop.TableValues.join(','));
     // Only while changed: an unchanged contact is its own agreed copy, and
     // the records of the contacts held read as before.
     if (Changed && !AgreedDigest.isEmpty())
@@ -126,6 +128,10 @@ void TSymbianPhonebookEntry::LoadFromString(const QByteArray &text)
             if (equals > 0)
                 Desktop.Owned.insert(QString::fromLatin1(owned.left(equals)), owned.mid(equals + 1));
         }
+        Desktop.TableValues.clear();
+        for (const QByteArray &stamp : record.Value("TableValues").split(','))
+            if (!stamp.isEmpty())
+                Desktop.TableValues.append(stamp);
         AgreedDigest = record.Value(changed ? "AgreedDigest" : "UnchangedDigest");
         const QByteArrayView format = record.ValueView("FullNameFormat");
         if (!format.isEmpty())

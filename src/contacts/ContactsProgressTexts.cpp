@@ -57,9 +57,11 @@ public:
                                     book->ContactsBoundByName),
                 *book);
         if (operation == pbOpWrite && book && result >= 0)
-            return WithGroupAndDialNotices(WithKeptBesideText(WithNotMadeAgainText(text, book->ContactsNotMadeAgain),
-                                                              book->KeptBesideByLastWrite()),
-                                           *book);
+            return WithGroupAndDialNotices(
+                WithDatesKeptHereText(WithKeptBesideText(WithNotMadeAgainText(text, book->ContactsNotMadeAgain),
+                                                         book->KeptBesideByLastWrite()),
+                                      book->DatesKeptHere),
+                *book);
         return text;
     }
 
@@ -73,7 +75,8 @@ public:
         if (HasGroupAndDialNotices(*book) && (operation == pbOpRead || result >= 0))
             return true;
         if (operation == pbOpWrite)
-            return result >= 0 && (!book->ContactsNotMadeAgain.isEmpty() || !book->KeptBesideByLastWrite().isEmpty());
+            return result >= 0 && (!book->ContactsNotMadeAgain.isEmpty() || !book->KeptBesideByLastWrite().isEmpty()
+                                   || !book->DatesKeptHere.isEmpty());
         return book->ContactsReadInPart > 0 || !book->ContactsKeptBeside.isEmpty() ||
                !book->ContactsBoundByName.isEmpty();
     }
@@ -136,6 +139,18 @@ QString WithNotMadeAgainText(const QString &resultText, const QStringList &names
     const QString part = FillProgressText(
         EntryTr(QT_TRANSLATE_NOOP("TMainForm", "%d contact(s) you changed are no longer on the phone and were not "
                                                "written. Read the phone's contacts to see them beside the phone's:")),
+        {QString::number(names.size())});
+    return Joined(resultText, part + QLatin1Char('\n') + NameLines(names));
+}
+
+QString WithDatesKeptHereText(const QString &resultText, const QStringList &names)
+{
+    if (names.isEmpty())
+        return resultText;
+    const QString part = FillProgressText(
+        EntryTr(QT_TRANSLATE_NOOP("TMainForm", "%d contact(s) have a birthday or anniversary without a year, which "
+                                               "the phone cannot store without one: it was not written to the phone "
+                                               "and is kept on the computer:")),
         {QString::number(names.size())});
     return Joined(resultText, part + QLatin1Char('\n') + NameLines(names));
 }

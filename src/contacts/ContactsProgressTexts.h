@@ -25,6 +25,10 @@ QString WithKeptBesideText(const QString &resultText, const QStringList &names);
 // no longer has and the write did not make again (none: the result alone).
 QString WithNotMadeAgainText(const QString &resultText, const QStringList &names);
 
+// The result of a write, and the contacts whose birthday or anniversary
+// without a year it kept on the computer (none: the result alone).
+QString WithDatesKeptHereText(const QString &resultText, const QStringList &names);
+
 // The result of a read, and the contacts the phone numbered anew that only
 // their names tied to the computer's (none: the result alone).
 QString WithBoundByNameText(const QString &resultText, const QStringList &names);

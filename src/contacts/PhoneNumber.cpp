@@ -1,5 +1,6 @@
 #include "contacts/PhoneNumber.h"
 
+#include "contacts/ContactVCards.h"
 #include "contacts/Phonebook.h"
 #include "contacts/PhonebookEntry.h"
 #include "link/core/Base64.h"
@@ -214,6 +215,11 @@ void TSymbianPhoneNumber::SetValueDateTime(TDateTime value)
     Date = value;
     HiddenFlag = Date == 0;
     Changed();
+}
+
+bool TSymbianPhoneNumber::DateWithoutYear() const
+{
+    return Type == DateTimeValue && Date != 0 && DatePart(Date).year() == UnknownBirthYear;
 }
 
 QString TSymbianPhoneNumber::GetValueText() const

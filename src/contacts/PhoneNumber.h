@@ -47,6 +47,10 @@ public:
     const QString &ValueText() const { return Text; }
     const QByteArray &ValueData() const { return Data; }
     TDateTime ValueDateTime() const { return Date; }
+    // A date the computer keeps without a year (a card's "--MMDD", held in
+    // UnknownBirthYear): a phone stores whole dates only, so it has no
+    // place for this one.
+    bool DateWithoutYear() const;
     qint32 VCardFieldType() const { return VCardType; }
     quint8 SpeedDial() const { return SpeedDialPosition; }
     bool VoiceDial() const { return VoiceDialFlag; }

@@ -366,12 +366,6 @@ TSymbianPhonebookEntry *TSymbianPhonebook::MergeInto(TSymbianPhonebookEntry *tar
 {
     TSymbianPhonebookEntry *entry = owned.get();
     bool changed = target->Changed;
-    // The user brings the person in again: the same contact marked for
-    // deletion lives on, keeping its place on the phone.
-    if (!trusted && target->Deleted) {
-        Undelete(target);
-        changed = true;
-    }
     if (trusted) {
         target->SetStorage(entry->PhoneStorage());
         target->SetID(entry->ID());
@@ -407,8 +401,17 @@ TSymbianPhonebookEntry *TSymbianPhonebook::MergeInto(TSymbianPhonebookEntry *tar
         }
         into.AddField(field, trusted ? TSymbianPhoneNumberList::CopyReplace : TSymbianPhoneNumberList::CopyKeep);
     }
-    if (!SameFields(target, entry) && (trusted || into.SaveToString() != before))
+    const bool gained = !trusted && into.SaveToString() != before;
+    if (!SameFields(target, entry) && (trusted || gained))
         changed = true;
+    // The same contact marked for deletion, brought in again with a value
+    // it did not hold (changed there): the person lives on, keeping the
+    // place on the phone. Brought in as it was deleted, it stays deleted,
+    // for what one side deleted is not made again by the other.
+    if (gained && target->Deleted) {
+        Undelete(target);
+        changed = true;
+    }
     // The card the merged contact came from is the held one's now, unless
     // that one has its own (keeping it is bookkeeping, no edit).
     if (target->Desktop.Uid.isEmpty()) {

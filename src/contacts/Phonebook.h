@@ -144,6 +144,9 @@ public:
 
     // Adds or merges the contact; returns the contact that holds its data
     // afterwards (the given one, or a held one when it was merged and freed).
+    // An untrusted contact merged into one marked deleted revives it only
+    // when it brings a value that one lacks; else the result is still
+    // marked deleted, for the caller to tell.
     virtual TSymbianPhonebookEntry *AddEntry(std::unique_ptr<TSymbianPhonebookEntry> entry, bool trusted);
     // A card of the user's desktop contacts, changed there alone since the
     // last exchange, brought into the contact bound to it: a rename made in

@@ -44,6 +44,11 @@ struct TDesktopCopy
     // one for each value, joined by commas): a value cleared here since is
     // cleared there only while the card still holds that very text.
     QMap<QString, QByteArray> Owned;
+    // Stamps of the values the contact gave table exports (a CSV file, a
+    // sheet) for other programs (TableValueStamp): such a file read back
+    // holds them still, and one the contact no longer holds was deleted
+    // since, here or on the phone, which the CSV import does not undo.
+    QByteArrayList TableValues;
     bool Agreed() const { return !Uid.isEmpty() && !Digest.isEmpty() && !ItemDigest.isEmpty(); }
 };
 
@@ -104,8 +109,8 @@ public:
     // The copies agree on what the contact holds now.
     void RecordAgreed() { AgreedDigest = ContentDigest(); }
     // The user changed the contact since the copies last agreed: its change
-    // mark, unless it holds the agreed copy again. Without a known agreed
-    // copy the mark alone tells.
+    // mark, unless it holds the agreed copy again and is not marked deleted.
+    // Without a known agreed copy the mark alone tells.
     bool ChangedSinceAgreed() const;
     qint32 AccessCount = 0;
     bool MarkDeleted = false;

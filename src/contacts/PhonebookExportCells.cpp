@@ -1,9 +1,12 @@
 #include "contacts/PhonebookExportCells.h"
 
 #include "contacts/PhoneNumber.h"
+#include "contacts/Phonebook.h"
 #include "contacts/PhonebookEntry.h"
 #include "link/core/DateTimeValue.h"
 #include "options/OptionsModel.h"
+
+#include <QCryptographicHash>
 
 #include <algorithm>
 #include <array>
@@ -272,4 +275,53 @@ QList<QVariant> PhonebookExportCells(const TSymbianPhonebookEntry &entry, const 
         }
     }
     return cells;
+}
+
+QByteArray TableValueStamp(const QString &value)
+{
+    // A number is the same number however another program groups it.
+    const QString simple = value.simplified();
+    const bool number = std::any_of(simple.cbegin(), simple.cend(), [](QChar c) { return c.isDigit(); })
+                        && std::all_of(simple.cbegin(), simple.cend(), [](QChar c) {
+                               return c.isDigit() || QStringView(u"+*#pPwW -()./").contains(c);
+                           });
+    QString compared;
+    if (number) {
+        for (const QChar c : simple) {
+            if (c.isDigit() || c == u'+' || c == u'*' || c == u'#')
+                compared += c;
+            else if (c.isLetter())
+                compared += c.toLower();
+        }
+    } else {
+        compared = simple.toCaseFolded();
+    }
+    return QCryptographicHash::hash(compared.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
+}
+
+bool IsTableValue(const TSymbianPhoneNumber &field)
+{
+    const TFieldKind kind = field.GetKind();
+    return field.ValueType() == TSymbianPhoneNumber::TextValue && !field.ValueText().trimmed().isEmpty()
+           && kind != FieldKind::FirstName && kind != FieldKind::LastName && kind != FieldKind::MiddleName;
+}
+
+bool RecordTableExport(TSymbianPhonebookEntry &entry)
+{
+    bool added = false;
+    QByteArrayList &stamps = entry.Desktop.TableValues;
+    const TSymbianPhoneNumberList &fields = entry.Fields();
+    for (int i = 0; i < fields.Count(); ++i) {
+        const TSymbianPhoneNumber &field = *fields.GetField(i);
+        if (!IsTableValue(field))
+            continue;
+        const QByteArray stamp = TableValueStamp(field.ValueText());
+        if (!stamps.contains(stamp)) {
+            stamps.append(stamp);
+            added = true;
+        }
+    }
+    if (added && entry.Phonebook())
+        entry.Phonebook()->SetSaved(false);
+    return added;
 }

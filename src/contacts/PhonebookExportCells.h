@@ -19,6 +19,7 @@
 
 #include <optional>
 
+class TSymbianPhoneNumber;
 class TSymbianPhonebookEntry;
 
 struct TPhonebookExportColumn
@@ -37,6 +38,18 @@ struct TPhonebookExportColumn
     // Written only when an exported contact has a value in it.
     bool Optional = false;
 };
+
+// A value's stamp for TDesktopCopy::TableValues: its text as values are
+// told apart (a number by what is dialled, any other text without case and
+// extra blanks), digested.
+QByteArray TableValueStamp(const QString &value);
+// The values a table export gives other programs: every text of the
+// contact but its names.
+bool IsTableValue(const TSymbianPhoneNumber &field);
+// The contact gave its values to a table export: their stamps join those
+// it gave before (bookkeeping, no edit; the book is to be saved). True
+// when a stamp was new.
+bool RecordTableExport(TSymbianPhonebookEntry &entry);
 
 // The export table's columns, in their order.
 const QList<TPhonebookExportColumn> &PhonebookExportColumns();

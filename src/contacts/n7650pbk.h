@@ -365,6 +365,10 @@ public:
     // The names of the contacts the last write did not make again on the
     // phone, for the window to tell the user.
     QStringList ContactsNotMadeAgain;
+    // The names of the contacts whose birthday (or other date) without a
+    // year the last write kept on the computer: a phone stores whole dates,
+    // and one sent would show a year nobody gave. For the window to tell.
+    QStringList DatesKeptHere;
     // 0, pbOpenDatabaseError or minus the agent's status.
     qint32 PackDatabase() override;
     // In every contact (changedOnly: every changed one) the first `oldId`

@@ -41,6 +41,29 @@ bool LacksALabel(const TSymbianPhonebookEntry &phone)
     return false;
 }
 
+// The dates ours keeps without a year where the phone's copy holds none of
+// their kind: no write sends such a date, so the phone's lack of it is no
+// deletion, and the phone's copy holds it as the computer keeps it.
+QList<const TSymbianPhoneNumber *> DatesThePhoneCannotHold(const TSymbianPhonebookEntry &phone,
+                                                           const TSymbianPhonebookEntry &ours)
+{
+    QList<const TSymbianPhoneNumber *> dates;
+    const TSymbianPhoneNumberList &fields = ours.Fields();
+    for (int f = 0; f < fields.Count(); ++f) {
+        const TSymbianPhoneNumber *field = fields.GetField(f);
+        if (field->DateWithoutYear() && !phone.Fields().FindKind(field->GetKind(), FieldLocation::Any))
+            dates.append(field);
+    }
+    return dates;
+}
+
+void AddDatesThePhoneCannotHold(TSymbianPhonebookEntry &phone, const TSymbianPhonebookEntry &ours)
+{
+    // A copy mode: the field is only read.
+    for (const TSymbianPhoneNumber *date : DatesThePhoneCannotHold(phone, ours))
+        phone.Fields().AddField(const_cast<TSymbianPhoneNumber *>(date), TSymbianPhoneNumberList::CopyKeep);
+}
+
 // The digest of the phone's copy in the form the computer keeps it, so
 // that it compares with ours: a field the phone gave no label takes the
 // label ours gives the same value, without the caller groups the computer
@@ -51,10 +74,12 @@ QByteArray KeptContentDigest(const TSymbianPhonebookEntry &phone, const TSymbian
 {
     const TSymbianCallerGroupList *groups = ours.Phonebook() ? ours.Phonebook()->CallerGroups() : nullptr;
     const bool unlabelled = LacksALabel(phone);
-    if (!allFields && !HoldsUnknownGroup(phone, groups) && !unlabelled)
+    if (!allFields && !HoldsUnknownGroup(phone, groups) && !unlabelled
+        && DatesThePhoneCannotHold(phone, ours).isEmpty())
         return phone.ContentDigest();
     TSymbianPhonebookEntry kept;
     kept.LoadFromString(phone.SaveToString());
+    AddDatesThePhoneCannotHold(kept, ours);
     if (unlabelled) {
         const auto keyOf = [](const TSymbianPhoneNumber &field) {
             return QString::number(field.GetKind()) + QLatin1Char(',') + QString::number(field.GetLocation())
@@ -283,6 +308,9 @@ TSymbianPhonebookEntry *T7650Phonebook::TContactCopies::TakeOther(TSymbianPhoneb
     // are new, what the contact agreed on with its desktop card is not.
     // It moves over whole: the copy dropped leaves no tombstone of its card.
     phone->Desktop = std::exchange(ours.Desktop, {});
+    // A date kept here without a year never reached the phone: its lack
+    // there is no deletion.
+    AddDatesThePhoneCannotHold(*phone, ours);
     DropOurs(ours);
     TSymbianPhonebookEntry *taken = Book.AddPhoneCopy(std::move(phone));
     taken->RecordAgreed();

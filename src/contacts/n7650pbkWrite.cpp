@@ -95,6 +95,44 @@ void DropEmptyAdditions(TFieldActionScheduler &plan)
     }
 }
 
+// A date the computer keeps without a year goes to no phone: it stores whole
+// dates and would show a year nobody gave. Its addition is left out; its
+// update takes the phone's old date out instead, as the user replaced it.
+// The plan keeps its order (updates, deletions from the highest index
+// down, additions). True when a date was left out.
+bool LeaveOutDatesWithoutYear(TFieldActionScheduler &plan)
+{
+    std::vector<TFieldAction> others;
+    std::vector<TFieldAction> deletions;
+    std::vector<TFieldAction> additions;
+    bool leftOut = false;
+    for (int a = 0; a < plan.Count(); ++a) {
+        TFieldAction action = *plan.GetAction(a);
+        if (action.NewField && action.NewField->DateWithoutYear()
+            && (action.Kind == TFieldAction::Add || action.Kind == TFieldAction::Update)) {
+            leftOut = true;
+            if (action.Kind == TFieldAction::Add || !action.OldField)
+                continue;
+            action = {TFieldAction::Delete, action.OldField, nullptr};
+        }
+        (action.Kind == TFieldAction::Delete ? deletions
+         : action.Kind == TFieldAction::Add  ? additions
+                                             : others)
+            .push_back(action);
+    }
+    if (!leftOut)
+        return false;
+    std::stable_sort(deletions.begin(), deletions.end(), [](const TFieldAction &a, const TFieldAction &b) {
+        return a.OldField->ID() > b.OldField->ID();
+    });
+    plan.Clear();
+    for (const auto *list : {&others, &deletions, &additions}) {
+        for (const TFieldAction &action : *list)
+            plan.AddAction(action.Kind, action.NewField, action.OldField);
+    }
+    return true;
+}
+
 // The phone's copy as the write read it (every field kept) in the form a
 // read keeps: without empty and hidden fields and empty addresses. A
 // picture it names was not fetched: the copy counts as read in part there,
@@ -247,6 +285,7 @@ qint32 T7650Phonebook::WriteContacts(bool changedOnly, quint8 memory, bool stand
         ContactsKeptBeside = sync.Report().Names(TCopyDone::KeptBeside) + CreatesKeptBeside;
     };
     CreatesKeptBeside.clear();
+    DatesKeptHere.clear();
     told();
     try {
         QList<qint32> phoneIds;
@@ -516,6 +555,8 @@ qint32 T7650Phonebook::WriteContact(TSymbianPhonebookEntry *entry, const QList<q
             TFieldActionScheduler plan;
             plan.BuildPlan(*entry, *phoneCopy);
             DropEmptyAdditions(plan);
+            if (LeaveOutDatesWithoutYear(plan))
+                DatesKeptHere.append(entry->GetDisplayName());
             if (plan.Count() > 0)
                 sent = true;
             refused = !WriteFieldActions(*entry, *phoneCopy, plan);

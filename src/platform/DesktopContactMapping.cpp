@@ -121,8 +121,10 @@ const QString BDAY = QStringLiteral("BDAY");
 
 // The kind of a TEL. Types the table does not use (VOICE, MSG, TEXT,
 // VIDEO ...) are passed over, and where a card combines types that no kind
-// has exactly, the most telling one decides.
-TTelKind TelKind(const TVCardProperty &tel)
+// has exactly, the most telling one decides. A record has no primary number:
+// a number marked preferred and nothing else is its other number, as a
+// number of no type is (the mark stays on the card).
+TTelKind TelKind(const TVCardProperty &tel, TContactShape shape)
 {
     auto has = [&](const char *type) { return tel.HasType(QLatin1String(type)); };
     if (has("FAX"))
@@ -141,7 +143,7 @@ TTelKind TelKind(const TVCardProperty &tel)
         return Business;
     if (has("HOME"))
         return Home;
-    return has("PREF") ? Primary : Other;
+    return has("PREF") && shape == TContactShape::Item ? Primary : Other;
 }
 
 QStringList TelTypes(TTelKind kind)
@@ -194,9 +196,9 @@ int NthIndex(const TVCard &card, const QString &name, int nth, Accept accept)
     return -1;
 }
 
-int TelIndex(const TVCard &card, int kind, int nth)
+int TelIndex(const TVCard &card, TContactShape shape, int kind, int nth)
 {
-    return NthIndex(card, TEL, nth, [kind](const TVCardProperty &p) { return TelKind(p) == kind; });
+    return NthIndex(card, TEL, nth, [kind, shape](const TVCardProperty &p) { return TelKind(p, shape) == kind; });
 }
 
 int AddressIndex(const TVCard &card, int place)
@@ -419,7 +421,7 @@ QString OneLine(const QString &text)
     return line.simplified();
 }
 
-QString Text(const TVCard &card, const TMapping &m)
+QString Text(const TVCard &card, TContactShape shape, const TMapping &m)
 {
     switch (m.target) {
     case TTarget::Name:
@@ -437,7 +439,7 @@ QString Text(const TVCard &card, const TMapping &m)
     case TTarget::Note:
         return PropertyText(card, FirstIndex(card, NOTE));
     case TTarget::Tel:
-        return NumberText(card, TelIndex(card, m.which, m.nth));
+        return NumberText(card, TelIndex(card, shape, m.which, m.nth));
     case TTarget::Email:
         return PropertyText(card, NthIndex(card, EMAIL, m.nth, [](const TVCardProperty &) { return true; }));
     case TTarget::Address:
@@ -450,9 +452,9 @@ QString Text(const TVCard &card, const TMapping &m)
 // value it reads the same already, a number or address it holds in any
 // of its TELs or EMAILs, a street it holds on several lines, changes
 // nothing, and nothing is written.
-bool WouldChange(const TVCard &card, const TMapping &m, const QString &value)
+bool WouldChange(const TVCard &card, TContactShape shape, const TMapping &m, const QString &value)
 {
-    const QString current = Text(card, m);
+    const QString current = Text(card, shape, m);
     if (current == value)
         return false;
     if (value.isEmpty())
@@ -469,7 +471,7 @@ bool WouldChange(const TVCard &card, const TMapping &m, const QString &value)
     }
 }
 
-void SetText(TVCard &card, const TMapping &m, const QString &value)
+void SetText(TVCard &card, TContactShape shape, const TMapping &m, const QString &value)
 {
     switch (m.target) {
     case TTarget::Name:
@@ -506,7 +508,7 @@ void SetText(TVCard &card, const TMapping &m, const QString &value)
     case TTarget::Note:
         return PutText(card, FirstIndex(card, NOTE), NOTE, value);
     case TTarget::Tel:
-        return PutText(card, TelIndex(card, m.which, m.nth), TEL, value, TelTypes(TTelKind(m.which)));
+        return PutText(card, TelIndex(card, shape, m.which, m.nth), TEL, value, TelTypes(TTelKind(m.which)));
     case TTarget::Email:
         return PutText(card, NthIndex(card, EMAIL, m.nth, [](const TVCardProperty &) { return true; }), EMAIL,
                        value, {QStringLiteral("INTERNET")});
@@ -547,15 +549,15 @@ QString CardText(const TVCard &card, TContactShape shape, const QString &propert
     const TMapping *m = FindMapping(shape, property);
     // A card may hold more than any phone field takes; the rest would only
     // travel to the phone to be refused there.
-    return m ? BoundedDesktopValue(Text(card, *m), DesktopContactValueLimit) : QString();
+    return m ? BoundedDesktopValue(Text(card, shape, *m), DesktopContactValueLimit) : QString();
 }
 
 bool SetCardText(TVCard &card, TContactShape shape, const QString &property, const QString &value)
 {
     const TMapping *m = FindMapping(shape, property);
-    if (!m || !WouldChange(card, *m, value))
+    if (!m || !WouldChange(card, shape, *m, value))
         return false;
-    SetText(card, *m, value);
+    SetText(card, shape, *m, value);
     return true;
 }
 
@@ -651,13 +653,14 @@ const TMapping *OverflowKind(TContactShape shape, const QString &property, int &
 }
 
 // The indexes of the kind's properties after the `named` first ones.
-QList<int> OverflowIndexes(const TVCard &card, const TMapping &kind, int named)
+QList<int> OverflowIndexes(const TVCard &card, TContactShape shape, const TMapping &kind, int named)
 {
     QList<int> indexes;
     int seen = 0;
     for (int i = 0; i < card.properties.size(); ++i) {
         const TVCardProperty &p = card.properties.at(i);
-        const bool ofKind = kind.target == TTarget::Tel ? p.name == TEL && TelKind(p) == kind.which : p.name == EMAIL;
+        const bool ofKind =
+            kind.target == TTarget::Tel ? p.name == TEL && TelKind(p, shape) == kind.which : p.name == EMAIL;
         if (ofKind && ++seen > named)
             indexes.append(i);
     }
@@ -678,7 +681,7 @@ QStringList CardOverflow(const TVCard &card, TContactShape shape, const QString 
     QStringList values;
     if (!kind)
         return values;
-    for (const int index : OverflowIndexes(card, *kind, named)) {
+    for (const int index : OverflowIndexes(card, shape, *kind, named)) {
         const QString value = BoundedDesktopValue(OverflowText(card, *kind, index), DesktopContactValueLimit);
         if (!value.isEmpty())
             values.append(value);
@@ -705,7 +708,7 @@ bool SetCardOverflow(TVCard &card, TContactShape shape, const QString &property,
     };
     // The ones taken out of the list go, the others keep their places and
     // parameters.
-    const QList<int> indexes = OverflowIndexes(card, *kind, named);
+    const QList<int> indexes = OverflowIndexes(card, shape, *kind, named);
     for (qsizetype i = indexes.size() - 1; i >= 0; --i) {
         const QString held = OverflowText(card, *kind, indexes.at(i));
         if (std::none_of(values.cbegin(), values.cend(), [&](const QString &value) { return same(held, value); })) {

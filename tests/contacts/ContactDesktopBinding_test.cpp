@@ -6,7 +6,9 @@
 
 #include "n7650pbkReadRig.h"
 
+#include "contacts/CSVContactImport.h"
 #include "contacts/ImportOptions.h"
+#include "contacts/PhonebookExportCells.h"
 #include "contacts/n7650pbkExchange.h"
 #include "platform/Registry.h"
 #include "support/PythonModule.h"
@@ -250,23 +252,10 @@ protected:
         return nullptr;
     }
 
-    // Rounds over Lena, who has two values of every kind, a note and a
-    // caller group that maps to a category: a full read, an export, another
-    // program's edit of her card (a value added, one taken out, the card
-    // saved again in its own order), an import, a full read before the
-    // write, the write, an export. After each round the phone's store, the
-    // cache saved and loaded, and her card as an independent reader sees it
-    // hold every value that no one deleted, and none that was.
-    void RunRichRounds(const TDesktopSide &side, bool categories)
+    // Lena, who has two values of every kind, a note and a caller group,
+    // made here and written to the phone; `expected` gets her values.
+    void WriteLena(QStringList &expected)
     {
-        const QString python3 = PythonWithModule(QStringLiteral("vobject"));
-        if (python3.isEmpty())
-            GTEST_SKIP() << "python3-vobject is not installed";
-        const int family = Options.OutlookMapping.AddGroup(QStringLiteral("Family"));
-        ASSERT_GE(family, 0);
-        Options.OutlookMapping.SetCategories(family, QStringLiteral("Family"));
-        ASSERT_EQ(book.ReadFromPhone(0, false), 0);
-
         const struct
         {
             TFieldKind Kind;
@@ -286,7 +275,6 @@ protected:
                                    TSymbianPhoneNumberList::Append);
         lena->Fields().AddNewField(0, QString(), QStringLiteral("Rund"), 0, FieldKind::LastName, 0, false,
                                    TSymbianPhoneNumberList::Append);
-        QStringList expected;
         for (const auto &field : fields) {
             lena->Fields().AddNewField(0, QString(), QLatin1String(field.Value), 0, field.Kind, field.Location, false,
                                        TSymbianPhoneNumberList::Append);
@@ -297,6 +285,26 @@ protected:
         ASSERT_EQ(book.WriteToPhone(true, 0, false), 1);
         expected.sort();
         ASSERT_EQ(LenaOnThePhone(), expected);
+    }
+
+    // Rounds over Lena, who has two values of every kind, a note and a
+    // caller group that maps to a category: a full read, an export, another
+    // program's edit of her card (a value added, one taken out, the card
+    // saved again in its own order), an import, a full read before the
+    // write, the write, an export. After each round the phone's store, the
+    // cache saved and loaded, and her card as an independent reader sees it
+    // hold every value that no one deleted, and none that was.
+    void RunRichRounds(const TDesktopSide &side, bool categories)
+    {
+        const QString python3 = PythonWithModule(QStringLiteral("vobject"));
+        if (python3.isEmpty())
+            GTEST_SKIP() << "python3-vobject is not installed";
+        const int family = Options.OutlookMapping.AddGroup(QStringLiteral("Family"));
+        ASSERT_GE(family, 0);
+        Options.OutlookMapping.SetCategories(family, QStringLiteral("Family"));
+        ASSERT_EQ(book.ReadFromPhone(0, false), 0);
+        QStringList expected;
+        ASSERT_NO_FATAL_FAILURE(WriteLena(expected));
 
         const struct
         {
@@ -377,6 +385,148 @@ for card in vobject.readComponents(text, validate=True):
                 EXPECT_EQ(read.value(QStringLiteral("categories")).toArray(), QJsonArray({QStringLiteral("Family")}));
             }
         }
+    }
+    // The contacts as the table export writes them for another program: a
+    // title row, then one row per contact, ";" between quoted cells; the
+    // contacts learn what they gave the file.
+    void ExportCSV(const QString &path)
+    {
+        const auto quoted = [](QString cell) {
+            return QLatin1Char('"') + cell.replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+        };
+        QStringList titles;
+        for (const TPhonebookExportColumn &column : PhonebookExportColumns())
+            titles << quoted(QLatin1String(*column.Label ? column.Label : column.Name));
+        QStringList lines{titles.join(u';')};
+        for (int i = 0; i < book.Count(); ++i) {
+            TSymbianPhonebookEntry *entry = book.GetEntry(i);
+            RecordTableExport(*entry);
+            QStringList cells;
+            for (const QVariant &cell : PhonebookExportCells(*entry, {}, true, std::nullopt))
+                cells << quoted(cell.toString());
+            lines << cells.join(u';');
+        }
+        WriteFile(path, (lines.join(QLatin1String("\r\n")) + QLatin1String("\r\n")).toUtf8());
+    }
+    // The CSV import as its window makes it: delimiters from the file's
+    // first lines, columns by their titles, every row into the book.
+    void ImportCSV(const QString &path, int *dropped)
+    {
+        const TCSVFileText file = ReadCSVFile(path, u'"', true);
+        ASSERT_TRUE(file.Error.isEmpty()) << file.Error.toStdString();
+        ASSERT_EQ(file.FirstLines.size(), 2);
+        const QString data = file.FirstLines.at(1);
+        const TCSVDetectedDelimiters found = DetectCSVDelimiters(file.FirstLines.at(0), &data);
+        ASSERT_TRUE(found.Found());
+        TCSVTable table;
+        ASSERT_TRUE(table.Split(file.Text, CSVColumnDelimiter(found.Column),
+                                found.Text >= 0 ? CSVTextDelimiter(found.Text) : QChar(u'"')));
+        QList<int> kinds;
+        for (const QString &title : table.Cells(0))
+            kinds << CSVKindOfTitle(title);
+        for (int row = 1; row < table.Count(); ++row) {
+            auto entry = CSVContactOfRow(table.Cells(row), kinds, &book, TCSVImportRules());
+            *dropped += DropValuesDeletedSinceExport(book, *entry);
+            book.AddEntry(std::move(entry), false);
+        }
+    }
+
+    // Rounds over Lena through another program's CSV: a full read, the
+    // table export, the handset's delete of one of her values, another
+    // program's edit of the file (a number added, a value taken out, the
+    // columns in its own order, "," between them), the import, a full read
+    // before the write, the write. A value the file lacks is no deletion,
+    // what the file added reaches the phone, and what the handset deleted
+    // the file does not bring back. At the end, Lena deleted here stays
+    // deleted at the import of the same file.
+    void RunCSVRounds()
+    {
+        const QString python3 = PythonWithModule(QStringLiteral("csv"));
+        if (python3.isEmpty())
+            GTEST_SKIP() << "python3 is not installed";
+        ASSERT_EQ(book.ReadFromPhone(0, false), 0);
+        QStringList expected;
+        ASSERT_NO_FATAL_FAILURE(WriteLena(expected));
+        const char *edit = R"(
+import csv, sys
+path, add_tel, remove = sys.argv[1:4]
+with open(path, encoding='utf-8-sig', newline='') as f:
+    rows = list(csv.reader(f, delimiter=';'))
+titles = rows[0]
+for row in rows[1:]:
+    if row[titles.index('LastName')] != 'Rund':
+        continue
+    for i, cell in enumerate(row):
+        values = [v for v in cell.split('&&') if v and v != remove]
+        if titles[i] == 'Mobile phones':
+            values.append(add_tel)
+        row[i] = '&&'.join(values)
+rows = [list(reversed(row)) for row in rows]
+with open(path, 'w', encoding='utf-8', newline='') as f:
+    csv.writer(f, delimiter=',', quoting=csv.QUOTE_ALL).writerows(rows)
+)";
+        const struct
+        {
+            const char *AddTel;
+            const char *Remove;
+            const char *DeletedOnPhone;
+        } edits[] = {
+            {"+491711160001", "+49891130002", "lena.rund@work.example"},
+            {"+491711160003", "lena@example.org", "+49301120002"},
+            {"+491711160005", "+491711140001", "+491711160001"},
+        };
+        const QString file = Dir.filePath(QStringLiteral("contacts.csv"));
+        for (int round = 1; round <= 3; ++round) {
+            SCOPED_TRACE(::testing::Message() << "CSV, round " << round);
+            const auto &change = edits[round - 1];
+            ASSERT_EQ(book.ReadFromPhone(0, false), 0);
+            ExportCSV(file);
+            QByteArray out;
+            QString error;
+            ASSERT_TRUE(RunPythonScript(python3, edit,
+                                        {file, QLatin1String(change.AddTel), QLatin1String(change.Remove)}, &out,
+                                        &error))
+                << error.toStdString();
+            sim->WithPhone([&change](PhoneDescription &p) {
+                for (SimContact &c : p.contacts.entries) {
+                    const auto gone = [&change](const SimContactField &f) {
+                        return UCS2ToWideStr(f.value) == QLatin1String(change.DeletedOnPhone);
+                    };
+                    if (std::any_of(c.fields.cbegin(), c.fields.cend(), gone)) {
+                        c.fields.removeIf(gone);
+                        c.modified = c.modified.addSecs(60);
+                    }
+                }
+                return 0;
+            });
+            ASSERT_TRUE(expected.removeOne(QLatin1String(change.DeletedOnPhone)));
+            expected << QLatin1String(change.AddTel);
+            expected.sort();
+
+            ASSERT_EQ(book.ReadFromPhone(0, false), 0);
+            int dropped = 0;
+            ASSERT_NO_FATAL_FAILURE(ImportCSV(file, &dropped));
+            EXPECT_EQ(dropped, 1);
+            ASSERT_EQ(book.ReadFromPhone(0, false), 0);
+            EXPECT_EQ(ValuesOf(Lena(book)), expected) << "a read before the write";
+            EXPECT_EQ(book.WriteToPhone(true, 0, false), 1);
+            EXPECT_EQ(LenaOnThePhone(), expected);
+            QTemporaryDir cacheDir;
+            QString why;
+            ASSERT_TRUE(book.SaveToDisk(cacheDir.path(), true, &why)) << why.toStdString();
+            T7650Phonebook cache;
+            cache.LoadFromDisk(cacheDir.path());
+            EXPECT_EQ(ValuesOf(Lena(cache)), expected);
+            ASSERT_NE(Lena(cache), nullptr);
+            EXPECT_EQ(Lena(cache)->Desktop.TableValues, Lena(book)->Desktop.TableValues);
+        }
+
+        TSymbianPhonebookEntry *lena = Lena(book);
+        ASSERT_NE(lena, nullptr);
+        book.MarkDeleted(lena);
+        int dropped = 0;
+        ASSERT_NO_FATAL_FAILURE(ImportCSV(file, &dropped));
+        EXPECT_TRUE(lena->Deleted);
     }
     TDesktopSide BookSide() const
     {
@@ -475,7 +625,29 @@ protected:
     void DeletedOnThePhone(const TDesktopSide &side);
     void DeletedHereAfterAChangeOnBoth(const TDesktopSide &side);
     void RenamedUnderANewUid(const TDesktopSide &side);
+    void MarkedDeletedHere(const TDesktopSide &side);
 };
+
+// A contact the user deleted here and did not write yet stays deleted at
+// the next import of its unchanged card, told, and through the next read.
+void ContactDeletedHereTest::MarkedDeletedHere(const TDesktopSide &side)
+{
+    QStringList problems;
+    ASSERT_EQ(book.ReadFromPhone(0, false), 0);
+    ASSERT_EQ(side.Export(book, &problems), 4);
+    TSymbianPhonebookEntry *anna = book.FindEntry(0, 11);
+    ASSERT_NE(anna, nullptr);
+    book.MarkDeleted(anna);
+    problems.clear();
+    side.Import(book, &problems);
+    EXPECT_TRUE(anna->Deleted);
+    EXPECT_EQ(problems.filter(QStringLiteral("was not imported again")).size(), 1)
+        << problems.join(u'\n').toStdString();
+    ASSERT_EQ(book.ReadFromPhone(0, false), 0);
+    anna = book.FindEntry(0, 11);
+    ASSERT_NE(anna, nullptr);
+    EXPECT_TRUE(anna->Deleted);
+}
 
 // A contact the phone deleted stays deleted: the next import leaves its
 // unchanged card out and says so, the next write makes nothing, and the
@@ -617,6 +789,16 @@ TEST_F(ContactDeletedHereTest, AnAddressBookCardRenamedUnderANewUidIsNotDoubled)
     RenamedUnderANewUid(BookSide());
 }
 
+TEST_F(ContactDeletedHereTest, AContactDeletedHereStaysDeletedAtTheImportOfItsUnchangedFolderCard)
+{
+    MarkedDeletedHere(FolderSide());
+}
+
+TEST_F(ContactDeletedHereTest, AContactDeletedHereStaysDeletedAtTheImportOfItsUnchangedAddressBookCard)
+{
+    MarkedDeletedHere(BookSide());
+}
+
 TEST_F(ContactDeletedHereTest, AContactDeletedOnThePhoneComesBackOnlyWhenItsFolderCardChanged)
 {
     DeletedOnThePhone(FolderSide());
@@ -645,6 +827,11 @@ TEST_F(ContactRoundsTest, RoundsThroughTheContactFolderAndThePhoneKeepEveryCopyI
 TEST_F(ContactRoundsTest, RoundsThroughAnAddressBookFileAndThePhoneKeepEveryCopyInStep)
 {
     RunRounds(BookSide());
+}
+
+TEST_F(ContactRoundsTest, EveryValueRoundsThroughAnotherProgramsCSVAndNoDeletionIsUndone)
+{
+    RunCSVRounds();
 }
 
 TEST_F(ContactRoundsTest, EveryValueOfEveryKindRoundsThroughTheContactFolderWhole)

@@ -1432,6 +1432,32 @@ TEST_F(DesktopSideTest, AValueAddedInTheCardMarksItsContactChanged)
 // as her "other" number. Replaced here, it is replaced in the card: the old
 // number goes, no second preferred number is added, and an import after
 // that does not bring the old one back.
+// A number the card marks preferred and gives no other type comes in from
+// either store, where an address book has no primary number as well; a
+// change of it goes back into the card with the mark kept.
+TEST_F(DesktopSideTest, ANumberMarkedOnlyPreferredComesInFromEitherStore)
+{
+    for (const TStore &store : Stores()) {
+        SCOPED_TRACE(store.name);
+        T7650Phonebook phonebook;
+        ASSERT_NO_FATAL_FAILURE(ClaireImported(store, phonebook));
+        TSymbianPhonebookEntry *claire = phonebook.GetEntry(0);
+        TSymbianPhoneNumber *preferred = nullptr;
+        for (TSymbianPhoneNumber *field : claire->Fields().ListKind(FieldKind::Telephone, FieldLocation::Any)) {
+            if (field->ValueText() == QLatin1String("+33 1 42 00 00 01"))
+                preferred = field;
+        }
+        ASSERT_NE(preferred, nullptr);
+        preferred->SetValueText(QStringLiteral("+33 1 42 00 00 09"));
+        ASSERT_EQ(store.exportAll(phonebook, nullptr), 1);
+        const QByteArray card = Read(store.file);
+        EXPECT_FALSE(card.contains("+33 1 42 00 00 01")) << card.constData();
+        EXPECT_TRUE(QString::fromUtf8(card).contains(
+            QRegularExpression(QStringLiteral("\\nitem1\\.TEL;TYPE=pref:\\+33 1 42 00 00 09\\r?\\n"))))
+            << card.constData();
+    }
+}
+
 TEST_F(DesktopSideTest, ANumberReplacedHereReplacesTheCardsUntypedNumber)
 {
     const QString python3 = PythonWithModule(QStringLiteral("vobject"));

@@ -6,6 +6,7 @@
 #include "ContactsPhoneStore.h"
 #include "n7650pbkReadRig.h"
 
+#include "contacts/ContactVCards.h"
 #include "contacts/FieldKinds.h"
 #include "contacts/PhonebookEntry.h"
 #include "contacts/PhoneNumber.h"
@@ -1021,6 +1022,64 @@ TEST_F(PhonebookWriteTest, TheCopyAWriteLeavesOnThePhoneIsTheAgreedOneForTheNext
         const std::unique_ptr<T7650Phonebook> fresh = ReadAgain();
         ASSERT_GE(fresh->IndexOfID(11), 0);
         EXPECT_EQ(fresh->GetEntry(fresh->IndexOfID(11))->GetCompany(), company);
+    }
+}
+
+// A birthday the computer keeps without a year (a card's "--0315") goes to
+// no phone, which would show it in a year nobody gave; the write says so.
+// The phone's lack of it is no deletion, and the computer's copy no change:
+// it stays through a read, a read after the handset changed the contact,
+// and the writes after them. A dated birthday the user made yearless
+// leaves the phone rather than stay there wrong.
+TEST_F(PhonebookWriteTest, ABirthdayWithoutAYearStaysOnTheComputerAndIsNoDeletion)
+{
+    const auto datesOnPhone = [this] {
+        return sim->WithPhone([](PhoneDescription &p) {
+            int dates = 0;
+            for (const SimContactField &f : p.contacts.Find(11)->fields)
+                dates += f.kind == SimValueDateTime ? 1 : 0;
+            return dates;
+        });
+    };
+    const QDate yearless(UnknownBirthYear, 3, 15);
+    const auto birthdayHeld = [&] {
+        const TSymbianPhonebookEntry *anna = Entry(11);
+        return anna ? DatePart(anna->GetBirthday()) : QDate();
+    };
+    for (const bool datedBefore : {false, true}) {
+        SCOPED_TRACE(datedBefore ? "dated on the phone before" : "none on the phone before");
+        PhoneDescription phone = ContactsPhone();
+        if (!datedBefore)
+            phone.contacts.Find(11)->fields.removeIf([](const SimContactField &f) { return f.kind == SimValueDateTime; });
+        Restart(phone);
+        ASSERT_EQ(datesOnPhone(), datedBefore ? 1 : 0);
+        TSymbianPhonebookEntry *anna = Entry(11);
+        anna->SetBirthday(EncodeDateTime(yearless, QTime(0, 0)));
+        anna->Changed = true;
+        book.WriteToPhone(true, 0, false);
+        EXPECT_EQ(datesOnPhone(), 0);
+        EXPECT_EQ(book.DatesKeptHere, QStringList{anna->GetDisplayName()});
+        EXPECT_FALSE(anna->Changed);
+
+        ASSERT_EQ(book.ReadFromPhone(0, false), 0);
+        EXPECT_EQ(birthdayHeld(), yearless) << "a read";
+        EXPECT_FALSE(Entry(11)->Changed);
+        EXPECT_EQ(book.WriteToPhone(true, 0, false), 0);
+
+        // The handset changes the contact: its copy comes in, the birthday
+        // it never held stays.
+        sim->WithPhone([](PhoneDescription &p) {
+            SimContact *contact = p.contacts.Find(11);
+            for (SimContactField &f : contact->fields)
+                if (f.label == QLatin1String("E-Mail"))
+                    f.value = WideStrToUCS2(QStringLiteral("anna@handset.example"));
+            contact->modified = contact->modified.addDays(2);
+            return 0;
+        });
+        ASSERT_EQ(book.ReadFromPhone(0, false), 0);
+        EXPECT_EQ(birthdayHeld(), yearless) << "a read of the handset's change";
+        EXPECT_FALSE(Entry(11)->Changed);
+        EXPECT_EQ(datesOnPhone(), 0);
     }
 }
 

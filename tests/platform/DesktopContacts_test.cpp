@@ -720,3 +720,41 @@ TEST_F(DesktopContactsTest, TheValuesBeyondAShapesPropertiesAreItsOverflow)
     EXPECT_TRUE(bytes.contains("030 1")) << bytes.constData();
     EXPECT_TRUE(bytes.contains("030 3")) << bytes.constData();
 }
+
+// A number a card marks preferred and gives no other type is read by a
+// record as its other number, as a number of no type is (a record names no
+// primary number), and a change of it keeps the mark on the card; an item
+// still reads it as its primary number.
+TEST_F(DesktopContactsTest, ANumberMarkedOnlyPreferredIsARecordsOtherNumber)
+{
+    const struct
+    {
+        const char *Tel;
+        const char *AfterChange;
+    } cases[] = {
+        {"TEL;TYPE=PREF:030 1", "\nTEL;TYPE=PREF:030 9\r"},
+        {"TEL;PREF:030 1", "\nTEL;TYPE=PREF:030 9\r"},
+        {"item1.TEL;type=pref:030 1", "\nitem1.TEL;TYPE=pref:030 9\r"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Tel);
+        const QString file = Default(QStringLiteral("lee.vcf"));
+        WriteFile(file, Card("Lee", QByteArray(c.Tel) + "\r\n"));
+        {
+            const auto store = OpenDesktopContactStore();
+            IDesktopContactItem *item = store->DefaultFolder()->Item(1);
+            ASSERT_NE(item, nullptr);
+            EXPECT_EQ(item->Text(QStringLiteral("PrimaryTelephoneNumber")), QStringLiteral("030 1"));
+        }
+        auto book = OpenDesktopAddressBook(QString());
+        ASSERT_EQ(book->Count(), 1);
+        IDesktopAddressRecord *record = book->Record(0);
+        EXPECT_EQ(record->Text(QStringLiteral("OtherTelephoneNumber")), QStringLiteral("030 1"));
+        record->SetText(QStringLiteral("OtherTelephoneNumber"), QStringLiteral("030 9"));
+        ASSERT_TRUE(book->Close()) << book->ErrorString().toStdString();
+        const QByteArray bytes = ReadFile(file);
+        EXPECT_TRUE(bytes.contains(c.AfterChange)) << bytes.constData();
+        EXPECT_FALSE(bytes.contains("030 1")) << bytes.constData();
+        EXPECT_EQ(bytes.count("TEL"), 1) << bytes.constData();
+    }
+}

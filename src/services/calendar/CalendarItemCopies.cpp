@@ -50,14 +50,10 @@ QString ChangedOnBothCalendarsLine(const QString &name)
         .arg(name);
 }
 
-// An item whose entry left this side since the last exchange (the phone
-// deleted it, or the user removed it here for good): unchanged in the desktop
-// since, it is not brought back; changed there, it comes in again as a new
-// entry. The user hears of either. True when the item is to come in.
-bool ItemComesBack(TSymbianCalendar &calendar, IDesktopCalendarItem &item, const TDesktopTombstone &tombstone,
-                   const TOutlookErrorText &report)
+// Tells what became of an item whose entry was deleted here or on the
+// phone: changed in the desktop since, it comes in again; else it stays out.
+void TellDeletedHere(IDesktopCalendarItem &item, bool changed, const TOutlookErrorText &report)
 {
-    const bool changed = ItemDigestOf(calendar, item) != tombstone.ItemDigest;
     const QString line =
         changed ? QCoreApplication::translate("TCalendarEvents",
                                               "%1 was deleted here or on the phone, and changed in the desktop "
@@ -69,6 +65,17 @@ bool ItemComesBack(TSymbianCalendar &calendar, IDesktopCalendarItem &item, const
                                               "there and exchange again.")
                       .arg(ItemName(item));
     TellLine(QStringLiteral("Calendar import"), line, report);
+}
+
+// An item whose entry left this side since the last exchange (the phone
+// deleted it, or the user removed it here for good): unchanged in the desktop
+// since, it is not brought back; changed there, it comes in again as a new
+// entry. The user hears of either. True when the item is to come in.
+bool ItemComesBack(TSymbianCalendar &calendar, IDesktopCalendarItem &item, const TDesktopTombstone &tombstone,
+                   const TOutlookErrorText &report)
+{
+    const bool changed = ItemDigestOf(calendar, item) != tombstone.ItemDigest;
+    TellDeletedHere(item, changed, report);
     if (changed)
         calendar.DesktopTombstones.Forget(tombstone.Uid);
     return changed;
@@ -161,6 +168,16 @@ T7650CalendarBasicEntry *AddOrMerge(TSymbianCalendar &calendar, std::unique_ptr<
         // to-do list's import leaves out what its phones cannot hold): the
         // digest the last exchange kept was made the same way.
         const QByteArray itemDigest = item ? ItemDigestOf(calendar, *item) : entry->ContentDigest();
+        // The user deleted the entry here: an item unchanged since the last
+        // exchange does not bring it back, for what one side deleted is not
+        // made again; an item changed there comes in over the deleted entry
+        // (the desktop's copy is the one kept). Either is told.
+        if (duplicate->Deleted && item && !duplicate->DesktopItemDigest.isEmpty()) {
+            const bool unchanged = itemDigest == duplicate->DesktopItemDigest;
+            TellDeletedHere(*item, !unchanged, report);
+            if (unchanged)
+                return nullptr;
+        }
         // Neither side changed since the last exchange: the item brings
         // nothing, however its form reads back (an anniversary's repeat,
         // say), and the entry stays as it is.

@@ -157,6 +157,45 @@ TEST_P(CalendarPhoneDeletedTest, AnEntryThePhoneDeletedComesBackOnlyWhenItsItemC
     EXPECT_EQ(cache->DesktopTombstones.Count(), 0);
 }
 
+// An entry the user deleted here and did not write yet is met as deleted by
+// the next import: its unchanged item leaves it deleted, told; an item
+// changed there since is the copy kept, and comes in over it, told.
+TEST_P(CalendarPhoneDeletedTest, AnEntryDeletedHereComesBackOnlyWhenItsItemChangedSince)
+{
+    const TDeletedRow &row = GetParam();
+    ASSERT_EQ(calendar.ReadAll(0, clAllTypes, true), clDone);
+    ASSERT_EQ(ExportOutlookCalendarDefault(calendar, {}, true, {}, {}, {}, {}, {}), 2);
+    T7650CalendarBasicEntry *deleted = nullptr;
+    for (int i = 0; i < calendar.GetCount(); ++i)
+        if (calendar.GetEntry(i)->GetText() == Subject())
+            deleted = calendar.GetEntry(i);
+    ASSERT_NE(deleted, nullptr);
+    calendar.DeleteEntry(deleted);
+    ASSERT_TRUE(deleted->Deleted);
+
+    const QString path = IcsFiles(Folder()).first();
+    QString subject = Subject();
+    if (row.changedThere) {
+        subject += QStringLiteral(" today");
+        EditFile(path, QRegularExpression(QStringLiteral("SUMMARY:[^\r]*\r\n")),
+                 "SUMMARY:" + subject.toUtf8() + "\r\n");
+    }
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        QStringList told;
+        EXPECT_EQ(Import(calendar, told), row.changedThere ? 1 : 0);
+        EXPECT_EQ(Held(calendar, subject), row.changedThere ? 1 : 0);
+        EXPECT_EQ(deleted->Deleted, !row.changedThere);
+        // Told once: an item brought back is the entry's own item again.
+        ASSERT_EQ(told.size(), round == 1 || !row.changedThere ? 1 : 0) << told.join(u'\n').toStdString();
+        if (!told.isEmpty()) {
+            EXPECT_TRUE(told.first().contains(row.changedThere ? QStringLiteral("it comes in again")
+                                                               : QStringLiteral("it was not brought back")))
+                << told.first().toStdString();
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Rows, CalendarPhoneDeletedTest,
     ::testing::Values(TDeletedRow{"OlderToDoUnchanged", OlderModel, true, false},

@@ -427,7 +427,9 @@ TEST_F(CalendarOutlookTwoSidesTest, DeletingOneOfTwoChangedCopiesKeepsTheOther)
         if (row.deleteHere) {
             calendar->DeleteEntry(entry);
             EXPECT_EQ(ImportOutlookCalendarDefault(*calendar, true, {}, {}, {}, report), 1);
-            EXPECT_TRUE(told.isEmpty()) << told.join(u'\n').toStdString();
+            // The desktop's change comes in over the copy deleted here, told.
+            ASSERT_EQ(told.size(), 1) << told.join(u'\n').toStdString();
+            EXPECT_TRUE(told.first().contains(QStringLiteral("it comes in again"))) << told.first().toStdString();
             ASSERT_EQ(calendar->GetCount(), 1);
             EXPECT_FALSE(entry->Deleted);
             // The desktop's copy, which the next write takes to the phone.

@@ -282,17 +282,16 @@ TEST_F(CalendarOutlookTest, ImportingTwiceLeavesOneEntryEach)
     calendar->MatchPhoneIds = true;
     TCalls calls;
     ASSERT_EQ(ImportOutlookCalendarDefault(*calendar, false, calls.Start(), calls.Progress(), calls.Finish()), 8);
-    // A phone identity takes no part, and a deleted entry comes back.
+    // A phone identity takes no part, and an entry deleted here stays
+    // deleted: its item did not change since.
     T7650CalendarBasicEntry *dentist = Find(*calendar, QStringLiteral("Dentist"));
     dentist->SetID(42);
     calendar->DeleteEntry(dentist);
     ASSERT_TRUE(dentist->Deleted);
-    dentist->SetChanged(false);
-    EXPECT_EQ(ImportOutlookCalendarDefault(*calendar, false, calls.Start(), calls.Progress(), calls.Finish()), 8);
+    EXPECT_EQ(ImportOutlookCalendarDefault(*calendar, false, calls.Start(), calls.Progress(), calls.Finish()), 7);
     EXPECT_EQ(calendar->GetCount(), 8);
-    EXPECT_FALSE(dentist->Deleted);
-    EXPECT_TRUE(dentist->GetChanged());
-    EXPECT_EQ(dentist->GetID(), 42); // still the phone's entry
+    EXPECT_TRUE(dentist->Deleted);
+    EXPECT_EQ(dentist->GetID(), 42); // still the phone's entry, to be deleted there
     EXPECT_TRUE(calendar->MatchPhoneIds);
 }
 

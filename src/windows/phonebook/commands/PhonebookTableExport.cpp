@@ -135,7 +135,10 @@ void TPhonebookTableExport::FillExportTable(bool oneLineValues)
     // book without such values keeps its twenty columns.
     const QList<TPhonebookExportColumn> &columns = PhonebookExportColumns();
     std::vector<bool> filled(size_t(columns.size()), false);
-    for (const TSymbianPhonebookEntry *entry : contacts) {
+    for (TSymbianPhonebookEntry *entry : contacts) {
+        // What the file is given: a CSV of it read back later brings no
+        // value deleted since (DropValuesDeletedSinceExport).
+        RecordTableExport(*entry);
         const std::optional<QString> groups = GroupNames ? std::optional(GroupNames(entry)) : std::nullopt;
         QList<QVariant> cells = PhonebookExportCells(*entry, delimiters, oneLineValues, groups);
         for (qsizetype column = 0; column < cells.size() && size_t(column) < filled.size(); ++column) {

@@ -540,13 +540,17 @@ void TPBImportCSVForm::ImportRows()
         pass.start();
         bool stopped = false;
         int cutContacts = 0;
+        int valuesDeletedSince = 0;
+        int stayedDeleted = 0;
         for (const int record : std::as_const(rowsToImport_)) {
             // A row that fails is passed over; the others still come.
             Guarded("PBImportCSVForm.ImportRows - row", [&] {
                 bool cut = false;
-                Phonebook->AddEntry(CSVContactOfRow(CSVCells(table_.Record(record), column, quote), columnKinds_,
-                                                    Phonebook, rules, &cut),
-                                    false);
+                std::unique_ptr<TSymbianPhonebookEntry> row = CSVContactOfRow(
+                    CSVCells(table_.Record(record), column, quote), columnKinds_, Phonebook, rules, &cut);
+                valuesDeletedSince += DropValuesDeletedSinceExport(*Phonebook, *row);
+                const TSymbianPhonebookEntry *into = Phonebook->AddEntry(std::move(row), false);
+                stayedDeleted += into && into->Deleted ? 1 : 0;
                 ++ImportedCount;
                 cutContacts += cut ? 1 : 0;
             });
@@ -582,6 +586,21 @@ void TPBImportCSVForm::ImportRows()
                                                  "first %2 fields"))
                              .arg(cutContacts)
                              .arg(CSVMaxFieldsPerContact);
+        }
+        // What one side deleted is not made again by a file made before.
+        if (valuesDeletedSince > 0) {
+            message += QLatin1Char('\n')
+                       + CSVTr(QT_TRANSLATE_NOOP("TPBImportCSVForm",
+                                                 "%1 values of the file were deleted here or on the phone after they "
+                                                 "were exported, and were not imported again"))
+                             .arg(valuesDeletedSince);
+        }
+        if (stayedDeleted > 0) {
+            message += QLatin1Char('\n')
+                       + CSVTr(QT_TRANSLATE_NOOP("TPBImportCSVForm",
+                                                 "%1 entries are contacts you deleted here, and the file brought "
+                                                 "nothing new to them: they stay deleted"))
+                             .arg(stayedDeleted);
         }
         // A column whose title names no field the user did not choose one
         // for: its cells are not on any contact, and the user hears which.

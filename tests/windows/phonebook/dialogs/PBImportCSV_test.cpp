@@ -8,6 +8,8 @@
 #include "contacts/CSVContactImport.h"
 #include "contacts/FieldLabels.h"
 #include "contacts/PhoneNumber.h"
+#include "contacts/PhonebookEntry.h"
+#include "contacts/PhonebookExportCells.h"
 #include "exchange/tables/ExportReaders.h"
 #include "support/TestFiles.h"
 #include "support/TestText.h"
@@ -300,6 +302,42 @@ TEST_F(PBImportCSVFormTest, CheckedRowsBecomeContactsAndTheWindowCloses)
     EXPECT_EQ(refreshed, 1);
     EXPECT_EQ(host.Busy, 0);
     EXPECT_EQ(host.Boxes, QStringList{S("2 entries were imported successfully")});
+}
+
+// A file made before brings back neither a value deleted here since the
+// contacts gave it to a table export nor a contact deleted here that it
+// adds nothing to; what is new in it comes in, and the user hears of both.
+TEST_F(PBImportCSVFormTest, AFileMadeBeforeUndoesNoDeletionAndTellsWhatItLeftOut)
+{
+    const auto held = [this](qint32 id, const char *name, const QStringList &mobiles) {
+        auto entry = std::make_unique<TSymbianPhonebookEntry>();
+        entry->SetID(id);
+        entry->Fields().AddNewField(0, QString(), QLatin1String(name), 0, FieldKind::FirstName, 0, false,
+                                    TSymbianPhoneNumberList::Append);
+        for (const QString &mobile : mobiles)
+            entry->Fields().AddNewField(0, QString(), mobile, 0, FieldKind::Mobile, 0, false,
+                                        TSymbianPhoneNumberList::Append);
+        TSymbianPhonebookEntry *added = book.AddEntry(std::move(entry), true);
+        RecordTableExport(*added);
+        return added;
+    };
+    TSymbianPhonebookEntry *ann = held(5, "Ann", {S("+111"), S("+222")});
+    TSymbianPhonebookEntry *bob = held(6, "Bob", {S("+444")});
+    ann->Fields().DeleteField(ann->Fields().IndexOf(ann->Fields().ListKind(FieldKind::Mobile, 0).last()));
+    book.MarkDeleted(bob);
+
+    Load("First name;Mobile phones\nAnn;+111 +222 +333\nBob;+444\n");
+    form->open();
+    FormControl<QPushButton>(*form, "ImportButton")->click();
+
+    EXPECT_EQ(ImportedValuesOfKind(ann, FieldKind::Mobile), (QStringList{S("+111"), S("+333")}));
+    EXPECT_TRUE(bob->Deleted);
+    EXPECT_EQ(book.Count(), 2);
+    EXPECT_EQ(host.Boxes, QStringList{S("2 entries were imported successfully\n"
+                                        "1 values of the file were deleted here or on the phone after they were "
+                                        "exported, and were not imported again\n"
+                                        "1 entries are contacts you deleted here, and the file brought nothing new "
+                                        "to them: they stay deleted")});
 }
 
 // An office suite's file: its titles give their fields, and the columns no
@@ -782,12 +820,14 @@ TEST_F(PBImportCSVWindowTest, OwnCSVExportReadBackChangesNothing)
             positions << book->GetSpeedDial(position);
         return positions;
     };
-    const QList<QByteArray> before = records();
     const QList<const TSymbianPhoneNumber *> positions = bound();
 
     chosen = dir.filePath(QStringLiteral("book.csv"));
     window->Actions().Action("ExportCSVItem")->trigger();
     ASSERT_TRUE(ReadFile(chosen).contains("Met at the fair._#13_Call after 6 pm."));
+    // The export keeps what it gave the file (bookkeeping); the import of
+    // that file then changes nothing.
+    const QList<QByteArray> before = records();
     boxes.clear();
     OnModal([](QDialog &dialog) {
         auto &import = static_cast<TPBImportCSVForm &>(dialog);
