@@ -2,22 +2,31 @@
 // answer of a request that went through lost with it), then the program
 // started again from the cache it had saved before the write, and the
 // write made again: every to-do is once on the phone and once here, and
-// no empty half-made to-do is left.
+// no empty half-made to-do is left. On a phone that names entries by UID,
+// every request of such a write is swept: cut, its answer lost or refused,
+// then a restart and a second write, or a read first.
 
 #include "CalendarServiceRig.h"
+#include "CalendarTestSupport.h"
 
 #include "services/calendar/CalendarEntryKinds.h"
+#include "support/BytesByHand.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <functional>
 
 namespace CalendarCreatesInDoubt {
 
 using CalendarServiceTest::CalendarPhone;
 using CalendarServiceTest::CalendarRig;
+using CalendarServiceTest::NewerModel;
 
 const char *const kToDoPhone = R"({"entries": [
   {"id": 16, "uid": "u-milk", "type": 2, "text": "Buy milk", "priority": 1, "due": "2007-06-01T00:00:00"}
@@ -103,6 +112,207 @@ TEST_F(CalendarCreatesInDoubtTest, AWriteOfNewToDosKilledMidwayMakesEachOnceAfte
         EXPECT_EQ(texts, expected);
         restarted.SetTransport(nullptr);
     }
+}
+
+const char *const kUidPhone = R"({"entries": [
+  {"uid": "u-review", "type": 1, "text": "Review", "location": "Room 4",
+   "start": "2008-03-03T14:00:00", "end": "2008-03-03T15:00:00"}
+]})";
+
+// Two new appointments and two new to-dos, each with a text beside its
+// subject, so that a half-made one shows.
+struct TNewEntry
+{
+    int EntryType;
+    const char *Text;
+    const char *Notes;
+};
+const TNewEntry kNewEntries[] = {
+    {1, "Dentist", "Bring the card"},
+    {1, "Concert", "Row 12"},
+    {2, "Water plants", "The fern too"},
+    {2, "Pay rent", "Before the 3rd"},
+};
+
+enum class TFault { LinkCut, AnswerLost, Refused };
+const char *FaultName(TFault fault)
+{
+    switch (fault) {
+    case TFault::LinkCut: return "cut";
+    case TFault::AnswerLost: return "lost";
+    case TFault::Refused: return "refused";
+    }
+    return "";
+}
+
+class CalendarUidCreatesTest : public CalendarCreatesInDoubtTest
+{
+protected:
+    // A calendar of a phone that names entries by UID, on the link, its
+    // creates in doubt noted in `folder`.
+    std::unique_ptr<T7650Calendar> NewCalendar(const QString &folder)
+    {
+        auto list = std::make_unique<T7650Calendar>(nullptr);
+        list->ModelNumber = NewerModel;
+        list->UpdateModelFlags();
+        list->CreatesFolder = folder;
+        list->SetTransport(link.get());
+        return list;
+    }
+
+    static void AddNew(T7650Calendar &list)
+    {
+        int day = 10;
+        for (const TNewEntry &made : kNewEntries) {
+            std::unique_ptr<T7650CalendarBasicEntry> entry = list.CreateEntryByType(made.EntryType);
+            entry->SetText(QString::fromLatin1(made.Text));
+            entry->NotesText = QString::fromLatin1(made.Notes);
+            if (auto *toDo = dynamic_cast<T7650CalendarToDo *>(entry.get())) {
+                toDo->SetPriority(2);
+                toDo->SetDueDate(CalendarTest::At(2008, 3, day));
+            } else {
+                entry->SetStartDate(CalendarTest::At(2008, 3, day, 9));
+                entry->SetEndDate(CalendarTest::At(2008, 3, day, 10));
+            }
+            ++day;
+            entry->SetChanged(true);
+            list.AddEntry(std::move(entry));
+        }
+    }
+
+    // The phone as it was, on a new line, read once by a calendar that
+    // then gets four new entries, kept in the cache in `folder` as the
+    // program keeps it before it writes.
+    std::unique_ptr<T7650Calendar> Prepare(const QString &folder)
+    {
+        if (!sim) {
+            Begin(CalendarPhone(kUidPhone), NewerModel);
+        } else {
+            sim->SetPhone(CalendarPhone(kUidPhone));
+            Reconnect();
+        }
+        calendar.SetTransport(nullptr);
+        std::unique_ptr<T7650Calendar> list = NewCalendar(folder);
+        EXPECT_EQ(list->ReadAll(0, clAllTypes, true), clDone);
+        AddNew(*list);
+        EXPECT_TRUE(list->SaveToDisk(folder, kAllEntryTypes));
+        sim->ClearRequests();
+        return list;
+    }
+
+    // What is wrong with the entries on both sides: each new one at most
+    // once on the phone (once after a write), whole, and once here; no
+    // other entry on the phone. Empty when all is well.
+    QStringList Faults(T7650Calendar &list, bool written)
+    {
+        QStringList faults;
+        const QList<SimCalendarEntry> entries =
+            sim->WithPhone([](PhoneDescription &p) { return p.calendar.entries; });
+        for (const SimCalendarEntry &e : entries) {
+            const bool known = e.text == QStringLiteral("Review")
+                               || std::any_of(std::begin(kNewEntries), std::end(kNewEntries),
+                                              [&e](const TNewEntry &n) { return e.text == QLatin1String(n.Text); });
+            if (!known)
+                faults << QStringLiteral("a stray entry on the phone: \"%1\"").arg(e.text);
+        }
+        for (const TNewEntry &made : kNewEntries) {
+            const QString text = QString::fromLatin1(made.Text);
+            const auto onPhone = std::count_if(entries.cbegin(), entries.cend(),
+                                               [&text](const SimCalendarEntry &e) { return e.text == text; });
+            if (onPhone > 1 || (written && onPhone != 1))
+                faults << QStringLiteral("%1 times on the phone: %2").arg(onPhone).arg(text);
+            if (onPhone == 1 && PhoneEntry(text).notes != QLatin1String(made.Notes))
+                faults << QStringLiteral("not whole on the phone: %1").arg(text);
+            const int here = CountOf(list, text);
+            if (here != 1)
+                faults << QStringLiteral("%1 times here: %2").arg(here).arg(text);
+        }
+        return faults;
+    }
+};
+
+TEST_F(CalendarUidCreatesTest, AWriteOfNewEntriesCutAtAnyRequestMakesEachOnceAfterARestart)
+{
+    // The write swept, as it goes without a fault.
+    QList<TAgentRequest> order;
+    {
+        QTemporaryDir folder;
+        std::unique_ptr<T7650Calendar> list = Prepare(folder.path());
+        ASSERT_EQ(list->WriteChanges(true, 0, true, clAllTypes), clDone);
+        order = RequestKeys();
+    }
+
+    int rows = 0;
+    int failing = 0;
+    for (qsizetype n = 0; n < order.size(); ++n) {
+        const TAgentRequest request = order.at(n);
+        const int occurrence = int(order.mid(0, n + 1).count(request));
+        // Every other request of a kind is followed by a read before the
+        // second write, so that both settle what the first left.
+        const bool readFirst = occurrence % 2 == 0;
+        for (const TFault fault : {TFault::LinkCut, TFault::AnswerLost, TFault::Refused}) {
+            SCOPED_TRACE(testing::Message() << "request " << n << " (" << request.Group << "/" << request.Command
+                                            << "), " << FaultName(fault) << (readFirst ? ", read first" : ""));
+            QTemporaryDir folder;
+            std::unique_ptr<T7650Calendar> list = Prepare(folder.path());
+            switch (fault) {
+            case TFault::LinkCut: sim->HangUpAt(request, occurrence); break;
+            case TFault::AnswerLost: sim->DropReplyAt(request, occurrence); break;
+            case TFault::Refused: sim->RefuseRequest(request, H("ffe6"), occurrence); break;
+            }
+            list->WriteChanges(true, 0, true, clAllTypes);
+
+            // Killed: nothing of that run is saved. The program starts
+            // again from the cache on disk once the phone is back.
+            list.reset();
+            ASSERT_NO_FATAL_FAILURE(Reconnect());
+            calendar.SetTransport(nullptr);
+            list = NewCalendar(folder.path());
+            ASSERT_TRUE(list->LoadFromDisk(folder.path(), kAllEntryTypes, true));
+
+            QStringList faults;
+            if (readFirst) {
+                EXPECT_EQ(list->ReadAll(0, clAllTypes, true), clDone);
+                faults << Faults(*list, false);
+            }
+            EXPECT_EQ(list->WriteChanges(true, 0, true, clAllTypes), clDone);
+            faults << Faults(*list, true);
+            // A second write has nothing left to make.
+            EXPECT_EQ(list->WriteChanges(true, 0, true, clAllTypes), clDone);
+            faults << Faults(*list, true);
+            faults.removeDuplicates();
+            EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+            EXPECT_TRUE(list->CopyNotices.isEmpty());
+            ++rows;
+            failing += faults.isEmpty() ? 0 : 1;
+            if (!faults.isEmpty())
+                std::printf("  %2d %d/%-3d %-7s %-10s %s\n", int(n), request.Group, request.Command, FaultName(fault),
+                            readFirst ? "read first" : "", qPrintable(faults.join(QStringLiteral("; "))));
+        }
+    }
+    std::printf("UID creates sweep: %d requests, %d rows, %d failing\n", int(order.size()), rows, failing);
+}
+
+// The notes of a write's creates stay until a save of the cache holds the
+// entries bound: a kill before that save finds them, one after it has
+// nothing left to settle.
+TEST_F(CalendarUidCreatesTest, TheNotesOfCreatesGoOnceTheCacheHoldsTheirEntries)
+{
+    QTemporaryDir folder;
+    std::unique_ptr<T7650Calendar> list = Prepare(folder.path());
+    ASSERT_EQ(list->WriteChanges(true, 0, true, clAllTypes), clDone);
+    const QString notes = QDir(folder.path()).filePath(QStringLiteral("CalendarCreates.dat"));
+    EXPECT_TRUE(QFileInfo::exists(notes));
+    ASSERT_TRUE(list->SaveToDisk(folder.path(), kAllEntryTypes));
+    EXPECT_FALSE(QFileInfo::exists(notes));
+
+    list = NewCalendar(folder.path());
+    ASSERT_TRUE(list->LoadFromDisk(folder.path(), kAllEntryTypes, true));
+    sim->ClearRequests();
+    EXPECT_EQ(list->WriteChanges(true, 0, true, clAllTypes), clDone);
+    EXPECT_EQ(SimSessionRig::CountOf(AgentRequest::CreateEntryByUid), 0);
+    EXPECT_EQ(SimSessionRig::CountOf(AgentRequest::ReadEntryByUid), 0);
+    EXPECT_TRUE(Faults(*list, true).isEmpty());
 }
 
 } // namespace CalendarCreatesInDoubt
