@@ -321,6 +321,10 @@ public:
         // Kept on the computer alone because the phone gave the entry's ID
         // to another entry (not because it deleted the entry).
         bool IdHoldsAnother = false;
+        // Deleted here, but not on the phone: the phone numbered its
+        // entries anew and no copy there is the agreed one, so which entry
+        // to delete cannot be proven. (Outcome is DropOurs.)
+        bool DeleteUnproven = false;
     };
     QList<TCopyNotice> CopyNotices;
     // What the last write got to the phone and what it left to the next
