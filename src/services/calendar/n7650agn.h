@@ -48,10 +48,9 @@
 //     again by the next write instead of the entry coming back.
 //   - A create is on disk before its request goes out, with the ID or UID
 //     the phone answered once it has (n7650agnCreates.cpp): after a kill
-//     the next write (and on the newer set also the next read) binds the
-//     new entry here to what the create left on the phone instead of
-//     making it again; the note goes once a save of the cache holds the
-//     entry bound.
+//     the next write or read binds the new entry here to what the create
+//     left on the phone instead of making it again; the note goes once a
+//     save of the cache holds the entry bound.
 //   - Where only an ID names an entry (the older set), an entry whose ID
 //     no longer holds its agreed copy follows that copy to the one ID the
 //     phone now keeps it under (FollowRenumbered) before anything settles.
@@ -652,19 +651,20 @@ private:
     void NoteCreateAnswered(qint32 phoneId);
     void NoteCreateAnsweredByUid(const QByteArray &uid);
     void ForgetCreateOf(qint32 phoneId);
-    // Before a write: each create in doubt meets what the phone lists. A
-    // new entry here whose create left an entry there holding what was
-    // sent is bound to it; one whose create left an empty entry is bound to
-    // it to be filled (UnfinishedIds); an empty entry no entry here waits
-    // for is deleted; a create whose answer never came leaves the empty
-    // entries made since to the lost create's search (LostCreate).
+    // Before a write or a read: each create in doubt meets what the phone
+    // lists. A new entry here whose create left an entry there holding
+    // what was sent is bound to it; one whose create left an empty entry
+    // is bound to it to be filled (UnfinishedIds); an empty entry no entry
+    // here waits for is deleted; a create whose answer never came leaves
+    // the empty entries made since to the lost create's search
+    // (LostCreate).
     void SettleCreates(const QList<qint32> &phoneIds, TCalendarTypes types, quint8 mode);
-    // The same before a write or a read on the newer set, where the UID
-    // proves the entry the create made: a copy there that differs from
-    // what was sent (kept in the phone's own form, or changed there since)
-    // is bound all the same, agreed on what was sent, so that the rule
-    // between copies takes the phone's. A create whose answer never came
-    // stays noted until the lost create's search is done.
+    // The same on the newer set, where the UID proves the entry the create
+    // made: a copy there that differs from what was sent (kept in the
+    // phone's own form, or changed there since) is bound all the same,
+    // agreed on what was sent, so that the rule between copies takes the
+    // phone's. A create whose answer never came stays noted until the lost
+    // create's search is done.
     void SettleCreatesByUid(const QList<QByteArray> &phoneUids, TCalendarTypes types, quint8 mode);
     // The entries here, bound to nothing, that wait for a create of
     // theirs: the first of the types that held `digest` when it was sent

@@ -5,13 +5,12 @@
 // between leaves entries on the phone, whole or empty, that the cache does
 // not know, and the next write would make them again. Each create is
 // therefore noted on disk before its request goes out, and again with the
-// ID or UID the phone answered; the next write (on the newer set also the
-// next read) finds that entry, proves it is ours (the UID the phone gave,
-// or the ID and its content: empty, or holding what was sent) and binds
-// the new entry here to it, or fills it. An entry it cannot prove ours
-// stays on the phone for the next read. A note goes once a save of the
-// cache holds its entry bound, or once the phone no longer holds what the
-// create made.
+// ID or UID the phone answered; the next write or read finds that entry,
+// proves it is ours (the UID the phone gave, or the ID and its content:
+// empty, or holding what was sent) and binds the new entry here to it, or
+// fills it. An entry it cannot prove ours stays on the phone for the next
+// read. A note goes once a save of the cache holds its entry bound, or once
+// the phone no longer holds what the create made.
 //
 // The record starts with the owner line of the lists of half-made work
 // (link/store/UnfinishedLists.h); one not written for this phone in this
@@ -222,9 +221,14 @@ void T7650Calendar::SettleCreates(const QList<qint32> &phoneIds, TCalendarTypes 
             }
             continue;
         }
-        // Gone from the phone, or bound here already: settled.
-        if (!listed.contains(create.PhoneId) || IndexOfID(create.PhoneId) >= 0)
+        // Gone from the phone: settled. Bound here: settled once a save of
+        // the cache holds it.
+        if (!listed.contains(create.PhoneId))
             continue;
+        if (IndexOfID(create.PhoneId) >= 0) {
+            open.append(create);
+            continue;
+        }
         const std::unique_ptr<T7650CalendarBasicEntry> copy = ReadPhoneCopy<TIdKeys>(create.PhoneId, mode);
         if (LinkLost())
             throw TCalendarException(clCommunicationError);
@@ -256,8 +260,7 @@ void T7650Calendar::SettleCreates(const QList<qint32> &phoneIds, TCalendarTypes 
         }
         CallLogger.Log(QStringLiteral("A create in doubt was found on the phone and bound: ")
                        + QString::number(create.PhoneId));
-        // Kept until the cache holds the binding: the next write finds it
-        // bound and forgets it.
+        // Kept until a save of the cache holds the binding.
         open.append(create);
     }
     if (open.size() != Creates.size()) {

@@ -67,8 +67,9 @@ struct T7650Calendar::TIdKeys
     }
     static Key KeyOf(const TPhoneDelete &d) { return d.Id; }
     static QSet<Key> &Unfinished(T7650Calendar &c) { return c.UnfinishedIds; }
-    // The creates a killed or cut write left in doubt, before a write.
-    static constexpr bool ReadSettlesCreates = false;
+    // The creates a killed or cut write left in doubt, before a write and
+    // before a read.
+    static constexpr bool ReadSettlesCreates = true;
     static void SettleCreates(T7650Calendar &c, const QList<Key> &keys, TCalendarTypes types, quint8 mode)
     {
         c.SettleCreates(keys, types, mode);
@@ -136,7 +137,7 @@ struct T7650Calendar::TUidKeys
     static Key KeyOf(const TPhoneDelete &d) { return d.Uid; }
     static QSet<Key> &Unfinished(T7650Calendar &c) { return c.UnfinishedUids; }
     // The creates a killed or cut write left in doubt, before a write and
-    // before a read: a UID proves the entry without the write's look.
+    // before a read.
     static constexpr bool ReadSettlesCreates = true;
     static void SettleCreates(T7650Calendar &c, const QList<Key> &keys, TCalendarTypes types, quint8 mode)
     {

@@ -67,7 +67,8 @@ TEST_F(CalendarCreatesInDoubtTest, AWriteOfNewToDosKilledMidwayMakesEachOnceAfte
     };
     const QStringList made{QStringLiteral("Water plants"), QStringLiteral("Pay rent"), QStringLiteral("Call mum")};
     for (const auto &kill : kills) {
-        SCOPED_TRACE(kill.Name);
+      for (const bool readFirst : {false, true}) {
+        SCOPED_TRACE(testing::Message() << kill.Name << (readFirst ? ", read first" : ""));
         TearDown();
         sim.reset();
         link.reset();
@@ -93,6 +94,13 @@ TEST_F(CalendarCreatesInDoubtTest, AWriteOfNewToDosKilledMidwayMakesEachOnceAfte
         restarted.CreatesFolder = folder.path();
         ASSERT_TRUE(restarted.LoadFromDisk(folder.path(), TCalendarSet{2}, true));
         restarted.SetTransport(link.get());
+        if (readFirst) {
+            // The read binds what the killed write made instead of bringing
+            // it in beside the to-dos that wait for it.
+            EXPECT_EQ(restarted.ReadAll(0, clToDoTypes, true), clDone);
+            for (const QString &text : made)
+                EXPECT_EQ(CountOf(restarted, text), 1) << text.toStdString();
+        }
         EXPECT_EQ(restarted.WriteChanges(true, 0, true, clToDoTypes), clDone);
         EXPECT_TRUE(restarted.CopyNotices.isEmpty());
 
@@ -111,6 +119,7 @@ TEST_F(CalendarCreatesInDoubtTest, AWriteOfNewToDosKilledMidwayMakesEachOnceAfte
         texts.sort();
         EXPECT_EQ(texts, expected);
         restarted.SetTransport(nullptr);
+      }
     }
 }
 
