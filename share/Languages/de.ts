@@ -7652,6 +7652,14 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
         <source>The data folder of this phone, &quot;%1&quot;, is a link or no folder. Nothing is read from it or written to it, and what it holds stays as it is; what is read from the phone now is not kept when the program ends.</source>
         <translation>Der Datenordner dieses Telefons, „%1“, ist eine Verknüpfung oder kein Ordner. Aus ihm wird nichts gelesen und in ihn nichts geschrieben, sein Inhalt bleibt, wie er ist; was jetzt vom Telefon gelesen wird, wird beim Beenden des Programms nicht gespeichert.</translation>
     </message>
+    <message>
+        <source>These tasks you deleted were not deleted there: the phone has numbered its tasks anew, and none of them is the one you deleted as it was. One the phone kept changed is read back as the phone&apos;s:</source>
+        <translation>Diese von Ihnen gelöschten Aufgaben wurden dort nicht gelöscht: Das Telefon hat seine Aufgaben neu nummeriert, und keine davon ist die gelöschte so, wie sie war. Eine, die das Telefon geändert behalten hat, wird als die des Telefons wieder eingelesen:</translation>
+    </message>
+    <message>
+        <source>These events you deleted were not deleted there: the phone has numbered its events anew, and none of them is the one you deleted as it was. One the phone kept changed is read back as the phone&apos;s:</source>
+        <translation>Diese von Ihnen gelöschten Termine wurden dort nicht gelöscht: Das Telefon hat seine Termine neu nummeriert, und keiner davon ist der gelöschte so, wie er war. Einer, den das Telefon geändert behalten hat, wird als der des Telefons wieder eingelesen:</translation>
+    </message>
 </context>
 <context>
     <name>TMelodyDialog</name>
