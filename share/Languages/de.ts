@@ -7684,6 +7684,14 @@ Bitte wählen Sie einen anderen Ordner für die Sicherung.</translation>
         <source>Everything else was saved; a file that could not be written keeps its earlier copy.</source>
         <translation>Alles andere wurde gespeichert; eine Datei, die nicht geschrieben werden konnte, behält ihre frühere Fassung.</translation>
     </message>
+    <message>
+        <source>These tasks you deleted were not deleted there: the phone has numbered its tasks anew, and none of them is the one you deleted as it was. One the phone kept changed is read back as the phone&apos;s:</source>
+        <translation>Diese von Ihnen gelöschten Aufgaben wurden dort nicht gelöscht: Das Telefon hat seine Aufgaben neu nummeriert, und keine davon ist die gelöschte so, wie sie war. Eine, die das Telefon geändert behalten hat, wird als die des Telefons wieder eingelesen:</translation>
+    </message>
+    <message>
+        <source>These events you deleted were not deleted there: the phone has numbered its events anew, and none of them is the one you deleted as it was. One the phone kept changed is read back as the phone&apos;s:</source>
+        <translation>Diese von Ihnen gelöschten Termine wurden dort nicht gelöscht: Das Telefon hat seine Termine neu nummeriert, und keiner davon ist der gelöschte so, wie er war. Einer, den das Telefon geändert behalten hat, wird als der des Telefons wieder eingelesen:</translation>
+    </message>
 </context>
 <context>
     <name>TMelodyDialog</name>

@@ -56,6 +56,24 @@ bool ReadUnfinishedListLines(const QString &fileName, qint64 limit, QList<QByteA
     return true;
 }
 
+void ReadUnfinishedRecords(const QString &fileName, qint64 limit, const QByteArray &owner, const QString &what,
+                           const std::function<bool(const QList<QByteArray> &)> &take)
+{
+    QList<QByteArray> lines;
+    if (!ReadUnfinishedListLines(fileName, limit, lines))
+        return;
+    if (lines.isEmpty() || !IsOwnUnfinishedList(lines.first(), owner)) {
+        CallLogger.Log(QStringLiteral("The list of %1 was not kept for this phone here: it is not taken").arg(what));
+        return;
+    }
+    int skipped = 0;
+    for (qsizetype i = 1; i < lines.size(); ++i)
+        if (!lines.at(i).isEmpty() && !take(lines.at(i).split('\t')))
+            ++skipped;
+    if (skipped > 0)
+        CallLogger.Log(QStringLiteral("Lines of the %1 that did not read: %2").arg(what).arg(skipped));
+}
+
 void DropUnfinishedLists(const QString &folder)
 {
     for (const char *name : {UnfinishedMessagesFileName, MessagesInDoubtFileName, UnfinishedUploadsFileName,

@@ -16,6 +16,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 // The owner line's text for the phone `imei` with its cache folder
 // `folder`; empty when the folder's identity cannot be read (nothing is
 // then ever settled from the list).
@@ -31,6 +33,14 @@ bool IsOwnUnfinishedList(const QByteArray &firstLine, const QByteArray &owner);
 // from a regular file of at most `limit` bytes; false when there is none
 // such (a missing file is none).
 bool ReadUnfinishedListLines(const QString &fileName, qint64 limit, QList<QByteArray> &lines);
+
+// The records of the list `fileName` (at most `limit` bytes) kept for
+// `owner`: each line after the owner line, split at its TABs, goes to
+// `take`, which says whether it could take the record. A list not kept
+// for this owner gives none. What was passed over is told in the trace
+// log, named by `what` ("calendar creates in doubt").
+void ReadUnfinishedRecords(const QString &fileName, qint64 limit, const QByteArray &owner, const QString &what,
+                           const std::function<bool(const QList<QByteArray> &)> &take);
 
 // Removes the lists of half-made work from the phone folder `folder`: its
 // files were made by another folder's program run (an archive, a copy).

@@ -67,7 +67,7 @@ bool TCalendarPhoneService::SaveToDisk(const QString &folder, bool force, QStrin
     // The to-do list is written every time; the calendar when it changed.
     if (ServiceRole == TPhoneServiceRole::Calendar && IsSaved() && !force)
         return true;
-    return TSymbianCalendar::SaveToDisk(folder, types, error);
+    return T7650Calendar::SaveToDisk(folder, types, error);
 }
 
 bool TCalendarPhoneService::IsModified() const

@@ -166,8 +166,11 @@ QString CopyNoticesText(const QList<T7650Calendar::TCopyNotice> &notices, bool t
     QStringList bothGivenAway;
     QStringList deleted;
     QStringList givenAway;
+    QStringList unproven;
     for (const T7650Calendar::TCopyNotice &notice : notices) {
-        if (notice.Outcome == TCopyOutcome::KeepBoth)
+        if (notice.DeleteUnproven)
+            unproven << notice.Text;
+        else if (notice.Outcome == TCopyOutcome::KeepBoth)
             (notice.IdHoldsAnother ? bothGivenAway : both) << notice.Text;
         else
             (notice.IdHoldsAnother ? givenAway : deleted) << notice.Text;
@@ -213,6 +216,15 @@ QString CopyNoticesText(const QList<T7650Calendar::TCopyNotice> &notices, bool t
                             "Those were read and left on the phone as they are. Yours are "
                             "kept on this computer only, with the location Disk:"),
           givenAway);
+    group(QT_TRANSLATE_NOOP("TMainForm",
+                            "These tasks you deleted were not deleted there: the phone has numbered "
+                            "its tasks anew, and none of them is the one you deleted as it was. "
+                            "One the phone kept changed is read back as the phone's:"),
+          QT_TRANSLATE_NOOP("TMainForm",
+                            "These events you deleted were not deleted there: the phone has numbered "
+                            "its events anew, and none of them is the one you deleted as it was. "
+                            "One the phone kept changed is read back as the phone's:"),
+          unproven);
     return parts.join(QStringLiteral("\n\n"));
 }
 

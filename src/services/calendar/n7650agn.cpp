@@ -308,6 +308,7 @@ void T7650Calendar::SettleLostCreate(const QList<TPhoneDelete> &deletes)
         if (!d.Entry && !d.Confirmed)
             return;
     LostCreate = TLostCreate();
+    ForgetLostCreates();
 }
 
 bool CalendarProgress(const T7650Calendar &calendar, const TPhoneCallbacks &callbacks, quint8 mode, int kind,

@@ -46,10 +46,11 @@
 //   - An entry (or a removed entry's copy) keeps its phone identity until
 //     the phone confirms its delete, so a refused or lost delete is sent
 //     again by the next write instead of the entry coming back.
-//   - An older-set create is on disk before its request goes out, with
-//     the ID the phone answered once it has (n7650agnCreates.cpp): after a
-//     kill the next write binds the new entry here to what the create
-//     left on the phone instead of making it again.
+//   - A create is on disk before its request goes out, with the ID or UID
+//     the phone answered once it has (n7650agnCreates.cpp): after a kill
+//     the next write or read binds the new entry here to what the create
+//     left on the phone instead of making it again; the note goes once a
+//     save of the cache holds the entry bound.
 //   - Where only an ID names an entry (the older set), an entry whose ID
 //     no longer holds its agreed copy follows that copy to the one ID the
 //     phone now keeps it under (FollowRenumbered) before anything settles.
@@ -319,6 +320,10 @@ public:
         // Kept on the computer alone because the phone gave the entry's ID
         // to another entry (not because it deleted the entry).
         bool IdHoldsAnother = false;
+        // Deleted here, but not on the phone: the phone numbered its
+        // entries anew and no copy there is the agreed one, so which entry
+        // to delete cannot be proven. (Outcome is DropOurs.)
+        bool DeleteUnproven = false;
     };
     QList<TCopyNotice> CopyNotices;
     // What the last write got to the phone and what it left to the next
@@ -343,6 +348,10 @@ public:
     // the calendar also holds the phone's reminders and to-dos (the newer
     // commands), else appointments, events and anniversaries.
     TCalendarTypes CalendarReadTypes() const;
+
+    // A save of the cache into the folder of the creates in doubt forgets
+    // those whose entry it holds bound: from then on the cache tells.
+    bool SaveToDisk(const QString &folder, TCalendarSet types, QString *error = nullptr) override;
 
     // ---- the desktop's calendar and task list (n7650agnOutlook.cpp) ----
     // The exchange works on the container alone (CalendarOutlook.h); these
@@ -604,17 +613,23 @@ private:
     // reply leaves unknown what the agent holds open: it is closed again
     // alone, and nothing is kept.
     void SettleCloseTail(const QList<QByteArray> &replies, qsizetype at, TAgentRequest close);
-    // ---- creates in doubt, older set (n7650agnCreates.cpp) ----
+    // ---- creates in doubt (n7650agnCreates.cpp) ----
     // A create of an entry, noted on disk before its request goes out and
-    // kept until a later write finds the entry bound here.
+    // kept until the cache holds the entry bound, or the phone no longer
+    // holds what it made.
     struct TEntryCreate
     {
         // What the entry held as the create went out (ContentDigest).
         QByteArray Digest;
-        // The highest ID the phone listed before the create.
+        // Older set: the highest ID the phone listed before the create, and
+        // the ID the phone gave (0 while its answer has not come).
         qint32 HighestBefore = 0;
-        // The ID the phone gave; 0 while its answer has not come.
         qint32 PhoneId = 0;
+        // Newer set: the UID the phone gave (empty while its answer has not
+        // come), and until then the UIDs the phone listed before.
+        bool ByUid = false;
+        QByteArray PhoneUid;
+        QList<QByteArray> ListedBefore;
     };
     QList<TEntryCreate> Creates;
     QString CreatesFile;
@@ -622,22 +637,42 @@ private:
     qsizetype OpenCreate = -1;
     // The highest ID the phone listed or gave in the running write.
     qint32 HighestKnownId = 0;
+    // The UIDs the phone listed or gave in the running write.
+    QList<QByteArray> KnownUids;
     QString CreatesFileOf(TCalendarTypes types) const;
     QByteArray CreatesOwner(const QString &file) const;
     void LoadCreates(TCalendarTypes types);
     // Writes the record (removes it when empty); false when it could not.
     bool KeepCreates();
     bool NoteCreate(T7650CalendarBasicEntry &entry, qint32 highestBefore);
-    // The phone's answer to the create noted last (0: it made nothing).
+    bool NoteCreateByUid(T7650CalendarBasicEntry &entry);
+    // The phone's answer to the create noted last (0 or an empty UID: it
+    // made nothing).
     void NoteCreateAnswered(qint32 phoneId);
+    void NoteCreateAnsweredByUid(const QByteArray &uid);
     void ForgetCreateOf(qint32 phoneId);
-    // Before a write: each create in doubt meets what the phone lists. A
-    // new entry here whose create left an entry there holding what was
-    // sent is bound to it; one whose create left an empty entry is bound to
-    // it to be filled (UnfinishedIds); an empty entry no entry here waits
-    // for is deleted; a create whose answer never came leaves the empty
-    // entries made since to the lost create's search (LostCreate).
+    // Before a write or a read: each create in doubt meets what the phone
+    // lists. A new entry here whose create left an entry there holding
+    // what was sent is bound to it; one whose create left an empty entry
+    // is bound to it to be filled (UnfinishedIds); an empty entry no entry
+    // here waits for is deleted; a create whose answer never came leaves
+    // the empty entries made since to the lost create's search
+    // (LostCreate).
     void SettleCreates(const QList<qint32> &phoneIds, TCalendarTypes types, quint8 mode);
+    // The same on the newer set, where the UID proves the entry the create
+    // made: a copy there that differs from what was sent (kept in the
+    // phone's own form, or changed there since) is bound all the same,
+    // agreed on what was sent, so that the rule between copies takes the
+    // phone's. A create whose answer never came stays noted until the lost
+    // create's search is done.
+    void SettleCreatesByUid(const QList<QByteArray> &phoneUids, TCalendarTypes types, quint8 mode);
+    // The entries here, bound to nothing, that wait for a create of
+    // theirs: the first of the types that held `digest` when it was sent
+    // and is not in `taken`.
+    T7650CalendarBasicEntry *WaitingFor(const QByteArray &digest, TCalendarTypes types,
+                                        const QSet<const T7650CalendarBasicEntry *> &taken);
+    // Kept while a save of the cache runs, which lets events run.
+    std::shared_ptr<char> CreatesAlive = std::make_shared<char>();
     // The last create request got no reply (set by AddEntryOld and
     // StoreEntryNew, taken by the write that called them).
     bool LastCreateLost = false;
@@ -645,8 +680,10 @@ private:
     // each with its delete; empty when none is pending.
     QList<TPhoneDelete> LostCreateLeftoversOld(const QList<qint32> &phoneIds);
     QList<TPhoneDelete> LostCreateLeftoversNew(const QList<QByteArray> &phoneUids);
-    // After the delete phase: the search is done once every leftover went.
+    // After the delete phase: the search is done once every leftover went,
+    // and the notes of the creates whose answer never came go with it.
     void SettleLostCreate(const QList<TPhoneDelete> &deletes);
+    void ForgetLostCreates();
 
 public:
     // ---- what the operations share (n7650agn.cpp) ----

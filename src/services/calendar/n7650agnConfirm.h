@@ -147,6 +147,17 @@ void T7650Calendar::FollowRenumbered(const QList<typename Keys::Key> &phoneKeys,
             else if (!entry->Deleted)
                 entry->MoveStorage(1);
         }
+        // A delete whose ID is gone while the phone numbered its entries
+        // anew, and whose agreed copy is nowhere: the phone may hold the
+        // entry changed under another ID. Nothing proves which, so nothing
+        // is deleted there, and the user hears of it.
+        if (!follows.isEmpty()) {
+            for (TEntry *entry : std::as_const(bound)) {
+                if ((removed.contains(entry) || entry->Deleted) && !follows.contains(entry)
+                    && entry->GetID() != 0 && !listed.contains(entry->GetID()))
+                    CopyNotices.append({entry->GetText(), TCopyOutcome::DropOurs, false, true});
+            }
+        }
         if (!dropped.isEmpty()) {
             QSet<const TEntry *> keep;
             for (int i = 0; i < GetDeletedCount(); ++i)

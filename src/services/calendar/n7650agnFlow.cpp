@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <optional>
-#include <type_traits>
 
 namespace {
 
@@ -92,6 +91,16 @@ qint32 T7650Calendar::ReadAllBy(quint8 mode, TCalendarTypes types, bool openClos
             throw TCalendarException(clLinkLost);
         if (status != 0)
             throw TCalendarException(clReadIdsError);
+        // The creates a killed or cut write left in doubt find their
+        // entries first, so that the read binds them rather than bringing
+        // them in beside the entries that wait for them.
+        if constexpr (Keys::ReadSettlesCreates) {
+            try {
+                Keys::SettleCreates(*this, keys, types, mode);
+            } catch (const TCalendarException &) {
+                throw TCalendarException(clLinkLost);
+            }
+        }
         // The empty records a cut write may have left go before the rest
         // is read; a record an entry keeps waits for its own turn below.
         QList<TPhoneDelete> leftovers = Keys::LostCreateLeftovers(*this, keys);
@@ -240,10 +249,7 @@ qint32 T7650Calendar::WriteChangesBy(bool onlyChanged, quint8 mode, bool openClo
         const QSet<Key> onPhone(phoneKeys.begin(), phoneKeys.end());
         // The creates a killed or cut write left in doubt find their
         // entries on the phone before anything is made again.
-        if constexpr (std::is_same_v<Key, qint32>) {
-            SettleCreates(phoneKeys, types, mode);
-            HighestKnownId = phoneKeys.isEmpty() ? 0 : *std::max_element(phoneKeys.cbegin(), phoneKeys.cend());
-        }
+        Keys::SettleCreates(*this, phoneKeys, types, mode);
         const QSet<Key> unfinished = std::exchange(Keys::Unfinished(*this), Keys::Unfinished(*this) & onPhone);
 
         // The entries the phone no longer has, by the rule between copies:

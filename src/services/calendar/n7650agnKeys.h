@@ -9,6 +9,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 struct T7650Calendar::TIdKeys
 {
     using Key = qint32;
@@ -65,6 +67,14 @@ struct T7650Calendar::TIdKeys
     }
     static Key KeyOf(const TPhoneDelete &d) { return d.Id; }
     static QSet<Key> &Unfinished(T7650Calendar &c) { return c.UnfinishedIds; }
+    // The creates a killed or cut write left in doubt, before a write and
+    // before a read.
+    static constexpr bool ReadSettlesCreates = true;
+    static void SettleCreates(T7650Calendar &c, const QList<Key> &keys, TCalendarTypes types, quint8 mode)
+    {
+        c.SettleCreates(keys, types, mode);
+        c.HighestKnownId = keys.isEmpty() ? 0 : *std::max_element(keys.cbegin(), keys.cend());
+    }
 };
 
 struct T7650Calendar::TUidKeys
@@ -126,4 +136,11 @@ struct T7650Calendar::TUidKeys
     }
     static Key KeyOf(const TPhoneDelete &d) { return d.Uid; }
     static QSet<Key> &Unfinished(T7650Calendar &c) { return c.UnfinishedUids; }
+    // The creates a killed or cut write left in doubt, before a write and
+    // before a read.
+    static constexpr bool ReadSettlesCreates = true;
+    static void SettleCreates(T7650Calendar &c, const QList<Key> &keys, TCalendarTypes types, quint8 mode)
+    {
+        c.SettleCreatesByUid(keys, types, mode);
+    }
 };

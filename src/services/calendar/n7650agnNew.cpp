@@ -475,13 +475,25 @@ qint32 T7650Calendar::StoreEntryNew(T7650CalendarBasicEntry &entry, const TPhone
         const int code = CodeOfEntryType(entry.GetEntryType());
         if (code < 0)
             return 0;
+        // On disk before the request goes out: a kill from here on leaves the
+        // next write or read what it needs to find the entry rather than
+        // make it again. A create that could not be noted is not sent; the
+        // entry stays to be written.
+        if (!NoteCreateByUid(entry)) {
+            Creates.removeLast();
+            OpenCreate = -1;
+            return -clNoReply;
+        }
         QByteArray uid;
         // No reply is no answer: the phone may have made the entry, so the
-        // write fails and the entry stays changed for the next one.
+        // write fails and the entry stays changed for the next one. The
+        // note stays for the lost create's search.
         if (CreatePhoneEntryNew(code, uid) == clNoReply) {
+            OpenCreate = -1;
             LastCreateLost = true;
             return -clNoReply;
         }
+        NoteCreateAnsweredByUid(uid);
         entry.SetStrUid(uid);
         if (uid.isEmpty())
             return 0;

@@ -358,6 +358,36 @@ TEST_F(CalendarConditionalWriteTest, ADeleteThatFindsNeitherItsIdNorItsEntryIsNa
     EXPECT_EQ(Notices(TCopyOutcome::KeepBoth), QStringList{removed});
 }
 
+// The phone numbered its to-dos anew and changed the one the user deleted:
+// under its old ID there is nothing, and no copy there is the agreed one,
+// so the delete cannot be proven. Nothing is deleted, and the user is told.
+TEST_F(CalendarConditionalWriteTest, ADeleteWhoseEntryThePhoneRenumberedAndChangedIsNamed)
+{
+    const TKind &toDo = kKinds[1];
+    ASSERT_NO_FATAL_FAILURE(Start(toDo));
+    const QString removed = QString::fromLatin1(toDo.Removed);
+    sim->WithPhone([&](PhoneDescription &p) {
+        for (SimCalendarEntry &e : p.calendar.entries) {
+            if (e.type != 2)
+                continue;
+            e.id += 100;
+            if (e.text == removed)
+                e.text += QStringLiteral(" today");
+        }
+    });
+    const QMap<quint32, QString> before = StoreOf(sim->Phone());
+
+    calendar.DeleteEntry(Find(calendar, removed));
+    EXPECT_EQ(calendar.WriteChanges(true, 0, true, toDo.Types), clDone);
+    EXPECT_EQ(StoreOf(sim->Phone()), before);
+    ASSERT_EQ(calendar.CopyNotices.size(), 1);
+    EXPECT_EQ(calendar.CopyNotices.first().Text, removed);
+    EXPECT_TRUE(calendar.CopyNotices.first().DeleteUnproven);
+    const QString toUser = CopyNoticesText(calendar.CopyNotices, true);
+    EXPECT_TRUE(toUser.contains(QStringLiteral("were not deleted there"))) << toUser.toStdString();
+    EXPECT_TRUE(toUser.contains(removed)) << toUser.toStdString();
+}
+
 // A to-do write: the phone refused a step of the fill, and the reply to
 // the delete that took the half-made record away was lost; the program
 // restarts. The user's new to-do is still the user's new one, not one the
