@@ -358,6 +358,18 @@ TEST_F(CacheFileTest, ReadingInBatchesMeetsWhatReadingWholeMeets)
     const QByteArray coded = Bytes(Path());
     Save(Records(3000), key);
     const QByteArray keyed = Bytes(Path());
+    // Lines that hardly shrink: a file the engine reads in several pieces.
+    QRandomGenerator random(199);
+    QByteArrayList noisy;
+    for (int i = 0; i < 150; ++i) {
+        QByteArray line(2000, Qt::Uninitialized);
+        for (char &c : line)
+            c = char('A' + random.bounded(60));
+        noisy.append(line);
+    }
+    Save(noisy, key);
+    const QByteArray large = Bytes(Path());
+    ASSERT_GT(large.size(), 3 * 64 * 1024);
     Save({"short"}, QByteArray());
     const QByteArray plain = Bytes(Path());
     Save({"short"}, key);
@@ -370,6 +382,7 @@ TEST_F(CacheFileTest, ReadingInBatchesMeetsWhatReadingWholeMeets)
         {coded.left(5), QByteArray()}, {coded.left(20), QByteArray()}, {coded.left(21), QByteArray()},
         {coded.left(coded.size() / 2), QByteArray()}, {coded.left(coded.size() - 1), QByteArray()},
         {coded + "tail", QByteArray()}, {flipped, QByteArray()}, {QByteArray(), QByteArray()},
+        {large, key}, {large.left(large.size() - 70000), key},
         {QByteArray("ZDL"), QByteArray()}, {QByteArray("plain text\r\n"), QByteArray()},
     };
     const auto outcome = [](const std::function<void(QByteArrayList &)> &read) {
