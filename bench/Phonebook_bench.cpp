@@ -28,6 +28,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <ctime>
 #include <map>
 #include <memory>
@@ -176,6 +177,10 @@ void BM_LoadPBDatTrusted(benchmark::State &state)
     if (inflateNs > 0 && inflateCpuNs > 0) {
         state.counters["inflate_ratio"] = double(loadNs) / double(inflateNs);
         state.counters["inflate_cpu_ratio"] = double(loadCpuNs) / double(inflateCpuNs);
+        // The two sides of the ratio, so that a run shows which of them moved.
+        const double iterations = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+        state.counters["load_cpu_ms"] = double(loadCpuNs) / iterations / 1e6;
+        state.counters["inflate_cpu_ms"] = double(inflateCpuNs) / iterations / 1e6;
     }
 }
 BENCHMARK(BM_LoadPBDatTrusted)

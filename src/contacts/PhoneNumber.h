@@ -162,6 +162,7 @@ public:
     // FieldChanged. The list switches it on when it takes the field in.
     void Changed();
     void SetNotifying(bool on) { Notifying = on; }
+    bool IsNotifying() const { return Notifying; }
 
 private:
     // The list builds fields from raw values without the setters' rules.

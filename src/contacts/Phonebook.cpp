@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <limits>
 #include <utility>
+#include <vector>
 
 const QString TSymbianPhonebook::CacheFileName = QStringLiteral("PB.dat");
 
@@ -485,6 +486,23 @@ TSymbianPhonebookEntry *TSymbianPhonebook::Append(std::unique_ptr<TSymbianPhoneb
 {
     TSymbianPhonebookEntry *entry = owned.get();
     TSymbianPhoneNumberList &fields = entry->Fields();
+    // The contact is in no list yet: its fields are set again quietly, and
+    // it hears once, and only when some UID set came out other than it was
+    // (the contacts of the phone's own cache come back as they were saved).
+    // Each field's change would tell it again and empty its name caches,
+    // which the look-ups have just filled.
+    struct TFieldBefore
+    {
+        QList<qint32> Types;
+        bool Notifying;
+    };
+    std::vector<TFieldBefore> before;
+    before.reserve(size_t(fields.Count()));
+    for (int i = 0; i < fields.Count(); ++i) {
+        TSymbianPhoneNumber *field = fields.GetField(i);
+        before.push_back({field->FieldTypes().Values(), field->IsNotifying()});
+        field->SetNotifying(false);
+    }
     for (int i = 0; i < fields.Count(); ++i) {
         TSymbianPhoneNumber *field = fields.GetField(i);
         // Setting the kind again drops UIDs that this program does not
@@ -512,6 +530,14 @@ TSymbianPhonebookEntry *TSymbianPhonebook::Append(std::unique_ptr<TSymbianPhoneb
         if (ptt)
             field->SetDefaultPTT(true);
     }
+    bool rewritten = false;
+    for (int i = 0; i < fields.Count(); ++i) {
+        TSymbianPhoneNumber *field = fields.GetField(i);
+        field->SetNotifying(before[size_t(i)].Notifying);
+        rewritten = rewritten || field->FieldTypes().Values() != before[size_t(i)].Types;
+    }
+    if (rewritten)
+        entry->NotifyChanged();
     entry->Changed = !trusted;
     Items.push_back(std::move(owned));
     ItemOrder.push_back(NextOrder);

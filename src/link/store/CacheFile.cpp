@@ -169,6 +169,47 @@ private:
     const QByteArray &file_;
 };
 
+// A compressed cache file read as the engine's archive straight from the
+// file, a piece at a time as the engine asks: the file of a large phone book
+// runs to megabytes, and fresh memory of its size would cost a page fault a
+// page before the engine had read a byte of it. A read the file refused
+// keeps its reason, so that it is told as the file's failure.
+class TArchiveOfOpenFile : public QIODevice
+{
+public:
+    explicit TArchiveOfOpenFile(QFile &file) : file_(file), size_(file.size())
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+
+    qint64 size() const override { return size_; }
+    bool isSequential() const override { return false; }
+    bool seek(qint64 position) override { return file_.seek(position) && QIODevice::seek(position); }
+
+    // Why the file refused a read; empty while it has not.
+    const QString &Refusal() const { return refusal_; }
+
+protected:
+    qint64 readData(char *data, qint64 max) override
+    {
+        const qint64 at = pos();
+        const qint64 count = file_.read(data, max);
+        if (count < 0) {
+            refusal_ = file_.errorString();
+            return -1;
+        }
+        for (qint64 i = at; i < TagSize && i < at + count; ++i)
+            data[i - at] = CompressArchiveHeader::Magic[i];
+        return count;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QFile &file_;
+    const qint64 size_;
+    QString refusal_;
+};
+
 // The text of a list of lines (CacheFileText) for the engine to read, made
 // piece by piece as it is read.
 class TListTextDevice : public QIODevice
@@ -364,21 +405,75 @@ void ReadCacheFileBytes(const QByteArray &bytes, const QByteArray &keyText, QByt
     cutter.Finish();
 }
 
-// A cache file's bytes; false when there is no file of the name.
-bool ReadCacheFile(const QString &fileName, QByteArray &bytes)
+// A cache file opened for reading; false when there is no file of the name.
+bool OpenCacheFile(const QString &fileName, QFile &file)
 {
     if (!QFileInfo::exists(fileName))
         return false;
-    QFile file(fileName);
+    file.setFileName(fileName);
     QString why;
     if (!OpenRegularFileForReading(file, &why))
         throw ECacheFileError(why);
     if (const QString refusal = CacheFileSizeRefusal(file, fileName); !refusal.isEmpty())
         throw ECacheFileError(refusal);
-    bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw ECacheFileError(QStringLiteral("Cannot read file \"%1\". %2").arg(fileName, file.errorString()));
     return true;
+}
+
+[[noreturn]] void RefuseRead(const QString &fileName, const QString &reason)
+{
+    throw ECacheFileError(QStringLiteral("Cannot read file \"%1\". %2").arg(fileName, reason));
+}
+
+// The rest of an open cache file's bytes.
+QByteArray ReadRest(const QString &fileName, QFile &file)
+{
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        RefuseRead(fileName, file.errorString());
+    return bytes;
+}
+
+// A cache file's bytes; false when there is no file of the name.
+bool ReadCacheFile(const QString &fileName, QByteArray &bytes)
+{
+    QFile file;
+    if (!OpenCacheFile(fileName, file))
+        return false;
+    bytes = ReadRest(fileName, file);
+    return true;
+}
+
+// The lines of an open cache file into `lines`, as ReadCacheFileBytes gives
+// them of its bytes; a compressed file is expanded as it is read.
+void ReadCacheFileLines(const QString &fileName, QFile &file, const QByteArray &keyText, QByteArrayList &lines,
+                        const std::function<void()> &cut)
+{
+    const QByteArray tag = file.read(TagSize);
+    if (file.error() != QFileDevice::NoError)
+        RefuseRead(fileName, file.errorString());
+    if (tag != CompressedTag) {
+        // A plain file is what its text was too short or too random to
+        // shrink: held whole, as it always was.
+        ReadCacheFileBytes(tag + ReadRest(fileName, file), keyText, lines, cut);
+        return;
+    }
+    if (file.size() < CompressArchiveHeader::Size)
+        throw EBadChecksum();
+    if (!file.seek(0))
+        RefuseRead(fileName, file.errorString());
+    TArchiveOfOpenFile archive(file);
+    TLineCutter cutter(lines);
+    TLineSink text(cutter, cut);
+    TCompress engine;
+    engine.Key = CacheFileKey(keyText);
+    try {
+        engine.ExpandStream(text, archive);
+    } catch (const ECompressStreamError &) {
+        if (archive.Refusal().isEmpty())
+            throw;
+        RefuseRead(fileName, archive.Refusal());
+    }
+    cutter.Finish();
 }
 
 } // namespace
@@ -506,11 +601,11 @@ bool LoadStringListFromCacheFile(const QString &fileName, const QByteArray &keyT
 bool ReadCacheFileInBatches(const QString &fileName, const QByteArray &keyText, qsizetype batchLines,
                             const std::function<void(QByteArrayList &lines)> &take)
 {
-    QByteArray bytes;
-    if (!ReadCacheFile(fileName, bytes))
+    QFile file;
+    if (!OpenCacheFile(fileName, file))
         return false;
     QByteArrayList lines;
-    ReadCacheFileBytes(bytes, keyText, lines, [&lines, &take, batchLines] {
+    ReadCacheFileLines(fileName, file, keyText, lines, [&lines, &take, batchLines] {
         if (lines.size() >= batchLines) {
             take(lines);
             lines.clear();

@@ -349,6 +349,66 @@ TEST_F(CacheFileTest, DamagedFilesAreErrors)
     }
 }
 
+// The reader in batches expands the file as it reads it: whatever the file,
+// it gives the lines, or the failure, that reading the file whole gives.
+TEST_F(CacheFileTest, ReadingInBatchesMeetsWhatReadingWholeMeets)
+{
+    const QByteArray key = "5F4DCC3B5AA765D61D8327DEB882CF99";
+    Save(Records(3000), QByteArray());
+    const QByteArray coded = Bytes(Path());
+    Save(Records(3000), key);
+    const QByteArray keyed = Bytes(Path());
+    // Lines that hardly shrink: a file the engine reads in several pieces.
+    QRandomGenerator random(199);
+    QByteArrayList noisy;
+    for (int i = 0; i < 150; ++i) {
+        QByteArray line(2000, Qt::Uninitialized);
+        for (char &c : line)
+            c = char('A' + random.bounded(60));
+        noisy.append(line);
+    }
+    Save(noisy, key);
+    const QByteArray large = Bytes(Path());
+    ASSERT_GT(large.size(), 3 * 64 * 1024);
+    Save({"short"}, QByteArray());
+    const QByteArray plain = Bytes(Path());
+    Save({"short"}, key);
+    const QByteArray keyedShort = Bytes(Path());
+    QByteArray flipped = coded;
+    flipped[coded.size() / 2] = char(flipped[coded.size() / 2] ^ 0x40);
+    const std::vector<std::pair<QByteArray, QByteArray>> files{
+        {coded, QByteArray()}, {coded, key}, {keyed, key}, {keyed, QByteArray()}, {keyed, "other"},
+        {plain, QByteArray()}, {keyedShort, key}, {QByteArray("ZDL#0"), QByteArray()},
+        {coded.left(5), QByteArray()}, {coded.left(20), QByteArray()}, {coded.left(21), QByteArray()},
+        {coded.left(coded.size() / 2), QByteArray()}, {coded.left(coded.size() - 1), QByteArray()},
+        {coded + "tail", QByteArray()}, {flipped, QByteArray()}, {QByteArray(), QByteArray()},
+        {large, key}, {large.left(large.size() - 70000), key},
+        {QByteArray("ZDL"), QByteArray()}, {QByteArray("plain text\r\n"), QByteArray()},
+    };
+    const auto outcome = [](const std::function<void(QByteArrayList &)> &read) {
+        QByteArrayList lines;
+        try {
+            read(lines);
+        } catch (const Zandrel::EAbort &) {
+            return std::pair(QByteArrayList(), QStringLiteral("silent abort"));
+        } catch (const Zandrel::Exception &error) {
+            return std::pair(QByteArrayList(), error.Message());
+        }
+        return std::pair(lines, QString());
+    };
+    for (size_t i = 0; i < files.size(); ++i) {
+        SCOPED_TRACE(i);
+        const auto &[bytes, readKey] = files[i];
+        WriteBytes(Path(), bytes);
+        const auto whole = outcome([&](QByteArrayList &lines) { LoadStringListFromCacheFile(Path(), readKey, &lines); });
+        const auto batched = outcome([&](QByteArrayList &lines) {
+            ReadCacheFileInBatches(Path(), readKey, 100, [&](QByteArrayList &batch) { lines += batch; });
+        });
+        EXPECT_EQ(batched.first, whole.first);
+        EXPECT_EQ(batched.second, whole.second);
+    }
+}
+
 TEST_F(CacheFileTest, WhatIsNotARegularFileIsAnErrorAndBlocksNothing)
 {
     // A FIFO would block the open until a writer came; a folder reads as
