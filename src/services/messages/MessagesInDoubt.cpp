@@ -171,8 +171,20 @@ void T7650Messages::SettleMovesInDoubt()
     QList<TMoveInDoubt> left;
     bool changed = false;
     for (TMoveInDoubt move : std::as_const(MovesInDoubt)) {
-        // An entry the tree no longer holds is moved by nobody.
         TMessageData *entry = FindEntry(move.Id);
+        if (!entry && move.TargetId != move.SourceId) {
+            // The tree was kept before it listed the message (a program
+            // ended before it kept its read): the phone's entry, while it
+            // stands in its folder, is the one the copy is looked for of,
+            // and listed, the move asked again takes that copy.
+            const int listed = LinkAlive() ? ListOriginalOfMove(move) : -1;
+            if (listed < 0) {
+                left.append(move);
+                continue;
+            }
+            entry = FindEntry(move.Id);
+        }
+        // An entry the tree no longer holds is moved by nobody.
         // A delete (a move into the entry's own folder): the tree lets the
         // entry go once the phone no longer holds it there.
         if (move.TargetId == move.SourceId) {
@@ -258,6 +270,28 @@ void T7650Messages::SettleWritesInDoubt()
         KeptWhole[it.key()] += it.value();
     if (!sent.isEmpty() && OnUnsettled)
         OnUnsettled();
+}
+
+int T7650Messages::ListOriginalOfMove(const TMoveInDoubt &move)
+{
+    const int gone = OriginalGone(move.Id, move.SourceId);
+    if (gone != 0)
+        return gone < 0 ? -1 : 0;
+    auto record = std::make_unique<TMessageData>();
+    const int status = ReadEntryLocked(move.Id, record);
+    if (status == msgNoReply || ReplyMissed || !LinkAlive())
+        return -1;
+    if (status != msgStatusOk || !record || record->Message.Id != move.Id)
+        return 0;
+    TMessageData *stored = GetEntry(AddOrUpdateEntry(std::move(record), true));
+    if (!stored)
+        return 0;
+    stored->FolderKind = quint8(GetFolderKind(*stored));
+    if (TMessageData *folder = FindEntry(move.SourceId)) {
+        folder->Children.AddUnique(move.Id);
+        folder->ChildCount = quint16(folder->Children.Count());
+    }
+    return 1;
 }
 
 bool T7650Messages::IsMoveInDoubt(qint32 id) const
@@ -448,9 +482,15 @@ bool T7650Messages::NoteMove(const TMessageData &entry, qint32 targetId, qint32 
 
 void T7650Messages::ForgetMovesTheTreeTook()
 {
-    // A finished move's entry carries the copy's id: the tree saved with
-    // it no longer lists the original.
-    if (MovesInDoubt.removeIf([this](const TMoveInDoubt &move) { return FindEntry(move.Id) == nullptr; }) > 0)
+    // A finished move's entry carries the copy's id (a delete's is gone):
+    // the tree saved with it no longer lists the original. A tree that
+    // never listed the message (kept before it was read) finishes nothing:
+    // that move waits for the connection.
+    if (MovesInDoubt.removeIf([this](const TMoveInDoubt &move) {
+            return FindEntry(move.Id) == nullptr
+                   && (move.TargetId == move.SourceId || (move.CopyId != 0 && FindEntry(move.CopyId) != nullptr));
+        })
+        > 0)
         KeepStepsInDoubt();
 }
 

@@ -694,6 +694,10 @@ private:
     // Whether the phone no longer holds entry `id` in `sourceId`, while the
     // caller holds Busy: 1 gone, 0 still there, -1 no answer.
     int OriginalGone(qint32 id, qint32 sourceId);
+    // The original of a move in doubt that the tree does not list, read
+    // from the phone and listed in its folder while the caller holds Busy:
+    // 1 listed, 0 not on the phone there (or not read), -1 no answer.
+    int ListOriginalOfMove(const TMoveInDoubt &move);
     QList<qint32> FoldersInDoubt;
     QList<TUnfinishedEntry> WritesInDoubt;
     // The writes a connection found sent (SettledWriteOf), not kept on disk.

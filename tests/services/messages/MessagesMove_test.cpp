@@ -661,6 +661,55 @@ TEST_F(MessagesMove, TheStepsInDoubtOfThisPhoneKeptInAnotherFolderAreTaken)
     }
 }
 
+// A move whose copy's answer went with the line, in a run whose tree was
+// kept before it listed the message (the program ended before it kept its
+// read): started again, the tree kept once more before the phone is back
+// still leaves the move to the connection, which lists the original, and
+// the move asked again takes the copy rather than making a second.
+TEST_F(MessagesMove, AMoveInDoubtOfAMessageTheKeptTreeNeverListedWaitsForTheConnection)
+{
+    Begin(OlderModel, MovePhone());
+    const QString tree = messages.MessagesDir() + QStringLiteral("Messages.dat");
+    ASSERT_TRUE(messages.SaveToDisk(tree));
+    ReadFolders({msgInboxId, kMoveWork});
+    const QString body = messages.FindEntry(kMoveInboxSms)->Message.Body;
+    sim->DropReplyAt(AgentRequest::CopyMessageEntry);
+    qint32 newId = 0;
+    ASSERT_EQ(messages.MoveEntryToFolder(kMoveInboxSms, kMoveWork, newId), TEntryMove::InDoubt);
+
+    T7650Messages here;
+    here.DataDir = cache.path();
+    ASSERT_TRUE(here.LoadFromDisk(tree));
+    here.LoadStepsInDoubt();
+    ASSERT_EQ(here.FindEntry(kMoveInboxSms), nullptr);
+    ASSERT_TRUE(here.SaveToDisk(tree));
+    here.ForgetMovesTheTreeTook();
+
+    T7650Messages later;
+    later.DataDir = cache.path();
+    ASSERT_TRUE(later.LoadFromDisk(tree));
+    later.LoadStepsInDoubt();
+    ASSERT_NO_FATAL_FAILURE(ReopenSession());
+    later.ModelNumber = OlderModel;
+    later.SetTransport(link.get());
+    later.SettleStepsInDoubt();
+    for (qint32 folder : {qint32(msgInboxId), kMoveWork}) {
+        bool cancelled = false;
+        ASSERT_TRUE(later.ReadFolder(folder, nullptr, cancelled)) << folder;
+    }
+    TMessageData *original = ListedIn(later, body);
+    ASSERT_NE(original, nullptr);
+    ASSERT_EQ(original->ParentId, msgInboxId);
+    EXPECT_EQ(later.MoveEntryToFolder(original->Message.Id, kMoveWork, newId), TEntryMove::Moved);
+    later.SetTransport(nullptr);
+    const qsizetype held = sim->WithPhone([&](PhoneDescription &p) {
+        return std::count_if(p.messages.entries.cbegin(), p.messages.entries.cend(),
+                             [&](const SimMessageEntry &e) { return e.body == body; });
+    });
+    EXPECT_EQ(held, 1);
+    EXPECT_EQ(Named(later, messages.FindEntry(kMoveInboxSms)->Message.Description).size(), 1);
+}
+
 // A delete for good whose answer went with the line after the phone carried
 // it out, settled at the next connection in the same run or by a program
 // started again on the cache saved before: the tree lets the message go, and
