@@ -59,6 +59,9 @@ bool IsPhoneCopyOf(const TBasicMessage &copy, const TBasicMessage &original)
 
 // The finished moves kept until the tree is saved with them.
 constexpr qsizetype FinishedMovesKept = 200;
+// The sends a connection found done, kept for the next press of Send on the
+// same message; the oldest go past this many.
+constexpr qsizetype SendsFoundKept = 50;
 
 } // namespace
 
@@ -72,6 +75,10 @@ void T7650Messages::ReadAgainAtConnection(qint32 folderId)
 
 void T7650Messages::SettleStepsInDoubt()
 {
+    // A send found done is asked about only while the tree lists its
+    // message.
+    if (WritesSettled.removeIf([this](const TUnfinishedEntry &write) { return FindEntry(write.Id) == nullptr; }) > 0)
+        KeepStepsInDoubt();
     // The moves first: a folder read lists the copy, which must not hide it
     // among what the target held before.
     SettleMovesInDoubt();
@@ -248,7 +255,13 @@ void T7650Messages::SettleWritesInDoubt()
             // later message of the same words is another message.
             if (found == TWrittenMessage::Sent || found == TWrittenMessage::Sending) {
                 ++sent[folderId];
+                // Kept, on disk too: a second press of Send on the same
+                // message asks first (a restart may still list it where it
+                // waited).
+                WritesSettled.removeIf([&write](const TUnfinishedEntry &w) { return w.Id == write.Id; });
                 WritesSettled.append(write);
+                if (WritesSettled.size() > SendsFoundKept)
+                    WritesSettled.remove(0, WritesSettled.size() - SendsFoundKept);
             } else {
                 // Waiting where it was written, or not read: a write of the
                 // same message again takes it rather than making a twin
@@ -388,9 +401,22 @@ T7650Messages::TUnfinishedEntry T7650Messages::SettledWriteOf(qint32 id, qint32 
 
 void T7650Messages::ForgetWriteInDoubt(qint32 id)
 {
-    WritesSettled.removeIf([id](const TUnfinishedEntry &write) { return write.Id == id; });
-    if (WritesInDoubt.removeIf([id](const TUnfinishedEntry &write) { return write.Id == id; }) > 0)
+    const qsizetype settled = WritesSettled.removeIf([id](const TUnfinishedEntry &write) { return write.Id == id; });
+    if (WritesInDoubt.removeIf([id](const TUnfinishedEntry &write) { return write.Id == id; }) + settled > 0)
         KeepStepsInDoubt();
+}
+
+bool T7650Messages::IsSendFound(qint32 id) const
+{
+    const TMessageData *entry = FindEntry(id);
+    if (!entry)
+        return false;
+    // The id may have come round to another message since.
+    const TBasicMessage &m = entry->Message;
+    return std::any_of(WritesSettled.cbegin(), WritesSettled.cend(), [&](const TUnfinishedEntry &write) {
+        return write.Id == id && write.Description == m.Description && write.Details == m.Details
+               && (m.Body.isEmpty() || write.Body == m.Body);
+    });
 }
 
 void T7650Messages::ReadFoldersInDoubt()

@@ -16,7 +16,9 @@
 //   "C", the parent's id, the name (hex of its UCS-2 form), the parent's
 //     children before (parted by ","): a folder create;
 //   "W", then the line of a write record as "Messages/Unfinished.dat" keeps
-//     it: a short message whose last answer was lost.
+//     it: a short message whose last answer was lost;
+//   "S", then such a line: a send a connection found done, asked about
+//     when Send is pressed on the same message again.
 
 #include "services/messages/n7650msg.h"
 
@@ -26,6 +28,8 @@
 #include "link/store/PhoneDataFolder.h"
 #include "link/store/UnfinishedLists.h"
 
+#include <algorithm>
+
 namespace {
 
 const QString InDoubtFileName = QStringLiteral("InDoubt.dat");
@@ -33,6 +37,7 @@ const QByteArray InDoubtFolderMark = QByteArrayLiteral("F");
 const QByteArray InDoubtMoveMark = QByteArrayLiteral("M");
 const QByteArray InDoubtWriteMark = QByteArrayLiteral("W");
 const QByteArray InDoubtCreateMark = QByteArrayLiteral("C");
+const QByteArray InDoubtSentMark = QByteArrayLiteral("S");
 // More than any run of cuts could leave; a longer file is not ours.
 constexpr qint64 InDoubtFileLimit = 256 * 1024;
 constexpr qsizetype MoveFields = 6;
@@ -81,7 +86,7 @@ bool T7650Messages::KeepStepsInDoubt() const
         return false;
     QByteArray text;
     if (!FoldersInDoubt.isEmpty() || !MovesInDoubt.isEmpty() || !WritesInDoubt.isEmpty()
-        || !FolderCreatesInDoubt.isEmpty()) {
+        || !FolderCreatesInDoubt.isEmpty() || !WritesSettled.isEmpty()) {
         // The owner names the folder as it stands: made first when missing.
         CreateFolderPath(folder);
         text = UnfinishedListOwnerLine(UnfinishedOwner()) + "\r\n";
@@ -96,6 +101,8 @@ bool T7650Messages::KeepStepsInDoubt() const
                     + '\t' + InDoubtIdsText(create.ParentChildren) + "\r\n";
         for (const TUnfinishedEntry &write : WritesInDoubt)
             text += InDoubtWriteMark + '\t' + WriteRecordLine(write) + "\r\n";
+        for (const TUnfinishedEntry &write : WritesSettled)
+            text += InDoubtSentMark + '\t' + WriteRecordLine(write) + "\r\n";
     }
     QString reason;
     const bool kept = Zandrel::KeepCacheList(folder + InDoubtFileName, text, &reason);
@@ -110,6 +117,7 @@ void T7650Messages::LoadStepsInDoubt()
     MovesInDoubt.clear();
     WritesInDoubt.clear();
     FolderCreatesInDoubt.clear();
+    WritesSettled.clear();
     const QString folder = MessagesDir();
     if (folder.isEmpty())
         return;
@@ -164,6 +172,12 @@ void T7650Messages::LoadStepsInDoubt()
             read = ReadWriteRecordLine(rest, write) && write.Id != 0;
             if (read)
                 WritesInDoubt.append(write);
+        } else if (mark == InDoubtSentMark) {
+            TUnfinishedEntry write;
+            read = ReadWriteRecordLine(rest, write) && write.Id != 0;
+            if (read && !std::any_of(WritesSettled.cbegin(), WritesSettled.cend(),
+                                     [&write](const TUnfinishedEntry &w) { return w.Id == write.Id; }))
+                WritesSettled.append(write);
         }
         skipped += read ? 0 : 1;
     }

@@ -557,13 +557,19 @@ public:
     TUnfinishedEntry WriteInDoubtOf(qint32 folderId, const QString &description, const QString &details,
                                     const QString &body, const QStringList &numbers) const;
     // The write of the message `id` a connection found sent, with these
-    // folder, texts, body and recipients; Id 0 when there is none. Kept for
-    // this run only, for the editor that wrote it (it knows the id): its
-    // next press is told rather than sending again. Any other message of
-    // the same words is a message of its own.
+    // folder, texts, body and recipients; Id 0 when there is none. Kept
+    // (on disk too) while the tree lists the message, for the editor that
+    // wrote it and the list's Send (they know the id): their next press is
+    // told or asked rather than sending again. Any other message of the
+    // same words is a message of its own.
     TUnfinishedEntry SettledWriteOf(qint32 id, qint32 folderId, const QString &description, const QString &details,
                                     const QString &body, const QStringList &numbers) const;
-    // Once the phone told where the message is (or that it has none).
+    // Whether a connection found the listed message `id` sent (or taken
+    // for sending) after its send lost its answer: Send pressed on it again
+    // asks the user first.
+    bool IsSendFound(qint32 id) const;
+    // Once the phone told where the message is (or that it has none), or
+    // the user chose to send it again.
     void ForgetWriteInDoubt(qint32 id);
     // Sends the short message `id` the phone holds: a send of it whose
     // answer was lost is looked at first, and the send is noted on disk
@@ -700,7 +706,7 @@ private:
     int ListOriginalOfMove(const TMoveInDoubt &move);
     QList<qint32> FoldersInDoubt;
     QList<TUnfinishedEntry> WritesInDoubt;
-    // The writes a connection found sent (SettledWriteOf), not kept on disk.
+    // The writes a connection found sent (SettledWriteOf, IsSendFound).
     QList<TUnfinishedEntry> WritesSettled;
     // A folder create whose answer the link lost: the folder of that name
     // the parent lists beside the children it held before is the one the

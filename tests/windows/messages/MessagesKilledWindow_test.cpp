@@ -11,6 +11,7 @@
 #include "MessagesFolderSimRig.h"
 
 #include "platform/ProgramDir.h"
+#include "shell/ShellHost.h"
 #include "support/TestText.h"
 #include "windows/messages/MessageListModel.h"
 #include "windows/messages/MessageListView.h"
@@ -332,6 +333,51 @@ TEST_P(MessagesKilledMoveWindowTest, TheMoveGivenAgainCountsTrueAndLeavesEachMes
     EXPECT_TRUE(ListedMovedIn(window, msgInboxId).isEmpty());
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(ListedMovedIn(window, kFoldersEmpty).size(), kKilledSmsCount);
+}
+
+// Send pressed on an Outbox row, and the program killed as the phone takes
+// the send and sends the message. Started again, the program is told at the
+// connection that the message was found sent; the same row's Send pressed
+// again asks first, with No as its default, and sends only on Yes.
+TEST_F(MessagesKilledWindowTest, ASendFoundDoneAfterAKillAsksBeforeTheSameMessageGoesAgain)
+{
+    ASSERT_NO_FATAL_FAILURE(
+        RunKilled(TKilledWindowCommand::SendFromOutbox, AgentRequest::SendMessageEntry, 1, true, true));
+    TMessagesForm *window = Restart();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return !boxes.isEmpty(); }, 5000));
+    EXPECT_EQ(boxes, QStringList{S("1 message(s) that a lost connection cut off while they were written were found "
+                                   "whole on the phone and kept.\n\"Sent\" folder: 1")});
+    const QList<quint32> onPhone = OnPhoneWithText(kKilledWaitingText);
+    ASSERT_EQ(onPhone.size(), 1);
+    EXPECT_EQ(PhoneParentOf(onPhone.first()), quint32(msgSentId));
+
+    // The row as the list still shows it.
+    window = ShowNode(window->FindFolderNode(msgOutboxId));
+    ASSERT_NE(window, nullptr);
+    ASSERT_NO_FATAL_FAILURE(Select(*window, {kKilledWaitingSms}));
+    const QScopedValueRollback noQuestion(PromptBillableEvents, false);
+    boxes.clear();
+    sim->ClearRequests();
+    boxAnswer = QMessageBox::No;
+    window->Action("SendButton")->trigger();
+    EXPECT_EQ(boxes, QStringList{S("This message may already have been sent: an earlier send of it was cut off, and "
+                                   "the phone was then found to have sent it. Send it again?")});
+    ASSERT_FALSE(boxButtons.isEmpty());
+    EXPECT_NE(boxButtons.last() & SafeDefaultButton, 0);
+    EXPECT_EQ(RequestsOf(AgentRequest::SendMessageEntry), 0);
+
+    // Asked again, and the user means it: the message goes.
+    boxes.clear();
+    boxAnswer = QMessageBox::Yes;
+    window = ShowNode(window->FindFolderNode(msgOutboxId));
+    ASSERT_NE(window, nullptr);
+    ASSERT_NO_FATAL_FAILURE(Select(*window, {kKilledWaitingSms}));
+    window->Action("SendButton")->trigger();
+    ASSERT_FALSE(boxes.isEmpty());
+    EXPECT_EQ(boxes.first(), S("This message may already have been sent: an earlier send of it was cut off, and the "
+                               "phone was then found to have sent it. Send it again?"));
+    EXPECT_EQ(RequestsOf(AgentRequest::SendMessageEntry), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Requests, MessagesKilledMoveWindowTest,
