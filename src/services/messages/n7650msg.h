@@ -547,7 +547,12 @@ public:
     // restart, even after the program was killed, settles them too; this
     // reads them back. A list not written for this phone is not taken; one
     // of this phone kept in another folder (a copy, a folder put back) is.
+    // Another phone's list found here is set aside for that phone, whose
+    // load takes it from any phone's folder (and the user is told).
     void LoadStepsInDoubt();
+    // What the last load found of another phone's steps, for the user;
+    // empty when nothing. Taking it clears it.
+    QString TakeStepsNotice();
     bool IsMoveInDoubt(qint32 id) const;
     // Once the tree is saved: the moves it shows finished are forgotten
     // (until then a restart on the cache saved before them settles them).
@@ -730,8 +735,17 @@ private:
     int FindNewestChild(qint32 parentId, const std::function<bool(qint32)> &skip,
                         const std::function<int(qint32, const TMessageData &)> &matches, qint32 &found);
     // Writes the steps in doubt (removes the file when there are none);
-    // false when the cache folder did not take it.
+    // false when the cache folder did not take it, or while it holds
+    // another phone's list that could not be set aside.
     bool KeepStepsInDoubt() const;
+    // Takes the steps of a kept list's lines (the first is its owner line)
+    // beside those noted already.
+    void TakeStepsInDoubtLines(const QList<QByteArray> &lines);
+    // A list of another phone's steps, found in this phone's folder: set
+    // aside for that phone; false when it names no other phone.
+    bool SetAsideStepsOfOtherPhone(const QList<QByteArray> &lines);
+    bool OtherPhoneStepsHeld = false;
+    QStringList StepsNotices;
     void SettleMovesInDoubt();
     void SettleWritesInDoubt();
     // A write record as a line of the kept lists, and back.
