@@ -188,6 +188,9 @@ public:
     void Clear();
     void ReindexEntries();
     const std::vector<std::unique_ptr<TMessageData>> &RemovedEntries() const { return Removed; }
+    // Whether `entry` is one of the tree's entries; told by its address
+    // alone, so a pointer to an entry the tree freed may be asked.
+    bool HoldsEntry(const TMessageData *entry) const;
     void ClearRemovedEntries() { Removed.clear(); }
 
     int GetFolderKind(const TMessageData &entry) const;
