@@ -2506,6 +2506,14 @@ Es wurde nichts gedruckt; der Bericht lässt sich weiterhin als Datei speichern.
         <source>folders hold each other (entry %1)</source>
         <translation>Ordner enthalten einander (Eintrag %1)</translation>
     </message>
+    <message>
+        <source>This phone&apos;s folder held steps in doubt of the messages of another phone (IMEI %1). They were kept for that phone and are settled when it connects.</source>
+        <translation>Der Ordner dieses Telefons enthielt ungeklärte Schritte der Nachrichten eines anderen Telefons (IMEI %1). Sie wurden für jenes Telefon aufbewahrt und werden geklärt, sobald es sich verbindet.</translation>
+    </message>
+    <message>
+        <source>This phone&apos;s folder holds steps in doubt of the messages of another phone (IMEI %1), and they could not be set aside for it. They are kept as they are; until they can be, moves, sends and deletes for good of this phone&apos;s messages are refused.</source>
+        <translation>Der Ordner dieses Telefons enthält ungeklärte Schritte der Nachrichten eines anderen Telefons (IMEI %1), die sich nicht für jenes Telefon beiseitelegen ließen. Sie bleiben unverändert erhalten; bis das gelingt, werden Verschieben, Senden und endgültiges Löschen von Nachrichten dieses Telefons abgelehnt.</translation>
+    </message>
 </context>
 <context>
     <name>T7650Phonebook</name>
@@ -9024,6 +9032,10 @@ Die Ordner „Postausgang“ und „Gesendet“ werden bei der nächsten Verbind
     <message>
         <source>Kestar sms backup file (*.qsb)|*.qsb</source>
         <translation>Kestar-SMS-Sicherungsdatei (*.qsb)|*.qsb</translation>
+    </message>
+    <message>
+        <source>This message may already have been sent: an earlier send of it was cut off, and the phone was then found to have sent it. Send it again?</source>
+        <translation>Diese Nachricht wurde möglicherweise bereits gesendet: Ein früheres Senden wurde unterbrochen, und danach zeigte sich, dass das Telefon sie gesendet hatte. Erneut senden?</translation>
     </message>
 </context>
 <context>

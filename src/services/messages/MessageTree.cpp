@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <exception>
 
 namespace {
@@ -41,6 +42,11 @@ int T7650Messages::IndexOfEntry(const TMessageData *entry) const
         }
     }
     return -1;
+}
+
+bool T7650Messages::HoldsEntry(const TMessageData *entry) const
+{
+    return entry && std::any_of(Entries.cbegin(), Entries.cend(), [entry](const auto &e) { return e.get() == entry; });
 }
 
 void T7650Messages::ReindexEntries()

@@ -59,6 +59,9 @@ bool IsPhoneCopyOf(const TBasicMessage &copy, const TBasicMessage &original)
 
 // The finished moves kept until the tree is saved with them.
 constexpr qsizetype FinishedMovesKept = 200;
+// The sends a connection found done, kept for the next press of Send on the
+// same message; the oldest go past this many.
+constexpr qsizetype SendsFoundKept = 50;
 
 } // namespace
 
@@ -72,6 +75,10 @@ void T7650Messages::ReadAgainAtConnection(qint32 folderId)
 
 void T7650Messages::SettleStepsInDoubt()
 {
+    // A send found done is asked about only while the tree lists its
+    // message.
+    if (WritesSettled.removeIf([this](const TUnfinishedEntry &write) { return FindEntry(write.Id) == nullptr; }) > 0)
+        KeepStepsInDoubt();
     // The moves first: a folder read lists the copy, which must not hide it
     // among what the target held before.
     SettleMovesInDoubt();
@@ -171,8 +178,20 @@ void T7650Messages::SettleMovesInDoubt()
     QList<TMoveInDoubt> left;
     bool changed = false;
     for (TMoveInDoubt move : std::as_const(MovesInDoubt)) {
-        // An entry the tree no longer holds is moved by nobody.
         TMessageData *entry = FindEntry(move.Id);
+        if (!entry && move.TargetId != move.SourceId) {
+            // The tree was kept before it listed the message (a program
+            // ended before it kept its read): the phone's entry, while it
+            // stands in its folder, is the one the copy is looked for of,
+            // and listed, the move asked again takes that copy.
+            const int listed = LinkAlive() ? ListOriginalOfMove(move) : -1;
+            if (listed < 0) {
+                left.append(move);
+                continue;
+            }
+            entry = FindEntry(move.Id);
+        }
+        // An entry the tree no longer holds is moved by nobody.
         // A delete (a move into the entry's own folder): the tree lets the
         // entry go once the phone no longer holds it there.
         if (move.TargetId == move.SourceId) {
@@ -236,7 +255,13 @@ void T7650Messages::SettleWritesInDoubt()
             // later message of the same words is another message.
             if (found == TWrittenMessage::Sent || found == TWrittenMessage::Sending) {
                 ++sent[folderId];
+                // Kept, on disk too: a second press of Send on the same
+                // message asks first (a restart may still list it where it
+                // waited).
+                WritesSettled.removeIf([&write](const TUnfinishedEntry &w) { return w.Id == write.Id; });
                 WritesSettled.append(write);
+                if (WritesSettled.size() > SendsFoundKept)
+                    WritesSettled.remove(0, WritesSettled.size() - SendsFoundKept);
             } else {
                 // Waiting where it was written, or not read: a write of the
                 // same message again takes it rather than making a twin
@@ -258,6 +283,28 @@ void T7650Messages::SettleWritesInDoubt()
         KeptWhole[it.key()] += it.value();
     if (!sent.isEmpty() && OnUnsettled)
         OnUnsettled();
+}
+
+int T7650Messages::ListOriginalOfMove(const TMoveInDoubt &move)
+{
+    const int gone = OriginalGone(move.Id, move.SourceId);
+    if (gone != 0)
+        return gone < 0 ? -1 : 0;
+    auto record = std::make_unique<TMessageData>();
+    const int status = ReadEntryLocked(move.Id, record);
+    if (status == msgNoReply || ReplyMissed || !LinkAlive())
+        return -1;
+    if (status != msgStatusOk || !record || record->Message.Id != move.Id)
+        return 0;
+    TMessageData *stored = GetEntry(AddOrUpdateEntry(std::move(record), true));
+    if (!stored)
+        return 0;
+    stored->FolderKind = quint8(GetFolderKind(*stored));
+    if (TMessageData *folder = FindEntry(move.SourceId)) {
+        folder->Children.AddUnique(move.Id);
+        folder->ChildCount = quint16(folder->Children.Count());
+    }
+    return 1;
 }
 
 bool T7650Messages::IsMoveInDoubt(qint32 id) const
@@ -354,9 +401,22 @@ T7650Messages::TUnfinishedEntry T7650Messages::SettledWriteOf(qint32 id, qint32 
 
 void T7650Messages::ForgetWriteInDoubt(qint32 id)
 {
-    WritesSettled.removeIf([id](const TUnfinishedEntry &write) { return write.Id == id; });
-    if (WritesInDoubt.removeIf([id](const TUnfinishedEntry &write) { return write.Id == id; }) > 0)
+    const qsizetype settled = WritesSettled.removeIf([id](const TUnfinishedEntry &write) { return write.Id == id; });
+    if (WritesInDoubt.removeIf([id](const TUnfinishedEntry &write) { return write.Id == id; }) + settled > 0)
         KeepStepsInDoubt();
+}
+
+bool T7650Messages::IsSendFound(qint32 id) const
+{
+    const TMessageData *entry = FindEntry(id);
+    if (!entry)
+        return false;
+    // The id may have come round to another message since.
+    const TBasicMessage &m = entry->Message;
+    return std::any_of(WritesSettled.cbegin(), WritesSettled.cend(), [&](const TUnfinishedEntry &write) {
+        return write.Id == id && write.Description == m.Description && write.Details == m.Details
+               && (m.Body.isEmpty() || write.Body == m.Body);
+    });
 }
 
 void T7650Messages::ReadFoldersInDoubt()
@@ -448,9 +508,15 @@ bool T7650Messages::NoteMove(const TMessageData &entry, qint32 targetId, qint32 
 
 void T7650Messages::ForgetMovesTheTreeTook()
 {
-    // A finished move's entry carries the copy's id: the tree saved with
-    // it no longer lists the original.
-    if (MovesInDoubt.removeIf([this](const TMoveInDoubt &move) { return FindEntry(move.Id) == nullptr; }) > 0)
+    // A finished move's entry carries the copy's id (a delete's is gone):
+    // the tree saved with it no longer lists the original. A tree that
+    // never listed the message (kept before it was read) finishes nothing:
+    // that move waits for the connection.
+    if (MovesInDoubt.removeIf([this](const TMoveInDoubt &move) {
+            return FindEntry(move.Id) == nullptr
+                   && (move.TargetId == move.SourceId || (move.CopyId != 0 && FindEntry(move.CopyId) != nullptr));
+        })
+        > 0)
         KeepStepsInDoubt();
 }
 

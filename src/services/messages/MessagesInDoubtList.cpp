@@ -7,8 +7,10 @@
 //
 // The list starts with the owner line of the lists of half-made work
 // (link/store/UnfinishedLists.h); a list not written for this phone is not
-// taken, one of this phone kept in another folder is. Then one line each, fields parted by TAB, ended by
-// CR LF:
+// taken, one of this phone kept in another folder is. One of another phone
+// found here is set aside for that phone as "Messages/InDoubt-<IMEI>.dat",
+// and taken by it at its next load. Then one line each, fields parted by
+// TAB, ended by CR LF:
 //   "F", folder id: a folder to read again;
 //   "M", entry id, its folder's id, the target's id, the copy's id (0 when
 //     unknown), the target's children before the copy (parted by ","):
@@ -16,7 +18,9 @@
 //   "C", the parent's id, the name (hex of its UCS-2 form), the parent's
 //     children before (parted by ","): a folder create;
 //   "W", then the line of a write record as "Messages/Unfinished.dat" keeps
-//     it: a short message whose last answer was lost.
+//     it: a short message whose last answer was lost;
+//   "S", then such a line: a send a connection found done, asked about
+//     when Send is pressed on the same message again.
 
 #include "services/messages/n7650msg.h"
 
@@ -26,13 +30,24 @@
 #include "link/store/PhoneDataFolder.h"
 #include "link/store/UnfinishedLists.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+
 namespace {
 
 const QString InDoubtFileName = QStringLiteral("InDoubt.dat");
+// "InDoubt-<IMEI>.dat" (then "-2", "-3" ...): another phone's list found in
+// this phone's folder, waiting for that phone.
+const QString SetAsidePrefix = QStringLiteral("InDoubt-");
 const QByteArray InDoubtFolderMark = QByteArrayLiteral("F");
 const QByteArray InDoubtMoveMark = QByteArrayLiteral("M");
 const QByteArray InDoubtWriteMark = QByteArrayLiteral("W");
 const QByteArray InDoubtCreateMark = QByteArrayLiteral("C");
+const QByteArray InDoubtSentMark = QByteArrayLiteral("S");
 // More than any run of cuts could leave; a longer file is not ours.
 constexpr qint64 InDoubtFileLimit = 256 * 1024;
 constexpr qsizetype MoveFields = 6;
@@ -72,6 +87,13 @@ bool IsSamePhoneList(const QByteArray &firstLine, const QByteArray &owner)
            && listed[0] == own[0] && listed[1] == own[1];
 }
 
+// The IMEI an owner line names; empty when it names none.
+QByteArray ListOwnerIMEI(const QByteArray &firstLine)
+{
+    const QList<QByteArray> fields = firstLine.split('\t');
+    return IsUnfinishedListOwnerLine(firstLine) && fields.size() > 2 ? fields[1] : QByteArray();
+}
+
 } // namespace
 
 bool T7650Messages::KeepStepsInDoubt() const
@@ -79,9 +101,13 @@ bool T7650Messages::KeepStepsInDoubt() const
     const QString folder = MessagesDir();
     if (folder.isEmpty())
         return false;
+    if (OtherPhoneStepsHeld) {
+        CallLogger.Log(QStringLiteral("The message steps in doubt were not kept: the file holds another phone's"));
+        return false;
+    }
     QByteArray text;
     if (!FoldersInDoubt.isEmpty() || !MovesInDoubt.isEmpty() || !WritesInDoubt.isEmpty()
-        || !FolderCreatesInDoubt.isEmpty()) {
+        || !FolderCreatesInDoubt.isEmpty() || !WritesSettled.isEmpty()) {
         // The owner names the folder as it stands: made first when missing.
         CreateFolderPath(folder);
         text = UnfinishedListOwnerLine(UnfinishedOwner()) + "\r\n";
@@ -96,6 +122,8 @@ bool T7650Messages::KeepStepsInDoubt() const
                     + '\t' + InDoubtIdsText(create.ParentChildren) + "\r\n";
         for (const TUnfinishedEntry &write : WritesInDoubt)
             text += InDoubtWriteMark + '\t' + WriteRecordLine(write) + "\r\n";
+        for (const TUnfinishedEntry &write : WritesSettled)
+            text += InDoubtSentMark + '\t' + WriteRecordLine(write) + "\r\n";
     }
     QString reason;
     const bool kept = Zandrel::KeepCacheList(folder + InDoubtFileName, text, &reason);
@@ -110,19 +138,57 @@ void T7650Messages::LoadStepsInDoubt()
     MovesInDoubt.clear();
     WritesInDoubt.clear();
     FolderCreatesInDoubt.clear();
+    WritesSettled.clear();
+    OtherPhoneStepsHeld = false;
     const QString folder = MessagesDir();
     if (folder.isEmpty())
         return;
-    QList<QByteArray> lines;
-    if (!ReadUnfinishedListLines(folder + InDoubtFileName, InDoubtFileLimit, lines))
-        return;
     const QByteArray owner = UnfinishedOwner();
-    if (lines.isEmpty() || !(IsOwnUnfinishedList(lines.first(), owner) || IsSamePhoneList(lines.first(), owner))) {
-        CallLogger.Log(QStringLiteral("The list of message steps in doubt was not kept for this phone: "
-                                      "it is not taken"));
-        return;
+    bool ownFolder = true;
+    QList<QByteArray> lines;
+    if (ReadUnfinishedListLines(folder + InDoubtFileName, InDoubtFileLimit, lines)) {
+        if (!lines.isEmpty() && (IsOwnUnfinishedList(lines.first(), owner) || IsSamePhoneList(lines.first(), owner))) {
+            ownFolder = IsOwnUnfinishedList(lines.first(), owner);
+            TakeStepsInDoubtLines(lines);
+        } else if (!SetAsideStepsOfOtherPhone(lines)) {
+            CallLogger.Log(QStringLiteral("The list of message steps in doubt was not kept for this phone: "
+                                          "it is not taken"));
+        }
     }
-    const bool ownFolder = IsOwnUnfinishedList(lines.first(), owner);
+    // What a phone's folder found of this phone's steps and set aside.
+    QStringList setAside;
+    const QByteArray imei = IMEIOf ? IMEIOf().toLatin1() : QByteArray();
+    if (IsValidIMEI(QString::fromLatin1(imei))) {
+        const QDir phones(QDir::cleanPath(folder + QStringLiteral("../..")));
+        const QString pattern = SetAsidePrefix + QString::fromLatin1(imei) + QStringLiteral("*.dat");
+        for (const QString &phoneFolder : phones.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            if (!IsValidIMEI(phoneFolder))
+                continue;
+            const QDir messages(phones.filePath(phoneFolder) + QStringLiteral("/Messages"));
+            for (const QString &name : messages.entryList({pattern}, QDir::Files)) {
+                if (!ReadUnfinishedListLines(messages.filePath(name), InDoubtFileLimit, lines) || lines.isEmpty()
+                    || ListOwnerIMEI(lines.first()) != imei)
+                    continue;
+                TakeStepsInDoubtLines(lines);
+                setAside << messages.filePath(name);
+            }
+        }
+    }
+    // Kept again under this folder's owner line, so that the next load
+    // takes it as this folder's own; what was set aside goes only once it
+    // is kept here.
+    if (!ownFolder || !setAside.isEmpty()) {
+        if (!ownFolder)
+            CallLogger.Log(QStringLiteral("The message steps in doubt of this phone kept in another folder are taken"));
+        if (KeepStepsInDoubt()) {
+            for (const QString &file : std::as_const(setAside))
+                QFile::remove(file);
+        }
+    }
+}
+
+void T7650Messages::TakeStepsInDoubtLines(const QList<QByteArray> &lines)
+{
     int skipped = 0;
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const QByteArray &line = lines.at(i);
@@ -147,7 +213,8 @@ void T7650Messages::LoadStepsInDoubt()
                 move.CopyId = fields[4].toInt(&ids[3]);
                 read = ids[0] && ids[1] && ids[2] && ids[3] && ReadInDoubtIds(fields[5], move.TargetChildren);
             }
-            if (read)
+            if (read && !std::any_of(MovesInDoubt.cbegin(), MovesInDoubt.cend(),
+                                     [&move](const TMoveInDoubt &m) { return m.Id == move.Id; }))
                 MovesInDoubt.append(move);
         } else if (mark == InDoubtCreateMark) {
             const QList<QByteArray> fields = line.split('\t');
@@ -157,23 +224,67 @@ void T7650Messages::LoadStepsInDoubt()
                 create.Name = HexToWideStr(fields[2]);
                 read = read && !create.Name.isEmpty() && ReadInDoubtIds(fields[3], create.ParentChildren);
             }
-            if (read)
+            if (read && !IsFolderCreateInDoubt(create.ParentId, create.Name))
                 FolderCreatesInDoubt.append(create);
         } else if (mark == InDoubtWriteMark) {
             TUnfinishedEntry write;
             read = ReadWriteRecordLine(rest, write) && write.Id != 0;
-            if (read)
+            if (read && !std::any_of(WritesInDoubt.cbegin(), WritesInDoubt.cend(),
+                                     [&write](const TUnfinishedEntry &w) { return w.Id == write.Id; }))
                 WritesInDoubt.append(write);
+        } else if (mark == InDoubtSentMark) {
+            TUnfinishedEntry write;
+            read = ReadWriteRecordLine(rest, write) && write.Id != 0;
+            if (read && !std::any_of(WritesSettled.cbegin(), WritesSettled.cend(),
+                                     [&write](const TUnfinishedEntry &w) { return w.Id == write.Id; }))
+                WritesSettled.append(write);
         }
         skipped += read ? 0 : 1;
     }
     if (skipped > 0)
         CallLogger.Log(QStringLiteral("Lines of the message steps in doubt that did not read: ")
                        + QString::number(skipped));
-    // Kept again under this folder's owner line, so that the next load
-    // takes it as this folder's own.
-    if (!ownFolder) {
-        CallLogger.Log(QStringLiteral("The message steps in doubt of this phone kept in another folder are taken"));
-        KeepStepsInDoubt();
+}
+
+bool T7650Messages::SetAsideStepsOfOtherPhone(const QList<QByteArray> &lines)
+{
+    const QByteArray other = lines.isEmpty() ? QByteArray() : ListOwnerIMEI(lines.first());
+    const QByteArray own = IMEIOf ? IMEIOf().toLatin1() : QByteArray();
+    if (!IsValidIMEI(QString::fromLatin1(other)) || other == own)
+        return false;
+    // Another phone's steps are settled only on that phone: they wait here,
+    // under its IMEI, for its next connection, and this phone's own list
+    // takes the file's place.
+    const QString folder = MessagesDir();
+    const QString base = folder + SetAsidePrefix + QString::fromLatin1(other);
+    QString target = base + QStringLiteral(".dat");
+    for (int n = 2; QFileInfo::exists(target) || QFileInfo(target).isSymLink(); ++n)
+        target = base + QLatin1Char('-') + QString::number(n) + QStringLiteral(".dat");
+    if (QFile::rename(folder + InDoubtFileName, target)) {
+        CallLogger.Log(QStringLiteral("The message steps in doubt of another phone were set aside for it: ") + target);
+        StepsNotices << QCoreApplication::translate(
+                            "T7650Messages",
+                            "This phone's folder held steps in doubt of the messages of another phone (IMEI %1). "
+                            "They were kept for that phone and are settled when it connects.")
+                            .arg(QString::fromLatin1(other));
+        return true;
     }
+    // Never written over: nothing of this phone is noted until the file
+    // can be set aside, so the steps that must be noted first are refused.
+    OtherPhoneStepsHeld = true;
+    CallLogger.Log(QStringLiteral("The message steps in doubt of another phone could not be set aside: ") + target);
+    StepsNotices << QCoreApplication::translate(
+                        "T7650Messages",
+                        "This phone's folder holds steps in doubt of the messages of another phone (IMEI %1), and "
+                        "they could not be set aside for it. They are kept as they are; until they can be, moves, "
+                        "sends and deletes for good of this phone's messages are refused.")
+                        .arg(QString::fromLatin1(other));
+    return true;
+}
+
+QString T7650Messages::TakeStepsNotice()
+{
+    const QString notice = StepsNotices.join(QLatin1Char('\n'));
+    StepsNotices.clear();
+    return notice;
 }

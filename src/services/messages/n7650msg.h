@@ -188,6 +188,9 @@ public:
     void Clear();
     void ReindexEntries();
     const std::vector<std::unique_ptr<TMessageData>> &RemovedEntries() const { return Removed; }
+    // Whether `entry` is one of the tree's entries; told by its address
+    // alone, so a pointer to an entry the tree freed may be asked.
+    bool HoldsEntry(const TMessageData *entry) const;
     void ClearRemovedEntries() { Removed.clear(); }
 
     int GetFolderKind(const TMessageData &entry) const;
@@ -547,7 +550,12 @@ public:
     // restart, even after the program was killed, settles them too; this
     // reads them back. A list not written for this phone is not taken; one
     // of this phone kept in another folder (a copy, a folder put back) is.
+    // Another phone's list found here is set aside for that phone, whose
+    // load takes it from any phone's folder (and the user is told).
     void LoadStepsInDoubt();
+    // What the last load found of another phone's steps, for the user;
+    // empty when nothing. Taking it clears it.
+    QString TakeStepsNotice();
     bool IsMoveInDoubt(qint32 id) const;
     // Once the tree is saved: the moves it shows finished are forgotten
     // (until then a restart on the cache saved before them settles them).
@@ -557,13 +565,19 @@ public:
     TUnfinishedEntry WriteInDoubtOf(qint32 folderId, const QString &description, const QString &details,
                                     const QString &body, const QStringList &numbers) const;
     // The write of the message `id` a connection found sent, with these
-    // folder, texts, body and recipients; Id 0 when there is none. Kept for
-    // this run only, for the editor that wrote it (it knows the id): its
-    // next press is told rather than sending again. Any other message of
-    // the same words is a message of its own.
+    // folder, texts, body and recipients; Id 0 when there is none. Kept
+    // (on disk too) while the tree lists the message, for the editor that
+    // wrote it and the list's Send (they know the id): their next press is
+    // told or asked rather than sending again. Any other message of the
+    // same words is a message of its own.
     TUnfinishedEntry SettledWriteOf(qint32 id, qint32 folderId, const QString &description, const QString &details,
                                     const QString &body, const QStringList &numbers) const;
-    // Once the phone told where the message is (or that it has none).
+    // Whether a connection found the listed message `id` sent (or taken
+    // for sending) after its send lost its answer: Send pressed on it again
+    // asks the user first.
+    bool IsSendFound(qint32 id) const;
+    // Once the phone told where the message is (or that it has none), or
+    // the user chose to send it again.
     void ForgetWriteInDoubt(qint32 id);
     // Sends the short message `id` the phone holds: a send of it whose
     // answer was lost is looked at first, and the send is noted on disk
@@ -694,9 +708,13 @@ private:
     // Whether the phone no longer holds entry `id` in `sourceId`, while the
     // caller holds Busy: 1 gone, 0 still there, -1 no answer.
     int OriginalGone(qint32 id, qint32 sourceId);
+    // The original of a move in doubt that the tree does not list, read
+    // from the phone and listed in its folder while the caller holds Busy:
+    // 1 listed, 0 not on the phone there (or not read), -1 no answer.
+    int ListOriginalOfMove(const TMoveInDoubt &move);
     QList<qint32> FoldersInDoubt;
     QList<TUnfinishedEntry> WritesInDoubt;
-    // The writes a connection found sent (SettledWriteOf), not kept on disk.
+    // The writes a connection found sent (SettledWriteOf, IsSendFound).
     QList<TUnfinishedEntry> WritesSettled;
     // A folder create whose answer the link lost: the folder of that name
     // the parent lists beside the children it held before is the one the
@@ -720,8 +738,17 @@ private:
     int FindNewestChild(qint32 parentId, const std::function<bool(qint32)> &skip,
                         const std::function<int(qint32, const TMessageData &)> &matches, qint32 &found);
     // Writes the steps in doubt (removes the file when there are none);
-    // false when the cache folder did not take it.
+    // false when the cache folder did not take it, or while it holds
+    // another phone's list that could not be set aside.
     bool KeepStepsInDoubt() const;
+    // Takes the steps of a kept list's lines (the first is its owner line)
+    // beside those noted already.
+    void TakeStepsInDoubtLines(const QList<QByteArray> &lines);
+    // A list of another phone's steps, found in this phone's folder: set
+    // aside for that phone; false when it names no other phone.
+    bool SetAsideStepsOfOtherPhone(const QList<QByteArray> &lines);
+    bool OtherPhoneStepsHeld = false;
+    QStringList StepsNotices;
     void SettleMovesInDoubt();
     void SettleWritesInDoubt();
     // A write record as a line of the kept lists, and back.

@@ -139,7 +139,20 @@ void TMessageSendCommands::SendButtonClick()
         return;
     }
     const int folderKind = messages->GetFolderKind(*entry);
-    if ((folderKind == mfkOutbox || folderKind == mfkDrafts) && !AskBeforeSending(context_.Window()))
+    const bool sendable = folderKind == mfkOutbox || folderKind == mfkDrafts;
+    // A send of this very message lost its answer, and a connection since
+    // found it sent (the list may still show it waiting, after a restart):
+    // sent again only when the user says so.
+    if (sendable && messages->IsSendFound(id)) {
+        if (shell.ShowMessageBox(QMessageBox::Warning,
+                                 tr("This message may already have been sent: an earlier send of it was cut off, "
+                                    "and the phone was then found to have sent it. Send it again?"),
+                                 int(QMessageBox::Yes | QMessageBox::No) | SafeDefaultButton)
+            != QMessageBox::Yes)
+            return;
+        messages->ForgetWriteInDoubt(id);
+    }
+    if (sendable && !AskBeforeSending(context_.Window()))
         return;
     const QString failed = tr("Message sending failed! Try again after a time.");
     {

@@ -264,8 +264,15 @@ TMessageData *TMessageView::FocusedPart() const
     return current.isValid() ? parts_->EntryAt(current.row()) : nullptr;
 }
 
+bool TMessageView::ShownStillListed() const
+{
+    return !message_ || (messages_ && messages_->HoldsEntry(message_));
+}
+
 TMessageData *TMessageView::CurrentEntry() const
 {
+    if (!ShownStillListed())
+        return nullptr;
     if (ui->MsgItemsGrid->selectionModel()->hasSelection()) {
         if (TMessageData *focused = FocusedPart())
             return focused;
@@ -299,7 +306,7 @@ void TMessageView::changeEvent(QEvent *event)
     ui->retranslateUi(this);
     ContentTextToolBar->setAccessibleName(MessageViewTexts::tr("Content tools"));
     ui->PanelUnknown->setText(MessageViewTexts::tr(unknownCaption_));
-    if (!message_ || !listHasRows_)
+    if (!message_ || !listHasRows_ || !ShownStillListed())
         return;
     ShowHeaderLines(message_);
     if (ui->PagesGridText->currentWidget() == ui->InfoScroll)

@@ -91,7 +91,8 @@ public:
 
     // The reads of the parts the content bar and the parts list offer.
     TMessageReadCommands &ReadCommands() const { return commands_; }
-    TMessageData *ShownMessage() const { return message_; }
+    // The shown message, while the tree still holds it.
+    TMessageData *ShownMessage() const { return ShownStillListed() ? message_ : nullptr; }
     TMessagePartsModel &Parts() const { return *parts_; }
     QTreeView *PartsGrid() const;
     QList<TMessageData *> SelectedParts() const;
@@ -158,6 +159,10 @@ private:
     IPhone *phone_ = nullptr;
     T7650Messages *messages_ = nullptr;
     TMessageData *message_ = nullptr;
+    // Whether the tree still holds `message_` (a connection settling what a
+    // cut left may let it go, and its next read free it): nothing of a
+    // message the tree let go, nor of its parts, is read.
+    bool ShownStillListed() const;
     bool listHasRows_ = false;
     // What the unknown page says, as its source text.
     const char *unknownCaption_ = QT_TRANSLATE_NOOP("TMessagesForm", "Unknown format");

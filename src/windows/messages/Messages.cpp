@@ -431,7 +431,8 @@ void TMessagesForm::TellUnsettledMessages()
     if (!Messages || destroyed_)
         return;
     QStringList notices;
-    for (const QString &notice : {Messages->TakeKeptWholeNotice(), Messages->TakeUnsettledNotice()}) {
+    for (const QString &notice :
+         {Messages->TakeKeptWholeNotice(), Messages->TakeUnsettledNotice(), Messages->TakeStepsNotice()}) {
         if (!notice.isEmpty())
             notices << notice;
     }

@@ -661,6 +661,130 @@ TEST_F(MessagesMove, TheStepsInDoubtOfThisPhoneKeptInAnotherFolderAreTaken)
     }
 }
 
+// A move whose copy's answer went with the line, in a run whose tree was
+// kept before it listed the message (the program ended before it kept its
+// read): started again, the tree kept once more before the phone is back
+// still leaves the move to the connection, which lists the original, and
+// the move asked again takes the copy rather than making a second.
+TEST_F(MessagesMove, AMoveInDoubtOfAMessageTheKeptTreeNeverListedWaitsForTheConnection)
+{
+    Begin(OlderModel, MovePhone());
+    const QString tree = messages.MessagesDir() + QStringLiteral("Messages.dat");
+    ASSERT_TRUE(messages.SaveToDisk(tree));
+    ReadFolders({msgInboxId, kMoveWork});
+    const QString body = messages.FindEntry(kMoveInboxSms)->Message.Body;
+    sim->DropReplyAt(AgentRequest::CopyMessageEntry);
+    qint32 newId = 0;
+    ASSERT_EQ(messages.MoveEntryToFolder(kMoveInboxSms, kMoveWork, newId), TEntryMove::InDoubt);
+
+    T7650Messages here;
+    here.DataDir = cache.path();
+    ASSERT_TRUE(here.LoadFromDisk(tree));
+    here.LoadStepsInDoubt();
+    ASSERT_EQ(here.FindEntry(kMoveInboxSms), nullptr);
+    ASSERT_TRUE(here.SaveToDisk(tree));
+    here.ForgetMovesTheTreeTook();
+
+    T7650Messages later;
+    later.DataDir = cache.path();
+    ASSERT_TRUE(later.LoadFromDisk(tree));
+    later.LoadStepsInDoubt();
+    ASSERT_NO_FATAL_FAILURE(ReopenSession());
+    later.ModelNumber = OlderModel;
+    later.SetTransport(link.get());
+    later.SettleStepsInDoubt();
+    for (qint32 folder : {qint32(msgInboxId), kMoveWork}) {
+        bool cancelled = false;
+        ASSERT_TRUE(later.ReadFolder(folder, nullptr, cancelled)) << folder;
+    }
+    TMessageData *original = ListedIn(later, body);
+    ASSERT_NE(original, nullptr);
+    ASSERT_EQ(original->ParentId, msgInboxId);
+    EXPECT_EQ(later.MoveEntryToFolder(original->Message.Id, kMoveWork, newId), TEntryMove::Moved);
+    later.SetTransport(nullptr);
+    const qsizetype held = sim->WithPhone([&](PhoneDescription &p) {
+        return std::count_if(p.messages.entries.cbegin(), p.messages.entries.cend(),
+                             [&](const SimMessageEntry &e) { return e.body == body; });
+    });
+    EXPECT_EQ(held, 1);
+    EXPECT_EQ(Named(later, messages.FindEntry(kMoveInboxSms)->Message.Description).size(), 1);
+}
+
+// Another phone's list of steps in doubt found in this phone's folder (a
+// folder's files put in the wrong place): this phone sets it aside for that
+// phone and tells the user, its own steps take the file's place, and the
+// other phone takes the list at its next load, so that its move asked again
+// takes the copy the cut one left rather than copying twice.
+TEST_F(MessagesMove, AnotherPhonesStepsInDoubtFoundHereAreKeptForThatPhone)
+{
+    const QString imei = QStringLiteral("356789012345678");
+    const QString other = QStringLiteral("350000000000001");
+    QTemporaryDir phones;
+    const QString ownFolder = phones.filePath(imei);
+    const QString otherFolder = phones.filePath(other);
+    ASSERT_TRUE(QDir().mkpath(ownFolder));
+    ASSERT_TRUE(QDir().mkpath(otherFolder + QStringLiteral("/Messages")));
+    messages.IMEIOf = [imei] { return imei; };
+    Begin(OlderModel, MovePhone());
+    messages.DataDir = ownFolder;
+    ReadFolders({msgInboxId, kMoveWork});
+    const QString body = messages.FindEntry(kMoveInboxSms)->Message.Body;
+    sim->DropReplyAt(AgentRequest::CopyMessageEntry);
+    qint32 newId = 0;
+    ASSERT_EQ(messages.MoveEntryToFolder(kMoveInboxSms, kMoveWork, newId), TEntryMove::InDoubt);
+    const QString tree = messages.MessagesDir() + QStringLiteral("Messages.dat");
+    ASSERT_TRUE(messages.SaveToDisk(tree));
+    const QString misplaced = otherFolder + QStringLiteral("/Messages/InDoubt.dat");
+    ASSERT_TRUE(QFile::rename(messages.MessagesDir() + QStringLiteral("InDoubt.dat"), misplaced));
+
+    T7650Messages there;
+    there.DataDir = otherFolder;
+    there.IMEIOf = [other] { return other; };
+    there.LoadStepsInDoubt();
+    EXPECT_FALSE(there.IsFolderInDoubt(kMoveWork));
+    EXPECT_TRUE(there.TakeStepsNotice().contains(imei));
+    // That phone's own step in doubt is noted in the file's place.
+    there.ReadAgainAtConnection(msgSentId);
+    T7650Messages thereAgain;
+    thereAgain.DataDir = otherFolder;
+    thereAgain.IMEIOf = [other] { return other; };
+    thereAgain.LoadStepsInDoubt();
+    EXPECT_TRUE(thereAgain.IsFolderInDoubt(msgSentId));
+    EXPECT_FALSE(thereAgain.IsFolderInDoubt(kMoveWork));
+
+    // The phone whose steps they are, started again, takes them.
+    T7650Messages here;
+    here.DataDir = ownFolder;
+    here.IMEIOf = [imei] { return imei; };
+    ASSERT_TRUE(here.LoadFromDisk(tree));
+    here.LoadStepsInDoubt();
+    EXPECT_TRUE(here.IsMoveInDoubt(kMoveInboxSms));
+    EXPECT_TRUE(here.IsFolderInDoubt(kMoveWork));
+    EXPECT_TRUE(QDir(otherFolder + QStringLiteral("/Messages"))
+                    .entryList({QStringLiteral("InDoubt-*")}, QDir::Files)
+                    .isEmpty());
+    T7650Messages hereAgain;
+    hereAgain.DataDir = ownFolder;
+    hereAgain.IMEIOf = [imei] { return imei; };
+    ASSERT_TRUE(hereAgain.LoadFromDisk(tree));
+    hereAgain.LoadStepsInDoubt();
+    EXPECT_TRUE(hereAgain.IsMoveInDoubt(kMoveInboxSms));
+
+    ASSERT_NO_FATAL_FAILURE(ReopenSession());
+    here.ModelNumber = OlderModel;
+    here.SetTransport(link.get());
+    here.SettleStepsInDoubt();
+    TMessageData *original = ListedIn(here, body);
+    ASSERT_NE(original, nullptr);
+    EXPECT_EQ(here.MoveEntryToFolder(original->Message.Id, kMoveWork, newId), TEntryMove::Moved);
+    here.SetTransport(nullptr);
+    const qsizetype held = sim->WithPhone([&](PhoneDescription &p) {
+        return std::count_if(p.messages.entries.cbegin(), p.messages.entries.cend(),
+                             [&](const SimMessageEntry &e) { return e.body == body; });
+    });
+    EXPECT_EQ(held, 1);
+}
+
 // A delete for good whose answer went with the line after the phone carried
 // it out, settled at the next connection in the same run or by a program
 // started again on the cache saved before: the tree lets the message go, and

@@ -11,6 +11,7 @@
 #include "windows/messages/MessageDeleteCommands.h"
 #include "windows/messages/MessageListModel.h"
 #include "windows/messages/MessageMoveCommands.h"
+#include "windows/messages/MessageView.h"
 #include "windows/messages/MoveMsgUnit.h"
 
 #include <QAction>
@@ -385,4 +386,26 @@ TEST_F(MessagesDeleteWindowTest, ADeleteForGoodWhoseAnswerWasLostIsToldAndSettle
         EXPECT_FALSE(Listed(*window, id));
         EXPECT_EQ(PhoneMessages(*phone)->FindEntry(id), nullptr);
     }
+}
+
+// The connection that settles a delete for good whose answer was lost lets
+// the message go from the tree, maybe the very one the view shows, and the
+// read that follows frees it: the view's next look at its buttons (a phone
+// status update posted meanwhile) reads nothing of it.
+TEST_F(MessagesDeleteWindowTest, AShownMessageTheTreeLetGoIsReadNoMore)
+{
+    TMessagesForm *window = InboxList();
+    ASSERT_NE(window, nullptr);
+    T7650Messages &messages = *PhoneMessages(*phone);
+    Select(*window, {0x100102});
+    window->ShowFocusedMessage();
+    TMessageView *view = window->View();
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->ShownMessage(), messages.FindEntry(0x100102));
+
+    messages.DeleteEntryTree(messages.FindEntry(0x100102));
+    messages.ClearRemovedEntries();
+    EXPECT_EQ(view->ShownMessage(), nullptr);
+    view->UpdateContentButtons();
+    EXPECT_FALSE(view->Action("btnSaveContentItem")->isEnabled());
 }

@@ -32,7 +32,8 @@ protected:
             boxes << text;
             return int(boxAnswer);
         };
-        ShowMainWindow(true, false);
+        if (showMainWindowAtSetUp)
+            ShowMainWindow(true, false);
         optionsBefore = OptionsModel().SMS;
     }
 
@@ -82,6 +83,8 @@ protected:
         return sim->WithPhone([id](PhoneDescription &p) { return p.messages.Find(id) != nullptr; });
     }
 
+    // Cleared by a rig whose test shows the main window later itself.
+    bool showMainWindowAtSetUp = true;
     QStringList boxes;
     QMessageBox::StandardButton boxAnswer = QMessageBox::Yes;
     TSMSPage optionsBefore;
