@@ -16,6 +16,13 @@
 // - "<section>_filled_ms": from the click until the window's list holds
 //   every row, median of the iterations.
 //
+// "inbox_from_folders" is the Inbox reached as a user of the real window
+// mostly reaches it: the messaging node first, whose folder page the
+// messages window shows, then the Inbox, in that same window reused (its
+// list filled in the click's pass, not after a first frame).
+// ZANDREL_FIRSTOPEN_ONLY names the openings to measure (comma-separated)
+// when not all are wanted.
+//
 // BM_FirstOpenWithBridge opens them the same way with Qt's accessibility
 // bridge on and a client listening on the accessibility bus, as on a desktop
 // with a screen reader: the bridge builds an accessible object for what each
@@ -153,6 +160,8 @@ struct TSection
     std::string Name;
     std::function<TTreeNode *(const IPhone &)> Node;
     int Rows;
+    // The node the user comes from; the phone's own page when none.
+    std::function<TTreeNode *(const IPhone &)> From = nullptr;
 };
 
 const std::vector<TSection> &Sections()
@@ -160,6 +169,8 @@ const std::vector<TSection> &Sections()
     static const std::vector<TSection> sections = {
         {"contacts", [](const IPhone &phone) { return phone.Nodes().PhonebookNode; }, kContacts},
         {"inbox", [](const IPhone &phone) { return InboxNode(phone, phone.Nodes().MessagingNode); }, kInboxMessages},
+        {"inbox_from_folders", [](const IPhone &phone) { return InboxNode(phone, phone.Nodes().MessagingNode); },
+         kInboxMessages, [](const IPhone &phone) { return phone.Nodes().MessagingNode; }},
         {"calendar", [](const IPhone &phone) { return phone.Nodes().CalendarNode; }, kCalendarEntries},
         {"log", [](const IPhone &phone) { return phone.Nodes().LogNode; }, kLogEvents},
     };
@@ -264,9 +275,12 @@ void FirstOpen(benchmark::State &state, bool withBridge)
             return;
         }
     }
+    const QStringList only = qEnvironmentVariable("ZANDREL_FIRSTOPEN_ONLY").split(QLatin1Char(','), Qt::SkipEmptyParts);
     std::map<std::string, std::vector<double>> gaps, filled;
     for (auto _ : state) {
         for (const TSection &section : Sections()) {
+            if (!only.isEmpty() && !only.contains(QString::fromStdString(section.Name)))
+                continue;
             QString why;
             const auto times = OpenInNewProcess(display, home, section.Name, bridge ? &*bridge : nullptr, why);
             if (!times) {
@@ -345,8 +359,9 @@ void BM_FirstOpenInNewProcess(benchmark::State &state)
             state.SkipWithError("the accessibility bridge did not come on");
             break;
         }
-        // From the phone's own page, as a user comes to a section.
-        form.PhoneTree->FocusNode(phone->Nodes().PhoneNode);
+        // From the phone's own page, as a user comes to a section, or the
+        // page the opening names.
+        form.PhoneTree->FocusNode(section->From ? section->From(*phone) : phone->Nodes().PhoneNode);
         form.SectionSwitcher->ChangeNodeTimerTimer();
         quiet.start();
         while (quiet.elapsed() < kQuietMs)

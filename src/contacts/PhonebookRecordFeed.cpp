@@ -3,6 +3,7 @@
 #include "contacts/PhonebookRecordFeed.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QThread>
 
 #include <algorithm>
@@ -16,6 +17,9 @@ namespace {
 constexpr qsizetype RecordsPerBatch = 128;
 constexpr qint64 HighWater = 1 << 20;
 constexpr qint64 LowWater = 512 << 10;
+// How long the owner makes batches in one event-loop pass before it lets
+// the events that came meanwhile run; the rest comes in the next pass.
+constexpr qint64 OwnerPassMs = 10;
 
 } // namespace
 
@@ -158,16 +162,25 @@ void TRecordFeed::AskOwner()
         return;
     asked_ = true;
     QMetaObject::invokeMethod(
-        QCoreApplication::instance(), [feed = shared_from_this()] { feed->MakeBatches(); }, Qt::QueuedConnection);
+        QCoreApplication::instance(), [feed = shared_from_this()] { feed->MakeBatches(true); }, Qt::QueuedConnection);
 }
 
-void TRecordFeed::MakeBatches()
+void TRecordFeed::MakeBatches(bool onePass)
 {
-    for (;;) {
+    QElapsedTimer pass;
+    pass.start();
+    for (bool first = true;; first = false) {
         qsizetype from = 0;
         qsizetype to = 0;
         {
             const std::lock_guard lock(lock_);
+            // The rest comes in a pass of its own: one request waits in the
+            // queue for it, the reader's or this one.
+            if (onePass && !first && pass.elapsed() >= OwnerPassMs) {
+                if (waiting_ < HighWater)
+                    AskOwner();
+                return;
+            }
             asked_ = false;
             if (making_ || closed_ || stale_ || next_ >= count_ || waiting_ >= HighWater)
                 return;

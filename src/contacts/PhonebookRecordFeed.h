@@ -59,8 +59,12 @@ private:
     // The next batch of the text; empty at its end; false when the feed
     // stopped.
     bool TakeBatch(QByteArray &batch);
-    // Makes batches until enough wait (on the owner's thread).
-    void MakeBatches();
+    // Makes batches until enough wait (on the owner's thread). With
+    // `onePass` (asked through the owner's event queue) only for a short
+    // event-loop pass, and asks again for the rest: the owner's wait for the
+    // save keeps its event loop turning. A reader that makes the records
+    // itself waits for them anyway.
+    void MakeBatches(bool onePass = false);
     // Asks the owner for batches (lock held).
     void AskOwner();
     void MarkWantedAgain();

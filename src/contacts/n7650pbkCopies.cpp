@@ -7,6 +7,7 @@
 #include "contacts/CallerGroups.h"
 #include "contacts/FieldLabels.h"
 #include "contacts/PhoneNumber.h"
+#include "link/transport/Timers.h"
 
 #include <QHash>
 #include <QSet>
@@ -294,6 +295,18 @@ void T7650Phonebook::TContactCopies::Restore(TSymbianPhonebookEntry &ours)
         return;
     ours.MoveStorage(was->Storage);
     ours.PreviousStorage = was->PreviousStorage;
+}
+
+void T7650Phonebook::TContactCopies::Breathe()
+{
+    // A share of a pass, so that the pass the last step of the read ends
+    // stays short too.
+    constexpr qint64 BreathMs = 10;
+    if (SinceBreath.isValid() && SinceBreath.elapsed() < BreathMs)
+        return;
+    if (SinceBreath.isValid())
+        ProcessMessagesPass(0);
+    SinceBreath.start();
 }
 
 void T7650Phonebook::TContactCopies::TakeNew(TOtherCopy phone)

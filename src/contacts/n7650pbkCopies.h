@@ -13,6 +13,7 @@
 #include "contacts/PhonebookEntry.h"
 #include "link/copies/CopiesSync.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QSet>
 
@@ -107,6 +108,9 @@ public:
     void DropOurs(TSymbianPhonebookEntry &ours) override;
     bool KeepOursOnly(TSymbianPhonebookEntry &ours) override;
     void AfterWholeListing(const QSet<qint32> &) override;
+    // The end of a read over tens of thousands of contacts runs on the UI
+    // thread: every few milliseconds its events run, as in the read's waits.
+    void Breathe() override;
 
     void Unbind(TSymbianPhonebookEntry &ours) override;
     bool AskMakeAgain(const QStringList &names) override { return Book.AskMakeAgain(names); }
@@ -137,6 +141,9 @@ private:
         quint8 PreviousStorage;
     };
     QHash<const TSymbianPhonebookEntry *, TBefore> Before;
+
+    // Since the end of the read last let the events run.
+    QElapsedTimer SinceBreath;
 
     // The read's listing.
     quint8 Memory = 0;

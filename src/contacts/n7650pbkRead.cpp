@@ -151,6 +151,8 @@ qint32 T7650Phonebook::ReadAllContacts(quint8 memory, bool standAlone, bool smar
     qint32 result = copies.Result();
 
     speedDials.Restore(*this);
+    // The index goes over every contact: it starts a pass of its own.
+    copies.Breathe();
     RebuildNameIndex();
     ContactsReadInPart = 0;
     for (int i = 0; i < Count(); ++i) {

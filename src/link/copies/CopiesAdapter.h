@@ -127,6 +127,12 @@ public:
     // For a write: the other side's copy under our key, read now.
     virtual TLooked ReadOne(const TOurs &) { return {}; }
 
+    // The end of a read settles every copy held for a name and sweeps ours
+    // one by one; between two of them it comes here, so that a kind whose
+    // user interface waits on the same thread lets its events run now and
+    // then, as they run during the listing's waits. Nothing by default.
+    virtual void Breathe() {}
+
     // ---- outcomes
     // A read begins: our bound copy counts as gone until listed.
     virtual void Await(TOurs &) {}

@@ -322,6 +322,7 @@ void TCopiesSync<TOurs, TOther, TKey>::BindByName(bool whole)
             ++listedByName[copy.Name];
     }
     for (TNamedCopy &copy : named) {
+        adapter_.Breathe();
         // One on each side, or none is bound: never the first of several.
         const QList<TOurs *> candidates = unlisted.value(copy.Name);
         TOurs *ours = listedByName.value(copy.Name) == 1 && candidates.size() == 1 ? candidates.first() : nullptr;
@@ -343,6 +344,7 @@ void TCopiesSync<TOurs, TOther, TKey>::Sweep(bool whole)
         const auto key = keys_.constFind(ours);
         if (key == keys_.cend() || awaiting_.value(*key) != ours)
             continue;
+        adapter_.Breathe();
         awaiting_.remove(*key);
         TEntryCopies copies;
         copies.BoundToPhone = true;

@@ -139,10 +139,18 @@ void TMessageListModel::FillMessages(const T7650Messages *messages, int folderFi
                      .Seconds = qint64(std::floor(entry->Message.Date * 86400.0)),
                      .Date = entry->Message.Date,
                      .Size = entry->Message.Size,
-                     .Details = DetailsCollator().sortKey(entry->Message.Details)};
+                     .Details = entry->Message.Details,
+                     .DetailsKey = std::nullopt};
         rows_.push_back(std::move(row));
     }
     endResetModel();
+}
+
+const QCollatorSortKey &TMessageListModel::TListRow::DetailsSortKey() const
+{
+    if (!DetailsKey)
+        DetailsKey.emplace(DetailsCollator().sortKey(Details));
+    return *DetailsKey;
 }
 
 void TMessageListModel::Sort(int column, Qt::SortOrder order)
@@ -162,7 +170,9 @@ void TMessageListModel::Sort(int column, Qt::SortOrder order)
         };
         break;
     case ColumnDescription:
-        compare = [](const TListRow &a, const TListRow &b) { return a.Details.compare(b.Details); };
+        compare = [](const TListRow &a, const TListRow &b) {
+            return a.DetailsSortKey().compare(b.DetailsSortKey());
+        };
         break;
     case ColumnSize:
         compare = [](const TListRow &a, const TListRow &b) { return CompareIntegers(a.Size, b.Size); };
@@ -171,7 +181,7 @@ void TMessageListModel::Sort(int column, Qt::SortOrder order)
         compare = [](const TListRow &a, const TListRow &b) {
             if (a.Date != b.Date)
                 return a.Date < b.Date ? -1 : 1;
-            return a.Details.compare(b.Details);
+            return a.DetailsSortKey().compare(b.DetailsSortKey());
         };
         break;
     default:

@@ -78,7 +78,11 @@ private:
         qint64 Seconds = 0;
         double Date = 0;
         qint64 Size = 0;
-        QCollatorSortKey Details;
+        QString Details;
+        // Made when a sort first compares the details: most orders meet
+        // them only for a tie, and a fill of thousands of rows makes none.
+        mutable std::optional<QCollatorSortKey> DetailsKey;
+        const QCollatorSortKey &DetailsSortKey() const;
     };
 
     QString SecondLine(const TMessageData &entry) const;

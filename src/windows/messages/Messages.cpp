@@ -66,6 +66,8 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <utility>
+
 namespace {
 
 THTMLStatusBar *MakeMessagesStatusBar(QWidget *page, const char *name)
@@ -465,8 +467,21 @@ void TMessagesForm::SetSectionTarget(const TSectionTarget &target)
 
 void TMessagesForm::SectionUpdate(const TSectionTarget &)
 {
+    // A window reused for a big store lists the folder in the click's pass;
+    // the focused message below the list (its text and header panel laid
+    // out anew) comes in the pass after, as at the window's first showing.
+    focusedShowingWaits_ = view_ && Messages && Messages->GetCount() > DeferredFillEntries;
     UpdateForm();
     RealignPanels();
+    if (!std::exchange(focusedShowingWaits_, false) || !std::exchange(focusedShowingWaiting_, false))
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            ShowFocusedMessage();
+            UpdateActions();
+        },
+        Qt::QueuedConnection);
 }
 
 void TMessagesForm::SectionClosing()

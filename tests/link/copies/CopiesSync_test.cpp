@@ -414,6 +414,52 @@ TEST(CopiesSync, AReadBindsByNameOnlyTheOneEntryOfANameOnEachSideAndTellsIt)
     }
 }
 
+// A kind that counts the breaths the end of a read gives it, and what had
+// come in and gone by the last of them.
+class TBreathingAdapter : public TNamedAdapter
+{
+public:
+    TBreathingAdapter(std::vector<std::unique_ptr<TFakeEntry>> &ours, TFakeSide &side)
+        : TNamedAdapter(ours, side), held_(ours)
+    {
+    }
+
+    void Breathe() override
+    {
+        ++breaths;
+        heldAtLastBreath = held_.size();
+    }
+
+    int breaths = 0;
+    size_t heldAtLastBreath = 0;
+
+private:
+    const std::vector<std::unique_ptr<TFakeEntry>> &held_;
+};
+
+TEST(CopiesSync, TheEndOfAReadBreathesBetweenTheEntriesItTakesInByNameAndSweeps)
+{
+    // Ours: three bound to keys 1-3 that the other side no longer lists;
+    // there: four entries under new keys, each of a name of its own.
+    std::vector<std::unique_ptr<TFakeEntry>> ours;
+    for (int key = 1; key <= 3; ++key)
+        ours.push_back(Ours(key, QStringLiteral("Ours %1").arg(key), "a", "a", false));
+    TFakeSide side;
+    for (int key = 11; key <= 14; ++key)
+        side.Entries.insert(key, Theirs(key, QStringLiteral("Theirs %1").arg(key), "b"));
+    TBreathingAdapter adapter(ours, side);
+    TFakeSync sync(adapter);
+    const TCopiesReport &report = sync.Read();
+
+    EXPECT_EQ(report.Count(TCopyDone::New), 4);
+    EXPECT_EQ(report.Count(TCopyDone::Dropped), 3);
+    // One breath before each entry taken in and each of ours swept; the
+    // last comes before the last of ours goes.
+    EXPECT_EQ(adapter.breaths, 7);
+    EXPECT_EQ(adapter.heldAtLastBreath, size_t(5));
+    EXPECT_EQ(ours.size(), size_t(4));
+}
+
 // A write's plan for one entry of ours bound to key 1, agreed on "a".
 struct TOneWrite
 {

@@ -368,3 +368,29 @@ TEST_F(MessagesInMainWindowTest, TheMessageViewComesAfterTheFirstFrameShowingThe
         EXPECT_GT(view->mapTo(window, QPoint()).y(), list->mapTo(window, QPoint()).y() + list->height() - 1);
     }
 }
+
+// A big inbox reached from the messages' folder page reuses that window:
+// the click's pass lists every message with the first one focused, and the
+// message view below shows it in the pass after.
+TEST_F(MessagesInMainWindowTest, ABigInboxInTheReusedWindowShowsItsFocusedMessageInThePassAfterItsRows)
+{
+    const int count = TMessagesForm::DeferredFillEntries + 200;
+    Open(count);
+    TMessagesForm *folders = Select(phones.phone->Nodes().MessagingNode);
+    ASSERT_NE(folders, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return folders->MadeView() != nullptr; }));
+
+    const auto [window, list] = ClickInbox();
+    ASSERT_EQ(window, folders);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->model()->rowCount(), count);
+    ASSERT_NE(window->FocusedListMessage(), nullptr);
+    EXPECT_EQ(list->currentIndex().row(), 0);
+    TMessageView *view = window->MadeView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->ShownMessage(), nullptr);
+
+    ASSERT_TRUE(WaitFor([&] { return view->ShownMessage() != nullptr; }));
+    EXPECT_EQ(view->ShownMessage(), window->FocusedListMessage());
+    EXPECT_EQ(list->model()->rowCount(), count);
+}
