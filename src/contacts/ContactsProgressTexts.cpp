@@ -111,6 +111,16 @@ QString Joined(const QString &resultText, const QString &part)
     return resultText.isEmpty() ? part : resultText + QStringLiteral(".\n") + part;
 }
 
+// `resultText` with `sentence` (which takes the count for its %d) and the
+// names below it; `resultText` alone when no contact is named.
+QString WithNamedContacts(const QString &resultText, const char *sentence, const QStringList &names)
+{
+    if (names.isEmpty())
+        return resultText;
+    const QString part = FillProgressText(EntryTr(sentence), {QString::number(names.size())});
+    return Joined(resultText, part + QLatin1Char('\n') + NameLines(names));
+}
+
 } // namespace
 
 QString WithKeptBesideText(const QString &resultText, const QStringList &names)
@@ -134,37 +144,31 @@ QString WithKeptBesideText(const QString &resultText, const QStringList &names)
 
 QString WithNotMadeAgainText(const QString &resultText, const QStringList &names)
 {
-    if (names.isEmpty())
-        return resultText;
-    const QString part = FillProgressText(
-        EntryTr(QT_TRANSLATE_NOOP("TMainForm", "%d contact(s) you changed are no longer on the phone and were not "
-                                               "written. Read the phone's contacts to see them beside the phone's:")),
-        {QString::number(names.size())});
-    return Joined(resultText, part + QLatin1Char('\n') + NameLines(names));
+    return WithNamedContacts(
+        resultText,
+        QT_TRANSLATE_NOOP("TMainForm", "%d contact(s) you changed are no longer on the phone and were not "
+                                       "written. Read the phone's contacts to see them beside the phone's:"),
+        names);
 }
 
 QString WithDatesKeptHereText(const QString &resultText, const QStringList &names)
 {
-    if (names.isEmpty())
-        return resultText;
-    const QString part = FillProgressText(
-        EntryTr(QT_TRANSLATE_NOOP("TMainForm", "%d contact(s) have a birthday or anniversary without a year, which "
-                                               "the phone cannot store without one: it was not written to the phone "
-                                               "and is kept on the computer:")),
-        {QString::number(names.size())});
-    return Joined(resultText, part + QLatin1Char('\n') + NameLines(names));
+    return WithNamedContacts(
+        resultText,
+        QT_TRANSLATE_NOOP("TMainForm", "%d contact(s) have a birthday or anniversary without a year, which "
+                                       "the phone cannot store without one: it was not written to the phone "
+                                       "and is kept on the computer:"),
+        names);
 }
 
 QString WithBoundByNameText(const QString &resultText, const QStringList &names)
 {
-    if (names.isEmpty())
-        return resultText;
-    const QString part = FillProgressText(
-        EntryTr(QT_TRANSLATE_NOOP("TMainForm", "The phone numbered %d contact(s) anew and gave them new identities. "
-                                               "They were matched to the computer's by their names alone, as no "
-                                               "other contact has them; please check them:")),
-        {QString::number(names.size())});
-    return Joined(resultText, part + QLatin1Char('\n') + NameLines(names));
+    return WithNamedContacts(
+        resultText,
+        QT_TRANSLATE_NOOP("TMainForm", "The phone numbered %d contact(s) anew and gave them new identities. "
+                                       "They were matched to the computer's by their names alone, as no "
+                                       "other contact has them; please check them:"),
+        names);
 }
 
 const IEntryTexts &PhonebookEntryTexts()

@@ -34,9 +34,10 @@ using TKilledChildVariables = QList<std::pair<QString, QString>>;
 
 // Runs `childTest` (a disabled test of this program) in a child process that
 // the phone kills at the `occurrence`-th `request`; fails unless it was
-// killed there.
+// killed there within `waitMs`.
 inline void RunKilledChild(PhoneSim &sim, TAgentRequest request, int occurrence, bool carriedOut,
-                           const QString &childTest, const TKilledChildVariables &variables)
+                           const QString &childTest, const TKilledChildVariables &variables,
+                           int waitMs = 120000)
 {
     auto child = std::make_shared<std::atomic<qint64>>(0);
     auto killed = std::make_shared<std::atomic<bool>>(false);
@@ -69,7 +70,7 @@ inline void RunKilledChild(PhoneSim &sim, TAgentRequest request, int occurrence,
                   {QStringLiteral("--gtest_filter=") + childTest, QStringLiteral("--gtest_also_run_disabled_tests")});
     ASSERT_TRUE(program.waitForStarted(30000));
     child->store(program.processId());
-    ASSERT_TRUE(program.waitForFinished(120000));
+    ASSERT_TRUE(program.waitForFinished(waitMs));
     // The handler has returned before it is replaced.
     EXPECT_TRUE(sim.WaitForIdle(30000));
     sim.On(request, handler);

@@ -12,22 +12,18 @@
 
 #include "platform/ProgramDir.h"
 #include "shell/ShellHost.h"
+#include "support/KilledChild.h"
 #include "support/TestText.h"
 #include "windows/messages/MessageListModel.h"
 #include "windows/messages/MessageListView.h"
 #include "windows/messages/MoveMsgUnit.h"
 
-#include <QFileInfo>
 #include <QItemSelectionModel>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QScopedValueRollback>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
-#include <signal.h>
 
-#include <atomic>
 #include <memory>
 #include <tuple>
 
@@ -210,41 +206,15 @@ protected:
                    bool cacheKept)
     {
         sim = std::make_unique<PhoneSim>(KilledWindowPhone());
-        auto child = std::make_shared<std::atomic<qint64>>(0);
-        auto killed = std::make_shared<std::atomic<bool>>(false);
-        auto seen = std::make_shared<std::atomic<int>>(0);
-        const SimHandler handler = sim->Handler(request);
-        sim->On(request, [=](const SimRequest &rq, SimReply &rp) {
-            if (killed->load() || ++*seen != occurrence || child->load() <= 0) {
-                handler(rq, rp);
-                return;
-            }
-            if (carriedOut)
-                handler(rq, rp);
-            rp.NoReply();
-            killed->store(true);
-            ::kill(pid_t(child->load()), SIGKILL);
-        });
         ASSERT_NO_FATAL_FAILURE(StartSim());
-
-        QProcess program;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QString::fromLatin1(kKilledWindowCommand), QString::number(int(command)));
-        environment.insert(QString::fromLatin1(kKilledWindowHome), Zandrel::ProgramDir());
-        environment.insert(QString::fromLatin1(kKilledWindowCacheKept), cacheKept ? QStringLiteral("1") : QString());
-        program.setProcessEnvironment(environment);
-        program.setStandardOutputFile(QProcess::nullDevice());
-        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        program.start(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget(),
-                      {QStringLiteral("--gtest_filter=MessagesKilledWindowTest.DISABLED_ChildRunsTheCommand"),
-                       QStringLiteral("--gtest_also_run_disabled_tests")});
-        ASSERT_TRUE(program.waitForStarted(30000));
-        child->store(program.processId());
-        ASSERT_TRUE(program.waitForFinished(kArrivalMs + 60000));
-        EXPECT_TRUE(sim->WaitForIdle(30000));
-        sim->On(request, handler);
-        ASSERT_TRUE(killed->load()) << "the child ended before the request: " << program.exitCode();
-        EXPECT_EQ(program.exitStatus(), QProcess::CrashExit);
+        // The child finds the phone as the program does, by the program
+        // folder's port.
+        RunKilledChild(*sim, request, occurrence, carriedOut,
+                       QStringLiteral("MessagesKilledWindowTest.DISABLED_ChildRunsTheCommand"),
+                       {{QString::fromLatin1(kKilledWindowCommand), QString::number(int(command))},
+                        {QString::fromLatin1(kKilledWindowHome), Zandrel::ProgramDir()},
+                        {QString::fromLatin1(kKilledWindowCacheKept), cacheKept ? QStringLiteral("1") : QString()}},
+                       kArrivalMs + 60000);
         sim->Stop();
     }
 
