@@ -60,6 +60,9 @@ inline void RunKilledChild(PhoneSim &sim, TAgentRequest request, int occurrence,
     QProcess program;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QString::fromLatin1(KilledLineVariable), sim.SlavePath());
+    // A run split into shards must not split the child's one test away.
+    for (const char *shardVariable : {"GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_SHARD_STATUS_FILE"})
+        environment.remove(QString::fromLatin1(shardVariable));
     for (const auto &[name, value] : variables)
         environment.insert(name, value);
     program.setProcessEnvironment(environment);
