@@ -53,6 +53,15 @@ protected:
         });
     }
 
+    // How many messages on the phone hold `body`: a move done twice leaves two.
+    qsizetype CopiesOnPhone(const QString &body)
+    {
+        return sim->WithPhone([&](PhoneDescription &p) {
+            return std::count_if(p.messages.entries.cbegin(), p.messages.entries.cend(),
+                                 [&](const SimMessageEntry &e) { return e.body == body; });
+        });
+    }
+
     QList<qint32> ChildrenOnPhone(qint32 id)
     {
         return sim->WithPhone([&](PhoneDescription &p) {
@@ -653,11 +662,7 @@ TEST_F(MessagesMove, TheStepsInDoubtOfThisPhoneKeptInAnotherFolderAreTaken)
         EXPECT_EQ(there.MoveEntryToFolder(original->Message.Id, kMoveWork, newId), TEntryMove::Moved);
         there.SetTransport(nullptr);
         EXPECT_EQ(ChildrenOnPhone(kMoveWork).size(), 2); // the folder's own message and the moved one
-        const qsizetype held = sim->WithPhone([&](PhoneDescription &p) {
-            return std::count_if(p.messages.entries.cbegin(), p.messages.entries.cend(),
-                                 [&](const SimMessageEntry &e) { return e.body == body; });
-        });
-        EXPECT_EQ(held, 1);
+        EXPECT_EQ(CopiesOnPhone(body), 1);
     }
 }
 
@@ -702,11 +707,7 @@ TEST_F(MessagesMove, AMoveInDoubtOfAMessageTheKeptTreeNeverListedWaitsForTheConn
     ASSERT_EQ(original->ParentId, msgInboxId);
     EXPECT_EQ(later.MoveEntryToFolder(original->Message.Id, kMoveWork, newId), TEntryMove::Moved);
     later.SetTransport(nullptr);
-    const qsizetype held = sim->WithPhone([&](PhoneDescription &p) {
-        return std::count_if(p.messages.entries.cbegin(), p.messages.entries.cend(),
-                             [&](const SimMessageEntry &e) { return e.body == body; });
-    });
-    EXPECT_EQ(held, 1);
+    EXPECT_EQ(CopiesOnPhone(body), 1);
     EXPECT_EQ(Named(later, messages.FindEntry(kMoveInboxSms)->Message.Description).size(), 1);
 }
 
@@ -778,11 +779,7 @@ TEST_F(MessagesMove, AnotherPhonesStepsInDoubtFoundHereAreKeptForThatPhone)
     ASSERT_NE(original, nullptr);
     EXPECT_EQ(here.MoveEntryToFolder(original->Message.Id, kMoveWork, newId), TEntryMove::Moved);
     here.SetTransport(nullptr);
-    const qsizetype held = sim->WithPhone([&](PhoneDescription &p) {
-        return std::count_if(p.messages.entries.cbegin(), p.messages.entries.cend(),
-                             [&](const SimMessageEntry &e) { return e.body == body; });
-    });
-    EXPECT_EQ(held, 1);
+    EXPECT_EQ(CopiesOnPhone(body), 1);
 }
 
 // A delete for good whose answer went with the line after the phone carried
