@@ -418,32 +418,31 @@ void TMyPhonesForm::SaveSettings()
 bool TMyPhonesForm::event(QEvent *event)
 {
     if (const TWindowMessage *message = AsWindowMessage(event)) {
-        try {
-            switch (message->Msg) {
-            case WM_UPDATE_PHONE_STATUS:
-                FillPhonesGrid();
-                return true;
-            case WM_MAIN_FONT_CHANGED:
-                if (message->LParam.metaType() == QMetaType::fromType<QFont>())
-                    mainFont_ = message->LParam.value<QFont>();
-                else
-                    mainFont_ = host_.MainFont();
-                ApplyFont();
-                return true;
-            case WM_LANGUAGE_CHANGED:
-                ui_->retranslateUi(this);
-                model_->Retranslate();
-                SetProductLabels();
-                SetHTMLLabels();
-                UpdateStatusBar();
-                return true;
-            default:
-                return false;
-            }
-        } catch (...) {
-            LogFailure("message");
-            return true;
-        }
+        return HandleWindowMessage(
+            [&] {
+                switch (message->Msg) {
+                case WM_UPDATE_PHONE_STATUS:
+                    FillPhonesGrid();
+                    return true;
+                case WM_MAIN_FONT_CHANGED:
+                    if (message->LParam.metaType() == QMetaType::fromType<QFont>())
+                        mainFont_ = message->LParam.value<QFont>();
+                    else
+                        mainFont_ = host_.MainFont();
+                    ApplyFont();
+                    return true;
+                case WM_LANGUAGE_CHANGED:
+                    ui_->retranslateUi(this);
+                    model_->Retranslate();
+                    SetProductLabels();
+                    SetHTMLLabels();
+                    UpdateStatusBar();
+                    return true;
+                default:
+                    return false;
+                }
+            },
+            [] { LogFailure("message"); });
     }
     return QWidget::event(event);
 }

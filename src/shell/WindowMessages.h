@@ -9,6 +9,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <utility>
+
 enum TWindowMessageId : int {
     // To the main window. LParam: a TNodeRef of the node to select.
     WM_SELECT_PHONE_NODE = 1033,
@@ -73,6 +75,22 @@ public:
 
 // The message `event` carries, or nullptr when it is no window message.
 const TWindowMessage *AsWindowMessage(const QEvent *event);
+
+// A window's handling of one message: `handle` answers whether it handled
+// it. A failure must not escape into the event dispatch, nor fall through
+// to a base class that would act on a half-handled message: it is traced by
+// `traceFailure`, called inside the catch so that it can read the exception,
+// and the message counts as handled.
+template <typename Handle, typename TraceFailure>
+bool HandleWindowMessage(Handle &&handle, TraceFailure &&traceFailure)
+{
+    try {
+        return std::forward<Handle>(handle)();
+    } catch (...) {
+        std::forward<TraceFailure>(traceFailure)();
+        return true;
+    }
+}
 
 // Queues the message for `target`; false without a target.
 bool PostWindowMessage(QObject *target, int msg, qintptr wParam = 0, const QVariant &lParam = {});

@@ -108,11 +108,15 @@ public:
     // The other side's entry under our key is proven to be another entry
     // (its UID differs): ours is bound to nothing there.
     virtual bool HoldsAnother(const TOurs &, const TOther &) const { return false; }
-    // Our copy of the other side's entry listed under `key`: the one bound
-    // to that key. A kind may bind by more than the key: a UID before an
-    // id, a copy the user removed and whose deletion is not yet written, or
-    // one of ours the other side numbered anew, proven by UID or by names
-    // and content together, never by a look-alike. None: a new entry.
+    // Our copy of the other side's entry listed under `key`: by default the
+    // one bound to that key. Two kinds bind by more. The phone's contacts
+    // keep a contact the user moved to the computer only while its string
+    // UID matches, and find one the phone numbered anew by its string UID,
+    // else by the content the two last agreed on where exactly one of ours
+    // of that name holds it. The calendar binds by UID, else by id (a
+    // removed entry's copy too), else, where it does not match the phone's
+    // ids (MatchPhoneIds off), by kind, subject, location and start alone.
+    // None: a new entry.
     virtual TOurs *Bind(const TKey &key, const TOther &, const TAwaiting &awaiting) { return awaiting.value(key); }
     // The name a copy goes by, for the last resort of a read: a copy of the
     // other side's that `Bind` tied to none of ours, and one of ours whose

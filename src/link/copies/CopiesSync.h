@@ -7,13 +7,15 @@
 // what the other side lists, one entry read on request, its identity key,
 // how it tells that a copy changed since the two last agreed, and how it
 // takes the other copy in, keeps both or drops ours. The loop does the rest the same way
-// for every kind: it binds the two copies by the identity key (or by the
-// adapter's proof of identity, never by a look-alike), asks the rule,
+// for every kind: it binds the two copies by the identity key, or as the
+// adapter's Bind chooses (CopiesAdapter.h says how each kind does), and
+// last by a name only one copy on each side goes by; asks the rule,
 // applies the outcome through the adapter, sweeps what the other side no
 // longer lists (only after a whole listing), leaves the user's change
-// marks as they were, and returns one list of what it did
-// (CopiesReport.h). Errors: none of its own; a listing or a look that
-// fails is a cut, and what it did not reach stays as it was.
+// marks as they were, and returns its report of what it did
+// (CopiesReport.h), which only the contacts' kinds read. Errors: none of
+// its own; a listing or a look that fails is a cut, and what it did not
+// reach stays as it was.
 
 #include "link/copies/CopiesAdapter.h"
 #include "link/copies/CopiesReport.h"
@@ -190,7 +192,8 @@ TCopyOutcome TCopiesSync<TOurs, TOther, TKey>::Meet(const TKey &key, TOtherCopy 
     TOurs *ours = adapter_.Bind(key, *other, awaiting_);
     // The key holds another entry now: ours is as gone there, and the sweep
     // settles it. (A copy the adapter bound by more than the key, such as
-    // one the other side numbered anew, was proven the same entry.)
+    // one the other side numbered anew, is not checked here: the adapter's
+    // Bind chose it.)
     const auto bound = ours ? keys_.constFind(ours) : keys_.cend();
     if (bound != keys_.cend() && *bound == key && adapter_.HoldsAnother(*ours, *other))
         ours = nullptr;

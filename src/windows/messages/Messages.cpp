@@ -989,35 +989,35 @@ bool TMessagesForm::eventFilter(QObject *watched, QEvent *event)
 bool TMessagesForm::event(QEvent *event)
 {
     if (const TWindowMessage *message = AsWindowMessage(event)) {
-        try {
-            switch (message->Msg) {
-            case WM_UPDATE_PHONE_STATUS:
-                if (Phone) {
+        return HandleWindowMessage(
+            [&] {
+                switch (message->Msg) {
+                case WM_UPDATE_PHONE_STATUS:
+                    if (Phone) {
+                        UpdateActions();
+                        if (view_)
+                            view_->UpdateContentButtons();
+                    }
+                    // The editor is no section window: the message reaches it here.
+                    if (TShortMessageEditForm *editor = TShortMessageEditForm::Instance())
+                        SendWindowMessage(editor, WM_UPDATE_PHONE_STATUS);
+                    return true;
+                case WM_MAIN_FONT_CHANGED:
+                    ApplyFont();
+                    return true;
+                case WM_LANGUAGE_CHANGED:
+                    RetranslateForm();
                     UpdateActions();
-                    if (view_)
-                        view_->UpdateContentButtons();
+                    UpdateStatus();
+                    return true;
+                case WM_NEW_PHONE_CONNECTED:
+                    BuildPhoneMenus();
+                    return true;
+                default:
+                    return false;
                 }
-                // The editor is no section window: the message reaches it here.
-                if (TShortMessageEditForm *editor = TShortMessageEditForm::Instance())
-                    SendWindowMessage(editor, WM_UPDATE_PHONE_STATUS);
-                return true;
-            case WM_MAIN_FONT_CHANGED:
-                ApplyFont();
-                return true;
-            case WM_LANGUAGE_CHANGED:
-                RetranslateForm();
-                UpdateActions();
-                UpdateStatus();
-                return true;
-            case WM_NEW_PHONE_CONNECTED:
-                BuildPhoneMenus();
-                return true;
-            default:
-                return false;
-            }
-        } catch (...) {
-            return true;
-        }
+            },
+            [] { TraceCaughtException("MessagesForm.message"); });
     }
     return QWidget::event(event);
 }

@@ -792,34 +792,33 @@ void TPhonebookForm::WMHintShown(THintInfo &hint)
 bool TPhonebookForm::event(QEvent *event)
 {
     if (const TWindowMessage *message = AsWindowMessage(event)) {
-        try {
-            switch (message->Msg) {
-            case WM_UPDATE_PHONE_STATUS:
-                WMUpdatePhoneStatus();
-                return true;
-            case WM_MAIN_FONT_CHANGED:
-                WMMainFontChanged();
-                return true;
-            case WM_LANGUAGE_CHANGED:
-                WMLanguageChanged();
-                return true;
-            case WM_NEW_PHONE_CONNECTED:
-                WMNewPhoneConnected();
-                return true;
-            case WM_OPTIONS_CHANGED:
-                WMOptionsChanged();
-                return true;
-            case WM_HINT_SHOWN:
-                if (auto *hint = message->LParam.value<THintInfo *>())
-                    WMHintShown(*hint);
-                return true;
-            default:
-                return false;
-            }
-        } catch (...) {
-            LogFailure("message");
-            return true;
-        }
+        return HandleWindowMessage(
+            [&] {
+                switch (message->Msg) {
+                case WM_UPDATE_PHONE_STATUS:
+                    WMUpdatePhoneStatus();
+                    return true;
+                case WM_MAIN_FONT_CHANGED:
+                    WMMainFontChanged();
+                    return true;
+                case WM_LANGUAGE_CHANGED:
+                    WMLanguageChanged();
+                    return true;
+                case WM_NEW_PHONE_CONNECTED:
+                    WMNewPhoneConnected();
+                    return true;
+                case WM_OPTIONS_CHANGED:
+                    WMOptionsChanged();
+                    return true;
+                case WM_HINT_SHOWN:
+                    if (auto *hint = message->LParam.value<THintInfo *>())
+                        WMHintShown(*hint);
+                    return true;
+                default:
+                    return false;
+                }
+            },
+            [] { LogFailure("message"); });
     }
     return QWidget::event(event);
 }

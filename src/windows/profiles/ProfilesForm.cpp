@@ -138,13 +138,13 @@ void TProfilesForm::SupportButtonClick()
 bool TProfilesForm::event(QEvent *event)
 {
     if (const TWindowMessage *message = AsWindowMessage(event); message && message->Msg == WM_NEW_PHONE_CONNECTED) {
-        try {
-            BuildCopyToPhoneMenu();
-            UpdateButtons();
-        } catch (...) {
-            TraceCaughtException("ProfilesForm.NewPhoneConnected");
-        }
-        return true;
+        return HandleWindowMessage(
+            [this] {
+                BuildCopyToPhoneMenu();
+                UpdateButtons();
+                return true;
+            },
+            [] { TraceCaughtException("ProfilesForm.NewPhoneConnected"); });
     }
     return TSectionParentForm::event(event);
 }
