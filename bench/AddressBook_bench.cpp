@@ -9,8 +9,8 @@
 
 #include "BenchContacts.h"
 #include "BenchSmoke.h"
-#include "contacts/ImportOptions.h"
-#include "contacts/n7650pbkExchange.h"
+#include "contacts/exchange/ImportOptions.h"
+#include "contacts/exchange/n7650pbkExchange.h"
 #include "platform/Registry.h"
 
 #include <QDir>

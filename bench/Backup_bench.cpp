@@ -29,7 +29,7 @@
 #include "PairedRatio.h"
 
 #include "contacts/ContactsRegistration.h"
-#include "contacts/n7650pbk.h"
+#include "contacts/phone/n7650pbk.h"
 #include "exchange/backup/BackupFile.h"
 #include "exchange/backup/BackupRestoreClasses.h"
 #include "link/phone/n7650Phone.h"

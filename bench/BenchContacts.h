@@ -3,8 +3,8 @@
 // and names in other scripts (so that sorting and matching meet both), a
 // phone book's usual contact, and data made once per size.
 
-#include "contacts/PhoneNumber.h"
-#include "contacts/PhonebookEntry.h"
+#include "contacts/model/PhoneNumber.h"
+#include "contacts/model/PhonebookEntry.h"
 
 #include <QRandomGenerator>
 #include <QString>

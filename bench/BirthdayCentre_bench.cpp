@@ -7,7 +7,7 @@
 #include "BenchContacts.h"
 #include "BenchSmoke.h"
 
-#include "contacts/n7650pbk.h"
+#include "contacts/phone/n7650pbk.h"
 #include "link/core/DateTimeValue.h"
 #include "support/shell/FakeShellHost.h"
 #include "support/widgets/FormControl.h"

@@ -7,7 +7,7 @@
 
 #include "BenchContacts.h"
 #include "BenchSmoke.h"
-#include "contacts/Phonebook.h"
+#include "contacts/model/Phonebook.h"
 #include "support/shell/FakeShellHost.h"
 #include "support/widgets/FormControl.h"
 #include "windows/phonebook/dialogs/PBImportCSV.h"

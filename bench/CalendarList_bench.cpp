@@ -19,7 +19,7 @@
 #include "PairedRatio.h"
 
 #include "contacts/ContactsRegistration.h"
-#include "contacts/n7650pbk.h"
+#include "contacts/phone/n7650pbk.h"
 #include "link/media/Bitmap.h"
 #include "link/media/BitmapImage.h"
 #include "support/widgets/FormControl.h"

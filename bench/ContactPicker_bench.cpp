@@ -4,8 +4,8 @@
 // Unicode prefix test running over every name.
 
 #include "BenchSmoke.h"
-#include "contacts/Phonebook.h"
-#include "contacts/PhonebookEntry.h"
+#include "contacts/model/Phonebook.h"
+#include "contacts/model/PhonebookEntry.h"
 #include "windows/calendaredit/SelectFromPhonebook.h"
 
 #include <QAbstractItemModel>

@@ -36,7 +36,7 @@
 //   write's own pauses stand (100 ms after each contact written, 5 s after
 //   every 20): a write that stores nothing must not wait on them.
 
-#include "contacts/n7650pbk.h"
+#include "contacts/phone/n7650pbk.h"
 #include "link/phone/n7650sys.h"
 #include "link/transport/AgentRequests.h"
 #include "BenchSmoke.h"

@@ -2,10 +2,10 @@
 // one number in twenty repeating an earlier one, and the fill of the
 // window's grid with what it finds (sorted by number, then by name).
 
-#include "contacts/Phonebook.h"
-#include "contacts/PhonebookEntry.h"
-#include "contacts/PhoneNumber.h"
-#include "contacts/DuplicateNumbers.h"
+#include "contacts/model/Phonebook.h"
+#include "contacts/model/PhonebookEntry.h"
+#include "contacts/model/PhoneNumber.h"
+#include "contacts/model/DuplicateNumbers.h"
 #include "windows/phonebook/dialogs/PBDuplicateNumbers.h"
 
 #include <QRandomGenerator>

@@ -13,7 +13,7 @@
 
 #include "BenchContacts.h"
 #include "BenchSmoke.h"
-#include "contacts/Phonebook.h"
+#include "contacts/model/Phonebook.h"
 
 #include <QFile>
 #include <QRandomGenerator>

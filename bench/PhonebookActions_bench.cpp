@@ -27,7 +27,7 @@
 #include "LoopGapMeter.h"
 
 #include "contacts/ContactsRegistration.h"
-#include "contacts/n7650pbk.h"
+#include "contacts/phone/n7650pbk.h"
 #include "link/phone/n7650Phone.h"
 #include "link/transport/ComReader.h"
 #include "phonesim/PhoneSim.h"

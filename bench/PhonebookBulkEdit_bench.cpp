@@ -19,8 +19,8 @@
 #include "BenchSmoke.h"
 #include "LoopGapMeter.h"
 
-#include "contacts/n7650pbk.h"
-#include "contacts/PhoneNumber.h"
+#include "contacts/phone/n7650pbk.h"
+#include "contacts/model/PhoneNumber.h"
 #include "support/shell/FakeShellHost.h"
 #include "support/shell/ModalDialogs.h"
 #include "support/widgets/FormControl.h"

@@ -8,7 +8,7 @@
 #include "BenchContacts.h"
 #include "BenchSmoke.h"
 
-#include "contacts/n7650pbk.h"
+#include "contacts/phone/n7650pbk.h"
 #include "link/media/Bitmap.h"
 #include "link/media/BitmapImage.h"
 #include "options/OptionsModel.h"

@@ -14,7 +14,7 @@
 #include "LoopGapMeter.h"
 
 #include "contacts/ContactsRegistration.h"
-#include "contacts/n7650pbk.h"
+#include "contacts/phone/n7650pbk.h"
 #include "windows/phonebook/Phonebook.h"
 #include "windows/phonebook/grid/PhonebookGridModel.h"
 #include "windows/phonebook/commands/PhonebookTableExport.h"

@@ -8,7 +8,7 @@
 #include "BenchContacts.h"
 #include "BenchSmoke.h"
 
-#include "contacts/Phonebook.h"
+#include "contacts/model/Phonebook.h"
 #include "link/media/Bitmap.h"
 #include "link/media/BitmapImage.h"
 #include "windows/phonebook/grid/PhonebookColumns.h"

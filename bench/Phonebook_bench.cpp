@@ -15,8 +15,8 @@
 // how well the processors share it.
 
 #include "BenchContacts.h"
-#include "contacts/Phonebook.h"
-#include "contacts/PhonebookEntry.h"
+#include "contacts/model/Phonebook.h"
+#include "contacts/model/PhonebookEntry.h"
 #include "link/store/CacheFile.h"
 
 #include <QByteArray>

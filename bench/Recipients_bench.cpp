@@ -5,10 +5,10 @@
 // (under 50 ms).
 
 #include "BenchSmoke.h"
-#include "contacts/FieldKinds.h"
-#include "contacts/PhoneNumberList.h"
-#include "contacts/PhonebookEntry.h"
-#include "contacts/n7650pbk.h"
+#include "contacts/model/FieldKinds.h"
+#include "contacts/model/PhoneNumberList.h"
+#include "contacts/model/PhonebookEntry.h"
+#include "contacts/phone/n7650pbk.h"
 #include "link/phone/n7650Phone.h"
 #include "windows/messages/MessageContSelect.h"
 

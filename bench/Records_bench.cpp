@@ -4,8 +4,8 @@
 // contacts, one field record, and the Base64 and hex coders they rest on.
 
 #include "BenchContacts.h"
-#include "contacts/PhonebookEntry.h"
-#include "contacts/PhoneNumber.h"
+#include "contacts/model/PhonebookEntry.h"
+#include "contacts/model/PhoneNumber.h"
 #include "link/core/Base64.h"
 #include "link/core/Converters.h"
 

@@ -17,9 +17,9 @@
 
 #include "BenchContacts.h"
 #include "BenchSmoke.h"
-#include "contacts/ContactVCards.h"
-#include "contacts/Phonebook.h"
-#include "contacts/PhonebookEntry.h"
+#include "contacts/files/ContactVCards.h"
+#include "contacts/model/Phonebook.h"
+#include "contacts/model/PhonebookEntry.h"
 
 #include <QByteArray>
 #include <QFile>

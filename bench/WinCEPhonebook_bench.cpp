@@ -8,7 +8,7 @@
 
 #include "BenchSmoke.h"
 #include "LoopGapMeter.h"
-#include "contacts/PhonebookEntry.h"
+#include "contacts/model/PhonebookEntry.h"
 #include "winmobile/RemoteLibrary.h"
 #include "winmobile/WinCEPhone.h"
 #include "winmobile/llWMRemote.h"

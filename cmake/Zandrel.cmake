@@ -391,8 +391,17 @@ function(zandrel_check_layers)
       message(FATAL_ERROR "src/${folder} (${library}) links Qt6::Gui: of the libraries below the shell only link/media may; "
                           "the others reach it only through zandrel_link_media.")
     endif()
-    # A widget or GUI header included here would tie the library to them too.
-    file(GLOB sources ${folder_path}/*.cpp ${folder_path}/*.h)
+    # A widget or GUI header included here would tie the library to them too,
+    # in its subfolders as well (SUBFOLDERS).
+    get_target_property(source_folders ${library} ZANDREL_SOURCE_FOLDERS)
+    if(NOT source_folders)
+      set(source_folders ${folder_path})
+    endif()
+    set(source_patterns)
+    foreach(source_folder IN LISTS source_folders)
+      list(APPEND source_patterns ${source_folder}/*.cpp ${source_folder}/*.h)
+    endforeach()
+    file(GLOB sources ${source_patterns})
     foreach(source IN LISTS sources)
       file(STRINGS ${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*<(Qt[A-Za-z]+/)?Q[A-Za-z]+>")
       foreach(line IN LISTS includes)

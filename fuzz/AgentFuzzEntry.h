@@ -19,7 +19,7 @@
 
 #include "AgentReplayLink.h"
 #include "FuzzInput.h"
-#include "contacts/n7650pbk.h"
+#include "contacts/phone/n7650pbk.h"
 #include "link/phone/n7650sys.h"
 #include "services/applications/n7650App.h"
 #include "services/calendar/n7650agn.h"

@@ -13,10 +13,10 @@
 
 #include "AgentReplayLink.h"
 #include "FuzzInput.h"
-#include "contacts/FieldKinds.h"
-#include "contacts/PhoneNumber.h"
-#include "contacts/PhonebookEntry.h"
-#include "contacts/n7650pbk.h"
+#include "contacts/model/FieldKinds.h"
+#include "contacts/model/PhoneNumber.h"
+#include "contacts/model/PhonebookEntry.h"
+#include "contacts/phone/n7650pbk.h"
 #include "link/phone/n7650sys.h"
 #include "services/messages/n7650msg.h"
 

@@ -12,9 +12,9 @@
 // cuts; and no contact holds more fields than one may.
 
 #include "FuzzInput.h"
-#include "contacts/CSVContactImport.h"
-#include "contacts/Phonebook.h"
-#include "contacts/PhonebookEntry.h"
+#include "contacts/files/CSVContactImport.h"
+#include "contacts/model/Phonebook.h"
+#include "contacts/model/PhonebookEntry.h"
 #include "windows/phonebook/dialogs/CSVImportColumns.h"
 
 #include <memory>

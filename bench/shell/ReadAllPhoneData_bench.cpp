@@ -41,7 +41,7 @@
 
 #include "contacts/ContactsReadStep.h"
 #include "contacts/ContactsRegistration.h"
-#include "contacts/n7650pbk.h"
+#include "contacts/phone/n7650pbk.h"
 #include "services/calendar/CalendarPhoneService.h"
 #include "services/calendar/CalendarReadSteps.h"
 #include "link/phone/ReadAllSteps.h"

@@ -16,7 +16,7 @@
 
 #include "contacts/ContactsReadStep.h"
 #include "contacts/ContactsRegistration.h"
-#include "contacts/n7650pbk.h"
+#include "contacts/phone/n7650pbk.h"
 #include "link/phone/n7650Phone.h"
 #include "link/transport/ComReader.h"
 #include "phonesim/PhoneSim.h"

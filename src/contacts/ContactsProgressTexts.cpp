@@ -1,7 +1,7 @@
 #include "contacts/ContactsProgressTexts.h"
 
-#include "contacts/GroupAndDialNotices.h"
-#include "contacts/n7650pbk.h"
+#include "contacts/copies/GroupAndDialNotices.h"
+#include "contacts/phone/n7650pbk.h"
 #include "link/phone/EntryTexts.h"
 #include "link/phone/Phone.h"
 

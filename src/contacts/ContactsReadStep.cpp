@@ -1,7 +1,7 @@
 #include "contacts/ContactsReadStep.h"
 
 #include "contacts/ContactsProgressTexts.h"
-#include "contacts/n7650pbk.h"
+#include "contacts/phone/n7650pbk.h"
 #include "link/phone/Phone.h"
 #include "link/phone/ReadAllSteps.h"
 

@@ -2,9 +2,9 @@
 
 #include "contacts/ContactsRegistration.h"
 
-#include "contacts/n7650pbk.h"
-#include "contacts/Phonebook.h"
-#include "contacts/PhonebookPhone.h"
+#include "contacts/phone/n7650pbk.h"
+#include "contacts/model/Phonebook.h"
+#include "contacts/model/PhonebookPhone.h"
 #include "link/phone/FileManager.h"
 #include "link/phone/n7650sys.h"
 #include "link/phone/Phone.h"

@@ -4,7 +4,7 @@
 #include "shell/MainIntf.h"
 #include "shell/ShellHost.h"
 
-#include "contacts/ImportOptions.h"
+#include "contacts/exchange/ImportOptions.h"
 #include "link/core/TraceLog.h"
 #include "link/phone/PhoneProgress.h"
 #include "options/OptionsModel.h"

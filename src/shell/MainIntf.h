@@ -1,7 +1,7 @@
 #pragma once
 // How the main window reaches what it drives but does not own: the list of
 // known phones (IPhoneList, link/phone/Phone.h), the options, the contact
-// import options (contacts/ImportOptions.h), the phone finder, the section windows, the report module
+// import options (contacts/exchange/ImportOptions.h), the phone finder, the section windows, the report module
 // and the web addresses. Start-up fills one TShellServices with what the
 // program has (ProgramMain.cpp); tests fill it with fakes.
 

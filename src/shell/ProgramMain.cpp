@@ -3,7 +3,7 @@
 #include "shell/ProgramMain.h"
 #include "shell/ThemeStyle.h"
 
-#include "contacts/ImportOptions.h"
+#include "contacts/exchange/ImportOptions.h"
 #include "link/core/FatalSignalTrace.h"
 #include "link/core/ProductInfo.h"
 #include "link/core/ProgramFolders.h"

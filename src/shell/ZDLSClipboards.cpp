@@ -1,8 +1,8 @@
 #include "shell/ZDLSClipboards.h"
 
-#include "contacts/FieldKinds.h"
-#include "contacts/PhoneNumber.h"
-#include "contacts/PhonebookEntry.h"
+#include "contacts/model/FieldKinds.h"
+#include "contacts/model/PhoneNumber.h"
+#include "contacts/model/PhonebookEntry.h"
 #include "link/core/Converters.h"
 #include "link/core/Guarded.h"
 #include "link/core/RecordText.h"

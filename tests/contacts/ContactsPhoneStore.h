@@ -5,8 +5,8 @@
 
 #include "n7650pbkReadRig.h"
 
-#include "contacts/PhonebookEntry.h"
-#include "contacts/PhoneNumber.h"
+#include "contacts/model/PhonebookEntry.h"
+#include "contacts/model/PhoneNumber.h"
 #include "phonesim/PhoneDescription.h"
 #include "support/BytesByHand.h"
 

@@ -4,12 +4,12 @@
 // order, and reports a write that failed; a new phone's first read from the
 // simulated agent is kept for the next run.
 
-#include "contacts/CallerGroups.h"
+#include "contacts/model/CallerGroups.h"
 #include "contacts/ContactsProgressTexts.h"
 #include "contacts/ContactsRegistration.h"
-#include "contacts/FieldLabels.h"
-#include "contacts/n7650pbk.h"
-#include "contacts/PhonebookEntry.h"
+#include "contacts/model/FieldLabels.h"
+#include "contacts/phone/n7650pbk.h"
+#include "contacts/model/PhonebookEntry.h"
 #include "link/phone/EntryTexts.h"
 #include "link/phone/n7650Phone.h"
 #include "link/store/PhoneDataFolder.h"

@@ -2,9 +2,9 @@
 // Contacts for the container's tests, described in one line each, and a
 // short text of a contact that a failed comparison prints readably.
 
-#include "contacts/PhonebookEntry.h"
-#include "contacts/PhoneNumber.h"
-#include "contacts/PhoneNumberList.h"
+#include "contacts/model/PhonebookEntry.h"
+#include "contacts/model/PhoneNumber.h"
+#include "contacts/model/PhoneNumberList.h"
 
 #include "support/TestText.h"
 

@@ -3,9 +3,9 @@
 // over a pseudo-terminal, with the system service the service fetches files
 // through.
 
-#include "contacts/n7650pbk.h"
-#include "contacts/PhonebookEntry.h"
-#include "contacts/PhoneNumber.h"
+#include "contacts/phone/n7650pbk.h"
+#include "contacts/model/PhonebookEntry.h"
+#include "contacts/model/PhoneNumber.h"
 #include "link/core/Converters.h"
 #include "support/BytesByHand.h"
 #include "support/SimSessionRig.h"

@@ -2,7 +2,7 @@
 // known phone through the main window, past a phone that fails.
 
 #include "contacts/ContactsRegistration.h"
-#include "contacts/n7650pbk.h"
+#include "contacts/phone/n7650pbk.h"
 #include "link/phone/n7650Phone.h"
 #include "options/OptionsModel.h"
 #include "shell/Main.h"

@@ -1,6 +1,6 @@
 #include "shell/Main.h"
 
-#include "contacts/ImportOptions.h"
+#include "contacts/exchange/ImportOptions.h"
 #include "link/core/TraceLog.h"
 #include "platform/Registry.h"
 #include "shell/MainIntf.h"

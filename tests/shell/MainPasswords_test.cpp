@@ -3,8 +3,8 @@
 // told.
 
 #include "contacts/ContactsRegistration.h"
-#include "contacts/n7650pbk.h"
-#include "contacts/PhonebookEntry.h"
+#include "contacts/phone/n7650pbk.h"
+#include "contacts/model/PhonebookEntry.h"
 #include "link/phone/n7650Phone.h"
 #include "link/store/PhoneDataFolder.h"
 #include "shell/Main.h"

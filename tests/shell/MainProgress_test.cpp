@@ -1,7 +1,7 @@
 #include "shell/Main.h"
 
 #include "contacts/ContactsProgressTexts.h"
-#include "contacts/n7650pbk.h"
+#include "contacts/phone/n7650pbk.h"
 #include "link/core/TraceLog.h"
 #include "services/applications/ApplicationsReadStep.h"
 #include "services/calendar/CalendarProgressTexts.h"

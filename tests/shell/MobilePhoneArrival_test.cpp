@@ -2,7 +2,7 @@
 // the stand-in device library, listed and saved, lost at the poll and found
 // again, listed from its folder after a restart, and removed with its folder.
 
-#include "contacts/PhonebookEntry.h"
+#include "contacts/model/PhonebookEntry.h"
 #include "exchange/devicecontacts/WinCEPhonebook.h"
 #include "platform/MobileDevice.h"
 #include "shell/PhoneRemoval.h"

@@ -5,7 +5,7 @@
 
 #include "shell/options/Options.h"
 
-#include "contacts/ImportOptions.h"
+#include "contacts/exchange/ImportOptions.h"
 #include "link/core/TraceLog.h"
 #include "link/transport/PhoneFinderSwitches.h"
 #include "options/OptionsModel.h"

@@ -4,8 +4,8 @@
 
 #include "contacts/CallerGroupNodes.h"
 #include "contacts/ContactsRegistration.h"
-#include "contacts/n7650pbk.h"
-#include "contacts/PhonebookEntry.h"
+#include "contacts/phone/n7650pbk.h"
+#include "contacts/model/PhonebookEntry.h"
 #include "link/core/ModelTables.h"
 #include "link/core/DisplayTexts.h"
 #include "link/phone/n7650Phone.h"

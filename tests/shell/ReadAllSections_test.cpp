@@ -6,7 +6,7 @@
 
 #include "contacts/ContactsReadStep.h"
 #include "contacts/ContactsRegistration.h"
-#include "contacts/n7650pbk.h"
+#include "contacts/phone/n7650pbk.h"
 #include "exchange/reports/FastExportSections.h"
 #include "link/core/ModelTables.h"
 #include "link/phone/ReadAllSteps.h"

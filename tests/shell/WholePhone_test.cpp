@@ -4,8 +4,8 @@
 
 #include "contacts/ContactsReadStep.h"
 #include "contacts/ContactsRegistration.h"
-#include "contacts/n7650pbk.h"
-#include "contacts/PhonebookEntry.h"
+#include "contacts/phone/n7650pbk.h"
+#include "contacts/model/PhonebookEntry.h"
 #include "link/phone/ReadAllSteps.h"
 #include "link/transport/AgentRequests.h"
 #include "link/transport/BasicReader.h"

@@ -1,9 +1,9 @@
 #include "shell/ZDLSClipboards.h"
 
-#include "contacts/FieldKinds.h"
-#include "contacts/PhoneNumberList.h"
-#include "contacts/Phonebook.h"
-#include "contacts/PhonebookEntry.h"
+#include "contacts/model/FieldKinds.h"
+#include "contacts/model/PhoneNumberList.h"
+#include "contacts/model/Phonebook.h"
+#include "contacts/model/PhonebookEntry.h"
 #include "link/core/Converters.h"
 #include "link/core/RecordText.h"
 #include "support/Golden.h"

@@ -1,9 +1,9 @@
 #include "exchange/backup/BackupFile.h"
 
-#include "contacts/CallerGroups.h"
+#include "contacts/model/CallerGroups.h"
 #include "contacts/ContactsService.h"
-#include "contacts/FieldLabels.h"
-#include "contacts/Phonebook.h"
+#include "contacts/model/FieldLabels.h"
+#include "contacts/model/Phonebook.h"
 #include "exchange/backup/MessagesBackupRestore.h"
 #include "exchange/backup/RC6Writer.h"
 #include "exchange/backup/rc6.h"

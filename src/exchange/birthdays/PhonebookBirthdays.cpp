@@ -1,7 +1,7 @@
 #include "exchange/birthdays/PhonebookBirthdays.h"
 
-#include "contacts/Phonebook.h"
-#include "contacts/PhonebookEntry.h"
+#include "contacts/model/Phonebook.h"
+#include "contacts/model/PhonebookEntry.h"
 #include "link/core/DateTimeValue.h"
 #include "link/core/TraceLog.h"
 #include "platform/Exception.h"

@@ -1,8 +1,8 @@
 #include "exchange/devicecontacts/WinCEContactCopies.h"
 
-#include "contacts/PhoneNumber.h"
-#include "contacts/PhoneNumberList.h"
-#include "contacts/PhonebookEntry.h"
+#include "contacts/model/PhoneNumber.h"
+#include "contacts/model/PhoneNumberList.h"
+#include "contacts/model/PhonebookEntry.h"
 
 #include <QCryptographicHash>
 #include <QString>

@@ -2,7 +2,7 @@
 
 #include "exchange/devicecontacts/WinCEContactTables.h"
 
-#include "contacts/PhonebookEntry.h"
+#include "contacts/model/PhonebookEntry.h"
 
 #include <QRegularExpression>
 

@@ -4,7 +4,7 @@
 // strings record, and the property identifiers by which the device's speed
 // dials name a contact's number.
 
-#include "contacts/FieldKinds.h"
+#include "contacts/model/FieldKinds.h"
 #include "winmobile/WinCEContacts.h"
 #include "winmobile/llWMAgentRecords.h"
 

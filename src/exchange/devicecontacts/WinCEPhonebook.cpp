@@ -3,8 +3,8 @@
 #include "exchange/devicecontacts/WinCEPhonebook.h"
 
 #include "contacts/ContactsOperations.h"
-#include "contacts/PhonebookEntry.h"
-#include "contacts/SpeedDialBindings.h"
+#include "contacts/model/PhonebookEntry.h"
+#include "contacts/model/SpeedDialBindings.h"
 #include "exchange/devicecontacts/WinCEContactCopies.h"
 #include "exchange/devicecontacts/WinCEContactTables.h"
 #include "link/core/TraceLog.h"

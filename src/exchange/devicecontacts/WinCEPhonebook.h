@@ -15,7 +15,7 @@
 // device's Busy flag is held for the whole of a transfer, so that the
 // phone's poll keeps away from the device meanwhile.
 
-#include "contacts/n7650pbk.h"
+#include "contacts/phone/n7650pbk.h"
 #include "winmobile/WinCEPhonebookLink.h"
 
 #include <QStringList>
@@ -84,7 +84,7 @@ public:
     // picture passes through `workFolder`. Null when the device has none.
     std::unique_ptr<TSymbianPhonebookEntry> ReadContactViaAgent(quint32 number, const QString &workFolder);
     // The device's speed-dial table settled with the computer's by the
-    // rule between copies (contacts/SpeedDialCopies.h): the user's
+    // rule between copies (contacts/copies/SpeedDialCopies.h): the user's
     // unwritten change stays, marked; the device's own comes in. A table
     // that cannot be read leaves every position as it was. 0, or -1
     // without a device.

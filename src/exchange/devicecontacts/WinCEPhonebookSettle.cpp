@@ -7,7 +7,7 @@
 #include "exchange/devicecontacts/WinCEPhonebook.h"
 
 #include "contacts/ContactsOperations.h"
-#include "contacts/PhonebookEntry.h"
+#include "contacts/model/PhonebookEntry.h"
 #include "exchange/devicecontacts/WinCEContactCopies.h"
 #include "link/copies/CopiesSync.h"
 #include "link/core/TraceLog.h"

@@ -1,9 +1,9 @@
 // The contacts cursor and the four cursors over the contacts' details.
 
 #include "contacts/ContactsRegistration.h"
-#include "contacts/FieldLabels.h"
-#include "contacts/PhonebookEntry.h"
-#include "contacts/n7650pbk.h"
+#include "contacts/model/FieldLabels.h"
+#include "contacts/model/PhonebookEntry.h"
+#include "contacts/phone/n7650pbk.h"
 #include "exchange/reports/FastExportFunctions.h"
 #include "exchange/reports/FastExportSections.h"
 

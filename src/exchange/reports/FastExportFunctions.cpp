@@ -3,7 +3,7 @@
 
 #include "exchange/reports/FastExportFunctions.h"
 
-#include "contacts/PhonebookEntry.h"
+#include "contacts/model/PhonebookEntry.h"
 #include "exchange/reports/FastExportSections.h"
 #include "exchange/reports/FastExporter.h"
 #include "services/calendar/CalendarEntry.h"

@@ -2,8 +2,8 @@
 
 #include "exchange/reports/FastExportFunctions.h"
 
-#include "contacts/CallerGroups.h"
-#include "contacts/PhonebookEntry.h"
+#include "contacts/model/CallerGroups.h"
+#include "contacts/model/PhonebookEntry.h"
 #include "link/core/FileSizeText.h"
 #include "link/phone/FileTree.h"
 #include "services/applications/n7650App.h"

@@ -5,9 +5,9 @@
 
 #include "exchange/reports/StructuredExport.h"
 
-#include "contacts/PhoneNumber.h"
-#include "contacts/PhoneNumberList.h"
-#include "contacts/PhonebookEntry.h"
+#include "contacts/model/PhoneNumber.h"
+#include "contacts/model/PhoneNumberList.h"
+#include "contacts/model/PhonebookEntry.h"
 #include "exchange/reports/FastExportFunctions.h"
 #include "exchange/reports/FastExporter.h"
 #include "link/core/DateTimeValue.h"

@@ -57,7 +57,7 @@ inline constexpr char UnfinishedMessagesFileName[] = "Messages/Unfinished.dat";
 // connection (services/messages/MessagesInDoubtList.cpp).
 inline constexpr char MessagesInDoubtFileName[] = "Messages/InDoubt.dat";
 // The contact creates whose end the cache does not know yet, settled at the
-// next write (contacts/n7650pbkCreates.cpp).
+// next write (contacts/phone/n7650pbkCreates.cpp).
 inline constexpr char ContactCreatesFileName[] = "ContactCreates.dat";
 // The calendar's and the to-do list's creates whose end the cache does not
 // know yet (services/calendar/n7650agnCreates.cpp).

@@ -5,7 +5,7 @@
 
 #include "ui_Options.h"
 
-#include "contacts/ImportOptions.h"
+#include "contacts/exchange/ImportOptions.h"
 #include "link/core/DisplayTexts.h"
 #include "link/core/Guarded.h"
 #include "link/core/TraceLog.h"

@@ -2,7 +2,7 @@
 
 #include "shell/options/OptionsCategories.h"
 
-#include "contacts/ImportOptions.h"
+#include "contacts/exchange/ImportOptions.h"
 
 #include <QCollator>
 #include <QCoreApplication>

@@ -3,7 +3,7 @@
 #include "ui_Calendar.h"
 #include "ui_PlannerPane.h"
 
-#include "contacts/ImportOptions.h"
+#include "contacts/exchange/ImportOptions.h"
 #include "exchange/reports/FastExportFunctions.h"
 #include "exchange/notes/LotusData.h"
 #include "link/core/Guarded.h"

@@ -1,7 +1,7 @@
 #include "windows/calendar/CalendarContactPhotos.h"
 
-#include "contacts/Phonebook.h"
-#include "contacts/PhonebookEntry.h"
+#include "contacts/model/Phonebook.h"
+#include "contacts/model/PhonebookEntry.h"
 #include "link/core/TraceLog.h"
 #include "link/media/BitmapImage.h"
 #include "services/calendar/CalendarEntry.h"

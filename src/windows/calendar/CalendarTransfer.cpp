@@ -1,6 +1,6 @@
 #include "windows/calendar/CalendarTransfer.h"
 
-#include "contacts/ImportOptions.h"
+#include "contacts/exchange/ImportOptions.h"
 #include "shell/MainIntf.h"
 #include "shell/PhoneTree.h"
 #include "shell/ShellHost.h"

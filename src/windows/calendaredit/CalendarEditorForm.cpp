@@ -1,6 +1,6 @@
 #include "windows/calendaredit/CalendarEditorForm.h"
 
-#include "contacts/PhonebookEntry.h"
+#include "contacts/model/PhonebookEntry.h"
 #include "link/core/TraceLog.h"
 #include "link/phone/Phone.h"
 #include "options/OptionsModel.h"

@@ -3,7 +3,7 @@
 #include "ui_SelectFromPhonebook.h"
 
 #include "contacts/ContactsRegistration.h"
-#include "contacts/n7650pbk.h"
+#include "contacts/phone/n7650pbk.h"
 #include "link/core/TraceLog.h"
 #include "shell/VTProcs.h"
 #include "windows/calendaredit/PhonebookPickerModel.h"

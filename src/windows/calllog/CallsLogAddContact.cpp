@@ -1,9 +1,9 @@
 #include "windows/calllog/CallsLogAddContact.h"
 
 #include "contacts/ContactsService.h"
-#include "contacts/FieldKinds.h"
-#include "contacts/FieldLabels.h"
-#include "contacts/PhonebookEntry.h"
+#include "contacts/model/FieldKinds.h"
+#include "contacts/model/FieldLabels.h"
+#include "contacts/model/PhonebookEntry.h"
 #include "link/phone/Phone.h"
 #include "services/log/n7650log.h"
 #include "windows/calllog/CallLogFilter.h"

@@ -1,6 +1,6 @@
 #include "windows/calllog/CallsLogModel.h"
 
-#include "contacts/NumberKeys.h"
+#include "contacts/model/NumberKeys.h"
 #include "services/log/n7650log.h"
 #include "shell/ThemePictures.h"
 

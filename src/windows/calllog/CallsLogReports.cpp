@@ -4,7 +4,7 @@
 
 #include "windows/calllog/CallsLogUnit.h"
 
-#include "contacts/PhonebookEntry.h"
+#include "contacts/model/PhonebookEntry.h"
 #include "services/log/n7650log.h"
 #include "shell/DesktopHandoff.h"
 #include "shell/MainIntf.h"

@@ -1,8 +1,8 @@
 #include "windows/calllog/CallsLogUnit.h"
 
 #include "contacts/ContactsService.h"
-#include "contacts/Phonebook.h"
-#include "contacts/PhonebookEntry.h"
+#include "contacts/model/Phonebook.h"
+#include "contacts/model/PhonebookEntry.h"
 #include "link/core/TraceLog.h"
 #include "link/media/Bitmap.h"
 #include "link/media/BitmapImage.h"

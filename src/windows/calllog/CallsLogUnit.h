@@ -8,7 +8,7 @@
 // window and phone only; the lookup keeps contact ids, so a phonebook read
 // again or another phone never shows a stale or freed contact.
 
-#include "contacts/NumberKeys.h"
+#include "contacts/model/NumberKeys.h"
 #include "shell/ReportMenus.h"
 #include "shell/SectionParentForm.h"
 #include "windows/calllog/CallsLogContext.h"

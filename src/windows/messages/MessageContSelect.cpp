@@ -2,9 +2,9 @@
 
 #include "ui_MessageContSelect.h"
 
-#include "contacts/CallerGroups.h"
+#include "contacts/model/CallerGroups.h"
 #include "contacts/ContactsService.h"
-#include "contacts/Phonebook.h"
+#include "contacts/model/Phonebook.h"
 #include "link/phone/Phone.h"
 #include "options/OptionsModel.h"
 #include "platform/Registry.h"

@@ -1,9 +1,9 @@
 #include "windows/messages/MessageContactCommands.h"
 
 #include "contacts/ContactsService.h"
-#include "contacts/FieldLabels.h"
-#include "contacts/PhoneNumber.h"
-#include "contacts/PhonebookEntry.h"
+#include "contacts/model/FieldLabels.h"
+#include "contacts/model/PhoneNumber.h"
+#include "contacts/model/PhonebookEntry.h"
 #include "link/core/Guarded.h"
 #include "link/phone/Phone.h"
 #include "services/messages/n7650msg.h"

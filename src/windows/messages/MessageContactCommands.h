@@ -5,7 +5,7 @@
 // the phone's contacts on the computer; the next write of the contacts
 // takes them to the phone.
 
-#include "contacts/FieldKinds.h"
+#include "contacts/model/FieldKinds.h"
 
 #include <QCoreApplication>
 #include <QString>

@@ -1,10 +1,10 @@
 #include "windows/messages/MessageRecipientRows.h"
 
-#include "contacts/FieldKinds.h"
-#include "contacts/PhoneNumber.h"
-#include "contacts/PhoneNumberList.h"
-#include "contacts/Phonebook.h"
-#include "contacts/PhonebookEntry.h"
+#include "contacts/model/FieldKinds.h"
+#include "contacts/model/PhoneNumber.h"
+#include "contacts/model/PhoneNumberList.h"
+#include "contacts/model/Phonebook.h"
+#include "contacts/model/PhonebookEntry.h"
 
 #include <QCollator>
 #include <QCoreApplication>

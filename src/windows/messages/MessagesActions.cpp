@@ -1,6 +1,6 @@
 #include "windows/messages/MessagesActions.h"
 
-#include "contacts/FieldKinds.h"
+#include "contacts/model/FieldKinds.h"
 #include "windows/messages/MessageBackupCommands.h"
 #include "windows/messages/MessageContactCommands.h"
 #include "windows/messages/MessageDeleteCommands.h"

@@ -2,7 +2,7 @@
 
 #include "ui_SelectContactUnit.h"
 
-#include "contacts/PhonebookEntry.h"
+#include "contacts/model/PhonebookEntry.h"
 #include "link/media/BitmapImage.h"
 
 #include <QHeaderView>

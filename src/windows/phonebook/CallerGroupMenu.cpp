@@ -1,6 +1,6 @@
 #include "windows/phonebook/CallerGroupMenu.h"
 
-#include "contacts/CallerGroups.h"
+#include "contacts/model/CallerGroups.h"
 #include "link/phone/Phone.h"
 
 #include <QCollator>

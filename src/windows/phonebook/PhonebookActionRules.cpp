@@ -1,6 +1,6 @@
 #include "windows/phonebook/PhonebookActionRules.h"
 
-#include "contacts/PhoneNumber.h"
+#include "contacts/model/PhoneNumber.h"
 #include "link/core/ModelTables.h"
 #include "windows/phonebook/CallerGroupMenu.h"
 #include "windows/phonebook/grid/PhonebookColumns.h"

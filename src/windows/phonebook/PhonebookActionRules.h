@@ -8,7 +8,7 @@
 // walks the contacts, so a recomputation costs the same for ten contacts
 // as for fifty thousand. QtCore only.
 
-#include "contacts/FieldKinds.h"
+#include "contacts/model/FieldKinds.h"
 
 #include <QHash>
 #include <QList>

@@ -3,7 +3,7 @@
 #include "windows/phonebook/PhonebookMainMenu.h"
 
 #include "contacts/CallerGroupNodes.h"
-#include "contacts/ImportOptions.h"
+#include "contacts/exchange/ImportOptions.h"
 #include "link/phone/Phone.h"
 #include "shell/ReportMenus.h"
 #include "shell/SectionForms.h"

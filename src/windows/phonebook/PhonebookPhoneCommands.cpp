@@ -18,7 +18,7 @@
 
 #include "contacts/ContactsProgressTexts.h"
 #include "contacts/ContactsService.h"
-#include "contacts/Phonebook.h"
+#include "contacts/model/Phonebook.h"
 #include "link/core/TraceLog.h"
 #include "link/phone/MediaLists.h"
 #include "link/phone/Phone.h"

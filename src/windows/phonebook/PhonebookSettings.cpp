@@ -1,7 +1,7 @@
 #include "windows/phonebook/PhonebookSettings.h"
 
-#include "contacts/FieldKinds.h"
-#include "contacts/PhoneNumber.h"
+#include "contacts/model/FieldKinds.h"
+#include "contacts/model/PhoneNumber.h"
 #include "platform/Registry.h"
 #include "shell/MainIntf.h"
 #include "windows/phonebook/grid/PhonebookModelLayout.h"

@@ -1,7 +1,7 @@
 #include "windows/phonebook/PhonebookStatusTexts.h"
 
-#include "contacts/Phonebook.h"
-#include "contacts/PhonebookEntry.h"
+#include "contacts/model/Phonebook.h"
+#include "contacts/model/PhonebookEntry.h"
 #include "shell/ProgressTexts.h"
 #include "windows/phonebook/PhonebookTr.h"
 

@@ -1,8 +1,8 @@
 #include "windows/profiles/ProfilesForm.h"
 
-#include "contacts/CallerGroups.h"
+#include "contacts/model/CallerGroups.h"
 #include "contacts/ContactsService.h"
-#include "contacts/Phonebook.h"
+#include "contacts/model/Phonebook.h"
 #include "link/core/Guarded.h"
 #include "link/phone/FileTree.h"
 #include "link/phone/NodeTree.h"

@@ -1,6 +1,6 @@
 #include "windows/todo/ToDoDesktopExchange.h"
 
-#include "contacts/ImportOptions.h"
+#include "contacts/exchange/ImportOptions.h"
 #include "platform/Exception.h"
 #include "services/calendar/CalendarOutlook.h"
 #include "services/calendar/n7650agn.h"

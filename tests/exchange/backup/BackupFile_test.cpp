@@ -3,8 +3,8 @@
 // phone's unsaved edits, and the history.
 
 #include "contacts/ContactsRegistration.h"
-#include "contacts/PhonebookEntry.h"
-#include "contacts/n7650pbk.h"
+#include "contacts/model/PhonebookEntry.h"
+#include "contacts/phone/n7650pbk.h"
 #include "exchange/backup/BackupFile.h"
 #include "exchange/backup/BackupRestoreClasses.h"
 #include "exchange/backup/rc6.h"

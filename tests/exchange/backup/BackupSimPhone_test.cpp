@@ -3,7 +3,7 @@
 
 #include "contacts/ContactsOperations.h"
 #include "contacts/ContactsRegistration.h"
-#include "contacts/n7650pbk.h"
+#include "contacts/phone/n7650pbk.h"
 #include "exchange/backup/BackupFile.h"
 #include "link/phone/n7650Phone.h"
 #include "link/store/cabfiles.h"

@@ -2,8 +2,8 @@
 // A contact with a birthday (or none, for an invalid date) added to a
 // phonebook, for the tests of the birthdays' import.
 
-#include "contacts/Phonebook.h"
-#include "contacts/PhonebookEntry.h"
+#include "contacts/model/Phonebook.h"
+#include "contacts/model/PhonebookEntry.h"
 #include "link/core/DateTimeValue.h"
 
 #include <QDate>

@@ -3,7 +3,7 @@
 
 #include "exchange/devicecontacts/WinCEContactTables.h"
 
-#include "contacts/PhonebookEntry.h"
+#include "contacts/model/PhonebookEntry.h"
 
 #include "support/TestText.h"
 

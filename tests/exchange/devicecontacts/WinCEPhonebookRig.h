@@ -6,7 +6,7 @@
 #include "exchange/devicecontacts/WinCEPhonebook.h"
 
 #include "contacts/ContactsOperations.h"
-#include "contacts/PhonebookEntry.h"
+#include "contacts/model/PhonebookEntry.h"
 #include "link/store/PhoneDataFolder.h"
 #include "winmobile/DeviceSimRig.h"
 #include "winmobile/WinCEBasicInfo.h"

@@ -3,9 +3,9 @@
 // the data services a test gives it, each the service's own model, filled in
 // code.
 
-#include "contacts/CallerGroups.h"
-#include "contacts/PhonebookEntry.h"
-#include "contacts/n7650pbk.h"
+#include "contacts/model/CallerGroups.h"
+#include "contacts/model/PhonebookEntry.h"
+#include "contacts/phone/n7650pbk.h"
 #include "services/applications/ApplicationsPhoneService.h"
 #include "services/calendar/CalendarEntryKinds.h"
 #include "services/calendar/CalendarPhoneService.h"

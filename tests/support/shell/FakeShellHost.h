@@ -2,7 +2,7 @@
 // A shell host without a main window, for pages and windows a test makes on
 // their own: it answers from its fields and records what it is asked.
 
-#include "contacts/n7650pbk.h"
+#include "contacts/phone/n7650pbk.h"
 #include "shell/MainIntf.h"
 #include "shell/PhoneTree.h"
 #include "shell/PhoneTreeHost.h"

@@ -6,8 +6,8 @@
 
 #include "contacts/ContactsRegistration.h"
 #include "contacts/ContactsService.h"
-#include "contacts/Phonebook.h"
-#include "contacts/PhonebookEntry.h"
+#include "contacts/model/Phonebook.h"
+#include "contacts/model/PhonebookEntry.h"
 #include "link/media/BitmapImage.h"
 #include "tests/support/TestText.h"
 #include "windows/calendar/CalendarContactPhotos.h"

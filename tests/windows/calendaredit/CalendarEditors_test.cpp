@@ -3,9 +3,9 @@
 // stores, the alarm check, the coupling of the date fields, and the
 // recurrence, lead-time and contact-picker buttons.
 
-#include "contacts/Phonebook.h"
+#include "contacts/model/Phonebook.h"
 #include "link/core/ModelTables.h"
-#include "contacts/PhonebookEntry.h"
+#include "contacts/model/PhonebookEntry.h"
 #include "services/calendar/Calendar.h"
 #include "services/calendar/CalendarDates.h"
 #include "services/calendar/CalendarEntry.h"

@@ -1,8 +1,8 @@
 // The contact picker: choosing by a typed prefix and by rows, the photo
 // column, and what comes back to the editor.
 
-#include "contacts/Phonebook.h"
-#include "contacts/PhonebookEntry.h"
+#include "contacts/model/Phonebook.h"
+#include "contacts/model/PhonebookEntry.h"
 #include "link/media/BitmapImage.h"
 #include "windows/calendaredit/SelectFromPhonebook.h"
 

@@ -6,9 +6,9 @@
 
 #include "LogTestEvents.h"
 #include "contacts/ContactsRegistration.h"
-#include "contacts/n7650pbk.h"
-#include "contacts/PhoneNumberList.h"
-#include "contacts/PhonebookEntry.h"
+#include "contacts/phone/n7650pbk.h"
+#include "contacts/model/PhoneNumberList.h"
+#include "contacts/model/PhonebookEntry.h"
 #include "link/media/Bitmap.h"
 #include "link/media/BitmapImage.h"
 #include "link/phone/n7650Phone.h"

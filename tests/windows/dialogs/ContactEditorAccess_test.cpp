@@ -4,7 +4,7 @@
 // their Alt keys, in either language.
 
 #include "TranslatedIn.h"
-#include "contacts/n7650pbk.h"
+#include "contacts/phone/n7650pbk.h"
 #include "support/shell/FakeShellHost.h"
 #include "windows/phonebook/editor/VCardEdit.h"
 

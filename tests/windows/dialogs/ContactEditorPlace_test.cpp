@@ -3,7 +3,7 @@
 // of a 1,024×768 screen keeps the wider German one, buttons and all, on the
 // screen.
 
-#include "contacts/n7650pbk.h"
+#include "contacts/phone/n7650pbk.h"
 #include "support/shell/FakeShellHost.h"
 #include "windows/phonebook/editor/VCardEdit.h"
 

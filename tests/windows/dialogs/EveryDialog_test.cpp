@@ -5,7 +5,7 @@
 // and no window manager moves them back), and read as a window or a dialog.
 
 #include "TranslatedIn.h"
-#include "contacts/n7650pbk.h"
+#include "contacts/phone/n7650pbk.h"
 #include "link/media/BitmapImage.h"
 #include "options/OptionsModel.h"
 #include "platform/Registry.h"

@@ -3,12 +3,12 @@
 // recipient without a contact shows, the buttons, searching, sorting,
 // groups and favourites, and what the editor takes back.
 
-#include "contacts/CallerGroups.h"
-#include "contacts/FieldKinds.h"
-#include "contacts/PhoneNumber.h"
-#include "contacts/PhoneNumberList.h"
-#include "contacts/PhonebookEntry.h"
-#include "contacts/n7650pbk.h"
+#include "contacts/model/CallerGroups.h"
+#include "contacts/model/FieldKinds.h"
+#include "contacts/model/PhoneNumber.h"
+#include "contacts/model/PhoneNumberList.h"
+#include "contacts/model/PhonebookEntry.h"
+#include "contacts/phone/n7650pbk.h"
 #include "link/phone/n7650Phone.h"
 #include "services/messages/MessagesPhoneService.h"
 #include "support/TestText.h"

@@ -2,8 +2,8 @@
 // page of each kind of part, the content bar's buttons, the header lines,
 // the information panel and the sender's photo.
 
-#include "contacts/PhonebookEntry.h"
-#include "contacts/n7650pbk.h"
+#include "contacts/model/PhonebookEntry.h"
+#include "contacts/phone/n7650pbk.h"
 #include "link/media/Bitmap.h"
 #include "link/media/BitmapImage.h"
 #include "link/media/GifWriter.h"

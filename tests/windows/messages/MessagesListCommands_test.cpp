@@ -4,10 +4,10 @@
 
 #include "MessagesWindowRig.h"
 
-#include "contacts/FieldKinds.h"
-#include "contacts/PhoneNumber.h"
-#include "contacts/PhonebookEntry.h"
-#include "contacts/n7650pbk.h"
+#include "contacts/model/FieldKinds.h"
+#include "contacts/model/PhoneNumber.h"
+#include "contacts/model/PhonebookEntry.h"
+#include "contacts/phone/n7650pbk.h"
 #include "shell/DesktopHandoff.h"
 #include "shell/SharedDialogs.h"
 #include "support/TestText.h"

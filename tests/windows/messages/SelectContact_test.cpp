@@ -1,7 +1,7 @@
 // The contact picker: pictures fitted into their cell, rows sorted by name,
 // and the answer given as the place in the caller's list.
 
-#include "contacts/PhonebookEntry.h"
+#include "contacts/model/PhonebookEntry.h"
 #include "support/TestText.h"
 #include "windows/messages/SelectContactUnit.h"
 

@@ -4,9 +4,9 @@
 // read is what the commands decide: the contacts' groups, the rows that
 // leave and the one focused afterwards, the groups and their tree nodes.
 
-#include "contacts/CallerGroups.h"
-#include "contacts/n7650pbk.h"
-#include "contacts/PhonebookEntry.h"
+#include "contacts/model/CallerGroups.h"
+#include "contacts/phone/n7650pbk.h"
+#include "contacts/model/PhonebookEntry.h"
 #include "GridTestContacts.h"
 #include "RecordingPhonebookContext.h"
 #include "link/phone/NodeTree.h"

@@ -4,9 +4,9 @@
 // tone; and end to end, a new group with its members written to a phone
 // that arrives through the simulated agent.
 
-#include "contacts/CallerGroups.h"
-#include "contacts/n7650pbk.h"
-#include "contacts/PhonebookEntry.h"
+#include "contacts/model/CallerGroups.h"
+#include "contacts/phone/n7650pbk.h"
+#include "contacts/model/PhonebookEntry.h"
 #include "GridTestContacts.h"
 #include "OnePhoneWindow.h"
 #include "PhonebookSimRig.h"

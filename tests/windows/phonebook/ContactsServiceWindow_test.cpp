@@ -2,10 +2,10 @@
 // session's: every phone back end hands the window an IContactsService, and
 // the window shows those contacts and sends its phone commands there.
 
-#include "contacts/CallerGroups.h"
+#include "contacts/model/CallerGroups.h"
 #include "contacts/ContactsService.h"
-#include "contacts/FieldLabels.h"
-#include "contacts/Phonebook.h"
+#include "contacts/model/FieldLabels.h"
+#include "contacts/model/Phonebook.h"
 #include "GridTestContacts.h"
 #include "options/OptionsModel.h"
 #include "platform/Registry.h"

@@ -5,8 +5,8 @@
 
 #include "contacts/PhonebookTestContacts.h"
 
-#include "contacts/Phonebook.h"
-#include "contacts/PhonebookEntry.h"
+#include "contacts/model/Phonebook.h"
+#include "contacts/model/PhonebookEntry.h"
 #include "link/core/DateTimeValue.h"
 #include "link/media/BitmapImage.h"
 #include "windows/phonebook/grid/PhonebookGridModel.h"

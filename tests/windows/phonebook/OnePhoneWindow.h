@@ -5,7 +5,7 @@
 // changed. Boxes are answered with `boxAnswer` and their texts kept.
 
 #include "contacts/ContactsRegistration.h"
-#include "contacts/n7650pbk.h"
+#include "contacts/phone/n7650pbk.h"
 #include "GridTestContacts.h"
 #include "link/phone/n7650Phone.h"
 #include "link/store/PhoneBasicInfo.h"

@@ -1,7 +1,7 @@
 #include "windows/phonebook/grid/PhonebookCellEdit.h"
 
 #include "contacts/ContactsRegistration.h"
-#include "contacts/n7650pbk.h"
+#include "contacts/phone/n7650pbk.h"
 #include "GridTestContacts.h"
 #include "link/core/ModelTables.h"
 #include "link/phone/n7650Phone.h"

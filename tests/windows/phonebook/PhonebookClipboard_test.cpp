@@ -2,10 +2,10 @@
 // back (renamed while the same contact is here), single cell values as text
 // or picture, and which paste the paste menu offers.
 
-#include "contacts/CallerGroups.h"
-#include "contacts/n7650pbk.h"
-#include "contacts/PhonebookEntry.h"
-#include "contacts/PhoneNumber.h"
+#include "contacts/model/CallerGroups.h"
+#include "contacts/phone/n7650pbk.h"
+#include "contacts/model/PhonebookEntry.h"
+#include "contacts/model/PhoneNumber.h"
 #include "GridTestContacts.h"
 #include "link/media/Bitmap.h"
 #include "link/media/BitmapImage.h"

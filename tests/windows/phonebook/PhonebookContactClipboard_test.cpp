@@ -5,7 +5,7 @@
 #include "GridTestContacts.h"
 #include "RecordingPhonebookContext.h"
 
-#include "contacts/CallerGroups.h"
+#include "contacts/model/CallerGroups.h"
 #include "link/phone/n7650Phone.h"
 #include "shell/ZDLSClipboards.h"
 #include "support/shell/FakeShellHost.h"

@@ -1,7 +1,7 @@
 #include "windows/phonebook/Phonebook.h"
 
 #include "contacts/ContactsRegistration.h"
-#include "contacts/n7650pbk.h"
+#include "contacts/phone/n7650pbk.h"
 #include "GridTestContacts.h"
 #include "LocalPhones.h"
 #include "link/core/TraceLog.h"

@@ -1,8 +1,8 @@
 #include "windows/phonebook/commands/PhonebookFieldCommands.h"
 
 #include "contacts/ContactsRegistration.h"
-#include "contacts/FieldLabels.h"
-#include "contacts/n7650pbk.h"
+#include "contacts/model/FieldLabels.h"
+#include "contacts/phone/n7650pbk.h"
 #include "GridTestContacts.h"
 #include "link/core/ModelTables.h"
 #include "link/core/DisplayTexts.h"

@@ -1,11 +1,11 @@
 // Loading and saving contact files, caller groups and vCards from the
 // contacts window, the file dialogs answered through the shell's hook.
 
-#include "contacts/CallerGroups.h"
-#include "contacts/ContactFiles.h"
-#include "contacts/ContactVCards.h"
-#include "contacts/n7650pbk.h"
-#include "contacts/PhonebookEntry.h"
+#include "contacts/model/CallerGroups.h"
+#include "contacts/files/ContactFiles.h"
+#include "contacts/files/ContactVCards.h"
+#include "contacts/phone/n7650pbk.h"
+#include "contacts/model/PhonebookEntry.h"
 #include "GridTestContacts.h"
 #include "link/core/Base64.h"
 #include "link/core/RecordText.h"

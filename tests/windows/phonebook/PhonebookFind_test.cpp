@@ -1,9 +1,9 @@
 // Finding and replacing text in the contacts window's field values, and
 // adding or removing a prefix of numbers, called as the dialogs call them.
 
-#include "contacts/n7650pbk.h"
-#include "contacts/PhonebookEntry.h"
-#include "contacts/PhoneNumber.h"
+#include "contacts/phone/n7650pbk.h"
+#include "contacts/model/PhonebookEntry.h"
+#include "contacts/model/PhoneNumber.h"
 #include "GridTestContacts.h"
 #include "OnePhoneWindow.h"
 #include "support/shell/ModalDialogs.h"

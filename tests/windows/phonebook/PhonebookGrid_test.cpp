@@ -1,6 +1,6 @@
 #include "windows/phonebook/grid/PhonebookGrid.h"
 
-#include "contacts/PhoneNumber.h"
+#include "contacts/model/PhoneNumber.h"
 #include "GridTestContacts.h"
 #include "shell/HintHook.h"
 #include "windows/phonebook/grid/PhonebookColumns.h"

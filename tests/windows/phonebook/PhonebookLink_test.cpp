@@ -2,7 +2,7 @@
 // the database size in the status bar and its link.
 
 #include "contacts/ContactsRegistration.h"
-#include "contacts/n7650pbk.h"
+#include "contacts/phone/n7650pbk.h"
 #include "link/transport/AgentRequests.h"
 #include "shell/controls/HTMLStatusBar.h"
 #include "shell/SectionSwitch.h"

@@ -4,7 +4,7 @@
 // what the grid shows.
 
 #include "contacts/ContactsOperations.h"
-#include "contacts/PhonebookEntry.h"
+#include "contacts/model/PhonebookEntry.h"
 #include "exchange/devicecontacts/WinCEPhonebook.h"
 #include "platform/MobileDevice.h"
 #include "shell/SectionSwitch.h"

@@ -5,11 +5,11 @@
 
 #include "windows/phonebook/PhonebookPhoneCommands.h"
 
-#include "contacts/CallerGroups.h"
+#include "contacts/model/CallerGroups.h"
 #include "contacts/ContactsRegistration.h"
-#include "contacts/n7650pbk.h"
-#include "contacts/PhonebookEntry.h"
-#include "contacts/PhoneNumber.h"
+#include "contacts/phone/n7650pbk.h"
+#include "contacts/model/PhonebookEntry.h"
+#include "contacts/model/PhoneNumber.h"
 #include "link/phone/MediaLists.h"
 #include "link/transport/AgentRequests.h"
 #include "link/transport/BasicReader.h"

@@ -1,6 +1,6 @@
 #include "windows/phonebook/grid/PhonebookRows.h"
 
-#include "contacts/PhoneNumber.h"
+#include "contacts/model/PhoneNumber.h"
 #include "GridTestContacts.h"
 #include "windows/phonebook/grid/PhonebookColumns.h"
 

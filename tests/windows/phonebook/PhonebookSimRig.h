@@ -6,7 +6,7 @@
 // and answered with `boxAnswer`.
 
 #include "contacts/ContactsRegistration.h"
-#include "contacts/n7650pbk.h"
+#include "contacts/phone/n7650pbk.h"
 #include "shell/SectionSwitch.h"
 #include "support/shell/PhoneSimRig.h"
 #include "windows/phonebook/Phonebook.h"

@@ -3,11 +3,11 @@
 // with two simulated phones, one written after the other's contacts were
 // copied onto it.
 
-#include "contacts/CallerGroups.h"
+#include "contacts/model/CallerGroups.h"
 #include "contacts/ContactsRegistration.h"
-#include "contacts/n7650pbk.h"
-#include "contacts/PhonebookEntry.h"
-#include "contacts/PhoneNumber.h"
+#include "contacts/phone/n7650pbk.h"
+#include "contacts/model/PhonebookEntry.h"
+#include "contacts/model/PhoneNumber.h"
 #include "GridTestContacts.h"
 #include "OnePhoneWindow.h"
 #include "PhonebookSimRig.h"

@@ -2,9 +2,9 @@
 // subtree a phone with its contacts service builds.
 
 #include "contacts/CallerGroupNodes.h"
-#include "contacts/CallerGroups.h"
+#include "contacts/model/CallerGroups.h"
 #include "contacts/ContactsRegistration.h"
-#include "contacts/n7650pbk.h"
+#include "contacts/phone/n7650pbk.h"
 #include "link/phone/n7650Phone.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #include "windows/phonebook/Phonebook.h"
 
-#include "contacts/CallerGroups.h"
+#include "contacts/model/CallerGroups.h"
 #include "contacts/ContactsRegistration.h"
-#include "contacts/ImportOptions.h"
-#include "contacts/n7650pbk.h"
+#include "contacts/exchange/ImportOptions.h"
+#include "contacts/phone/n7650pbk.h"
 #include "GridTestContacts.h"
 #include "LocalPhones.h"
 #include "link/core/ModelTables.h"

@@ -3,8 +3,8 @@
 // are a real grid model over real contacts, the rest is set in its fields,
 // and what the commands ask of the window is kept for the test to read.
 
-#include "contacts/n7650pbk.h"
-#include "contacts/PhonebookEntry.h"
+#include "contacts/phone/n7650pbk.h"
+#include "contacts/model/PhonebookEntry.h"
 #include "shell/ShellHost.h"
 #include "windows/phonebook/PhonebookContext.h"
 #include "windows/phonebook/grid/PhonebookGridModel.h"

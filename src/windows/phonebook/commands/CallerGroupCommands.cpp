@@ -1,9 +1,9 @@
 #include "windows/phonebook/commands/CallerGroupCommands.h"
 
-#include "contacts/CallerGroups.h"
+#include "contacts/model/CallerGroups.h"
 #include "contacts/ContactsService.h"
-#include "contacts/Phonebook.h"
-#include "contacts/PhonebookEntry.h"
+#include "contacts/model/Phonebook.h"
+#include "contacts/model/PhonebookEntry.h"
 #include "link/core/StrF.h"
 #include "link/phone/NodeTree.h"
 #include "link/phone/Phone.h"

@@ -1,7 +1,7 @@
 #include "windows/phonebook/commands/CallerGroupsByName.h"
 
-#include "contacts/CallerGroups.h"
-#include "contacts/PhonebookEntry.h"
+#include "contacts/model/CallerGroups.h"
+#include "contacts/model/PhonebookEntry.h"
 
 void TakeGroupsByName(TSymbianPhonebookEntry &contact, const TGroupNameOf &nameOf,
                       const TSymbianCallerGroupList *target, QStringList &leftOut)

@@ -1,8 +1,8 @@
 #include "windows/phonebook/commands/ContactActions.h"
 
-#include "contacts/FieldKinds.h"
-#include "contacts/PhonebookEntry.h"
-#include "contacts/PhoneNumber.h"
+#include "contacts/model/FieldKinds.h"
+#include "contacts/model/PhonebookEntry.h"
+#include "contacts/model/PhoneNumber.h"
 #include "link/core/DateTimeValue.h"
 #include "link/core/ModelTables.h"
 #include "link/phone/n7650sys.h"

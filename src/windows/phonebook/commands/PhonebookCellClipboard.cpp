@@ -3,12 +3,12 @@
 
 #include "windows/phonebook/commands/PhonebookCellClipboard.h"
 
-#include "contacts/CallerGroups.h"
+#include "contacts/model/CallerGroups.h"
 #include "contacts/ContactsService.h"
-#include "contacts/FieldKinds.h"
-#include "contacts/Phonebook.h"
-#include "contacts/PhonebookEntry.h"
-#include "contacts/PhoneNumber.h"
+#include "contacts/model/FieldKinds.h"
+#include "contacts/model/Phonebook.h"
+#include "contacts/model/PhonebookEntry.h"
+#include "contacts/model/PhoneNumber.h"
 #include "link/core/TraceLog.h"
 #include "link/media/Bitmap.h"
 #include "link/media/BitmapImage.h"

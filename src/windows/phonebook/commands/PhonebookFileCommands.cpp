@@ -9,12 +9,12 @@
 
 #include "windows/phonebook/commands/PhonebookFileCommands.h"
 
-#include "contacts/CallerGroups.h"
-#include "contacts/ContactFiles.h"
+#include "contacts/model/CallerGroups.h"
+#include "contacts/files/ContactFiles.h"
 #include "contacts/ContactsService.h"
-#include "contacts/ContactVCards.h"
-#include "contacts/Phonebook.h"
-#include "contacts/PhonebookEntry.h"
+#include "contacts/files/ContactVCards.h"
+#include "contacts/model/Phonebook.h"
+#include "contacts/model/PhonebookEntry.h"
 #include "link/compress/compress.h"
 #include "link/core/SafeFileName.h"
 #include "link/core/TraceLog.h"

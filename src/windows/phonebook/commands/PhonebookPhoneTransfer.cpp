@@ -1,10 +1,10 @@
 #include "windows/phonebook/commands/PhonebookPhoneTransfer.h"
 
 #include "contacts/CallerGroupNodes.h"
-#include "contacts/CallerGroups.h"
+#include "contacts/model/CallerGroups.h"
 #include "contacts/ContactsService.h"
-#include "contacts/Phonebook.h"
-#include "contacts/PhonebookEntry.h"
+#include "contacts/model/Phonebook.h"
+#include "contacts/model/PhonebookEntry.h"
 #include "link/phone/Phone.h"
 #include "shell/PhoneTree.h"
 #include "shell/ShellHost.h"

@@ -6,9 +6,9 @@
 #include "windows/phonebook/commands/PhonebookSearch.h"
 
 #include "contacts/ContactsService.h"
-#include "contacts/Phonebook.h"
-#include "contacts/PhonebookEntry.h"
-#include "contacts/PhoneNumber.h"
+#include "contacts/model/Phonebook.h"
+#include "contacts/model/PhonebookEntry.h"
+#include "contacts/model/PhoneNumber.h"
 #include "link/core/TraceLog.h"
 #include "link/phone/Phone.h"
 #include "platform/Exception.h"

@@ -1,7 +1,7 @@
 #include "windows/phonebook/commands/PhonebookReplaceRun.h"
 
-#include "contacts/PhonebookEntry.h"
-#include "contacts/PhoneNumber.h"
+#include "contacts/model/PhonebookEntry.h"
+#include "contacts/model/PhoneNumber.h"
 #include "windows/phonebook/grid/PhonebookGridModel.h"
 
 bool ReplaceInFieldText(TSymbianPhoneNumber &field, const QString &find, const QString &replace, bool caseSensitive)

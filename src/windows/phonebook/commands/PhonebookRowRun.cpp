@@ -1,6 +1,6 @@
 #include "windows/phonebook/commands/PhonebookRowRun.h"
 
-#include "contacts/PhonebookEntry.h"
+#include "contacts/model/PhonebookEntry.h"
 #include "windows/phonebook/grid/PhonebookGridModel.h"
 
 #include <QElapsedTimer>

@@ -6,8 +6,8 @@
 
 #include "windows/phonebook/commands/PhonebookSearch.h"
 
-#include "contacts/PhonebookEntry.h"
-#include "contacts/PhoneNumber.h"
+#include "contacts/model/PhonebookEntry.h"
+#include "contacts/model/PhoneNumber.h"
 #include "link/phone/Phone.h"
 #include "windows/phonebook/dialogs/PhonebookFindForm.h"
 #include "windows/phonebook/dialogs/PhonebookReplaceForm.h"

@@ -1,6 +1,6 @@
 #include "windows/phonebook/commands/PhonebookTableExport.h"
 
-#include "contacts/PhonebookExportCells.h"
+#include "contacts/files/PhonebookExportCells.h"
 #include "options/OptionsModel.h"
 #include "shell/ShellHost.h"
 #include "shell/TableExportStyle.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The phonebook's table exports: the contacts shown (or the selected ones)
 // copied into the export table, a row of the contacts' export cells each
-// (contacts/PhonebookExportCells.h), and written by one of the table
+// (contacts/files/PhonebookExportCells.h), and written by one of the table
 // writers as Excel, CSV, tab-separated or fixed-width text, SYLK, DIF,
 // HTML, RTF, XML or dBASE, with progress and Stop in the shared progress
 // window and the outcome in a box. A command group over IPhonebookContext.

@@ -2,7 +2,7 @@
 
 #include "windows/phonebook/dialogs/CGParams.h"
 
-#include "contacts/CallerGroups.h"
+#include "contacts/model/CallerGroups.h"
 #include "contacts/ContactsService.h"
 #include "link/core/StrF.h"
 #include "link/phone/FileManager.h"

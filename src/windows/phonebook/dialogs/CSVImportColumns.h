@@ -1,10 +1,10 @@
 #pragma once
 // The fields a column of the contact import can be given: the choices of
 // the column menu with their pictures (the field a title of the program's
-// own export stands for is contacts/CSVContactImport's CSVKindOfTitle).
+// own export stands for is contacts/files/CSVContactImport's CSVKindOfTitle).
 
-#include "contacts/CSVContactImport.h"
-#include "contacts/FieldKinds.h"
+#include "contacts/files/CSVContactImport.h"
+#include "contacts/model/FieldKinds.h"
 
 #include <QList>
 #include <QString>

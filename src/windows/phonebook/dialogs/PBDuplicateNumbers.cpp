@@ -1,8 +1,8 @@
 #include "windows/phonebook/dialogs/PBDuplicateNumbers.h"
 #include "ui_PBDuplicateNumbers.h"
 
-#include "contacts/PhonebookEntry.h"
-#include "contacts/PhoneNumber.h"
+#include "contacts/model/PhonebookEntry.h"
+#include "contacts/model/PhoneNumber.h"
 #include "link/core/TraceLog.h"
 #include "platform/Registry.h"
 #include "shell/MainIntf.h"

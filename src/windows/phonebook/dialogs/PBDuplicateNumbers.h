@@ -8,7 +8,7 @@
 // grid. A row names its contact and field and is dropped once the contacts
 // window no longer shows them, so a row never outlives what it lists.
 
-#include "contacts/DuplicateNumbers.h"
+#include "contacts/model/DuplicateNumbers.h"
 
 #include <QCollator>
 #include <QList>

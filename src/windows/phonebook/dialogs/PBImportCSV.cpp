@@ -1,9 +1,9 @@
 #include "windows/phonebook/dialogs/PBImportCSV.h"
 #include "ui_PBImportCSV.h"
 
-#include "contacts/FieldLabels.h"
-#include "contacts/Phonebook.h"
-#include "contacts/PhonebookEntry.h"
+#include "contacts/model/FieldLabels.h"
+#include "contacts/model/Phonebook.h"
+#include "contacts/model/PhonebookEntry.h"
 #include "link/core/Guarded.h"
 #include "platform/DesktopFileReads.h"
 #include "platform/Exception.h"

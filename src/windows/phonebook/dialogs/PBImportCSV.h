@@ -8,7 +8,7 @@
 // The file's reading and the rules by field kind are CSVContactImport's,
 // the fields a column can be given CSVImportColumns'.
 
-#include "contacts/CSVContactImport.h"
+#include "contacts/files/CSVContactImport.h"
 #include "windows/phonebook/dialogs/CSVImportColumns.h"
 #include "shell/FileDialogs.h"
 

@@ -4,7 +4,7 @@
 // record's index, a check box and its cells; the header shows each
 // column's caption and picture.
 
-#include "contacts/CSVContactImport.h"
+#include "contacts/files/CSVContactImport.h"
 
 #include <QAbstractTableModel>
 #include <QList>

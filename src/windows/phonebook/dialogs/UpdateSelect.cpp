@@ -3,8 +3,8 @@
 #include "windows/phonebook/dialogs/UpdateSelect.h"
 
 #include "contacts/ContactsService.h"
-#include "contacts/Phonebook.h"
-#include "contacts/PhonebookEntry.h"
+#include "contacts/model/Phonebook.h"
+#include "contacts/model/PhonebookEntry.h"
 #include "link/phone/Phone.h"
 #include "shell/ShellHost.h"
 

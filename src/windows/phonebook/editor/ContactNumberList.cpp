@@ -1,6 +1,6 @@
 #include "windows/phonebook/editor/ContactNumberList.h"
 
-#include "contacts/PhoneNumber.h"
+#include "contacts/model/PhoneNumber.h"
 #include "link/core/ModelTables.h"
 #include "link/core/StrF.h"
 #include "shell/controls/ColumnFitting.h"

@@ -5,7 +5,7 @@
 // options, the question before a delete) through INumberListHost; the list
 // keeps its rows, its keys, its in-place editing and its painting.
 
-#include "contacts/FieldKinds.h"
+#include "contacts/model/FieldKinds.h"
 
 #include <QColor>
 #include <QList>

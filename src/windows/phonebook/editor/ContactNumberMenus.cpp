@@ -1,6 +1,6 @@
 #include "windows/phonebook/editor/ContactNumberMenus.h"
 
-#include "contacts/PhoneNumber.h"
+#include "contacts/model/PhoneNumber.h"
 #include "link/core/ModelTables.h"
 
 #include <QCoreApplication>

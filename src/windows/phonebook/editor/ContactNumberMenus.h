@@ -5,7 +5,7 @@
 // snapshot of the editor's state. Pure functions, so the rules are tested
 // without the window.
 
-#include "contacts/FieldKinds.h"
+#include "contacts/model/FieldKinds.h"
 
 #include <QString>
 

@@ -3,7 +3,7 @@
 #include "windows/phonebook/editor/EditorFieldLabels.h"
 
 #include "contacts/ContactsService.h"
-#include "contacts/FieldLabels.h"
+#include "contacts/model/FieldLabels.h"
 
 #include <QCoreApplication>
 

@@ -4,7 +4,7 @@
 // for. A label the user types is cleaned by CleanTypedLabel
 // (PhonebookFieldCommands.h), as in the contacts grid.
 
-#include "contacts/FieldKinds.h"
+#include "contacts/model/FieldKinds.h"
 
 #include <QString>
 

@@ -5,7 +5,7 @@
 
 #include "ui_VCardEdit.h"
 
-#include "contacts/PhonebookEntry.h"
+#include "contacts/model/PhonebookEntry.h"
 #include "link/core/TraceLog.h"
 #include "link/media/Bitmap.h"
 #include "link/phone/Phone.h"

@@ -26,7 +26,7 @@
 // VCardEditNotes.cpp keeps the notes list, VCardEditSummary.cpp the summary
 // page and the contact's full-name format.
 
-#include "contacts/FieldKinds.h"
+#include "contacts/model/FieldKinds.h"
 #include "shell/FileDialogs.h"
 #include "windows/phonebook/editor/ContactNumberList.h"
 

@@ -5,9 +5,9 @@
 
 #include "ui_VCardEdit.h"
 
-#include "contacts/PhoneNumber.h"
-#include "contacts/PhoneNumberList.h"
-#include "contacts/PhonebookEntry.h"
+#include "contacts/model/PhoneNumber.h"
+#include "contacts/model/PhoneNumberList.h"
+#include "contacts/model/PhonebookEntry.h"
 #include "link/core/TraceLog.h"
 #include "platform/Exception.h"
 #include "shell/controls/HoverLabel.h"

@@ -5,8 +5,8 @@
 #include "ui_VCardEdit.h"
 
 #include "contacts/ContactsService.h"
-#include "contacts/Phonebook.h"
-#include "contacts/PhonebookEntry.h"
+#include "contacts/model/Phonebook.h"
+#include "contacts/model/PhonebookEntry.h"
 #include "link/core/TraceLog.h"
 #include "link/media/Bitmap.h"
 #include "link/media/BitmapImage.h"

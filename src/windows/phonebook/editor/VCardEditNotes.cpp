@@ -6,9 +6,9 @@
 
 #include "ui_VCardEdit.h"
 
-#include "contacts/PhonebookEntry.h"
-#include "contacts/PhoneNumber.h"
-#include "contacts/PhoneNumberList.h"
+#include "contacts/model/PhonebookEntry.h"
+#include "contacts/model/PhoneNumber.h"
+#include "contacts/model/PhoneNumberList.h"
 #include "link/core/ModelTables.h"
 #include "link/core/StrF.h"
 #include "link/core/TraceLog.h"

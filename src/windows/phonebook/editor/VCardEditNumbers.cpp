@@ -5,9 +5,9 @@
 
 #include "ui_VCardEdit.h"
 
-#include "contacts/PhonebookEntry.h"
-#include "contacts/PhoneNumber.h"
-#include "contacts/PhoneNumberList.h"
+#include "contacts/model/PhonebookEntry.h"
+#include "contacts/model/PhoneNumber.h"
+#include "contacts/model/PhoneNumberList.h"
 #include "options/OptionsModel.h"
 #include "shell/controls/HoverLabel.h"
 #include "shell/ShellHost.h"

@@ -7,9 +7,9 @@
 
 #include "ui_VCardEdit.h"
 
-#include "contacts/PhonebookEntry.h"
-#include "contacts/PhoneNumber.h"
-#include "contacts/PhoneNumberList.h"
+#include "contacts/model/PhonebookEntry.h"
+#include "contacts/model/PhoneNumber.h"
+#include "contacts/model/PhoneNumberList.h"
 #include "link/core/DateTimeValue.h"
 #include "shell/ShellHost.h"
 #include "shell/SharedDialogs.h"

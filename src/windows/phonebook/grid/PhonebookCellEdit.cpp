@@ -1,9 +1,9 @@
 #include "windows/phonebook/grid/PhonebookCellEdit.h"
 
-#include "contacts/FieldLabels.h"
-#include "contacts/PhonebookEntry.h"
-#include "contacts/PhoneNumber.h"
-#include "contacts/PhoneNumberList.h"
+#include "contacts/model/FieldLabels.h"
+#include "contacts/model/PhonebookEntry.h"
+#include "contacts/model/PhoneNumber.h"
+#include "contacts/model/PhoneNumberList.h"
 #include "link/core/DateTimeValue.h"
 #include "link/core/ModelTables.h"
 #include "link/core/TraceLog.h"

@@ -6,7 +6,7 @@
 // handlers of the grid's edit events (when an edit may start, what follows
 // it, "Add item") live beside it in PhonebookCellEdit.cpp.
 
-#include "contacts/FieldKinds.h"
+#include "contacts/model/FieldKinds.h"
 #include "shell/controls/TreeEdit.h"
 
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "windows/phonebook/grid/PhonebookColumns.h"
 
-#include "contacts/PhoneNumber.h"
+#include "contacts/model/PhoneNumber.h"
 
 #include <QCoreApplication>
 

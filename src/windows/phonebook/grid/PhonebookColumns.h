@@ -3,7 +3,7 @@
 // index (its place in the grid) and its tag (what it shows). Code speaks of
 // tags, so a column the user moved still shows the same thing.
 
-#include "contacts/FieldKinds.h"
+#include "contacts/model/FieldKinds.h"
 
 #include <QString>
 

@@ -5,9 +5,9 @@
 
 #include "windows/phonebook/grid/PhonebookGridPane.h"
 
-#include "contacts/FieldLabels.h"
-#include "contacts/PhonebookEntry.h"
-#include "contacts/PhoneNumber.h"
+#include "contacts/model/FieldLabels.h"
+#include "contacts/model/PhonebookEntry.h"
+#include "contacts/model/PhoneNumber.h"
 #include "shell/controls/ViewDrops.h"
 #include "windows/phonebook/commands/PhonebookDeleteCommands.h"
 #include "windows/phonebook/PhonebookFailures.h"

@@ -1,7 +1,7 @@
 #include "windows/phonebook/grid/PhonebookGrid.h"
 
-#include "contacts/PhonebookEntry.h"
-#include "contacts/PhoneNumber.h"
+#include "contacts/model/PhonebookEntry.h"
+#include "contacts/model/PhoneNumber.h"
 #include "link/core/TraceLog.h"
 #include "link/media/BitmapImage.h"
 #include "windows/phonebook/grid/PhonebookColumns.h"

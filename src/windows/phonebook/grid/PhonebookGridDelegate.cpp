@@ -1,9 +1,9 @@
 #include "windows/phonebook/grid/PhonebookGridDelegate.h"
 
-#include "contacts/FieldLabels.h"
-#include "contacts/Phonebook.h"
-#include "contacts/PhonebookEntry.h"
-#include "contacts/PhoneNumber.h"
+#include "contacts/model/FieldLabels.h"
+#include "contacts/model/Phonebook.h"
+#include "contacts/model/PhonebookEntry.h"
+#include "contacts/model/PhoneNumber.h"
 #include "link/core/Colors.h"
 #include "link/media/BitmapImage.h"
 #include "link/media/PictureFitting.h"

@@ -1,6 +1,6 @@
 #include "windows/phonebook/grid/PhonebookGridFiller.h"
 
-#include "contacts/Phonebook.h"
+#include "contacts/model/Phonebook.h"
 #include "windows/phonebook/grid/PhonebookGridModel.h"
 
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 #include "windows/phonebook/grid/PhonebookModelLayout.h"
 
-#include "contacts/FieldKinds.h"
-#include "contacts/PhoneNumber.h"
+#include "contacts/model/FieldKinds.h"
+#include "contacts/model/PhoneNumber.h"
 #include "link/core/ModelTables.h"
 
 #include <QCoreApplication>

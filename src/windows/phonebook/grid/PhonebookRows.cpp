@@ -1,8 +1,8 @@
 #include "windows/phonebook/grid/PhonebookRows.h"
 
-#include "contacts/PhonebookEntry.h"
-#include "contacts/PhoneNumber.h"
-#include "contacts/PhoneNumberList.h"
+#include "contacts/model/PhonebookEntry.h"
+#include "contacts/model/PhoneNumber.h"
+#include "contacts/model/PhoneNumberList.h"
 #include "link/core/DateTimeValue.h"
 #include "link/core/DisplayTexts.h"
 #include "link/media/BitmapImage.h"

@@ -5,7 +5,7 @@
 // rows (incremental search, initial-letter keys, selected storage and name
 // format).
 
-#include "contacts/FieldKinds.h"
+#include "contacts/model/FieldKinds.h"
 
 #include <QImage>
 #include <QList>

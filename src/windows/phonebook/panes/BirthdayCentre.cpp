@@ -1,8 +1,8 @@
 #include "windows/phonebook/panes/BirthdayCentre.h"
 
 #include "contacts/ContactsService.h"
-#include "contacts/ContactVCards.h"
-#include "contacts/PhonebookEntry.h"
+#include "contacts/files/ContactVCards.h"
+#include "contacts/model/PhonebookEntry.h"
 #include "link/core/Guarded.h"
 #include "link/core/DisplayTexts.h"
 #include "link/core/TraceLog.h"

@@ -1,7 +1,7 @@
 #include "windows/phonebook/panes/BirthdayList.h"
 
-#include "contacts/Phonebook.h"
-#include "contacts/PhonebookEntry.h"
+#include "contacts/model/Phonebook.h"
+#include "contacts/model/PhonebookEntry.h"
 #include "link/core/DateTimeValue.h"
 
 #include <cmath>

@@ -5,7 +5,7 @@
 // the last restored row when that row held the focus, else after it, never
 // on a row that leaves with it.
 
-#include "contacts/n7650pbk.h"
+#include "contacts/phone/n7650pbk.h"
 #include "GridTestContacts.h"
 #include "RecordingPhonebookContext.h"
 #include "support/TestText.h"

@@ -4,9 +4,9 @@
 // changes many rows runs, or the user stops the run; and "Find next" after
 // the user has moved the focus.
 
-#include "contacts/n7650pbk.h"
-#include "contacts/PhonebookEntry.h"
-#include "contacts/PhoneNumber.h"
+#include "contacts/phone/n7650pbk.h"
+#include "contacts/model/PhonebookEntry.h"
+#include "contacts/model/PhoneNumber.h"
 #include "GridTestContacts.h"
 #include "RecordingPhonebookContext.h"
 #include "shell/controls/Wait2.h"

@@ -5,7 +5,7 @@
 
 #include "windows/phonebook/dialogs/PBDuplicateNumbers.h"
 
-#include "contacts/PhonebookEntry.h"
+#include "contacts/model/PhonebookEntry.h"
 #include "GridTestContacts.h"
 #include "OnePhoneWindow.h"
 #include "platform/Registry.h"

@@ -2,8 +2,8 @@
 // read, exported to a CSV file, two of them deleted, and the file imported
 // brings them back with their numbers, company and birthday.
 
-#include "contacts/PhonebookEntry.h"
-#include "contacts/n7650pbk.h"
+#include "contacts/model/PhonebookEntry.h"
+#include "contacts/phone/n7650pbk.h"
 #include "contacts/ContactsRegistration.h"
 #include "link/core/DateTimeValue.h"
 #include "shell/SectionSwitch.h"

@@ -5,11 +5,11 @@
 
 #include "OnePhoneWindow.h"
 
-#include "contacts/CSVContactImport.h"
-#include "contacts/FieldLabels.h"
-#include "contacts/PhoneNumber.h"
-#include "contacts/PhonebookEntry.h"
-#include "contacts/PhonebookExportCells.h"
+#include "contacts/files/CSVContactImport.h"
+#include "contacts/model/FieldLabels.h"
+#include "contacts/model/PhoneNumber.h"
+#include "contacts/model/PhonebookEntry.h"
+#include "contacts/files/PhonebookExportCells.h"
 #include "exchange/tables/ExportReaders.h"
 #include "support/TestFiles.h"
 #include "support/TestText.h"

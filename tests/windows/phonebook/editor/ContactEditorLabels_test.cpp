@@ -3,10 +3,10 @@
 // words shows as the phone gave it; and whatever the editor showed, the
 // phone keeps its own labels when the contact is written back.
 
-#include "contacts/n7650pbk.h"
-#include "contacts/PhonebookEntry.h"
-#include "contacts/PhoneNumber.h"
-#include "contacts/PhoneNumberList.h"
+#include "contacts/phone/n7650pbk.h"
+#include "contacts/model/PhonebookEntry.h"
+#include "contacts/model/PhoneNumber.h"
+#include "contacts/model/PhoneNumberList.h"
 #include "phonesim/SimBytes.h"
 #include "windows/phonebook/editor/ContactNumberList.h"
 #include "windows/phonebook/editor/EditorFieldLabels.h"

@@ -1,7 +1,7 @@
 #include "windows/phonebook/editor/ContactNumberList.h"
 
-#include "contacts/FieldKinds.h"
-#include "contacts/PhoneNumber.h"
+#include "contacts/model/FieldKinds.h"
+#include "contacts/model/PhoneNumber.h"
 #include "support/widgets/ServeEvents.h"
 
 #include <QApplication>

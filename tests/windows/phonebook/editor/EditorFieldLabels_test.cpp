@@ -2,8 +2,8 @@
 
 #include "windows/phonebook/editor/EditorFieldLabels.h"
 
-#include "contacts/FieldLabels.h"
-#include "contacts/n7650pbk.h"
+#include "contacts/model/FieldLabels.h"
+#include "contacts/phone/n7650pbk.h"
 
 #include <gtest/gtest.h>
 

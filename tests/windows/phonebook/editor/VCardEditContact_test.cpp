@@ -4,8 +4,8 @@
 
 #include "windows/phonebook/editor/VCardEdit.h"
 
-#include "contacts/CallerGroups.h"
-#include "contacts/n7650pbk.h"
+#include "contacts/model/CallerGroups.h"
+#include "contacts/phone/n7650pbk.h"
 #include "GridTestContacts.h"
 #include "link/core/ModelTables.h"
 #include "OnePhoneWindow.h"

@@ -2,11 +2,11 @@
 // to its default, editing a control's label through the input box, and
 // resetting every label at once.
 
-#include "contacts/FieldLabels.h"
-#include "contacts/n7650pbk.h"
-#include "contacts/PhonebookEntry.h"
-#include "contacts/PhoneNumber.h"
-#include "contacts/PhoneNumberList.h"
+#include "contacts/model/FieldLabels.h"
+#include "contacts/phone/n7650pbk.h"
+#include "contacts/model/PhonebookEntry.h"
+#include "contacts/model/PhoneNumber.h"
+#include "contacts/model/PhoneNumberList.h"
 #include "shell/controls/HoverLabel.h"
 #include "shell/controls/OptionalDateEdit.h"
 #include "shell/Main.h"

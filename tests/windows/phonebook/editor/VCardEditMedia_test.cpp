@@ -2,8 +2,8 @@
 // the ringing-tone and picture lists over a stand-in file service, and the
 // picture path's menu that fetches the phone's picture.
 
-#include "contacts/n7650pbk.h"
-#include "contacts/PhonebookEntry.h"
+#include "contacts/phone/n7650pbk.h"
+#include "contacts/model/PhonebookEntry.h"
 #include "GridTestContacts.h"
 #include "link/media/BitmapImage.h"
 #include "link/phone/FileManager.h"

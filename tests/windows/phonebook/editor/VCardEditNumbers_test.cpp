@@ -4,9 +4,9 @@
 
 #include "windows/phonebook/editor/VCardEdit.h"
 
-#include "contacts/PhonebookEntry.h"
-#include "contacts/PhoneNumber.h"
-#include "contacts/PhoneNumberList.h"
+#include "contacts/model/PhonebookEntry.h"
+#include "contacts/model/PhoneNumber.h"
+#include "contacts/model/PhoneNumberList.h"
 #include "OnePhoneWindow.h"
 #include "options/OptionsModel.h"
 #include "windows/phonebook/editor/ContactNumberList.h"

@@ -4,10 +4,10 @@
 
 #include "windows/phonebook/editor/VCardEdit.h"
 
-#include "contacts/n7650pbk.h"
-#include "contacts/PhonebookEntry.h"
-#include "contacts/PhoneNumber.h"
-#include "contacts/PhoneNumberList.h"
+#include "contacts/phone/n7650pbk.h"
+#include "contacts/model/PhonebookEntry.h"
+#include "contacts/model/PhoneNumber.h"
+#include "contacts/model/PhoneNumberList.h"
 #include "GridTestContacts.h"
 #include "shell/Main.h"
 #include "support/shell/InputAnswers.h"

@@ -5,7 +5,7 @@
 #include "GridTestContacts.h"
 #include "RecordingPhonebookContext.h"
 
-#include "contacts/PhoneNumber.h"
+#include "contacts/model/PhoneNumber.h"
 #include "support/shell/FakeShellHost.h"
 #include "windows/phonebook/grid/PhonebookGrid.h"
 #include "windows/phonebook/grid/PhonebookModelLayout.h"

@@ -2,9 +2,9 @@
 // shapes, and assigning, moving and removing positions by drops, Delete
 // and the context menu's items, with the questions they ask.
 
-#include "contacts/n7650pbk.h"
-#include "contacts/PhonebookEntry.h"
-#include "contacts/PhoneNumber.h"
+#include "contacts/phone/n7650pbk.h"
+#include "contacts/model/PhonebookEntry.h"
+#include "contacts/model/PhoneNumber.h"
 #include "GridTestContacts.h"
 #include "OnePhoneWindow.h"
 #include "support/widgets/FormControl.h"
