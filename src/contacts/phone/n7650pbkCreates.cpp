@@ -60,39 +60,25 @@ void T7650Phonebook::LoadCreatesInDoubt(const QString &folder)
 {
     CreatesFolder = folder;
     CreatesInDoubt.clear();
-    const QString owner = QString::fromLatin1(ContactCreatesFileName);
-    QList<QByteArray> lines;
-    if (folder.isEmpty() || !ReadUnfinishedListLines(QDir(folder).filePath(owner), CreatesFileLimit, lines))
+    if (folder.isEmpty())
         return;
-    const QByteArray ownerLine =
-        UnfinishedListOwner(Owner ? Owner->GetIMEI() : QString(), QDir(folder).absolutePath());
-    if (lines.isEmpty() || !IsOwnUnfinishedList(lines.first(), ownerLine)) {
-        CallLogger.Log(QStringLiteral("The list of contact creates in doubt was not kept for this phone here: "
-                                      "it is not taken"));
-        return;
-    }
-    int skipped = 0;
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        if (lines.at(i).isEmpty())
-            continue;
-        const QList<QByteArray> fields = lines.at(i).split('\t');
-        TCreateInDoubt create;
-        bool read[4] = {};
-        if (fields.size() == CreateFields && fields[0] == CreateMark) {
+    ReadUnfinishedRecords(
+        QDir(folder).filePath(QString::fromLatin1(ContactCreatesFileName)), CreatesFileLimit,
+        UnfinishedListOwner(Owner ? Owner->GetIMEI() : QString(), QDir(folder).absolutePath()),
+        QStringLiteral("contact creates in doubt"), [this](const QList<QByteArray> &fields) {
+            if (fields.size() != CreateFields || fields[0] != CreateMark)
+                return false;
+            TCreateInDoubt create;
+            bool read[3] = {};
             create.LocalId = fields[1].toInt(&read[0]);
             create.Digest = fields[2];
             create.HighestBefore = fields[3].toInt(&read[1]);
             create.PhoneId = fields[4].toInt(&read[2]);
-            read[3] = create.LocalId < 1 && create.PhoneId >= 0;
-        }
-        if (read[0] && read[1] && read[2] && read[3])
+            if (!read[0] || !read[1] || !read[2] || create.LocalId >= 1 || create.PhoneId < 0)
+                return false;
             CreatesInDoubt.append(create);
-        else
-            ++skipped;
-    }
-    if (skipped > 0)
-        CallLogger.Log(QStringLiteral("Lines of the contact creates in doubt that did not read: ")
-                       + QString::number(skipped));
+            return true;
+        });
 }
 
 bool T7650Phonebook::KeepCreatesInDoubt()
