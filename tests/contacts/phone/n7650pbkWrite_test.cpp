@@ -17,7 +17,6 @@
 #include "link/transport/BasicReader.h"
 #include "support/HandTickClock.h"
 
-#include <QElapsedTimer>
 #include <QImage>
 #include <QRandomGenerator>
 #include <QTimer>
@@ -738,21 +737,27 @@ TEST_F(PhonebookWriteTest, AStopDuringAPauseBetweenContactsEndsThePause)
 {
     Entry(11)->SetLastName(QStringLiteral("Beispiel"));
     Entry(12)->SetLastName(QStringLiteral("Petrov"));
-    // Far longer than the write itself takes: a stop that waited it out
-    // would show in the time the write took.
-    constexpr qint32 pauseMs = 40000;
-    book.WritePauses.AfterContactMs = pauseMs;
+    // An hour: a pause that did not read the stop would hold the write past
+    // any run's time-out, so the test asserts no time of its own.
+    book.WritePauses.AfterContactMs = 3600 * 1000;
     TPBCallbacks callbacks = log.Callbacks();
-    // The stop comes once the first contact is stored.
-    callbacks.OnProgress = [](IPhone *, int, int, qint32, qint32, qint32 written, bool &cancel) {
-        cancel = written >= 1;
+    // The stop is asked by an event, which only the pause after the first
+    // contact stored gives a chance to run.
+    bool stop = false;
+    bool stopQueued = false;
+    // Gone with the test, should the event never have run.
+    QObject stopContext;
+    callbacks.OnProgress = [&](IPhone *, int, int, qint32, qint32, qint32 written, bool &cancel) {
+        if (written >= 1 && !stopQueued) {
+            stopQueued = true;
+            QTimer::singleShot(0, &stopContext, [&stop] { stop = true; });
+        }
+        cancel = stop;
     };
-    QElapsedTimer took;
-    took.start();
 
     EXPECT_EQ(book.WriteToPhone(true, 0, false, callbacks), pbInterrupted);
 
-    EXPECT_LT(took.elapsed(), pauseMs / 2);
+    EXPECT_TRUE(stop);
     EXPECT_EQ(CountOf(CommitContact), 1);
     EXPECT_FALSE(Entry(11)->Changed);
     EXPECT_TRUE(Entry(12)->Changed);
