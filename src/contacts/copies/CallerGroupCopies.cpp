@@ -38,7 +38,7 @@ TEntryCopies GroupCopiesOf(const TGroup &group, const std::optional<QString> &ph
 // The groups' side of the loop: bound by id, told changed by the agreed
 // name. `Writing`: the groups kept on the computer only are none of the
 // write's business.
-class TCallerGroupsWriteCopies final : public ICopiesAdapter<TGroup, TPhoneCallerGroup, qint32>
+class TCallerGroupsWriteCopies final : public ICopiesWriteAdapter<TGroup, TPhoneCallerGroup, qint32>
 {
 public:
     TCallerGroupsWriteCopies(TSymbianCallerGroupList &groups, const QList<TPhoneCallerGroup> &phone,
@@ -144,8 +144,6 @@ public:
         KeptAsOwn.append(&group);
         return true;
     }
-    // A group's id is never given to another: nothing to make again.
-    void MakeNew(TGroup &) override {}
 
 private:
     TSymbianCallerGroupList &Groups;

@@ -54,7 +54,7 @@ struct TPosition
     int Number;
 };
 
-class TSpeedDialSync final : public ICopiesAdapter<TPosition, TSpeedDialValue, int>
+class TSpeedDialSync final : public ICopiesWriteAdapter<TPosition, TSpeedDialValue, int>
 {
 public:
     TSpeedDialSync(TSymbianPhonebook &book, const TSpeedDialCopies &agreement, int first, int last)
@@ -108,7 +108,6 @@ public:
     void TakeNew(std::unique_ptr<TSpeedDialValue>) override {}
     void DropOurs(TPosition &) override {}
     bool KeepOursOnly(TPosition &) override { return true; }
-    void MakeNew(TPosition &) override {}
 
     TPosition *TakeOther(TPosition &position, std::unique_ptr<TSpeedDialValue>) override
     {

@@ -374,7 +374,7 @@ bool T7650Phonebook::TContactCopies::KeepOursOnly(TSymbianPhonebookEntry &ours)
     return true;
 }
 
-void T7650Phonebook::TContactCopies::AfterWholeListing(const QSet<qint32> &)
+void T7650Phonebook::TContactCopies::AfterWholeListing()
 {
     // The user's own contacts under an id the phone now gives another
     // contact forget it. (The ids a read passed over without a request

@@ -41,7 +41,7 @@ private:
 };
 
 class T7650Phonebook::TContactCopies
-    : public ICopiesAdapter<TSymbianPhonebookEntry, TSymbianPhonebookEntry, qint32>
+    : public ICopiesWriteAdapter<TSymbianPhonebookEntry, TSymbianPhonebookEntry, qint32>
 {
 public:
     explicit TContactCopies(T7650Phonebook &book) : Book(book) {}
@@ -62,10 +62,17 @@ public:
     // phone's contact of its id until a read finds it changed or gone there.
     static bool MovedOffPhone(const TSymbianPhonebookEntry &ours);
 
-    // A read of all contacts lists them from the phone (`Next`); its
-    // result code once the loop has read.
-    void ListFromPhone(quint8 memory, bool smart, const TPhoneCallbacks &callbacks);
+    // A read of all contacts: lists them from the phone and hands each to
+    // the loop (`sync`, made on this adapter); returns what the loop did.
+    // A contact the phone did not change since the two last agreed (by its
+    // header's time, where `smart`) is passed over unread.
+    const TCopiesReport &ListFromPhone(TContactsSync &sync, quint8 memory, bool smart,
+                                       const TPhoneCallbacks &callbacks);
+    // The read's result code once it listed.
     qint32 Result() const { return ReadResult; }
+    // The end of a read over tens of thousands of contacts runs on the UI
+    // thread: every few milliseconds its events run, as in the read's waits.
+    void Breathe();
 
     // Before a write: the contacts bound to an id the phone no longer lists
     // (`listed`) are not written under it. What the user did not change is
@@ -88,9 +95,7 @@ public:
     void SetMark(TSymbianPhonebookEntry &ours, bool mark) override { ours.Changed = mark; }
     QString NameOf(const TSymbianPhonebookEntry &ours) const override { return ours.GetDisplayName(); }
     QString NameOfOther(const TSymbianPhonebookEntry &phone) const override { return phone.GetDisplayName(); }
-    bool StillHeld(const TSymbianPhonebookEntry &ours) const override { return Book.IndexOf(&ours) >= 0; }
 
-    TListed Next(const TAwaiting &awaiting) override;
     bool OtherChanged(const TSymbianPhonebookEntry &ours, const TSymbianPhonebookEntry &phone) const override;
     bool HoldsAnother(const TSymbianPhonebookEntry &ours, const TSymbianPhonebookEntry &phone) const override;
     TSymbianPhonebookEntry *Bind(const qint32 &id, const TSymbianPhonebookEntry &phone,
@@ -107,13 +112,10 @@ public:
     void KeepBoth(TSymbianPhonebookEntry &ours, TOtherCopy phone) override;
     void DropOurs(TSymbianPhonebookEntry &ours) override;
     bool KeepOursOnly(TSymbianPhonebookEntry &ours) override;
-    void AfterWholeListing(const QSet<qint32> &) override;
-    // The end of a read over tens of thousands of contacts runs on the UI
-    // thread: every few milliseconds its events run, as in the read's waits.
-    void Breathe() override;
 
     void Unbind(TSymbianPhonebookEntry &ours) override;
     bool AskMakeAgain(const QStringList &names) override { return Book.AskMakeAgain(names); }
+    bool StillHeld(const TSymbianPhonebookEntry &ours) const override { return Book.IndexOf(&ours) >= 0; }
     void MakeNew(TSymbianPhonebookEntry &ours) override;
     void KeepUnwritten(TSymbianPhonebookEntry &ours) override;
 
@@ -122,7 +124,10 @@ private:
     // id new here; empty for a contact with none.
     static QString NameKey(const TSymbianPhonebookEntry &entry);
     // The listing's first step: the phone's labels and its contact ids.
-    void BeginListing(const TAwaiting &awaiting);
+    void BeginListing(const TAwaiting &awaiting, quint8 memory, bool smart);
+    // A whole listing ended: the user's own contacts under an id the phone
+    // now gives another contact forget it.
+    void AfterWholeListing();
     // Ours was on the computer only ("Disk") when the read began (a read
     // counts every contact as gone from the phone until listed).
     bool WasOnDisk(const TSymbianPhonebookEntry &ours) const;
@@ -146,14 +151,8 @@ private:
     QElapsedTimer SinceBreath;
 
     // The read's listing.
-    quint8 Memory = 0;
-    bool Smart = false;
-    TPhoneCallbacks Callbacks;
-    bool Listing = false;
     QList<qint32> Ids;
     QSet<qint32> Listed;
-    qint32 At = 0;
-    qint32 Added = 0;
     qint32 ReadResult = pbDone;
     QSet<qint32> Keepable;
     QHash<qint32, TDateTime> RemovedAt;

@@ -139,9 +139,8 @@ qint32 T7650Phonebook::ReadAllContacts(quint8 memory, bool standAlone, bool smar
     // the rule between copies; what the phone no longer lists, after the
     // whole list; a read cut short leaves what it did not reach as it was.
     TContactCopies copies(*this);
-    copies.ListFromPhone(memory, smart, callbacks);
     TContactsSync sync(copies);
-    const TCopiesReport &report = sync.Read();
+    const TCopiesReport &report = copies.ListFromPhone(sync, memory, smart, callbacks);
     ContactsKeptBeside.clear();
     for (const TCopyDoneEntry &done : report.Entries()) {
         if (done.What == TCopyDone::KeptBeside || done.What == TCopyDone::KeptOnly)
@@ -161,15 +160,6 @@ qint32 T7650Phonebook::ReadAllContacts(quint8 memory, bool standAlone, bool smar
     }
     CallHandler(callbacks.OnFinish, Owner, int(memory), int(pbOpRead), result);
     return result;
-}
-
-void T7650Phonebook::TContactCopies::ListFromPhone(quint8 memory, bool smart, const TPhoneCallbacks &callbacks)
-{
-    Memory = memory;
-    Smart = smart;
-    Callbacks = callbacks;
-    Listing = false;
-    ReadResult = pbDone;
 }
 
 void T7650Phonebook::ReadTemplateLabels(quint8 memory)
@@ -197,7 +187,7 @@ void T7650Phonebook::ReadTemplateLabels(quint8 memory)
     }
 }
 
-void T7650Phonebook::TContactCopies::BeginListing(const TAwaiting &awaiting)
+void T7650Phonebook::TContactCopies::BeginListing(const TAwaiting &awaiting, quint8 memory, bool smart)
 {
     // The header's time tells whether the phone's copy changed, the user's
     // edit or not: a copy the phone did not change is not read.
@@ -205,10 +195,10 @@ void T7650Phonebook::TContactCopies::BeginListing(const TAwaiting &awaiting)
     // the phone's again whatever its time.)
     Keepable.clear();
     for (auto it = awaiting.cbegin(); it != awaiting.cend(); ++it) {
-        if (Smart && !it.value()->ReadInPart() && !WasOnDisk(*it.value()))
+        if (smart && !it.value()->ReadInPart() && !WasOnDisk(*it.value()))
             Keepable.insert(it.key());
     }
-    Book.ReadTemplateLabels(Memory);
+    Book.ReadTemplateLabels(memory);
 
     Ids.clear();
     if (Book.ReadContactIDs(Ids) != 0)
@@ -244,8 +234,6 @@ void T7650Phonebook::TContactCopies::BeginListing(const TAwaiting &awaiting)
         if (removed->LastModified != 0)
             RemovedAt.insert(removed->ID(), removed->LastModified);
     }
-    At = NextToRead(0);
-    Added = 0;
     DeferredEnds.emplace(Book);
 }
 
@@ -257,24 +245,25 @@ qint32 T7650Phonebook::TContactCopies::NextToRead(qint32 from) const
     return from;
 }
 
-T7650Phonebook::TContactCopies::TListed T7650Phonebook::TContactCopies::Next(const TAwaiting &awaiting)
+const TCopiesReport &T7650Phonebook::TContactCopies::ListFromPhone(TContactsSync &sync, quint8 memory, bool smart,
+                                                                  const TPhoneCallbacks &callbacks)
 {
+    ReadResult = pbDone;
+    sync.Begin();
     try {
-        if (!Listing) {
-            Listing = true;
-            BeginListing(awaiting);
-        }
+        BeginListing(sync.Awaiting(), memory, smart);
         const qint32 total = qint32(Ids.size());
-        while (At < total) {
-            const qint32 i = At;
+        qint32 added = 0;
+        for (qint32 at = NextToRead(0); at < total;) {
+            const qint32 i = at;
             const qint32 id = Ids.at(i);
-            At = NextToRead(i + 1);
-            Book.ContactAfter = At < total ? std::optional<qint32>(Ids.at(At)) : std::nullopt;
-            TSymbianPhonebookEntry *old = Keepable.contains(id) ? awaiting.value(id) : nullptr;
+            at = NextToRead(i + 1);
+            Book.ContactAfter = at < total ? std::optional<qint32>(Ids.at(at)) : std::nullopt;
+            TSymbianPhonebookEntry *old = Keepable.contains(id) ? sync.Awaiting().value(id) : nullptr;
             const auto removed = RemovedAt.constFind(id);
             const TDateTime oldTime = old ? old->LastModified : removed != RemovedAt.cend() ? *removed : 0;
             std::unique_ptr<TSymbianPhonebookEntry> fresh;
-            const qint32 read = Book.ReadContact(id, old, fresh, Memory, false, oldTime, Callbacks, total, i + 1, Added);
+            const qint32 read = Book.ReadContact(id, old, fresh, memory, false, oldTime, callbacks, total, i + 1, added);
             if (read == ContactLinkLost)
                 throw TPBException(pbReadContactError);
             if (read != 0)
@@ -282,25 +271,27 @@ T7650Phonebook::TContactCopies::TListed T7650Phonebook::TContactCopies::Next(con
             if (fresh) {
                 if (removed != RemovedAt.cend())
                     Book.ForgetRemoved(id);
-                ++Added;
+                ++added;
                 // The phone's copy is bound to the cached one of its id,
                 // whatever names either holds (one read in part may lack a
                 // name); only a contact the phone lists under an id new
                 // here is matched by its names.
-                return TListed::Read(id, std::move(fresh));
+                sync.Meet(id, std::move(fresh));
+            } else if (old) {
+                // Unchanged on the phone since it was read: kept as it is.
+                sync.Pass(id);
             }
-            // Unchanged on the phone since it was read: kept as it is.
-            if (old)
-                return TListed::AgreedOn(id);
         }
         DeferredEnds.reset();
         Book.RemoveUnknownGroups();
-        return TListed::Only(TListed::TKind::End);
     } catch (const TPBException &e) {
         ReadResult = e.Result == 2 ? pbInterrupted : e.Result;
         DeferredEnds.reset();
-        return TListed::Only(TListed::TKind::Cut);
+        return sync.Cut();
     }
+    const TCopiesReport &report = sync.End(true, [this] { Breathe(); });
+    AfterWholeListing();
+    return report;
 }
 
 qint32 T7650Phonebook::ReadContact(qint32 id, TSymbianPhonebookEntry *oldEntry,

@@ -19,7 +19,8 @@
 
 // ---- the device's side of the loop ------------------------------------------------
 
-class TWinCEPhonebook::TDeviceCopies : public ICopiesAdapter<TSymbianPhonebookEntry, TSymbianPhonebookEntry, qint32>
+class TWinCEPhonebook::TDeviceCopies
+    : public ICopiesWriteAdapter<TSymbianPhonebookEntry, TSymbianPhonebookEntry, qint32>
 {
 public:
     TDeviceCopies(TWinCEPhonebook &book, TReadById readById = {}) : Book(book), ReadById(std::move(readById)) {}

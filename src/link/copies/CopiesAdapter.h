@@ -1,7 +1,10 @@
 #pragma once
-// What a kind of entry gives the one loop between copies (CopiesSync.h):
-// its adapter, and the steps its listing and its look before a write hand
-// over.
+// What a kind of entry gives the one loop between copies (CopiesSync.h).
+// Every kind gives an ICopiesAdapter: its copies, how they are bound and
+// told changed, and what each outcome of a read means for it. A kind that
+// also writes through the loop (Look, PlanWrite) gives an
+// ICopiesWriteAdapter, which adds what only a write does; a kind that only
+// reads never sees those steps.
 //
 // `TOurs` is our copy (the adapter owns it; the loop holds pointers, never
 // past the outcome that drops one), `TOther` the other side's copy as the
@@ -10,46 +13,11 @@
 
 #include <QHash>
 #include <QList>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 
 #include <memory>
 #include <optional>
-#include <utility>
-
-// One step of the other side's listing.
-template <class TOther, class TKey>
-struct TListedCopy
-{
-    enum class TKind {
-        // The other copy, read whole, under its key.
-        Copy,
-        // Listed under its key, and its stamp says it is the copy the two
-        // last agreed on: nothing was read, nothing changes.
-        Agreed,
-        // Listed, but it could not be read: the listing is in part from
-        // here on, and proves nothing of what it did not bring.
-        Unreadable,
-        // The listing brought everything the other side holds.
-        End,
-        // The listing ended, in part (a fast read, a filter, a skipped page).
-        EndInPart,
-        // The listing stopped (the link went, the user cancelled): what it
-        // did not settle yet stays as it was.
-        Cut,
-    };
-    TKind Kind = TKind::End;
-    TKey Key{};
-    std::unique_ptr<TOther> Other;
-
-    static TListedCopy Read(TKey key, std::unique_ptr<TOther> other)
-    {
-        return {TKind::Copy, std::move(key), std::move(other)};
-    }
-    static TListedCopy AgreedOn(TKey key) { return {TKind::Agreed, std::move(key), nullptr}; }
-    static TListedCopy Only(TKind kind) { return {kind, TKey{}, nullptr}; }
-};
 
 // What a write's look at the other side found for one of our copies.
 template <class TOther>
@@ -67,13 +35,14 @@ struct TLookedCopy
     std::unique_ptr<TOther> Other;
 };
 
+// What every kind gives: its copies, how they are bound and told changed,
+// and what each outcome means for it (a write's look takes the other copy
+// in, or keeps both, through the same outcomes).
 template <class TOurs, class TOther, class TKey>
 class ICopiesAdapter
 {
 public:
     using TOtherCopy = std::unique_ptr<TOther>;
-    using TListed = TListedCopy<TOther, TKey>;
-    using TLooked = TLookedCopy<TOther>;
     // Our copies still waiting for the other side's, by key.
     using TAwaiting = QHash<TKey, TOurs *>;
 
@@ -92,16 +61,8 @@ public:
     virtual void SetMark(TOurs &ours, bool mark) = 0;
     virtual QString NameOf(const TOurs &ours) const = 0;
     virtual QString NameOfOther(const TOther &other) const = 0;
-    // The question gives the user's word: ours is still held (a question
-    // runs the event queue, and the user may have taken it out).
-    virtual bool StillHeld(const TOurs &) const { return true; }
 
     // ---- the other side
-    // The next step of the listing, for `Read`. `awaiting` are our bound
-    // copies the listing has not met yet (a kind that reads only what
-    // changed looks there for the agreed stamp). A kind that drives the
-    // listing itself calls Begin, Meet, Pass and End instead.
-    virtual TListed Next(const TAwaiting &) { return TListed::Only(TListed::TKind::EndInPart); }
     // The other copy is no longer the one the two last agreed on (its
     // stamp or digest differs).
     virtual bool OtherChanged(const TOurs &ours, const TOther &other) const = 0;
@@ -128,14 +89,6 @@ public:
     // Both sides made the same change: no copy to keep beside; the other is
     // taken.
     virtual bool SameContent(const TOurs &, const TOther &) const { return false; }
-    // For a write: the other side's copy under our key, read now.
-    virtual TLooked ReadOne(const TOurs &) { return {}; }
-
-    // The end of a read settles every copy held for a name and sweeps ours
-    // one by one; between two of them it comes here, so that a kind whose
-    // user interface waits on the same thread lets its events run now and
-    // then, as they run during the listing's waits. Nothing by default.
-    virtual void Breathe() {}
 
     // ---- outcomes
     // A read begins: our bound copy counts as gone until listed.
@@ -160,11 +113,21 @@ public:
     // own. Returns false when that settles the copies (a deletion both
     // sides made): its mark clears and the user is not told.
     virtual bool KeepOursOnly(TOurs &ours) = 0;
-    // A whole listing ended: the keys it brought (for copies kept here
-    // under a key the other side now gives another entry, and the like).
-    virtual void AfterWholeListing(const QSet<TKey> &) {}
+};
 
-    // ---- a write
+// What a kind that writes through the loop adds: the steps only a write's
+// look at the other copy takes. Each does nothing unless the kind says so.
+template <class TOurs, class TOther, class TKey>
+class ICopiesWriteAdapter : public ICopiesAdapter<TOurs, TOther, TKey>
+{
+public:
+    using TOtherCopy = std::unique_ptr<TOther>;
+    using TLooked = TLookedCopy<TOther>;
+
+    // For PlanWrite: the other side's copy under our key, read now. A kind
+    // that does not plan its write so reads nothing: the look fails, and
+    // nothing is sent.
+    virtual TLooked ReadOne(const TOurs &) { return {}; }
     // Only one side changed it and it was the other: a write sends nothing;
     // a kind may take the other copy in now (by default the next read does).
     virtual void OtherChangedBeforeWrite(TOurs &, TOtherCopy) {}
@@ -174,9 +137,12 @@ public:
     // Asks the user whether to make again on the other side the entries it
     // deleted (or whose key it gave another); no by default.
     virtual bool AskMakeAgain(const QStringList &) { return false; }
+    // The question gives the user's word: ours is still held (a question
+    // runs the event queue, and the user may have taken it out).
+    virtual bool StillHeld(const TOurs &) const { return true; }
     // The user said yes: ours is bound to nothing now, and the write makes
-    // it as a new entry.
-    virtual void MakeNew(TOurs &ours) = 0;
+    // it as a new entry. (A kind that does not ask is never told yes.)
+    virtual void MakeNew(TOurs &) {}
     // The user said no (or the kind does not ask): ours stays, as the
     // computer's own, unwritten, bound to nothing there.
     virtual void KeepUnwritten(TOurs &) {}

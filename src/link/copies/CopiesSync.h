@@ -3,8 +3,14 @@
 // side's, for a read and for a write, by the rule between copies
 // (EntryCopies.h).
 //
-// A kind of entry gives only its adapter (ICopiesAdapter, CopiesAdapter.h):
-// what the other side lists, one entry read on request, its identity key,
+// A kind of entry drives its own listing (progress, cancel, requests sent
+// ahead) and hands each step to the loop: Begin, then Meet or Pass for each
+// entry listed (Unreadable for one it could not read), then End, or Cut
+// when the listing stopped. A write looks at each entry's other copy before
+// it sends (Look, LookAgreed, AskQueued, or PlanWrite for a whole write).
+//
+// A kind of entry gives only its adapter (ICopiesAdapter, CopiesAdapter.h;
+// ICopiesWriteAdapter where it writes through the loop): its identity key,
 // how it tells that a copy changed since the two last agreed, and how it
 // takes the other copy in, keeps both or drops ours. The loop does the rest the same way
 // for every kind: it binds the two copies by the identity key, or as the
@@ -26,7 +32,9 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -37,22 +45,23 @@ class TCopiesSync
 {
 public:
     using TAdapter = ICopiesAdapter<TOurs, TOther, TKey>;
+    using TWriteAdapter = ICopiesWriteAdapter<TOurs, TOther, TKey>;
     using TOtherCopy = typename TAdapter::TOtherCopy;
-    using TListed = typename TAdapter::TListed;
-    using TLooked = typename TAdapter::TLooked;
+    using TLooked = typename TWriteAdapter::TLooked;
     using TAwaiting = typename TAdapter::TAwaiting;
 
+    // A kind that only reads.
     explicit TCopiesSync(TAdapter &adapter) : adapter_(adapter) {}
+    // A kind that reads and writes, or only writes.
+    explicit TCopiesSync(TWriteAdapter &adapter) : adapter_(adapter), writer_(&adapter) {}
 
-    // A read driven by the adapter's listing (`Next`): settles every copy
-    // of ours with what the listing brings. A cut read leaves every copy it
-    // did not settle as it was.
-    const TCopiesReport &Read();
-
-    // The same read, step by step, for a kind that drives its own listing
-    // (progress, cancel, requests sent ahead):
+    // ---- the read: settles every copy of ours with what the listing
+    // brings; a cut read leaves every copy it did not settle as it was.
     // Takes stock of our copies and their marks; the read starts.
     void Begin();
+    // Our bound copies the listing has not met yet, by key: a kind that
+    // reads only what changed finds the agreed stamp there.
+    const TAwaiting &Awaiting() const { return awaiting_; }
     // The other side's copy listed under `key`, read whole: bound, settled
     // by the rule, applied. Returns what the rule decided (`TakeOther` for
     // a new entry; `KeepAsIs` for one that only a name may tie to ours,
@@ -64,11 +73,16 @@ public:
     // Listed, but unreadable, with no key known: the listing is in part.
     void Unreadable() { whole_ = false; }
     // The listing ended; `whole`: it brought everything the other side
-    // holds. Only then is what it did not list settled as gone.
-    const TCopiesReport &End(bool whole);
+    // holds. Only then is what it did not list settled as gone. The end
+    // settles every copy held for a name and sweeps ours one by one;
+    // `breathe`, where given, runs between two of them, so that a kind
+    // whose user interface waits on the same thread lets its events run
+    // now and then, as they run during the listing's waits.
+    const TCopiesReport &End(bool whole, const std::function<void()> &breathe = {});
     // The listing stopped: what it did not settle is as it was.
     const TCopiesReport &Cut();
 
+    // ---- the write (a write adapter's kind only)
     // What a write does with `ours`, given the other copy as the other side
     // holds it now (none: gone, or never written). SettleAsRead is settled
     // here (both kept, named; or the other taken when both made the same
@@ -98,13 +112,15 @@ public:
 private:
     TCopyOutcome Settle(TOurs &ours, TOtherCopy other);
     void TakeNew(TOtherCopy other);
-    void BindByName(bool whole);
+    void BindByName(bool whole, const std::function<void()> &breathe);
     void TakeOther(TOurs &ours, TOtherCopy other, bool changed);
-    void Sweep(bool whole);
+    void Sweep(bool whole, const std::function<void()> &breathe);
     void Forget(TOurs *ours);
     void RestoreMarks();
+    TWriteAdapter &Writer();
 
     TAdapter &adapter_;
+    TWriteAdapter *writer_ = nullptr;
     TCopiesReport report_;
     // Our copies in order, and what each was when the sync began. A copy
     // the adapter dropped leaves both at once, so that no copy made later
@@ -160,32 +176,6 @@ void TCopiesSync<TOurs, TOther, TKey>::Begin()
 }
 
 template <class TOurs, class TOther, class TKey>
-const TCopiesReport &TCopiesSync<TOurs, TOther, TKey>::Read()
-{
-    Begin();
-    for (;;) {
-        TListed step = adapter_.Next(awaiting_);
-        switch (step.Kind) {
-        case TListed::TKind::Copy:
-            Meet(step.Key, std::move(step.Other));
-            continue;
-        case TListed::TKind::Agreed:
-            Pass(step.Key);
-            continue;
-        case TListed::TKind::Unreadable:
-            Unreadable();
-            continue;
-        case TListed::TKind::End:
-            return End(true);
-        case TListed::TKind::EndInPart:
-            return End(false);
-        case TListed::TKind::Cut:
-            return Cut();
-        }
-    }
-}
-
-template <class TOurs, class TOther, class TKey>
 TCopyOutcome TCopiesSync<TOurs, TOther, TKey>::Meet(const TKey &key, TOtherCopy other)
 {
     listed_.insert(key);
@@ -222,13 +212,11 @@ void TCopiesSync<TOurs, TOther, TKey>::Pass(const TKey &key)
 }
 
 template <class TOurs, class TOther, class TKey>
-const TCopiesReport &TCopiesSync<TOurs, TOther, TKey>::End(bool whole)
+const TCopiesReport &TCopiesSync<TOurs, TOther, TKey>::End(bool whole, const std::function<void()> &breathe)
 {
     whole = whole && whole_;
-    BindByName(whole);
-    Sweep(whole);
-    if (whole)
-        adapter_.AfterWholeListing(listed_);
+    BindByName(whole, breathe);
+    Sweep(whole, breathe);
     RestoreMarks();
     return report_;
 }
@@ -303,7 +291,7 @@ void TCopiesSync<TOurs, TOther, TKey>::TakeNew(TOtherCopy other)
 }
 
 template <class TOurs, class TOther, class TKey>
-void TCopiesSync<TOurs, TOther, TKey>::BindByName(bool whole)
+void TCopiesSync<TOurs, TOther, TKey>::BindByName(bool whole, const std::function<void()> &breathe)
 {
     std::vector<TNamedCopy> named = std::exchange(named_, {});
     if (named.empty())
@@ -325,7 +313,8 @@ void TCopiesSync<TOurs, TOther, TKey>::BindByName(bool whole)
             ++listedByName[copy.Name];
     }
     for (TNamedCopy &copy : named) {
-        adapter_.Breathe();
+        if (breathe)
+            breathe();
         // One on each side, or none is bound: never the first of several.
         const QList<TOurs *> candidates = unlisted.value(copy.Name);
         TOurs *ours = listedByName.value(copy.Name) == 1 && candidates.size() == 1 ? candidates.first() : nullptr;
@@ -340,14 +329,15 @@ void TCopiesSync<TOurs, TOther, TKey>::BindByName(bool whole)
 }
 
 template <class TOurs, class TOther, class TKey>
-void TCopiesSync<TOurs, TOther, TKey>::Sweep(bool whole)
+void TCopiesSync<TOurs, TOther, TKey>::Sweep(bool whole, const std::function<void()> &breathe)
 {
     // In the user's order, so that what is named reads as the list does.
     for (TOurs *ours : std::as_const(ours_)) {
         const auto key = keys_.constFind(ours);
         if (key == keys_.cend() || awaiting_.value(*key) != ours)
             continue;
-        adapter_.Breathe();
+        if (breathe)
+            breathe();
         awaiting_.remove(*key);
         TEntryCopies copies;
         copies.BoundToPhone = true;
@@ -400,8 +390,17 @@ void TCopiesSync<TOurs, TOther, TKey>::RestoreMarks()
 // ---- the write --------------------------------------------------------------
 
 template <class TOurs, class TOther, class TKey>
+typename TCopiesSync<TOurs, TOther, TKey>::TWriteAdapter &TCopiesSync<TOurs, TOther, TKey>::Writer()
+{
+    // A kind that writes through the loop gives the steps only a write takes.
+    Q_ASSERT(writer_);
+    return *writer_;
+}
+
+template <class TOurs, class TOther, class TKey>
 TWriteOutcome TCopiesSync<TOurs, TOther, TKey>::Look(TOurs &ours, TOtherCopy other)
 {
+    TWriteAdapter &writer = Writer();
     TEntryCopies copies;
     copies.BoundToPhone = adapter_.BoundKey(ours).has_value();
     copies.OnPhone = other != nullptr;
@@ -425,14 +424,14 @@ TWriteOutcome TCopiesSync<TOurs, TOther, TKey>::Look(TOurs &ours, TOtherCopy oth
         // What the other side holds under the key is another entry's: it
         // comes in, and ours waits for the user's word.
         if (other) {
-            adapter_.Unbind(ours);
+            writer.Unbind(ours);
             adapter_.TakeNew(std::move(other));
         }
         queued_.append({&ours, copies.IdHoldsAnother});
         break;
     case TWriteOutcome::Skip:
         if (other && copies.PhoneChanged)
-            adapter_.OtherChangedBeforeWrite(ours, std::move(other));
+            writer.OtherChangedBeforeWrite(ours, std::move(other));
         break;
     case TWriteOutcome::Write:
         break;
@@ -454,24 +453,25 @@ TWriteOutcome TCopiesSync<TOurs, TOther, TKey>::LookAgreed(TOurs &ours)
 template <class TOurs, class TOther, class TKey>
 QList<TOurs *> TCopiesSync<TOurs, TOther, TKey>::AskQueued()
 {
+    TWriteAdapter &writer = Writer();
     const QList<std::pair<TOurs *, bool>> queued = std::exchange(queued_, {});
     if (queued.isEmpty())
         return {};
     QStringList names;
     for (const auto &[ours, heldByAnother] : queued)
         names.append(adapter_.NameOf(*ours));
-    const bool makeAgain = adapter_.AskMakeAgain(names);
+    const bool makeAgain = writer.AskMakeAgain(names);
     QList<TOurs *> again;
     for (const auto &[ours, heldByAnother] : queued) {
         // The question ran the event queue.
-        if (!adapter_.StillHeld(*ours))
+        if (!writer.StillHeld(*ours))
             continue;
         if (makeAgain) {
-            adapter_.MakeNew(*ours);
+            writer.MakeNew(*ours);
             again.append(ours);
         } else {
             report_.Add(TCopyDone::NotMadeAgain, adapter_.NameOf(*ours), heldByAnother);
-            adapter_.KeepUnwritten(*ours);
+            writer.KeepUnwritten(*ours);
         }
     }
     return again;
@@ -481,6 +481,7 @@ template <class TOurs, class TOther, class TKey>
 std::optional<QList<TOurs *>> TCopiesSync<TOurs, TOther, TKey>::PlanWrite(const QList<TOurs *> &candidates,
                                                                         bool sendAgreed)
 {
+    TWriteAdapter &writer = Writer();
     QList<TOurs *> due;
     for (TOurs *ours : candidates) {
         if (!adapter_.BoundKey(*ours)) {
@@ -488,7 +489,7 @@ std::optional<QList<TOurs *>> TCopiesSync<TOurs, TOther, TKey>::PlanWrite(const 
                 due.append(ours);
             continue;
         }
-        TLooked looked = adapter_.ReadOne(*ours);
+        TLooked looked = writer.ReadOne(*ours);
         if (looked.Kind == TLooked::TKind::Cut) {
             report_.Cut = true;
             return std::nullopt;

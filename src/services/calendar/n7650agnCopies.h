@@ -19,7 +19,7 @@
 
 template <class Keys>
 class T7650Calendar::TCopies final
-    : public ICopiesAdapter<T7650CalendarBasicEntry, T7650CalendarBasicEntry, typename Keys::Key>
+    : public ICopiesWriteAdapter<T7650CalendarBasicEntry, T7650CalendarBasicEntry, typename Keys::Key>
 {
 public:
     using Key = typename Keys::Key;
@@ -201,7 +201,6 @@ public:
     }
     // The calendar does not ask: an entry whose ID the phone gave away stays
     // the computer's own (KeepUnwritten).
-    void MakeNew(TEntry &) override {}
     void KeepUnwritten(TEntry &ours) override
     {
         Calendar.CopyNotices.append({ours.GetText(), TCopyOutcome::KeepOursOnly, true});

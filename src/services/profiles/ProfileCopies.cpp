@@ -42,11 +42,10 @@ public:
         return !profile.PhoneCopy || !profile.PhoneCopy->SameAs(other.Settings());
     }
 
-    // The five places are always there: nothing is new, gone or made again.
+    // The five places are always there: nothing is new or gone.
     void TakeNew(std::unique_ptr<TProfile>) override {}
     void DropOurs(TProfile &) override {}
     bool KeepOursOnly(TProfile &) override { return true; }
-    void MakeNew(TProfile &) override {}
 
     TProfile *TakeOther(TProfile &profile, std::unique_ptr<TProfile> other) override
     {

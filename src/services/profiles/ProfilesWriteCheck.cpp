@@ -72,7 +72,7 @@ const std::array<TSettingAccess, 9> &Settings()
 // One setting of a profile on the one loop between copies, for the write's
 // look: the profile is bound to the phone's of its place, and the setting is
 // asked only where the handset changed it since the copies last agreed.
-class TSettingCopies final : public ICopiesAdapter<TProfile, TProfileSettings, int>
+class TSettingCopies final : public ICopiesWriteAdapter<TProfile, TProfileSettings, int>
 {
 public:
     TSettingCopies(const TProfileSettings &phone, const TProfileSettings &agreed) : Phone(phone), Agreed(agreed) {}
@@ -104,13 +104,12 @@ public:
     // phone's, and the user is told; the next write sends it.
     void KeepBoth(TProfile &, std::unique_ptr<TProfileSettings>) override {}
 
-    // A profile's place is the phone's for good: nothing comes in, goes or
-    // is made again, and the look takes no copy whole.
+    // A profile's place is the phone's for good: nothing comes in or goes,
+    // and the look takes no copy whole.
     void TakeNew(std::unique_ptr<TProfileSettings>) override {}
     TProfile *TakeOther(TProfile &profile, std::unique_ptr<TProfileSettings>) override { return &profile; }
     void DropOurs(TProfile &) override {}
     bool KeepOursOnly(TProfile &) override { return true; }
-    void MakeNew(TProfile &) override {}
 
 private:
     const TProfileSettings &Phone;

@@ -4,6 +4,7 @@
 
 #include <QMap>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -59,10 +60,15 @@ TFakeSide SideHolding(const QString &name, const QString &theirs, const QString 
     return side;
 }
 
-class TFakeAdapter : public ICopiesAdapter<TFakeEntry, TFakeEntry, int>
+// The fake's copies, on the adapter `TBase`: a kind that only reads, or
+// one that writes through the loop too (TFakeAdapter).
+template <class TBase>
+class TFakeKind : public TBase
 {
 public:
-    TFakeAdapter(std::vector<std::unique_ptr<TFakeEntry>> &ours, TFakeSide &side) : ours_(ours), side_(side) {}
+    using TOtherCopy = std::unique_ptr<TFakeEntry>;
+
+    explicit TFakeKind(std::vector<std::unique_ptr<TFakeEntry>> &ours) : ours_(ours) {}
 
     QList<TFakeEntry *> Ours() override
     {
@@ -81,20 +87,6 @@ public:
     QString NameOf(const TFakeEntry &ours) const override { return ours.Name; }
     QString NameOfOther(const TFakeEntry &other) const override { return other.Name; }
 
-    TListed Next(const TAwaiting &) override
-    {
-        const int step = steps_++;
-        if (step == side_.CutAt)
-            return TListed::Only(TListed::TKind::Cut);
-        if (step == side_.PartAfter)
-            return TListed::Only(TListed::TKind::EndInPart);
-        if (step >= side_.Entries.size())
-            return TListed::Only(TListed::TKind::End);
-        const TFakeEntry &theirs = std::next(side_.Entries.cbegin(), step).value();
-        if (theirs.Key == side_.UnreadableKey)
-            return TListed::Only(TListed::TKind::Unreadable);
-        return TListed::Read(theirs.Key, std::make_unique<TFakeEntry>(theirs));
-    }
     bool OtherChanged(const TFakeEntry &ours, const TFakeEntry &other) const override
     {
         return other.Value != ours.Agreed;
@@ -102,16 +94,6 @@ public:
     bool HoldsAnother(const TFakeEntry &ours, const TFakeEntry &other) const override
     {
         return !ours.Uid.isEmpty() && !other.Uid.isEmpty() && ours.Uid != other.Uid;
-    }
-    TLooked ReadOne(const TFakeEntry &ours) override
-    {
-        ++reads;
-        if (side_.LookCut)
-            return {TLooked::TKind::Cut, nullptr};
-        const auto theirs = side_.Entries.constFind(ours.Key);
-        if (theirs == side_.Entries.cend())
-            return {TLooked::TKind::Gone, nullptr};
-        return {TLooked::TKind::Found, std::make_unique<TFakeEntry>(*theirs)};
     }
 
     void TakeNew(TOtherCopy other) override { ours_.push_back(Agreed(std::move(other))); }
@@ -134,6 +116,38 @@ public:
         ours.Key = 0;
         return true;
     }
+
+private:
+    static std::unique_ptr<TFakeEntry> Agreed(TOtherCopy other)
+    {
+        other->Agreed = other->Value;
+        other->Mark = false;
+        return other;
+    }
+
+    std::vector<std::unique_ptr<TFakeEntry>> &ours_;
+};
+
+// A kind that only reads: it never sees a write's steps.
+using TFakeReader = TFakeKind<ICopiesAdapter<TFakeEntry, TFakeEntry, int>>;
+
+// A kind that writes through the loop too: a write's look reads the other
+// side's entry by its key, and the user is asked before one is made again.
+class TFakeAdapter : public TFakeKind<ICopiesWriteAdapter<TFakeEntry, TFakeEntry, int>>
+{
+public:
+    TFakeAdapter(std::vector<std::unique_ptr<TFakeEntry>> &ours, TFakeSide &side) : TFakeKind(ours), side_(side) {}
+
+    TLooked ReadOne(const TFakeEntry &ours) override
+    {
+        ++reads;
+        if (side_.LookCut)
+            return {TLooked::TKind::Cut, nullptr};
+        const auto theirs = side_.Entries.constFind(ours.Key);
+        if (theirs == side_.Entries.cend())
+            return {TLooked::TKind::Gone, nullptr};
+        return {TLooked::TKind::Found, std::make_unique<TFakeEntry>(*theirs)};
+    }
     bool AskMakeAgain(const QStringList &names) override
     {
         asked.append(names);
@@ -147,19 +161,31 @@ public:
     int reads = 0;
 
 private:
-    static std::unique_ptr<TFakeEntry> Agreed(TOtherCopy other)
-    {
-        other->Agreed = other->Value;
-        other->Mark = false;
-        return other;
-    }
-
-    std::vector<std::unique_ptr<TFakeEntry>> &ours_;
     TFakeSide &side_;
-    int steps_ = 0;
 };
 
 using TFakeSync = TCopiesSync<TFakeEntry, TFakeEntry, int>;
+
+// The other side's listing in key order, driven as a kind drives its own:
+// it may stop before a step (cut), end in part after some, or meet an
+// entry it cannot read. `breathe` goes to the end of the read.
+const TCopiesReport &ListAll(TFakeSync &sync, const TFakeSide &side, const std::function<void()> &breathe = {})
+{
+    sync.Begin();
+    for (int step = 0;; ++step) {
+        if (step == side.CutAt)
+            return sync.Cut();
+        if (step == side.PartAfter)
+            return sync.End(false, breathe);
+        if (step >= side.Entries.size())
+            return sync.End(true, breathe);
+        const TFakeEntry &theirs = std::next(side.Entries.cbegin(), step).value();
+        if (theirs.Key == side.UnreadableKey)
+            sync.Unreadable();
+        else
+            sync.Meet(theirs.Key, std::make_unique<TFakeEntry>(theirs));
+    }
+}
 
 // Ours: key 1 agreed on "a". `value` is ours now, `theirs` the other side's
 // ("" = not listed), `mark` the change mark.
@@ -208,9 +234,9 @@ TEST(CopiesSync, AReadSettlesEachEntryByTheRuleAndTellsWhatItDid)
         side.CutAt = c.CutAt;
         side.PartAfter = c.PartAfter;
         side.UnreadableKey = c.Unreadable ? 1 : 0;
-        TFakeAdapter adapter(ours, side);
+        TFakeReader adapter(ours);
         TFakeSync sync(adapter);
-        const TCopiesReport &report = sync.Read();
+        const TCopiesReport &report = ListAll(sync, side);
 
         EXPECT_EQ(report.Cut, c.CutAt >= 0);
         ASSERT_EQ(ours.size(), c.Held);
@@ -244,10 +270,10 @@ TEST(CopiesSync, ACutReadLeavesWhatItDidNotReachAsItWasAndKeepsWhatItSettled)
     side.Entries.insert(2, Theirs(2, "Bert", "b2"));
     side.Entries.insert(5, Theirs(5, "Dora", "d"));
     side.CutAt = 1;
-    TFakeAdapter adapter(ours, side);
+    TFakeReader adapter(ours);
     TFakeSync sync(adapter);
 
-    const TCopiesReport &report = sync.Read();
+    const TCopiesReport &report = ListAll(sync, side);
 
     EXPECT_TRUE(report.Cut);
     ASSERT_EQ(ours.size(), 3u);
@@ -270,10 +296,10 @@ TEST(CopiesSync, AReadBindsByKeyOnlyAndLeavesTheUsersNewEntriesAlone)
     TFakeSide side;
     side.Entries.insert(1, Theirs(1, "Anna", "a"));
     side.Entries.insert(7, Theirs(7, "Anna", "a"));
-    TFakeAdapter adapter(ours, side);
+    TFakeReader adapter(ours);
     TFakeSync sync(adapter);
 
-    const TCopiesReport &report = sync.Read();
+    const TCopiesReport &report = ListAll(sync, side);
 
     ASSERT_EQ(ours.size(), 3u);
     EXPECT_EQ(ours[0]->Key, 1);
@@ -286,10 +312,10 @@ TEST(CopiesSync, AReadBindsByKeyOnlyAndLeavesTheUsersNewEntriesAlone)
 
 // A kind that binds by UID before the key, and knows a change both sides
 // made alike.
-class TUidAdapter : public TFakeAdapter
+class TUidAdapter : public TFakeReader
 {
 public:
-    using TFakeAdapter::TFakeAdapter;
+    using TFakeReader::TFakeReader;
 
     TFakeEntry *Bind(const int &key, const TFakeEntry &other, const TAwaiting &awaiting) override
     {
@@ -320,16 +346,20 @@ TEST(CopiesSync, AKindThatDrivesItsOwnListingBindsByItsOwnIdentityAndTakesAChang
     ours.push_back(Ours(2, "Bert", "d", "b", true, "uid-bert"));
     ours.push_back(Ours(3, "Cleo", "e", "e", false, "uid-cleo"));
     ours.push_back(Ours(4, "Dora", "g", "f", true, "uid-dora"));
-    TFakeSide side;
-    TUidAdapter adapter(ours, side);
+    TUidAdapter adapter(ours);
     TFakeSync sync(adapter);
 
     sync.Begin();
+    EXPECT_EQ(sync.Awaiting().size(), 4);
     // Anna, renumbered to 9, with the very change the user made here.
     EXPECT_EQ(sync.Meet(9, std::make_unique<TFakeEntry>(Theirs(9, "Anna", "c", "uid-anna"))),
               TCopyOutcome::TakeOther);
-    // Bert listed, not read: his stamp is the agreed one.
+    EXPECT_FALSE(sync.Awaiting().contains(1));
+    // Bert listed, not read: his stamp, on the copy still awaited under his
+    // key, is the agreed one.
+    EXPECT_EQ(sync.Awaiting().value(2), ours[1].get());
     sync.Pass(2);
+    EXPECT_FALSE(sync.Awaiting().contains(2));
     // Dora numbered anew, with a UID of the new number: proven hers, she is
     // not taken for another entry.
     EXPECT_EQ(sync.Meet(8, std::make_unique<TFakeEntry>(Theirs(8, "Dora", "f", "uid-eight"))),
@@ -351,10 +381,10 @@ TEST(CopiesSync, AKindThatDrivesItsOwnListingBindsByItsOwnIdentityAndTakesAChang
 }
 
 // A kind whose entries may be bound by name as a last resort.
-class TNamedAdapter : public TFakeAdapter
+class TNamedAdapter : public TFakeReader
 {
 public:
-    using TFakeAdapter::TFakeAdapter;
+    using TFakeReader::TFakeReader;
 
     QString NameKeyOfOurs(const TFakeEntry &ours) const override { return ours.Name; }
     QString NameKeyOfOther(const TFakeEntry &other) const override { return other.Name; }
@@ -398,9 +428,9 @@ TEST(CopiesSync, AReadBindsByNameOnlyTheOneEntryOfANameOnEachSideAndTellsIt)
             side.Entries.insert(12 + i, Theirs(12 + i, "Anna", "y"));
         if (c.InPart)
             side.PartAfter = int(side.Entries.size());
-        TNamedAdapter adapter(ours, side);
+        TNamedAdapter adapter(ours);
         TFakeSync sync(adapter);
-        const TCopiesReport &report = sync.Read();
+        const TCopiesReport &report = ListAll(sync, side);
 
         // Changed on both sides when bound: both kept, named; else the
         // other side's come in and ours is the computer's own (or, after a
@@ -414,29 +444,6 @@ TEST(CopiesSync, AReadBindsByNameOnlyTheOneEntryOfANameOnEachSideAndTellsIt)
     }
 }
 
-// A kind that counts the breaths the end of a read gives it, and what had
-// come in and gone by the last of them.
-class TBreathingAdapter : public TNamedAdapter
-{
-public:
-    TBreathingAdapter(std::vector<std::unique_ptr<TFakeEntry>> &ours, TFakeSide &side)
-        : TNamedAdapter(ours, side), held_(ours)
-    {
-    }
-
-    void Breathe() override
-    {
-        ++breaths;
-        heldAtLastBreath = held_.size();
-    }
-
-    int breaths = 0;
-    size_t heldAtLastBreath = 0;
-
-private:
-    const std::vector<std::unique_ptr<TFakeEntry>> &held_;
-};
-
 TEST(CopiesSync, TheEndOfAReadBreathesBetweenTheEntriesItTakesInByNameAndSweeps)
 {
     // Ours: three bound to keys 1-3 that the other side no longer lists;
@@ -447,16 +454,23 @@ TEST(CopiesSync, TheEndOfAReadBreathesBetweenTheEntriesItTakesInByNameAndSweeps)
     TFakeSide side;
     for (int key = 11; key <= 14; ++key)
         side.Entries.insert(key, Theirs(key, QStringLiteral("Theirs %1").arg(key), "b"));
-    TBreathingAdapter adapter(ours, side);
+    TNamedAdapter adapter(ours);
     TFakeSync sync(adapter);
-    const TCopiesReport &report = sync.Read();
+    // The kind counts the breaths the end of its read gives it, and what
+    // had come in and gone by the last of them.
+    int breaths = 0;
+    size_t heldAtLastBreath = 0;
+    const TCopiesReport &report = ListAll(sync, side, [&] {
+        ++breaths;
+        heldAtLastBreath = ours.size();
+    });
 
     EXPECT_EQ(report.Count(TCopyDone::New), 4);
     EXPECT_EQ(report.Count(TCopyDone::Dropped), 3);
     // One breath before each entry taken in and each of ours swept; the
     // last comes before the last of ours goes.
-    EXPECT_EQ(adapter.breaths, 7);
-    EXPECT_EQ(adapter.heldAtLastBreath, size_t(5));
+    EXPECT_EQ(breaths, 7);
+    EXPECT_EQ(heldAtLastBreath, size_t(5));
     EXPECT_EQ(ours.size(), size_t(4));
 }
 
