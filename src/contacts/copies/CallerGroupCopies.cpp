@@ -42,8 +42,8 @@ class TCallerGroupsWriteCopies final : public ICopiesWriteAdapter<TGroup, TPhone
 {
 public:
     TCallerGroupsWriteCopies(TSymbianCallerGroupList &groups, const QList<TPhoneCallerGroup> &phone,
-                             const TReplaceGroupID &replace, TCallerGroupsSettled &settled, bool writing)
-        : Sync(*this), Groups(groups), Replace(replace), Settled(settled), Writing(writing)
+                             const TReplaceGroupID &replace, TCopiesReport &report, bool writing)
+        : Sync(*this), Groups(groups), Replace(replace), Report(report), Writing(writing)
     {
         for (const TPhoneCallerGroup &theirs : phone)
             PhoneNames.insert(theirs.ID, theirs.Name);
@@ -64,7 +64,10 @@ public:
         // Given a local id, as a group of the user's not yet written.
         for (TGroup *group : std::as_const(KeptAsOwn))
             group->SetChanged(true);
+        Told();
     }
+    // The loop's report is the one the user is told from.
+    void Told() { Report = Sync.Report(); }
 
     TCopiesSync<TGroup, TPhoneCallerGroup, qint32> Sync;
     QList<TGroup *> KeptAsOwn;
@@ -123,7 +126,6 @@ public:
     void KeepOurs(TGroup &group, const TPhoneCallerGroup &theirs) override { group.AgreedName = theirs.Name; }
     void KeepBoth(TGroup &group, std::unique_ptr<TPhoneCallerGroup> theirs) override
     {
-        Settled.KeptBoth.append(group.Name());
         group.AgreedName = theirs->Name;
     }
     void DropOurs(TGroup &group) override
@@ -140,7 +142,6 @@ public:
         group.SetID(localId);
         group.AgreedName.reset();
         Replace(oldId, localId);
-        Settled.KeptAsOwn.append(group.Name());
         KeptAsOwn.append(&group);
         return true;
     }
@@ -148,7 +149,7 @@ public:
 private:
     TSymbianCallerGroupList &Groups;
     const TReplaceGroupID &Replace;
-    TCallerGroupsSettled &Settled;
+    TCopiesReport &Report;
     const bool Writing;
     QHash<qint32, QString> PhoneNames;
 };
@@ -182,15 +183,15 @@ void BindNewGroupsByName(TSymbianCallerGroupList &groups, const QList<TPhoneCall
 }
 
 void SettleCallerGroupsRead(TSymbianCallerGroupList &groups, const QList<TPhoneCallerGroup> &phone,
-                            const TReplaceGroupID &replace, TCallerGroupsSettled &settled)
+                            const TReplaceGroupID &replace, TCopiesReport &report)
 {
     BindNewGroupsByName(groups, phone, replace);
-    TCallerGroupsWriteCopies(groups, phone, replace, settled, false).Settle(phone);
+    TCallerGroupsWriteCopies(groups, phone, replace, report, false).Settle(phone);
 }
 
 TCallerGroupsWrite::TCallerGroupsWrite(TSymbianCallerGroupList &groups, const QList<TPhoneCallerGroup> &phone,
-                                       const TReplaceGroupID &replace, TCallerGroupsSettled &settled)
-    : Copies(std::make_unique<TCallerGroupsWriteCopies>(groups, phone, replace, settled, true))
+                                       const TReplaceGroupID &replace, TCopiesReport &report)
+    : Copies(std::make_unique<TCallerGroupsWriteCopies>(groups, phone, replace, report, true))
 {
     BindNewGroupsByName(groups, phone, replace);
     Copies->Settle(phone);
@@ -208,7 +209,9 @@ bool TCallerGroupsWrite::Confirm(TSymbianCallerGroup &group, const QString &curr
     Copies->Look(group, current);
     const TPhoneCallerGroup theirs{group.ID(), current};
     const bool phoneChanged = Copies->OtherChanged(group, theirs);
-    switch (Copies->Sync.Look(group, std::make_unique<TPhoneCallerGroup>(theirs))) {
+    const TWriteOutcome outcome = Copies->Sync.Look(group, std::make_unique<TPhoneCallerGroup>(theirs));
+    Copies->Told();
+    switch (outcome) {
     case TWriteOutcome::Write:
         return true;
     case TWriteOutcome::SettleAsRead:

@@ -10,6 +10,7 @@
 // the agreed name, and never makes again a group the phone deleted.
 
 #include "contacts/model/CallerGroups.h"
+#include "link/copies/CopiesReport.h"
 
 #include <QList>
 #include <QString>
@@ -23,24 +24,6 @@ struct TPhoneCallerGroup
 {
     qint32 ID = 0;
     QString Name;
-};
-
-// What settling the groups kept against the phone's copy, for the user to be
-// told by the group's name.
-struct TCallerGroupsSettled
-{
-    // Renamed here and on the phone: the user's name stays, marked, and the
-    // next write sends it.
-    QStringList KeptBoth;
-    // Renamed here, deleted on the phone: kept as a new group of the
-    // computer's, which the next write makes on the phone.
-    QStringList KeptAsOwn;
-
-    void Clear()
-    {
-        KeptBoth.clear();
-        KeptAsOwn.clear();
-    }
 };
 
 // Gives the contacts' memberships of group `oldId` to `newId`.
@@ -58,9 +41,13 @@ void BindNewGroupsByName(TSymbianCallerGroupList &groups, const QList<TPhoneCall
 // groups the user made (and those kept on the computer only). A group the
 // phone deleted goes unless the user renamed it, when it stays as a new group
 // of the computer's under a local id; the members of a group that went lose
-// it (RemoveUnknownGroups).
+// it (RemoveUnknownGroups). `report` is the loop's, by the groups' names:
+// what the user is told of is a group renamed on both sides (KeptBeside:
+// the user's name stays, marked, and the next write sends it) and one
+// renamed here and deleted on the phone (KeptOnly: the next write makes it
+// again).
 void SettleCallerGroupsRead(TSymbianCallerGroupList &groups, const QList<TPhoneCallerGroup> &phone,
-                            const TReplaceGroupID &replace, TCallerGroupsSettled &settled);
+                            const TReplaceGroupID &replace, TCopiesReport &report);
 
 class TCallerGroupsWriteCopies;
 
@@ -69,12 +56,13 @@ class TCallerGroupsWriteCopies;
 // phone's new groups taken, and those the phone deleted settled as a read
 // settles them (never made again by this write; one the user renamed is
 // kept as the computer's own, to be made by the next). Then each group goes
-// only while the phone holds the name the two last agreed on.
+// only while the phone holds the name the two last agreed on. `report` is
+// the loop's, as a read's is, kept up to date at every step.
 class TCallerGroupsWrite
 {
 public:
     TCallerGroupsWrite(TSymbianCallerGroupList &groups, const QList<TPhoneCallerGroup> &phone,
-                       const TReplaceGroupID &replace, TCallerGroupsSettled &settled);
+                       const TReplaceGroupID &replace, TCopiesReport &report);
     ~TCallerGroupsWrite();
     TCallerGroupsWrite(const TCallerGroupsWrite &) = delete;
     TCallerGroupsWrite &operator=(const TCallerGroupsWrite &) = delete;

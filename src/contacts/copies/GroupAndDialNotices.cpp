@@ -22,31 +22,31 @@ QString Listed(const char *text, const QStringList &items)
 
 bool HasGroupAndDialNotices(const T7650Phonebook &book)
 {
-    return !book.GroupsSettled.KeptBoth.isEmpty() || !book.GroupsSettled.KeptAsOwn.isEmpty()
-           || !book.SpeedDialsKeptBoth.isEmpty();
+    return book.GroupsReport.Count(TCopyDone::KeptBeside) > 0 || book.GroupsReport.Count(TCopyDone::KeptOnly) > 0
+           || book.SpeedDialsReport.Count(TCopyDone::KeptBeside) > 0;
 }
 
 QString WithGroupAndDialNotices(const QString &resultText, const T7650Phonebook &book)
 {
     QString text = resultText;
-    if (!book.GroupsSettled.KeptBoth.isEmpty())
+    const QStringList groupsKeptBeside = book.GroupsReport.Names(TCopyDone::KeptBeside);
+    if (!groupsKeptBeside.isEmpty())
         text = JoinedNotice(text, Listed(QT_TRANSLATE_NOOP("TMainForm",
                                                      "%d caller group(s) were renamed here and on the phone. Your "
                                                      "names are kept, marked, and the next write sends them:"),
-                                   book.GroupsSettled.KeptBoth));
-    if (!book.GroupsSettled.KeptAsOwn.isEmpty())
+                                   groupsKeptBeside));
+    const QStringList groupsKeptOnly = book.GroupsReport.Names(TCopyDone::KeptOnly);
+    if (!groupsKeptOnly.isEmpty())
         text = JoinedNotice(text, Listed(QT_TRANSLATE_NOOP("TMainForm",
                                                      "%d caller group(s) you renamed were deleted on the phone. They "
                                                      "are kept on the computer, and the next write makes them again:"),
-                                   book.GroupsSettled.KeptAsOwn));
-    if (!book.SpeedDialsKeptBoth.isEmpty()) {
-        QStringList positions;
-        for (const int position : book.SpeedDialsKeptBoth)
-            positions.append(QString::number(position));
+                                   groupsKeptOnly));
+    // A position is named by its number.
+    const QStringList dialsKeptBeside = book.SpeedDialsReport.Names(TCopyDone::KeptBeside);
+    if (!dialsKeptBeside.isEmpty())
         text = JoinedNotice(text, Listed(QT_TRANSLATE_NOOP("TMainForm",
                                                      "%d speed dial(s) were changed here and on the phone. Yours are "
                                                      "kept, marked, and the next write sends them:"),
-                                   positions));
-    }
+                                   dialsKeptBeside));
     return text;
 }

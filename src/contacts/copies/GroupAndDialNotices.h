@@ -1,7 +1,8 @@
 #pragma once
 // What a read or write of the contacts tells of the caller groups and speed
 // dials it kept against the phone's copy (contacts/copies/CallerGroupCopies.h,
-// contacts/copies/SpeedDialCopies.h), added to the result text of the operation.
+// contacts/copies/SpeedDialCopies.h), from their reports (GroupsReport,
+// SpeedDialsReport), added to the result text of the operation.
 
 #include <QString>
 

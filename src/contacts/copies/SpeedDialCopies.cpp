@@ -67,10 +67,9 @@ public:
     TCopiesSync<TPosition, TSpeedDialValue, int> Sync;
     // What the phone holds at each position, as listed or looked at.
     TSpeedDialTable Phone;
-    // The read's outcomes: positions to take the phone's value, positions
-    // changed on both sides, and the fields the user's positions keep.
+    // The read's outcomes: positions to take the phone's value, and the
+    // fields the user's positions keep.
     QList<int> Taken;
-    QList<int> KeptBoth;
     QSet<const TSymbianPhoneNumber *> Kept;
 
     TPosition &At(int position) { return Positions[position - Positions.first().Number]; }
@@ -120,7 +119,6 @@ public:
     }
     void KeepBoth(TPosition &position, std::unique_ptr<TSpeedDialValue>) override
     {
-        KeptBoth.append(position.Number);
         Kept.insert(Book.GetSpeedDial(position.Number));
     }
 
@@ -216,7 +214,7 @@ void TSpeedDialCopies::TakePhone(TSymbianPhonebook &book, int position, const TS
     book.ClearSpeedDialMark(position);
 }
 
-QList<int> TSpeedDialCopies::SettleRead(TSymbianPhonebook &book, const TSpeedDialTable &phone, int first)
+TCopiesReport TSpeedDialCopies::SettleRead(TSymbianPhonebook &book, const TSpeedDialTable &phone, int first)
 {
     // A position the model does not have is free, whatever was bound.
     QList<int> take;
@@ -244,15 +242,17 @@ QList<int> TSpeedDialCopies::SettleRead(TSymbianPhonebook &book, const TSpeedDia
     // that is the user's change.
     for (const int position : std::as_const(take))
         book.ClearSpeedDialMark(position);
-    return sync.KeptBoth;
+    return sync.Sync.Report();
 }
 
 TSpeedDialCopies::TWrite TSpeedDialCopies::BeforeWrite(TSymbianPhonebook &book, int position,
-                                                       const TSpeedDialValue &phone)
+                                                       const TSpeedDialValue &phone, TCopiesReport &report)
 {
     TSpeedDialSync sync(book, *this, position, position);
     sync.Phone[size_t(position - 1)] = phone;
-    switch (sync.Sync.Look(sync.At(position), std::make_unique<TSpeedDialValue>(phone))) {
+    const TWriteOutcome outcome = sync.Sync.Look(sync.At(position), std::make_unique<TSpeedDialValue>(phone));
+    report.Append(sync.Sync.Report());
+    switch (outcome) {
     case TWriteOutcome::Write:
         return TWrite::Write;
     case TWriteOutcome::SettleAsRead:

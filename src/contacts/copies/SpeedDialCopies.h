@@ -6,6 +6,8 @@
 // handset's where only the handset changed it, and a write changes a
 // position on the phone only while the phone still holds the agreed value.
 
+#include "link/copies/CopiesReport.h"
+
 #include <QByteArrayList>
 #include <QList>
 #include <QString>
@@ -57,16 +59,18 @@ public:
     // A read of the whole table (`phone`; positions below `first` are none
     // the model has, and become free) settled with the book's: the positions the handset
     // changed and the user did not take the phone's value, unmarked; those
-    // the user changed keep theirs, marked. Returns the positions both sides
-    // changed, for the user to be told.
-    QList<int> SettleRead(TSymbianPhonebook &book, const TSpeedDialTable &phone, int first);
+    // the user changed keep theirs, marked. Returns the loop's report: the
+    // user is told of the positions both sides changed (KeptBeside, by
+    // number).
+    TCopiesReport SettleRead(TSymbianPhonebook &book, const TSpeedDialTable &phone, int first);
 
     // What a write does with position `position`, changed here, whose value
     // the phone holds now is `phone`: Write, Skip (nothing to send: the
     // phone's value is taken, unmarked), or SettleAsRead (the handset
-    // changed it too: the user's stays, marked, and the user is told).
+    // changed it too: the user's stays, marked, and `report` names it as
+    // kept beside, for the user to be told).
     enum class TWrite { Write, Skip, SettleAsRead };
-    TWrite BeforeWrite(TSymbianPhonebook &book, int position, const TSpeedDialValue &phone);
+    TWrite BeforeWrite(TSymbianPhonebook &book, int position, const TSpeedDialValue &phone, TCopiesReport &report);
 
 private:
     // Binds the position to the phone's value, as a read takes it.

@@ -277,10 +277,11 @@ public:
     // to look at.
     QStringList ContactsBoundByName;
 
-    // The caller groups the last read or write of the groups kept against
-    // the phone's copy (renamed on both sides, or deleted on the phone and
-    // renamed here), for the window to tell the user.
-    TCallerGroupsSettled GroupsSettled;
+    // What the last read or write of the caller groups settled, by the
+    // groups' names; the window tells the user of those kept against the
+    // phone's copy (renamed on both sides, or deleted on the phone and
+    // renamed here: CallerGroupCopies.h).
+    TCopiesReport GroupsReport;
 
     // The result ReadContact gives when the link broke under it.
     static constexpr qint32 ContactLinkLost = 3;
@@ -351,10 +352,11 @@ public:
     // The positions the last speed-dial write left out, for the window to
     // tell the user.
     QList<int> SpeedDialsLeftOut;
-    // The speed-dial positions the last read or write of them found changed
-    // here and on the handset: the user's value stays, marked (the next
-    // write sends it), for the window to tell the user.
-    QList<int> SpeedDialsKeptBoth;
+    // What the last read or write of the speed dials settled; the window
+    // tells the user of the positions found changed here and on the
+    // handset (KeptBeside, by number): the user's value stays, marked, and
+    // the next write sends it.
+    TCopiesReport SpeedDialsReport;
     // What each speed-dial position was when the phone and the computer
     // last agreed on it; kept in the cache folder beside the contacts.
     TSpeedDialCopies SpeedDialAgreement;

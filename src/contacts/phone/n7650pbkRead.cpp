@@ -79,7 +79,7 @@ qint32 T7650Phonebook::ReadCallerGroups(bool standAlone)
 
     // Everything is read before anything changes: a read that fails half-way
     // leaves the groups and the contacts' memberships as they were.
-    GroupsSettled.Clear();
+    GroupsReport = TCopiesReport();
     QList<qint32> ids;
     if (!ReadCallerGroupIDs(ids))
         return pbReadCallerGroupsError;
@@ -97,7 +97,7 @@ qint32 T7650Phonebook::ReadCallerGroups(bool standAlone)
     for (qsizetype i = 0; i < ids.size(); ++i)
         phone.append({ids.at(i), names.at(i)});
     SettleCallerGroupsRead(Groups, phone, [this](qint32 oldId, qint32 newId) { ReplaceGroupID(oldId, newId, false); },
-                           GroupsSettled);
+                           GroupsReport);
     RemoveUnknownGroups();
     return pbDone;
 }
@@ -551,7 +551,7 @@ qint32 T7650Phonebook::ReadSpeedDials(bool standAlone)
     if (bracket.Begin(standAlone, -1) != 0)
         return -1;
 
-    SpeedDialsKeptBoth.clear();
+    SpeedDialsReport = TCopiesReport();
     // Every position is read before the table changes: a read that fails
     // half-way leaves it as it was, marks and all, so that a write does not
     // take the positions it did not reach for ones the user cleared.
@@ -576,7 +576,7 @@ qint32 T7650Phonebook::ReadSpeedDials(bool standAlone)
     TSpeedDialTable phone;
     for (const TPhoneSpeedDial &dial : std::as_const(held))
         phone[size_t(dial.Position - 1)] = {dial.Contact, dial.Number};
-    SpeedDialsKeptBoth = SpeedDialAgreement.SettleRead(*this, phone, GetPhonebookKind(ModelNumber()));
+    SpeedDialsReport = SpeedDialAgreement.SettleRead(*this, phone, GetPhonebookKind(ModelNumber()));
     return pbDone;
 }
 

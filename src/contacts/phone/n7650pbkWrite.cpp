@@ -221,7 +221,7 @@ qint32 T7650Phonebook::WriteCallerGroups(bool changedOnly, bool standAlone)
     if (bracket.Begin(standAlone, pbOpenDatabaseError) != 0)
         return pbOpenDatabaseError;
 
-    GroupsSettled.Clear();
+    GroupsReport = TCopiesReport();
     QList<TPhoneCallerGroup> phone;
     QList<qint32> phoneIds;
     if (!ReadCallerGroupIDs(phoneIds))
@@ -234,7 +234,7 @@ qint32 T7650Phonebook::WriteCallerGroups(bool changedOnly, bool standAlone)
     }
 
     const TReplaceGroupID replace = [this](qint32 oldId, qint32 newId) { ReplaceGroupID(oldId, newId, false); };
-    TCallerGroupsWrite write(Groups, phone, replace, GroupsSettled);
+    TCallerGroupsWrite write(Groups, phone, replace, GroupsReport);
     for (int i = 0; i < Groups.Count(); ++i) {
         TSymbianCallerGroup *group = Groups.GetGroup(i);
         if (!write.Sends(*group))
@@ -629,7 +629,7 @@ qint32 T7650Phonebook::WriteSpeedDials(bool standAlone)
 
     qint32 count = 0;
     SpeedDialsLeftOut.clear();
-    SpeedDialsKeptBoth.clear();
+    SpeedDialsReport = TCopiesReport();
     for (int position = GetPhonebookKind(ModelNumber()); position <= PhonebookReply::LastSpeedDial; ++position) {
         if (!SpeedDialChanged(position))
             continue;
@@ -651,13 +651,12 @@ qint32 T7650Phonebook::WriteSpeedDials(bool standAlone)
         if (read == pbNoReply)
             return pbReadSpeedDialError;
         const TSpeedDialValue phone = read == 0 && holder >= 1 ? TSpeedDialValue{holder, number} : TSpeedDialValue();
-        const TSpeedDialCopies::TWrite outcome = SpeedDialAgreement.BeforeWrite(*this, position, phone);
-        if (outcome == TSpeedDialCopies::TWrite::SettleAsRead) {
-            // Changed on the handset too: nothing is put over it; the user's
-            // stays, marked, and goes with the next write.
-            SpeedDialsKeptBoth.append(position);
+        const TSpeedDialCopies::TWrite outcome =
+            SpeedDialAgreement.BeforeWrite(*this, position, phone, SpeedDialsReport);
+        // Changed on the handset too: nothing is put over it; the user's
+        // stays, marked, and goes with the next write.
+        if (outcome == TSpeedDialCopies::TWrite::SettleAsRead)
             continue;
-        }
         ++count;
         if (outcome == TSpeedDialCopies::TWrite::Skip)
             continue;

@@ -109,7 +109,7 @@ qint32 TWinCEPhonebook::ReadFromPhone(quint8 memory, bool, const TPhoneCallbacks
     SetSaved(false);
     // What the last read kept beside is told of that read only.
     ContactsKeptBeside.clear();
-    SpeedDialsKeptBoth.clear();
+    SpeedDialsReport = TCopiesReport();
     const bool direct = accessMode_ == TWinCEAccessMode::Direct;
     // The device's copies take the place of the contacts' fields the speed
     // dials name: bound again afterwards, by contact and number, marks
@@ -419,7 +419,7 @@ qint32 TWinCEPhonebook::ReadSpeedDials()
         TSpeedDialTable device;
         for (int key = FirstDeviceSpeedDial; key <= SpeedDialCount; ++key)
             device[size_t(key - 1)] = DeviceSpeedDial(reader, key);
-        SpeedDialsKeptBoth = SpeedDialAgreement.SettleRead(*this, device, FirstDeviceSpeedDial);
+        SpeedDialsReport = SpeedDialAgreement.SettleRead(*this, device, FirstDeviceSpeedDial);
         return 0;
     });
 }
@@ -435,7 +435,7 @@ qint32 TWinCEPhonebook::ReadSpeedDialsViaAgent()
         CallLogger.Log(QStringLiteral("TWinCEPhonebook: the library's speed dials could not be read"));
         return 0;
     }
-    SpeedDialsKeptBoth = SpeedDialAgreement.SettleRead(*this, *device, FirstDeviceSpeedDial);
+    SpeedDialsReport = SpeedDialAgreement.SettleRead(*this, *device, FirstDeviceSpeedDial);
     return 0;
 }
 
@@ -450,7 +450,7 @@ qint32 TWinCEPhonebook::WriteToPhone(bool changedOnly, quint8 memory, bool, cons
     // What the last write settled is told of that write only.
     keptBesideByWrite_.clear();
     ContactsNotMadeAgain.clear();
-    SpeedDialsKeptBoth.clear();
+    SpeedDialsReport = TCopiesReport();
     SpeedDialsLeftOut.clear();
     if (!device_.ContactsReader) {
         CallHandler(callbacks.OnFinish, OwnerPhone(), int(memory), int(pbOpWrite), result);
@@ -585,17 +585,11 @@ QList<int> TWinCEPhonebook::SpeedDialsToSend(const std::function<TSpeedDialValue
     for (int key = FirstDeviceSpeedDial; key <= SpeedDialCount; ++key) {
         if (!SpeedDialChanged(key) || SpeedDialLeftOut(key))
             continue;
-        switch (SpeedDialAgreement.BeforeWrite(*this, key, deviceValue(key))) {
-        case TSpeedDialCopies::TWrite::Write:
+        // Changed on the device too (SettleAsRead): the user's stays,
+        // marked, named in the report.
+        if (SpeedDialAgreement.BeforeWrite(*this, key, deviceValue(key), SpeedDialsReport)
+            == TSpeedDialCopies::TWrite::Write)
             due.append(key);
-            break;
-        case TSpeedDialCopies::TWrite::SettleAsRead:
-            // Changed on the device too: the user's stays, marked.
-            SpeedDialsKeptBoth.append(key);
-            break;
-        case TSpeedDialCopies::TWrite::Skip:
-            break;
-        }
     }
     return due;
 }
@@ -603,7 +597,7 @@ QList<int> TWinCEPhonebook::SpeedDialsToSend(const std::function<TSpeedDialValue
 qint32 TWinCEPhonebook::WriteSpeedDials()
 {
     SpeedDialsLeftOut.clear();
-    SpeedDialsKeptBoth.clear();
+    SpeedDialsReport = TCopiesReport();
     return TransferSpeedDials([this](TWinCESpeedDials &reader) {
         if (!reader.IsOpen())
             return -1;
@@ -632,7 +626,7 @@ qint32 TWinCEPhonebook::WriteSpeedDials()
 qint32 TWinCEPhonebook::WriteSpeedDialsViaAgent()
 {
     SpeedDialsLeftOut.clear();
-    SpeedDialsKeptBoth.clear();
+    SpeedDialsReport = TCopiesReport();
     bool changed = false;
     for (int key = FirstDeviceSpeedDial; key <= SpeedDialCount; ++key)
         changed = changed || SpeedDialChanged(key);

@@ -99,7 +99,7 @@ public:
     // The positions changed here, each sent only while the device still
     // holds the value the two last agreed on (the device's table is looked
     // at first); a position the device changed too is kept, marked, and
-    // listed in SpeedDialsKeptBoth. A mark is cleared only for what the
+    // named in SpeedDialsReport. A mark is cleared only for what the
     // device took. 0, or -1 without a device or a table to look at.
     qint32 WriteSpeedDials();
     qint32 WriteSpeedDialsViaAgent();

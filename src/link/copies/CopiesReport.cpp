@@ -7,6 +7,12 @@ void TCopiesReport::Add(TCopyDone what, const QString &name, bool keyHeldByAnoth
     entries_.append({what, name, keyHeldByAnother});
 }
 
+void TCopiesReport::Append(const TCopiesReport &other)
+{
+    entries_.append(other.entries_);
+    Cut = Cut || other.Cut;
+}
+
 qsizetype TCopiesReport::Count(TCopyDone what) const
 {
     return std::count_if(entries_.cbegin(), entries_.cend(), [what](const TCopyDoneEntry &e) { return e.What == what; });
@@ -26,7 +32,7 @@ bool TCopiesReport::HasNews() const
 {
     return std::any_of(entries_.cbegin(), entries_.cend(), [](const TCopyDoneEntry &e) {
         return e.What == TCopyDone::KeptBeside || e.What == TCopyDone::KeptOnly || e.What == TCopyDone::NotMadeAgain ||
-               e.What == TCopyDone::NotWritten || e.What == TCopyDone::BoundByName;
+               e.What == TCopyDone::NotDeleted || e.What == TCopyDone::NotWritten || e.What == TCopyDone::BoundByName;
     });
 }
 
@@ -40,6 +46,7 @@ const char *CopyDoneName(TCopyDone what)
     case TCopyDone::KeptOnly: return "kept here only";
     case TCopyDone::Dropped: return "dropped";
     case TCopyDone::NotMadeAgain: return "not made again";
+    case TCopyDone::NotDeleted: return "not deleted";
     case TCopyDone::NotWritten: return "not written";
     case TCopyDone::Written: return "written";
     case TCopyDone::BoundByName: return "bound by name";

@@ -1,8 +1,9 @@
 #pragma once
 // What one sync of two copies did, entry by entry, in one list a window can
 // show: a count per kind of outcome and the names of the entries the user
-// should hear of (kept beside, kept here only, not made again, not written,
-// bound by name).
+// should hear of (kept beside, kept here only, not made again, not deleted,
+// not written, bound by name). Every kind of entry keeps its last read's or
+// write's report in this one form, and its texts tell from it.
 
 #include <QList>
 #include <QString>
@@ -27,6 +28,10 @@ enum class TCopyDone {
     // Gone from the other side (or its id now holds another entry), changed
     // here, and the user did not want it made there again.
     NotMadeAgain,
+    // Deleted here but not on the other side: that side numbered its
+    // entries anew and none of them is the agreed copy, so which one to
+    // delete cannot be proven. Ours went; the other side's stays.
+    NotDeleted,
     // A write left it where it was: the other side refused it or the link
     // went before it was sent.
     NotWritten,
@@ -42,7 +47,8 @@ struct TCopyDoneEntry
     TCopyDone What;
     QString Name;
     // The other side gave the entry's key to another entry (so it was not
-    // written over, nor deleted).
+    // written over, nor deleted): said of an entry kept beside, kept here
+    // only or not made again.
     bool KeyHeldByAnother = false;
 };
 
@@ -50,6 +56,9 @@ class TCopiesReport
 {
 public:
     void Add(TCopyDone what, const QString &name, bool keyHeldByAnother = false);
+    // Takes in what another sync did, after what this one holds: a kind
+    // that runs the loop once per entry keeps one report of its write.
+    void Append(const TCopiesReport &other);
 
     const QList<TCopyDoneEntry> &Entries() const { return entries_; }
     qsizetype Count(TCopyDone what) const;

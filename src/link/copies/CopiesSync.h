@@ -19,7 +19,7 @@
 // applies the outcome through the adapter, sweeps what the other side no
 // longer lists (only after a whole listing), leaves the user's change
 // marks as they were, and returns its report of what it did
-// (CopiesReport.h), which only the contacts' kinds read. Errors: none of
+// (CopiesReport.h; every kind tells the user from one of that form). Errors: none of
 // its own; a listing or a look that fails is a cut, and what it did not
 // reach stays as it was.
 

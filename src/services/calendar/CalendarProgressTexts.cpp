@@ -160,20 +160,27 @@ QString NamedGroup(const char *heading, const QStringList &names)
 
 } // namespace
 
-QString CopyNoticesText(const QList<T7650Calendar::TCopyNotice> &notices, bool toDo)
+QString CopiesReportText(const TCopiesReport &report, bool toDo)
 {
     QStringList both;
     QStringList bothGivenAway;
     QStringList deleted;
     QStringList givenAway;
     QStringList unproven;
-    for (const T7650Calendar::TCopyNotice &notice : notices) {
-        if (notice.DeleteUnproven)
-            unproven << notice.Text;
-        else if (notice.Outcome == TCopyOutcome::KeepBoth)
-            (notice.IdHoldsAnother ? bothGivenAway : both) << notice.Text;
-        else
-            (notice.IdHoldsAnother ? givenAway : deleted) << notice.Text;
+    for (const TCopyDoneEntry &done : report.Entries()) {
+        switch (done.What) {
+        case TCopyDone::NotDeleted:
+            unproven << done.Name;
+            break;
+        case TCopyDone::KeptBeside:
+            (done.KeyHeldByAnother ? bothGivenAway : both) << done.Name;
+            break;
+        case TCopyDone::KeptOnly:
+            (done.KeyHeldByAnother ? givenAway : deleted) << done.Name;
+            break;
+        default:
+            break;
+        }
     }
     QStringList parts;
     // Each group in the words of the list it names. The calendar window
@@ -228,10 +235,11 @@ QString CopyNoticesText(const QList<T7650Calendar::TCopyNotice> &notices, bool t
     return parts.join(QStringLiteral("\n\n"));
 }
 
-QString ToDoWriteOutcomeText(const T7650Calendar::TWriteReport &report,
-                             const QList<T7650Calendar::TCopyNotice> &notices)
+QString ToDoWriteOutcomeText(const T7650Calendar::TWriteReport &report, const TCopiesReport &copies)
 {
-    const qsizetype notWritten = notices.size() + report.Left.size();
+    // Every to-do the copies' report names stayed where it was.
+    const qsizetype notWritten = copies.Count(TCopyDone::KeptBeside) + copies.Count(TCopyDone::KeptOnly)
+                                 + copies.Count(TCopyDone::NotDeleted) + report.Left.size();
     if (notWritten == 0)
         return QString();
     QStringList parts;
@@ -240,7 +248,7 @@ QString ToDoWriteOutcomeText(const T7650Calendar::TWriteReport &report,
                  .arg(report.Written.size())
                  .arg(report.Deleted.size())
                  .arg(notWritten);
-    const QString told = CopyNoticesText(notices, true);
+    const QString told = CopiesReportText(copies, true);
     if (!told.isEmpty())
         parts << told;
     if (!report.Left.isEmpty())

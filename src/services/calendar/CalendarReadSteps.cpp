@@ -34,7 +34,7 @@ void RegisterCalendarReadSteps()
     calendar.Read = [](IReadAllProgress &progress, IPhone *phone) {
         if (TCalendarPhoneService *service = CalendarOf(phone, TPhoneServiceRole::Calendar)) {
             service->ReadAll(0, service->CalendarReadTypes(), true, progress.EntryCallbacks(CalendarEntryTexts()));
-            progress.Tell(CopyNoticesText(service->CopyNotices, false));
+            progress.Tell(CopiesReportText(service->CopiesReport, false));
         }
     };
     calendar.Cache = [](IPhone *phone) -> TPhoneService * { return CalendarOf(phone, TPhoneServiceRole::Calendar); };
@@ -51,7 +51,7 @@ void RegisterCalendarReadSteps()
     toDo.Read = [](IReadAllProgress &progress, IPhone *phone) {
         if (TCalendarPhoneService *service = CalendarOf(phone, TPhoneServiceRole::ToDo)) {
             service->ReadAll(0, clToDoTypes, true, progress.EntryCallbacks(ToDoEntryTexts()));
-            progress.Tell(CopyNoticesText(service->CopyNotices, true));
+            progress.Tell(CopiesReportText(service->CopiesReport, true));
         }
     };
     toDo.Cache = [](IPhone *phone) -> TPhoneService * { return CalendarOf(phone, TPhoneServiceRole::ToDo); };

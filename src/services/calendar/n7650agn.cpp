@@ -266,7 +266,7 @@ void T7650Calendar::SettleBothKept()
         const bool matchIds = std::exchange(MatchPhoneIds, true);
         AddEntry(std::move(both.Phones));
         MatchPhoneIds = matchIds;
-        CopyNotices.append({text, TCopyOutcome::KeepBoth, idHoldsAnother});
+        CopiesReport.Add(TCopyDone::KeptBeside, text, idHoldsAnother);
     }
     BothKept.clear();
 }

@@ -18,7 +18,7 @@
 //   - Which copy of an entry a read or a write keeps is the shared rule
 //     between copies (link/copies/EntryCopies.h): the user's unwritten edit,
 //     delete or new entry survives a read with its change mark; an entry
-//     changed on both sides is kept twice and named in CopyNotices; one the
+//     changed on both sides is kept twice and named in CopiesReport; one the
 //     phone no longer holds goes from here too, unless the user changed it,
 //     when it stays on the computer only and is named. Whether the phone's
 //     copy changed is told by its last-change date where the phone gives
@@ -63,7 +63,7 @@
 //     write fills it; a read that finds it still empty deletes it, as it
 //     holds nothing of the entry, which a later write then makes anew.
 
-#include "link/copies/EntryCopies.h"
+#include "link/copies/CopiesReport.h"
 #include "link/phone/AgentChannel.h"
 #include "link/phone/PhoneProgress.h"
 #include "link/transport/AgentRequests.h"
@@ -311,21 +311,13 @@ public:
     // passed over after a failure).
     std::function<void()> OnReadWhole;
     // What the last read or write settled between an entry's two copies
-    // that the user must hear of: the user's copy kept beside the phone's
-    // changed one, or kept on the computer alone because the phone's went.
-    struct TCopyNotice
-    {
-        QString Text;
-        TCopyOutcome Outcome;
-        // Kept on the computer alone because the phone gave the entry's ID
-        // to another entry (not because it deleted the entry).
-        bool IdHoldsAnother = false;
-        // Deleted here, but not on the phone: the phone numbered its
-        // entries anew and no copy there is the agreed one, so which entry
-        // to delete cannot be proven. (Outcome is DropOurs.)
-        bool DeleteUnproven = false;
-    };
-    QList<TCopyNotice> CopyNotices;
+    // that the user must hear of, by the entries' subjects, and nothing
+    // else: the user's copy kept beside the phone's changed one
+    // (KeptBeside), kept on the computer alone because the phone's went
+    // (KeptOnly), and deleted here but not on the phone (NotDeleted). The
+    // phone's giving the entry's ID to another entry rather than deleting it
+    // is KeyHeldByAnother.
+    TCopiesReport CopiesReport;
     // What the last write got to the phone and what it left to the next
     // one, by the entries' subjects: so that a write cut off midway can say
     // which entries it wrote and which not.

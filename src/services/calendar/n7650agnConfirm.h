@@ -139,7 +139,7 @@ void T7650Calendar::FollowRenumbered(const QList<typename Keys::Key> &phoneKeys,
         for (TEntry *entry : std::as_const(bound)) {
             if (follows.contains(entry) || !taken.contains(entry->GetID()))
                 continue;
-            CopyNotices.append({entry->GetText(), TCopyOutcome::KeepOursOnly, true});
+            CopiesReport.Add(TCopyDone::KeptOnly, entry->GetText(), true);
             entry->ForgetPhoneIdentity();
             entry->PhoneDigest.clear();
             if (removed.contains(entry))
@@ -155,7 +155,7 @@ void T7650Calendar::FollowRenumbered(const QList<typename Keys::Key> &phoneKeys,
             for (TEntry *entry : std::as_const(bound)) {
                 if ((removed.contains(entry) || entry->Deleted) && !follows.contains(entry)
                     && entry->GetID() != 0 && !listed.contains(entry->GetID()))
-                    CopyNotices.append({entry->GetText(), TCopyOutcome::DropOurs, false, true});
+                    CopiesReport.Add(TCopyDone::NotDeleted, entry->GetText());
             }
         }
         if (!dropped.isEmpty()) {

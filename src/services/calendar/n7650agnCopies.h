@@ -184,7 +184,7 @@ public:
         // The computer's own now: no write makes it on the phone again
         // unless the user moves it back there.
         if (ours.GetStorage() == 0)
-            Calendar.CopyNotices.append({ours.GetText(), TCopyOutcome::KeepOursOnly});
+            Calendar.CopiesReport.Add(TCopyDone::KeptOnly, ours.GetText());
         ours.MoveStorage(1);
         return true;
     }
@@ -203,7 +203,7 @@ public:
     // the computer's own (KeepUnwritten).
     void KeepUnwritten(TEntry &ours) override
     {
-        Calendar.CopyNotices.append({ours.GetText(), TCopyOutcome::KeepOursOnly, true});
+        Calendar.CopiesReport.Add(TCopyDone::KeptOnly, ours.GetText(), true);
         if (!RemovedCopies.remove(&ours)) {
             ours.MoveStorage(1);
             return;

@@ -73,7 +73,7 @@ qint32 T7650Calendar::ReadAllBy(quint8 mode, TCalendarTypes types, bool openClos
     if (openClose && OpenAgenda() != 0)
         return clCommunicationError;
     result = clDone;
-    CopyNotices.clear();
+    CopiesReport = TCopiesReport();
     BothKept.clear();
     RecallUnfinished<Keys>();
 
@@ -231,7 +231,7 @@ qint32 T7650Calendar::WriteChangesBy(bool onlyChanged, quint8 mode, bool openClo
     if (openClose && OpenAgenda(QString(), Keys::WriteAgendaValue) != 0)
         return clCommunicationError;
     result = clDone;
-    CopyNotices.clear();
+    CopiesReport = TCopiesReport();
     // What a write cut off in its look at the phone's copies had begun to
     // settle is settled again by this one.
     BothKept.clear();

@@ -31,7 +31,7 @@ void RegisterProfilesReadSteps()
         if (TProfilesPhoneService *service = ProfilesOf(phone)) {
             TNokiaProfiles &profiles = service->Profiles();
             const int result = profiles.ReadFromPhone(0, true, progress.EntryCallbacks(ProfileEntryTexts()));
-            progress.Tell(BothChangedProfilesText(profiles.LastBothChanged));
+            progress.Tell(BothChangedProfilesText(profiles.CopiesReport.Names(TCopyDone::KeptBeside)));
             const QString told = result == profCheckingConnection ? progress.LastErrorText() : QString();
             if (const QString failure = told.isEmpty()
                                             ? ProfilesReadFailureText(result, profiles.LastSkipped, profiles.LastCount)

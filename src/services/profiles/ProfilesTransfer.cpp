@@ -341,7 +341,7 @@ int TNokiaProfiles::ReadFromPhone(int flag, bool openClose, const TPhoneCallback
     if (!BeginTransfer(profRead, flag, callbacks, result))
         return result;
     LastSkipped.clear();
-    LastBothChanged.clear();
+    CopiesReport = TCopiesReport();
     LastCount = ProfileCount;
     std::optional<TBusyGuard> busy(std::in_place, Transport());
     if (openClose && !OpenSession())
@@ -359,7 +359,7 @@ int TNokiaProfiles::ReadFromPhone(int flag, bool openClose, const TPhoneCallback
             }
             // The user's unwritten change survives the read.
             if (SettleProfile(std::move(read)))
-                LastBothChanged << ListName(i);
+                CopiesReport.Add(TCopyDone::KeptBeside, ListName(i));
             ++copied;
         }
     } catch (const TProfileException &e) {
@@ -396,7 +396,7 @@ int TNokiaProfiles::WriteToPhone(bool onlyChanged, int flag, bool openClose, con
     }
     LastSkipped.clear();
     LastPartlyWritten.clear();
-    LastBothChanged.clear();
+    CopiesReport = TCopiesReport();
     LastFailure = {};
     LastCount = count;
     int number = 0;
@@ -426,7 +426,7 @@ int TNokiaProfiles::WriteToPhone(bool onlyChanged, int flag, bool openClose, con
             if (check == TWriteCheck::Settled) {
                 // Changed on the phone since the copies last agreed: settled
                 // as a read settles it, nothing put over the phone's copy.
-                LastBothChanged << name;
+                CopiesReport.Add(TCopyDone::KeptBeside, name);
                 LastSkipped << QCoreApplication::translate("TNokiaProfiles", "%1 (changed on the phone too)").arg(name);
                 continue;
             }

@@ -16,6 +16,7 @@
 // (link/copies/EntryCopies.h), and the cache keeps the change mark, so that
 // the change is still the user's to write after a restart.
 
+#include "link/copies/CopiesReport.h"
 #include "link/core/IntegerList.h"
 #include "link/phone/AgentChannel.h"
 #include "link/phone/PhoneProgress.h"
@@ -311,11 +312,13 @@ public:
     // not brought them whole: every setting changed here reached the phone,
     // so they are written, but the others stay as the phone has them.
     QStringList LastPartlyWritten;
-    // The profiles the last read found changed both here and on the phone:
-    // the user's unwritten settings were kept, marked, over the phone's
-    // copy (a profile has one place on the phone and cannot be doubled),
-    // and the phone's other settings taken.
-    QStringList LastBothChanged;
+    // What the last read or write settled between the profiles' two
+    // copies that the user must hear of, by the profiles' names: those
+    // changed both here and on the phone (KeptBeside). The user's unwritten
+    // settings were kept, marked, over the phone's copy (a profile has one
+    // place on the phone and cannot be doubled), and a read took the
+    // phone's other settings.
+    TCopiesReport CopiesReport;
     // The last profile the phone did not take in the last read or write,
     // with its answer (the agent's status byte, profNoReply for none).
     struct TFailure

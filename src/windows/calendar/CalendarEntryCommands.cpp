@@ -181,7 +181,7 @@ void TCalendarEntryCommands::Read(bool complete)
             MarkOutdated();
         Context.RefillList();
     }
-    const QString told = CopyNoticesText(calendar->CopyNotices, false);
+    const QString told = CopiesReportText(calendar->CopiesReport, false);
     if (!told.isEmpty())
         Context.Tell(told);
     if (complete) {

@@ -112,9 +112,9 @@ void TProfilesForm::ReadFromPhone()
     }
     RefillGrid();
     // Said whatever else the read met: these profiles did come in.
-    if (!profiles_->LastBothChanged.isEmpty())
-        host_.ShowMessageBox(QMessageBox::Information, BothChangedProfilesText(profiles_->LastBothChanged),
-                             QMessageBox::Ok);
+    const QStringList bothChanged = profiles_->CopiesReport.Names(TCopyDone::KeptBeside);
+    if (!bothChanged.isEmpty())
+        host_.ShowMessageBox(QMessageBox::Information, BothChangedProfilesText(bothChanged), QMessageBox::Ok);
 }
 
 void TProfilesForm::WriteToPhone(bool changedOnly)
@@ -153,9 +153,9 @@ void TProfilesForm::WriteToPhone(bool changedOnly)
                                : QStringLiteral("\n\n") + PartlyWrittenProfilesText(profiles_->LastPartlyWritten);
     // Those settled as a read settles them are among the profiles not
     // written; what became of the user's changes is said beside.
-    const QString bothChanged = profiles_->LastBothChanged.isEmpty()
-                                    ? QString()
-                                    : QStringLiteral("\n\n") + BothChangedAtWriteText(profiles_->LastBothChanged);
+    const QStringList keptBeside = profiles_->CopiesReport.Names(TCopyDone::KeptBeside);
+    const QString bothChanged =
+        keptBeside.isEmpty() ? QString() : QStringLiteral("\n\n") + BothChangedAtWriteText(keptBeside);
     // A profile passed over after "Ignore" leaves the result 0.
     if (result == 0 && error.isEmpty() && !profiles_->LastSkipped.isEmpty()) {
         ShowError(SkippedProfilesText(true, profiles_->LastSkipped, profiles_->LastCount) + partly + bothChanged);

@@ -157,7 +157,7 @@ void TToDoTransferCommands::Read()
     if (result != 0 || !error.isEmpty())
         ShowError(ToDoTransferTexts::tr("Error reading to-do list: ") + FailureText(error, 0, result, phone));
     // The to-dos whose two copies the read kept apart, after the outcome.
-    const QString told = CopyNoticesText(list->CopyNotices, true);
+    const QString told = CopiesReportText(list->CopiesReport, true);
     if (!told.isEmpty())
         ShowInformation(told);
 }
@@ -200,7 +200,7 @@ void TToDoTransferCommands::Write()
     if (done) {
         // Success only when every to-do went; else how many did, which
         // not and why, and what the user can do.
-        const QString outcome = ToDoWriteOutcomeText(list->LastWrite, list->CopyNotices);
+        const QString outcome = ToDoWriteOutcomeText(list->LastWrite, list->CopiesReport);
         if (outcome.isEmpty())
             ShowInformation(ToDoTransferTexts::tr("Tasks are written successfully"));
         else
@@ -210,7 +210,7 @@ void TToDoTransferCommands::Write()
     }
     if (!saveError.isEmpty())
         ShowError(ToDoTransferTexts::tr("Tasks could not be saved to the phone's folder: %1").arg(saveError));
-    const QString told = done ? QString() : CopyNoticesText(list->CopyNotices, true);
+    const QString told = done ? QString() : CopiesReportText(list->CopiesReport, true);
     if (!told.isEmpty())
         ShowInformation(told);
     context_.FocusGrid();

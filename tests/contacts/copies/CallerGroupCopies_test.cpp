@@ -130,14 +130,14 @@ TEST_F(CallerGroupCopiesTest, ReadsAndWritesSettleTheGroupsByTheRuleBetweenCopie
         c.edits(*this);
         if (c.readFirst) {
             ASSERT_EQ(book.ReadFromPhone(0, false), 0);
-            EXPECT_EQ(book.GroupsSettled.KeptBoth, c.keptBoth);
+            EXPECT_EQ(book.GroupsReport.Names(TCopyDone::KeptBeside), c.keptBoth);
         }
         ASSERT_GE(book.WriteToPhone(true, 0, false), 0);
         // A two-sided rename is settled by the read before the write (told
         // there, the user's name is then written), else by the write, which
         // puts nothing over the phone's name.
         const QStringList keptByWrite = c.readFirst ? QStringList() : c.keptBoth;
-        EXPECT_EQ(book.GroupsSettled.KeptBoth, keptByWrite);
+        EXPECT_EQ(book.GroupsReport.Names(TCopyDone::KeptBeside), keptByWrite);
         // The write's result text names the group kept.
         EXPECT_EQ(WithGroupAndDialNotices(QString(), book).contains(team), !keptByWrite.isEmpty());
         EXPECT_EQ(PhoneGroups(), c.phone);
@@ -186,7 +186,7 @@ TEST_F(CallerGroupCopiesTest, AGroupTheUserRenamedIsKeptWhenTheHandsetDeletesIt)
     Group(101)->SetName(QStringLiteral("Fam"));
     OnHandset(101, std::nullopt);
     ASSERT_EQ(book.ReadFromPhone(0, false), 0);
-    EXPECT_EQ(book.GroupsSettled.KeptAsOwn, QStringList{QStringLiteral("Fam")});
+    EXPECT_EQ(book.GroupsReport.Names(TCopyDone::KeptOnly), QStringList{QStringLiteral("Fam")});
     EXPECT_EQ(Group(101), nullptr);
     EXPECT_LT(book.CallerGroupList().GetGroup(book.CallerGroupList().IndexOfName(QStringLiteral("Fam")))->ID(), 0);
     ASSERT_GE(book.WriteToPhone(true, 0, false), 0);

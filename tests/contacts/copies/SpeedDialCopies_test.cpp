@@ -50,6 +50,15 @@ public:
     }
 };
 
+// The positions a report names as kept beside the phone's, by number.
+QList<int> KeptBeside(const TCopiesReport &report)
+{
+    QList<int> positions;
+    for (const QString &name : report.Names(TCopyDone::KeptBeside))
+        positions.append(name.toInt());
+    return positions;
+}
+
 const QString kAnna = QStringLiteral("+491701234567");   // contact 11, at 2
 const QString kPetr = QStringLiteral("+74951234567");    // contact 12, at 5
 const QString kHanako = QStringLiteral("+81312345678");  // contact 13
@@ -106,11 +115,14 @@ TEST_F(SpeedDialCopiesTest, ReadsAndWritesSettleThePositionsByTheRuleBetweenCopi
         c.edits(*this);
         if (c.readFirst) {
             ASSERT_EQ(book.ReadFromPhone(0, false), 0);
-            EXPECT_EQ(book.SpeedDialsKeptBoth, c.told);
+            EXPECT_EQ(KeptBeside(book.SpeedDialsReport), c.told);
+            // A position the read took from the handset is in the report
+            // too, and not told.
+            EXPECT_EQ(HasGroupAndDialNotices(book), !c.told.isEmpty());
             EXPECT_TRUE(book.SpeedDialChanged(c.position));
         }
         ASSERT_GE(book.WriteToPhone(true, 0, false), 0);
-        EXPECT_EQ(book.SpeedDialsKeptBoth, c.readFirst ? QList<int>() : c.told);
+        EXPECT_EQ(KeptBeside(book.SpeedDialsReport), c.readFirst ? QList<int>() : c.told);
         EXPECT_EQ(HasGroupAndDialNotices(book), !c.readFirst && !c.told.isEmpty());
         const std::optional<TSpeedDialValue> phone = OnPhone(c.position);
         EXPECT_EQ(phone ? phone->Contact : 0, c.phoneContact);

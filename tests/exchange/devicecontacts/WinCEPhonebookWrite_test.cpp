@@ -528,12 +528,12 @@ TEST_P(WinCEPhonebookWriteTest, ASpeedDialChangedOnBothSidesKeepsTheUsersAndTell
     ASSERT_EQ(phonebook->ReadFromPhone(0, false), 0);
     EXPECT_EQ(DialledNumber(*phonebook, 2), userNumber);
     EXPECT_TRUE(phonebook->SpeedDialChanged(2));
-    EXPECT_EQ(phonebook->SpeedDialsKeptBoth, QList<int>{2});
+    EXPECT_EQ(phonebook->SpeedDialsReport.Names(TCopyDone::KeptBeside), QStringList{QStringLiteral("2")});
 
     expectedKind = pbOpWrite;
     EXPECT_GE(phonebook->WriteToPhone(true, 0, false), 0);
     EXPECT_FALSE(phonebook->SpeedDialChanged(2));
-    EXPECT_EQ(phonebook->SpeedDialsKeptBoth, QList<int>());
+    EXPECT_EQ(phonebook->SpeedDialsReport.Names(TCopyDone::KeptBeside), QStringList());
     EXPECT_EQ(DialledNumber(*FreshRead().Phonebook, 2), userNumber);
 }
 

@@ -77,7 +77,7 @@ protected:
         calendar.ClearDeletedEntries();
         ASSERT_NO_FATAL_FAILURE(Begin(CalendarPhone(phone), kind.Model));
         ASSERT_EQ(calendar.ReadAll(0, kind.Types, true), clDone);
-        calendar.CopyNotices.clear();
+        calendar.CopiesReport = TCopiesReport();
     }
 
     // Someone changes the entry on the phone: its subject, and the time of
@@ -94,12 +94,9 @@ protected:
         });
     }
 
-    QStringList Notices(TCopyOutcome outcome) const
+    QStringList Notices(TCopyDone what) const
     {
-        QStringList texts;
-        for (const T7650Calendar::TCopyNotice &notice : calendar.CopyNotices)
-            if (notice.Outcome == outcome)
-                texts << notice.Text;
+        QStringList texts = calendar.CopiesReport.Names(what);
         texts.sort();
         return texts;
     }
@@ -154,7 +151,7 @@ TEST_F(CalendarConditionalWriteTest, AWriteOverAChangeMadeOnThePhoneKeepsBoth)
             EXPECT_EQ(StoreOf(sim->Phone()), store) << "nothing is written over the phone's change";
             QStringList both{edited, removed};
             both.sort();
-            EXPECT_EQ(Notices(TCopyOutcome::KeepBoth), both);
+            EXPECT_EQ(Notices(TCopyDone::KeptBeside), both);
             // The phone's copies came in; the user's edit stays beside, to
             // be written as a new entry, with its mark.
             EXPECT_NE(Find(calendar, edited + QStringLiteral("-P")), nullptr);
@@ -185,7 +182,7 @@ TEST_F(CalendarConditionalWriteTest, AWriteOverTheAgreedCopyGoesThrough)
         EXPECT_EQ(calendar.WriteChanges(true, 0, true, kind.Types), clDone);
         EXPECT_EQ(PhoneEntry(edited).location, QStringLiteral("Beach"));
         EXPECT_FALSE(PhoneTexts().contains(QString::fromLatin1(kind.Removed)));
-        EXPECT_TRUE(calendar.CopyNotices.isEmpty());
+        EXPECT_TRUE(calendar.CopiesReport.Entries().isEmpty());
         // And the next write finds the phone's copy the agreed one again.
         mine = Find(calendar, edited);
         ASSERT_NE(mine, nullptr);
@@ -224,7 +221,7 @@ TEST_F(CalendarConditionalWriteTest, AWriteCutWhileItLooksAtThePhonesCopyLosesNo
         ASSERT_NO_FATAL_FAILURE(Reconnect());
         EXPECT_EQ(calendar.WriteChanges(true, 0, true, row.Kind.Types), clDone);
         EXPECT_EQ(PhoneEntry(edited).location, QStringLiteral("Beach"));
-        EXPECT_TRUE(calendar.CopyNotices.isEmpty());
+        EXPECT_TRUE(calendar.CopiesReport.Entries().isEmpty());
     }
 }
 
@@ -282,23 +279,23 @@ TEST_F(CalendarConditionalWriteTest, AnIdThePhoneGaveToAnotherEntryIsNeverWritte
                 QStringList told;
                 if (readFirst) {
                     ASSERT_EQ(calendar.ReadAll(0, kind.Types, true), clDone);
-                    told << Notices(TCopyOutcome::KeepBoth) << Notices(TCopyOutcome::KeepOursOnly);
+                    told << Notices(TCopyDone::KeptBeside) << Notices(TCopyDone::KeptOnly);
                     // The read tells the renumbering apart from a change made
                     // on the phone, as the write does.
-                    const QList<T7650Calendar::TCopyNotice> &notices = calendar.CopyNotices;
+                    const QList<TCopyDoneEntry> &notices = calendar.CopiesReport.Entries();
                     EXPECT_EQ(std::any_of(notices.begin(), notices.end(),
-                                          [&](const T7650Calendar::TCopyNotice &n) {
-                                              return n.Text == edited + QStringLiteral("-E") && n.IdHoldsAnother;
+                                          [&](const TCopyDoneEntry &n) {
+                                              return n.Name == edited + QStringLiteral("-E") && n.KeyHeldByAnother;
                                           }),
                               !proof);
                     if (!proof) {
-                        const QString toUser = CopyNoticesText(notices, kind.Types == clToDoTypes);
+                        const QString toUser = CopiesReportText(calendar.CopiesReport, kind.Types == clToDoTypes);
                         EXPECT_TRUE(toUser.contains(QStringLiteral("The phone now keeps other")))
                             << toUser.toStdString();
                     }
                 }
                 EXPECT_EQ(calendar.WriteChanges(true, 0, true, kind.Types), clDone);
-                told << Notices(TCopyOutcome::KeepBoth) << Notices(TCopyOutcome::KeepOursOnly);
+                told << Notices(TCopyDone::KeptBeside) << Notices(TCopyDone::KeptOnly);
                 told.sort();
 
                 QMap<quint32, QString> store = StoreOf(sim->Phone());
@@ -355,7 +352,7 @@ TEST_F(CalendarConditionalWriteTest, ADeleteThatFindsNeitherItsIdNorItsEntryIsNa
     calendar.DeleteEntry(Find(calendar, removed));
     EXPECT_EQ(calendar.WriteChanges(true, 0, true, toDo.Types), clDone);
     EXPECT_EQ(StoreOf(sim->Phone()), before);
-    EXPECT_EQ(Notices(TCopyOutcome::KeepBoth), QStringList{removed});
+    EXPECT_EQ(Notices(TCopyDone::KeptBeside), QStringList{removed});
 }
 
 // The phone numbered its to-dos anew and changed the one the user deleted:
@@ -380,10 +377,10 @@ TEST_F(CalendarConditionalWriteTest, ADeleteWhoseEntryThePhoneRenumberedAndChang
     calendar.DeleteEntry(Find(calendar, removed));
     EXPECT_EQ(calendar.WriteChanges(true, 0, true, toDo.Types), clDone);
     EXPECT_EQ(StoreOf(sim->Phone()), before);
-    ASSERT_EQ(calendar.CopyNotices.size(), 1);
-    EXPECT_EQ(calendar.CopyNotices.first().Text, removed);
-    EXPECT_TRUE(calendar.CopyNotices.first().DeleteUnproven);
-    const QString toUser = CopyNoticesText(calendar.CopyNotices, true);
+    ASSERT_EQ(calendar.CopiesReport.Entries().size(), 1);
+    EXPECT_EQ(calendar.CopiesReport.Entries().first().Name, removed);
+    EXPECT_EQ(calendar.CopiesReport.Entries().first().What, TCopyDone::NotDeleted);
+    const QString toUser = CopiesReportText(calendar.CopiesReport, true);
     EXPECT_TRUE(toUser.contains(QStringLiteral("were not deleted there"))) << toUser.toStdString();
     EXPECT_TRUE(toUser.contains(removed)) << toUser.toStdString();
 }
@@ -415,7 +412,7 @@ TEST_F(CalendarConditionalWriteTest, ANewToDoWhoseWriteLostItsRepliesIsWrittenAf
     restarted.SetTransport(link.get());
 
     EXPECT_EQ(restarted.WriteChanges(true, 0, true, toDo.Types), clDone);
-    EXPECT_TRUE(restarted.CopyNotices.isEmpty());
+    EXPECT_TRUE(restarted.CopiesReport.Entries().isEmpty());
     EXPECT_EQ(PhoneTexts().count(QStringLiteral("Water plants")), 1);
     restarted.SetTransport(nullptr);
 }
@@ -440,7 +437,7 @@ TEST_F(CalendarConditionalWriteTest, AnEditTheUserUndidIsNoChange)
 
             if (readFirst) {
                 ASSERT_EQ(calendar.ReadAll(0, kind.Types, true), clDone);
-                EXPECT_TRUE(calendar.CopyNotices.isEmpty());
+                EXPECT_TRUE(calendar.CopiesReport.Entries().isEmpty());
                 EXPECT_EQ(CountOf(edited), 0);
                 EXPECT_EQ(CountOf(edited + QStringLiteral("-P")), 1);
             }
@@ -477,10 +474,10 @@ TEST_F(CalendarConditionalWriteTest, APhoneThatCutsTheSubjectDoesNotDoubleTheEnt
                 mine->SetChanged(true);
                 if (readBetween) {
                     ASSERT_EQ(calendar.ReadAll(0, kind.Types, true), clDone);
-                    EXPECT_TRUE(calendar.CopyNotices.isEmpty());
+                    EXPECT_TRUE(calendar.CopiesReport.Entries().isEmpty());
                 }
                 ASSERT_EQ(calendar.WriteChanges(true, 0, true, kind.Types), clDone);
-                EXPECT_TRUE(calendar.CopyNotices.isEmpty());
+                EXPECT_TRUE(calendar.CopiesReport.Entries().isEmpty());
                 EXPECT_EQ(PhoneTexts().size(), 2) << PhoneTexts().join(", ").toStdString();
                 EXPECT_EQ(PhoneEntry(longText.left(12)).location, QString::fromLatin1(place));
             }
@@ -533,10 +530,10 @@ TEST_F(CalendarConditionalWriteTest, APhoneThatDropsTheBlanksEndingATextDoesNotD
                 mine->SetChanged(true);
                 if (readBetween) {
                     ASSERT_EQ(calendar.ReadAll(0, kind.Types, true), clDone);
-                    EXPECT_TRUE(calendar.CopyNotices.isEmpty());
+                    EXPECT_TRUE(calendar.CopiesReport.Entries().isEmpty());
                 }
                 ASSERT_EQ(calendar.WriteChanges(true, 0, true, kind.Types), clDone);
-                EXPECT_TRUE(calendar.CopyNotices.isEmpty());
+                EXPECT_TRUE(calendar.CopiesReport.Entries().isEmpty());
                 EXPECT_EQ(PhoneTexts().count(kept), 1) << PhoneTexts().join(", ").toStdString();
                 EXPECT_EQ(PhoneEntry(kept).notes, QStringLiteral("Fresh"));
                 EXPECT_EQ(CountOf(typed) + CountOf(kept), 1);

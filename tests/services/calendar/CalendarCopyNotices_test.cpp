@@ -14,15 +14,15 @@ namespace {
 struct TNoticeGroup
 {
     const char *Name;
-    TCopyOutcome Outcome;
+    TCopyDone What;
     bool IdHoldsAnother;
 };
 
 const TNoticeGroup NoticeGroups[] = {
-    {"changed on both sides", TCopyOutcome::KeepBoth, false},
-    {"number given to another, changed on both sides", TCopyOutcome::KeepBoth, true},
-    {"deleted on the phone, changed here", TCopyOutcome::KeepOursOnly, false},
-    {"number given to another, changed here", TCopyOutcome::KeepOursOnly, true},
+    {"changed on both sides", TCopyDone::KeptBeside, false},
+    {"number given to another, changed on both sides", TCopyDone::KeptBeside, true},
+    {"deleted on the phone, changed here", TCopyDone::KeptOnly, false},
+    {"number given to another, changed here", TCopyDone::KeptOnly, true},
 };
 
 } // namespace
@@ -34,7 +34,9 @@ TEST(CalendarCopyNotices, EventsNameNoWriteAndTasksSayHowTheyAreWritten)
         for (const bool toDo : {false, true}) {
             SCOPED_TRACE(std::string(group.Name) + (toDo ? ", tasks" : ", events"));
             const QString subject = QStringLiteral("Dentist");
-            const QString text = CopyNoticesText({{subject, group.Outcome, group.IdHoldsAnother}}, toDo);
+            TCopiesReport report;
+            report.Add(group.What, subject, group.IdHoldsAnother);
+            const QString text = CopiesReportText(report, toDo);
             EXPECT_TRUE(text.contains(QStringLiteral("\n  ") + subject)) << text.toStdString();
             // Nothing is lost: the user's copy stays on this computer.
             EXPECT_TRUE(text.contains(QStringLiteral("kept"))) << text.toStdString();

@@ -103,7 +103,7 @@ TEST_F(CalendarCreatesInDoubtTest, AWriteOfNewToDosKilledMidwayMakesEachOnceAfte
                     EXPECT_EQ(CountOf(restarted, text), 1) << text.toStdString();
             }
             EXPECT_EQ(restarted.WriteChanges(true, 0, true, clToDoTypes), clDone);
-            EXPECT_TRUE(restarted.CopyNotices.isEmpty());
+            EXPECT_TRUE(restarted.CopiesReport.Entries().isEmpty());
 
             QStringList expected = made;
             expected << QStringLiteral("Buy milk");
@@ -322,7 +322,7 @@ TEST_F(CalendarCreatesSweepTest, AWriteOfNewEntriesCutAtAnyRequestMakesEachOnceA
                 faults << Faults(*list, true);
                 faults.removeDuplicates();
                 EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
-                EXPECT_TRUE(list->CopyNotices.isEmpty());
+                EXPECT_TRUE(list->CopiesReport.Entries().isEmpty());
                 ++rows;
                 failing += faults.isEmpty() ? 0 : 1;
                 if (!faults.isEmpty())

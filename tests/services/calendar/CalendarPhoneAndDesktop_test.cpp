@@ -148,7 +148,7 @@ TEST_F(CalendarPhoneAndDesktopTest, AnImportKeepsWhatTheEntryAgreedOnWithThePhon
     // A read before the write: the phone's copy is the one agreed on, so the
     // user's change stays, alone.
     ASSERT_EQ(calendar.ReadAll(0, clAllTypes, true), clDone);
-    EXPECT_TRUE(calendar.CopyNotices.isEmpty());
+    EXPECT_TRUE(calendar.CopiesReport.Entries().isEmpty());
     EXPECT_EQ(CountOf(QStringLiteral("Dentist")), 1);
     EXPECT_EQ(CountOf(QStringLiteral("Hochzeitstag")), 1);
     ASSERT_EQ(calendar.WriteChanges(true, 0, true, clAllTypes), clDone);
@@ -157,7 +157,7 @@ TEST_F(CalendarPhoneAndDesktopTest, AnImportKeepsWhatTheEntryAgreedOnWithThePhon
     EXPECT_EQ(PhoneEntry(QStringLiteral("Hochzeitstag")).location, QStringLiteral("Standesamt Mitte"));
 
     ASSERT_EQ(calendar.ReadAll(0, clAllTypes, true), clDone);
-    EXPECT_TRUE(calendar.CopyNotices.isEmpty());
+    EXPECT_TRUE(calendar.CopiesReport.Entries().isEmpty());
     EXPECT_EQ(ExportAll(told), 0);
     EXPECT_TRUE(told.isEmpty()) << told.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(EventsWithIcalendar(python3, Files()),
@@ -230,7 +230,7 @@ TEST_F(CalendarRoundsTest, RoundsThroughTheCalendarFolderTheTasksAndThePhoneKeep
         }
         EXPECT_TRUE(told.isEmpty()) << told.join(u'\n').toStdString();
         ASSERT_EQ(calendar.ReadAll(0, calendar.CalendarReadTypes(), true), clDone);
-        EXPECT_TRUE(calendar.CopyNotices.isEmpty());
+        EXPECT_TRUE(calendar.CopiesReport.Entries().isEmpty());
         EXPECT_EQ(calendar.GetCount(), 2);
         ASSERT_EQ(calendar.WriteChanges(true, 0, true, calendar.CalendarReadTypes()), clDone);
         EXPECT_EQ(ExportOutlookCalendarDefault(calendar, {}, true, {}, {}, {}, {}, report), 0);

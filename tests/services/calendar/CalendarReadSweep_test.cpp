@@ -627,10 +627,9 @@ TEST_F(CalendarReadSweepTest, ReadsAndWritesSettleTheTwoCopiesByTheRule)
                 told << line.section(QLatin1Char(' '), 0, 0) + QLatin1Char(' ') + named(line.section(QLatin1Char(' '), 1));
             const auto notices = [this] {
                 QStringList lines;
-                for (const T7650Calendar::TCopyNotice &notice : desk->CopyNotices)
-                    lines << (notice.Outcome == TCopyOutcome::KeepBoth ? QStringLiteral("both ")
-                                                                       : QStringLiteral("local "))
-                                 + notice.Text;
+                for (const TCopyDoneEntry &done : desk->CopiesReport.Entries())
+                    lines << (done.What == TCopyDone::KeptBeside ? QStringLiteral("both ") : QStringLiteral("local "))
+                                 + done.Name;
                 return lines;
             };
 

@@ -249,7 +249,8 @@ TEST_F(ProfilesReadInPart, AReadKeepsTheUsersUnwrittenEditAndTakesThePhonesChang
         EXPECT_EQ(int(mine.Volume), int(c.volume));
         EXPECT_EQ(mine.RingTone, QString::fromLatin1(c.ringTone));
         EXPECT_EQ(mine.Changed, c.marked);
-        EXPECT_EQ(profiles.LastBothChanged, c.told ? QStringList{QStringLiteral("Outdoor")} : QStringList{});
+        EXPECT_EQ(profiles.CopiesReport.Names(TCopyDone::KeptBeside),
+                  c.told ? QStringList{QStringLiteral("Outdoor")} : QStringList{});
         for (int i = 0; i < TNokiaProfiles::ProfileCount; ++i)
             if (i != outdoor) {
                 EXPECT_FALSE(profiles.Profiles[size_t(i)]->Changed) << "profile " << i + 1;

@@ -415,7 +415,8 @@ TEST_F(ProfilesTransfer, AWriteNeverUndoesASettingChangedOnTheHandsetSinceTheRea
         EXPECT_EQ(outdoor.Volume, c.listVolume);
         EXPECT_EQ(outdoor.RingTone, c.phoneRingTone);
         EXPECT_EQ(outdoor.Changed, c.stillChanged);
-        EXPECT_EQ(profiles.LastBothChanged, c.told ? QStringList{QStringLiteral("Outdoor")} : QStringList());
+        EXPECT_EQ(profiles.CopiesReport.Names(TCopyDone::KeptBeside),
+                  c.told ? QStringList{QStringLiteral("Outdoor")} : QStringList());
         // Not written is no success.
         EXPECT_EQ(profiles.LastSkipped.isEmpty(), !c.told);
         if (c.told) {
