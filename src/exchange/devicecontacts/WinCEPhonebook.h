@@ -135,6 +135,9 @@ private:
     // the device's record by the record's id alone, and the copy the two
     // last agreed on is known by its digest (WinCEPhonebookSettle.cpp).
     class TDeviceCopies;
+    // The same side for the user's deletions: bound by the id the device
+    // held them under, and a deletion the device changed since is kept.
+    class TDeviceDeletions;
     // The write loop both modes share: the number written, pbInterrupted,
     // or pbSaveContactError when the device went in the middle; none when
     // the device went before anything was written.
@@ -152,9 +155,10 @@ private:
     // out, and the ones marked deleted.
     QList<TSymbianPhonebookEntry *> DeletionsForDevice() const;
     // Deletes them in the open contacts database, with their caller photos,
-    // where the device's copy is still the agreed one; one the device
-    // changed comes back instead, and one it refuses waits for the next
-    // write. The number deleted; none when the device went in the middle.
+    // where the loop's look at the device's copy finds it still the agreed
+    // one; one the device changed comes back instead (named in
+    // KeptBesideByLastWrite), and one it refuses waits for the next write.
+    // The number deleted; none when the device went in the middle.
     std::optional<qint32> DeleteOnDevice(TWinCEContacts &contacts, const TReadById &readById);
     // The device no longer holds the contact: a removed one is done with,
     // a marked one stays among the deleted items as a contact of this

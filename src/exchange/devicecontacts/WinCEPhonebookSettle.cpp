@@ -15,6 +15,7 @@
 #include "winmobile/WinCEPhotoContacts.h"
 
 #include <QHash>
+#include <QScopeGuard>
 #include <QSet>
 
 // ---- the device's side of the loop ------------------------------------------------
@@ -130,8 +131,10 @@ public:
         held.DeviceDigest.clear();
     }
 
-private:
+protected:
     TWinCEPhonebook &Book;
+
+private:
     TReadById ReadById;
     struct TBefore
     {
@@ -139,6 +142,36 @@ private:
         quint8 Storage;
     };
     QHash<const TSymbianPhonebookEntry *, TBefore> Before;
+};
+
+// The user's deletions on the same side: a deletion is the user's change,
+// and the write deletes the device's copy only while it is the agreed one.
+class TWinCEPhonebook::TDeviceDeletions final : public TDeviceCopies
+{
+public:
+    using TDeviceCopies::TDeviceCopies;
+
+    // Every deletion is of a contact the device held under its id, also
+    // one the user had kept on the computer before taking it out.
+    std::optional<qint32> BoundKey(const TSymbianPhonebookEntry &held) const override
+    {
+        return held.ID() > 0 ? std::optional<qint32>(held.ID()) : std::nullopt;
+    }
+    // Changed on the device since the two copies agreed: the device's copy
+    // stays and comes in; the user's deletion is kept on the computer only.
+    void KeepBoth(TSymbianPhonebookEntry &held, TOtherCopy device) override
+    {
+        const qint32 id = held.ID();
+        if (Book.IsRemoved(id)) {
+            // Taken out here: nothing of it is left to keep.
+            Book.ForgetRemoved(id);
+            TakeNew(std::move(device));
+            return;
+        }
+        TDeviceCopies::KeepBoth(held, std::move(device));
+        // Still among the deleted items, as a contact of this computer.
+        held.PreviousStorage = 3;
+    }
 };
 
 // ---- reading ----------------------------------------------------------------------
@@ -298,28 +331,21 @@ QList<TSymbianPhonebookEntry *> TWinCEPhonebook::DeletionsForDevice() const
 
 std::optional<qint32> TWinCEPhonebook::DeleteOnDevice(TWinCEContacts &contacts, const TReadById &readById)
 {
+    TDeviceDeletions copies(*this);
+    TCopiesSync<TSymbianPhonebookEntry, TSymbianPhonebookEntry, qint32> sync(copies);
+    // What the loop kept is told however the deletions end.
+    const auto tell = qScopeGuard([&] { keptBesideByWrite_ += sync.Report().Names(TCopyDone::KeptBeside); });
     qint32 deleted = 0;
     for (TSymbianPhonebookEntry *entry : DeletionsForDevice()) {
         const qint32 id = entry->ID();
         std::unique_ptr<TSymbianPhonebookEntry> device = readById(id);
         if (!device && !DeviceStillThere())
             return std::nullopt;
-        if (device && DeviceCopyChanged(*entry, *device)) {
-            // Changed on the device since the two copies agreed: the
-            // device's copy stays and comes in; the user's deletion is
-            // kept on the computer only and named.
-            keptBesideByWrite_.append(entry->GetDisplayName());
-            TDeviceCopies copies(*this);
-            if (IsRemoved(id)) {
-                ForgetRemoved(id);
-                copies.TakeNew(std::move(device));
-            } else {
-                copies.KeepBoth(*entry, std::move(device));
-                entry->PreviousStorage = 3;
-            }
-            continue;
-        }
         if (device) {
+            // Only an entry the device holds as the two last agreed on is
+            // deleted; the loop keeps one it changed since, and names it.
+            if (sync.Look(*entry, std::move(device)) != TWriteOutcome::Write)
+                continue;
             const std::int32_t index = contacts.FindByOid(std::uint32_t(id));
             contacts.CurrentIndex = std::uint32_t(index);
             if (index < 0 || !contacts.DeleteRecord()) {
@@ -331,7 +357,9 @@ std::optional<qint32> TWinCEPhonebook::DeleteOnDevice(TWinCEContacts &contacts, 
             }
             ++deleted;
         }
-        // Gone from the device, now or before.
+        // Gone from the device, now or before: a deletion both sides made is
+        // done (a write's look would ask before making it again, which a
+        // deletion never is).
         if (photoReader_->IsInstalled())
             photoReader_->DeletePhoto(std::uint32_t(id));
         ForgetDeletedOnDevice(id);

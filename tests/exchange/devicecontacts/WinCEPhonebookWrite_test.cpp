@@ -624,3 +624,97 @@ TEST_F(WinCEPhonebookDeviceDeleteTest, ADeletionDoesNotTakeAContactTheDeviceChan
 }
 
 } // namespace
+
+namespace {
+
+// The user's deletions meet the device's copy in the loop: only a copy the
+// device still holds as the two last agreed on is deleted; one it changed
+// since stays, comes in and is named; one it deleted too is done with.
+struct TDeletionCase
+{
+    const char *Case;
+    // Marked deleted (kept among the deleted items), else taken out.
+    bool Marked;
+    // What the device did to Carl since the last read.
+    enum { Nothing, Changed, Deleted } Device;
+    qint32 Written;
+    bool Told;
+    bool OnDeviceAfter;
+};
+
+class WinCEPhonebookDeletionTest : public WinCEPhonebookTransferTest,
+                                   public ::testing::WithParamInterface<TDeletionCase>
+{
+};
+
+TEST_P(WinCEPhonebookDeletionTest, ADeletionIsSentOnlyWhileTheDevicesCopyIsTheAgreedOne)
+{
+    const TDeletionCase &row = GetParam();
+    ASSERT_TRUE(Play("wm-direct.json", TWinCEAccessMode::Direct));
+    ASSERT_EQ(phonebook->ReadFromPhone(0, false), 0);
+    const int before = phonebook->Count();
+    TSymbianPhonebookEntry *carl = Named(S("Carl"));
+    ASSERT_NE(carl, nullptr);
+    const QString name = carl->GetDisplayName();
+    if (row.Device == TDeletionCase::Changed)
+        ChangeOnDevice([](TWinCEPhonebook &book) { NamedIn(book, S("Carl"))->SetLastName(S("Later")); },
+                       TWinCEAccessMode::Direct);
+    else if (row.Device == TDeletionCase::Deleted)
+        ChangeOnDevice([](TWinCEPhonebook &book) { book.RemoveEntry(NamedIn(book, S("Carl"))); },
+                       TWinCEAccessMode::Direct);
+    if (row.Marked)
+        phonebook->MarkDeleted(carl);
+    else
+        phonebook->RemoveEntry(carl);
+    QList<QStringList> asked;
+    phonebook->SetMakeAgainQuestion([&](const QStringList &names) {
+        asked.append(names);
+        return true;
+    });
+
+    EXPECT_EQ(phonebook->WriteToPhone(true, 0, false), row.Written);
+    EXPECT_EQ(phonebook->KeptBesideByLastWrite(), row.Told ? QStringList{name} : QStringList());
+    EXPECT_EQ(asked, QList<QStringList>());
+    EXPECT_EQ(phonebook->DeletedCount(), 0);
+    // The device's copy stands on the device, and here beside the user's
+    // deletion; nothing else is lost.
+    TFreshRead fresh = FreshRead();
+    const TSymbianPhonebookEntry *onDevice = NamedIn(*fresh.Phonebook, S("Carl"));
+    EXPECT_EQ(onDevice != nullptr, row.OnDeviceAfter);
+    if (onDevice) {
+        EXPECT_EQ(onDevice->GetLastName(), S("Later"));
+    }
+    QList<const TSymbianPhonebookEntry *> carls;
+    for (int i = 0; i < phonebook->Count(); ++i) {
+        if (phonebook->GetEntry(i)->GetFirstName() == S("Carl"))
+            carls.append(phonebook->GetEntry(i));
+    }
+    EXPECT_EQ(phonebook->Count(), before - (row.Marked ? 0 : 1) + (row.OnDeviceAfter ? 1 : 0));
+    for (const TSymbianPhonebookEntry *held : std::as_const(carls)) {
+        if (held->Deleted) {
+            // The user's deletion: a contact of this computer now.
+            EXPECT_TRUE(row.Marked);
+            EXPECT_LE(held->ID(), 0);
+            EXPECT_EQ(held->PhoneStorage(), 1);
+            EXPECT_EQ(held->PreviousStorage, 3);
+        } else {
+            EXPECT_TRUE(row.OnDeviceAfter);
+            EXPECT_EQ(held->GetLastName(), S("Later"));
+            EXPECT_GT(held->ID(), 0);
+            EXPECT_FALSE(held->Changed);
+        }
+    }
+    EXPECT_EQ(carls.size(), (row.Marked ? 1 : 0) + (row.OnDeviceAfter ? 1 : 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WinCEPhonebookDeletionTest,
+    ::testing::Values(TDeletionCase{"TakenOutUnchanged", false, TDeletionCase::Nothing, 1, false, false},
+                      TDeletionCase{"TakenOutChangedOnTheDevice", false, TDeletionCase::Changed, 0, true, true},
+                      TDeletionCase{"TakenOutDeletedOnTheDevice", false, TDeletionCase::Deleted, 0, false, false},
+                      TDeletionCase{"MarkedUnchanged", true, TDeletionCase::Nothing, 1, false, false},
+                      TDeletionCase{"MarkedChangedOnTheDevice", true, TDeletionCase::Changed, 0, true, true},
+                      TDeletionCase{"MarkedDeletedOnTheDevice", true, TDeletionCase::Deleted, 0, false, false}),
+    [](const ::testing::TestParamInfo<TDeletionCase> &info) { return std::string(info.param.Case); });
+
+} // namespace
