@@ -7,6 +7,7 @@
 #include "exchange/devicecontacts/WinCEPhonebook.h"
 
 #include "contacts/ContactsOperations.h"
+#include "contacts/model/PhoneNumber.h"
 #include "contacts/model/PhonebookEntry.h"
 #include "exchange/devicecontacts/WinCEContactCopies.h"
 #include "link/copies/CopiesSync.h"
@@ -84,12 +85,16 @@ public:
     void KeepBoth(TSymbianPhonebookEntry &held, TOtherCopy device) override
     {
         // The user's copy is the computer's own from now on, marked, until
-        // the user settles the two; the record id is the device's copy's.
+        // the user settles the two; the record id is the device's copy's,
+        // and so are the speed dials the device dials it by.
+        const qint32 id = held.ID();
+        const QList<TDial> dials = DialsOf(held);
         held.RebindID(Book.NewLocalID());
         held.MoveStorage(1);
         held.PreviousStorage = 0;
         held.DeviceDigest.clear();
         TakeNew(std::move(device));
+        FollowDeviceCopy(id, dials);
     }
     void DropOurs(TSymbianPhonebookEntry &held) override
     {
@@ -132,6 +137,45 @@ public:
     }
 
 protected:
+    // A position that dials the contact: bound to one of its fields, or
+    // agreed on it and left empty when the user took it out (which is no
+    // edit of the position: the read's rule says so too).
+    struct TDial
+    {
+        int Position;
+        QString Number;
+        bool Changed;
+    };
+    QList<TDial> DialsOf(const TSymbianPhonebookEntry &held) const
+    {
+        QList<TDial> dials;
+        for (int position = 1; position <= SpeedDialCount; ++position) {
+            const TSymbianPhoneNumber *field = Book.GetSpeedDial(position);
+            if (field && field->Entry() == &held) {
+                dials.append({position, field->GetValueText(), Book.SpeedDialChanged(position)});
+                continue;
+            }
+            const std::optional<TSpeedDialValue> agreed = Book.SpeedDialAgreement.Agreed(position);
+            if (!field && held.Removed && agreed && agreed->Contact == held.ID())
+                dials.append({position, agreed->Number, false});
+        }
+        return dials;
+    }
+    // The device's copy of the contact of `id` came in beside the user's:
+    // the positions follow it (each to its field of the same number, with
+    // the user's mark as it was), as a read that keeps both binds them, so
+    // that the speed-dial write finds them as the device holds them.
+    void FollowDeviceCopy(qint32 id, const QList<TDial> &dials)
+    {
+        const int index = Book.IndexOfID(id);
+        TSymbianPhonebookEntry *standing = index >= 0 ? Book.GetEntry(index) : nullptr;
+        for (const TDial &dial : dials) {
+            Book.SetSpeedDial(dial.Position, standing ? standing->Fields().FindValue(dial.Number) : nullptr);
+            if (!dial.Changed)
+                Book.ClearSpeedDialMark(dial.Position);
+        }
+    }
+
     TWinCEPhonebook &Book;
 
 private:
@@ -162,15 +206,17 @@ public:
     void KeepBoth(TSymbianPhonebookEntry &held, TOtherCopy device) override
     {
         const qint32 id = held.ID();
-        if (Book.IsRemoved(id)) {
-            // Taken out here: nothing of it is left to keep.
-            Book.ForgetRemoved(id);
-            TakeNew(std::move(device));
+        if (!Book.IsRemoved(id)) {
+            TDeviceCopies::KeepBoth(held, std::move(device));
+            // Still among the deleted items, as a contact of this computer.
+            held.PreviousStorage = 3;
             return;
         }
-        TDeviceCopies::KeepBoth(held, std::move(device));
-        // Still among the deleted items, as a contact of this computer.
-        held.PreviousStorage = 3;
+        // Taken out here: nothing of it is left to keep but its speed dials.
+        const QList<TDial> dials = DialsOf(held);
+        Book.ForgetRemoved(id);
+        TakeNew(std::move(device));
+        FollowDeviceCopy(id, dials);
     }
 };
 

@@ -718,3 +718,180 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<TDeletionCase> &info) { return std::string(info.param.Case); });
 
 } // namespace
+
+namespace {
+
+// A deletion or an edit the device did not take (it changed the contact
+// since) leaves the contact's speed dials with it: here they follow the
+// device's copy, which came in, as a read that keeps both binds them, and
+// the device keeps them; a restart changes nothing.
+enum class TKeptChange { Marked, TakenOut, Edited };
+
+class WinCEPhonebookKeptChangeTest : public WinCEPhonebookTransferTest,
+                                     public ::testing::WithParamInterface<TKeptChange>
+{
+};
+
+TEST_P(WinCEPhonebookKeptChangeTest, TheSpeedDialsOfAContactKeptBesideFollowTheDevicesCopy)
+{
+    ASSERT_TRUE(Play("wm-direct.json", TWinCEAccessMode::Direct));
+    ASSERT_EQ(phonebook->ReadFromPhone(0, false), 0);
+    ASSERT_NE(Named(S("Anna")), nullptr);
+    const QString two = DialledNumber(*phonebook, 2);
+    ASSERT_FALSE(two.isEmpty());
+    ASSERT_EQ(phonebook->GetSpeedDial(2)->Entry(), Named(S("Anna")));
+    ChangeOnDevice([](TWinCEPhonebook &book) { NamedIn(book, S("Anna"))->SetLastName(S("Later")); },
+                   TWinCEAccessMode::Direct);
+    switch (GetParam()) {
+    case TKeptChange::Marked:
+        phonebook->MarkDeleted(Named(S("Anna")));
+        break;
+    case TKeptChange::TakenOut:
+        phonebook->RemoveEntry(Named(S("Anna")));
+        break;
+    case TKeptChange::Edited:
+        Named(S("Anna"))->SetLastName(S("Mine"));
+        break;
+    }
+
+    EXPECT_EQ(phonebook->WriteToPhone(true, 0, false), 0);
+    ASSERT_EQ(phonebook->KeptBesideByLastWrite().size(), 1);
+    const auto dialsTheDevicesAnna = [&](const TWinCEPhonebook &book) {
+        const TSymbianPhoneNumber *field = book.GetSpeedDial(2);
+        ASSERT_NE(field, nullptr);
+        ASSERT_NE(field->Entry(), nullptr);
+        EXPECT_EQ(field->ValueText(), two);
+        EXPECT_EQ(field->Entry()->GetLastName(), S("Later"));
+        EXPECT_FALSE(field->Entry()->Deleted);
+        EXPECT_FALSE(book.SpeedDialChanged(2));
+    };
+    dialsTheDevicesAnna(*phonebook);
+    EXPECT_EQ(DialledNumber(*FreshRead().Phonebook, 2), two);
+
+    // After a restart the position is still the agreed one: the next write
+    // leaves it out of nothing and sends nothing for it.
+    const QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    ASSERT_TRUE(phonebook->SaveToFolder(folder.path()));
+    TWinCEPhone restarted;
+    auto *book = dynamic_cast<TWinCEPhonebook *>(restarted.GetPhonebook());
+    ASSERT_NE(book, nullptr);
+    book->SetAccessMode(TWinCEAccessMode::Direct);
+    ASSERT_TRUE(book->LoadFromFolder(folder.path(), true));
+    dialsTheDevicesAnna(*book);
+    EXPECT_EQ(book->WriteToPhone(true, 0, false), 0);
+    EXPECT_EQ(book->SpeedDialsLeftOut, QList<int>());
+    EXPECT_EQ(DialledNumber(*FreshRead().Phonebook, 2), two);
+}
+
+std::string KeptChangeName(const ::testing::TestParamInfo<TKeptChange> &info)
+{
+    const char *const names[] = {"Marked", "TakenOut", "Edited"};
+    return names[int(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, WinCEPhonebookKeptChangeTest,
+                         ::testing::Values(TKeptChange::Marked, TKeptChange::TakenOut, TKeptChange::Edited),
+                         KeptChangeName);
+
+} // namespace
+
+namespace {
+
+// A speed dial whose contact's number went, on either side, settled by the
+// loop between copies: the side that dropped the number frees the position
+// on the other; a position the device gave another number meanwhile is
+// changed on both sides and keeps the user's, marked, and is told. (Over
+// the databases a write leaves a number the user dropped on the device,
+// and the table names a number by its place: only the last case holds
+// there.)
+struct TDroppedDialCase
+{
+    const char *Case;
+    bool DroppedHere;
+    enum { Nothing, DropsNumber, DialsAnother } Device;
+    // A read, else a write.
+    bool Read;
+    bool FreeHere;
+    bool MarkedHere;
+    bool FreeOnDevice;
+};
+
+class WinCEPhonebookDroppedDialTest
+    : public WinCEPhonebookTransferTest,
+      public ::testing::WithParamInterface<std::tuple<TDroppedDialCase, TWinCEAccessMode>>
+{
+};
+
+void DropDialledNumber(TWinCEPhonebook &book, int position)
+{
+    TSymbianPhoneNumber *field = book.GetSpeedDial(position);
+    ASSERT_NE(field, nullptr);
+    ASSERT_NE(field->Entry(), nullptr);
+    TSymbianPhonebookEntry *entry = field->Entry();
+    entry->Fields().DeleteField(entry->Fields().IndexOf(field));
+    // As the contact's editor marks it.
+    entry->Changed = true;
+}
+
+TEST_P(WinCEPhonebookDroppedDialTest, APositionWhoseNumberWentIsSettledByTheRule)
+{
+    const auto &[row, mode] = GetParam();
+    ASSERT_TRUE(Play(mode == TWinCEAccessMode::Direct ? "wm-direct.json" : "wm5-library.json", mode));
+    ASSERT_EQ(phonebook->ReadFromPhone(0, false), 0);
+    ASSERT_FALSE(DialledNumber(*phonebook, 2).isEmpty());
+    const TSymbianPhoneNumber *another = UndialledNumber(*phonebook, DialledNumber(*phonebook, 2));
+    ASSERT_NE(another, nullptr);
+    const QString anotherNumber = another->ValueText();
+    if (row.Device == TDroppedDialCase::DropsNumber)
+        ChangeOnDevice([](TWinCEPhonebook &book) { DropDialledNumber(book, 2); }, mode);
+    else if (row.Device == TDroppedDialCase::DialsAnother)
+        ChangeOnDevice([&](TWinCEPhonebook &book) {
+            for (int i = 0; i < book.Count(); ++i) {
+                if (TSymbianPhoneNumber *field = book.GetEntry(i)->Fields().FindValue(anotherNumber))
+                    book.SetSpeedDial(2, field);
+            }
+        }, mode);
+    if (row.DroppedHere)
+        DropDialledNumber(*phonebook, 2);
+
+    if (row.Read) {
+        ASSERT_EQ(phonebook->ReadFromPhone(0, false), 0);
+    } else {
+        expectedKind = pbOpWrite;
+        EXPECT_GE(phonebook->WriteToPhone(true, 0, false), 0);
+    }
+    EXPECT_EQ(DialledNumber(*phonebook, 2).isEmpty(), row.FreeHere);
+    EXPECT_EQ(phonebook->SpeedDialChanged(2), row.MarkedHere);
+    EXPECT_EQ(phonebook->SpeedDialsKeptBoth, row.MarkedHere ? QList<int>{2} : QList<int>());
+    const QString onDevice = DialledNumber(*FreshRead().Phonebook, 2);
+    EXPECT_EQ(onDevice.isEmpty(), row.FreeOnDevice);
+    if (row.Device == TDroppedDialCase::DialsAnother) {
+        EXPECT_EQ(onDevice, anotherNumber);
+    }
+}
+
+std::string DroppedDialName(const ::testing::TestParamInfo<std::tuple<TDroppedDialCase, TWinCEAccessMode>> &info)
+{
+    return std::string(std::get<0>(info.param).Case)
+           + (std::get<1>(info.param) == TWinCEAccessMode::Direct ? "Direct" : "Library");
+}
+
+const TDroppedDialCase DroppedHereWhileTheDeviceDialsAnother{
+    "DroppedHereWhileTheDeviceDialsAnother", true, TDroppedDialCase::DialsAnother, false, true, true, false};
+
+INSTANTIATE_TEST_SUITE_P(
+    Library, WinCEPhonebookDroppedDialTest,
+    ::testing::Combine(
+        ::testing::Values(
+            TDroppedDialCase{"DroppedHereWritten", true, TDroppedDialCase::Nothing, false, true, false, true},
+            TDroppedDialCase{"DroppedOnTheDeviceRead", false, TDroppedDialCase::DropsNumber, true, true, false, true},
+            DroppedHereWhileTheDeviceDialsAnother),
+        ::testing::Values(TWinCEAccessMode::Library)),
+    DroppedDialName);
+INSTANTIATE_TEST_SUITE_P(Direct, WinCEPhonebookDroppedDialTest,
+                         ::testing::Combine(::testing::Values(DroppedHereWhileTheDeviceDialsAnother),
+                                            ::testing::Values(TWinCEAccessMode::Direct)),
+                         DroppedDialName);
+
+} // namespace
