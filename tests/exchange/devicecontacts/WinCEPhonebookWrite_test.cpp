@@ -895,3 +895,31 @@ INSTANTIATE_TEST_SUITE_P(Direct, WinCEPhonebookDroppedDialTest,
                          DroppedDialName);
 
 } // namespace
+
+namespace {
+
+// A number the user took out of a contact is taken off the device by the
+// write, and the next read does not bring it back.
+TEST_P(WinCEPhonebookWriteTest, ANumberTakenOutLeavesTheDeviceAndDoesNotComeBack)
+{
+    ReadDevice();
+    const TSymbianPhoneNumber *number = UndialledNumber(*phonebook);
+    ASSERT_NE(number, nullptr);
+    TSymbianPhonebookEntry *holder = number->Entry();
+    ASSERT_NE(holder, nullptr);
+    const QString first = holder->GetFirstName();
+    const QString gone = number->ValueText();
+    holder->Fields().DeleteField(holder->Fields().IndexOf(number));
+    holder->Changed = true;
+
+    EXPECT_EQ(phonebook->WriteToPhone(true, 0, false), 1);
+    TFreshRead fresh = FreshRead();
+    ASSERT_NE(NamedIn(*fresh.Phonebook, first), nullptr);
+    EXPECT_EQ(NamedIn(*fresh.Phonebook, first)->Fields().FindValue(gone), nullptr);
+    expectedKind = pbOpRead;
+    ASSERT_EQ(phonebook->ReadFromPhone(0, false), 0);
+    ASSERT_NE(Named(first), nullptr);
+    EXPECT_EQ(Named(first)->Fields().FindValue(gone), nullptr);
+}
+
+} // namespace
