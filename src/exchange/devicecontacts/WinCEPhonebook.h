@@ -200,7 +200,9 @@ private:
     // -1 without a device.
     qint32 TransferSpeedDials(const std::function<qint32(TWinCESpeedDials &reader)> &transfer);
     // The value the device's table holds at `key`, in the computer's terms:
-    // the contact's record id and the number of the computer's copy.
+    // the contact's record id and the number the computer's copy keeps in
+    // the slot the table names (the record's own number where the contact
+    // no longer fills that slot).
     TSpeedDialValue DeviceSpeedDial(TWinCESpeedDials &reader, int key) const;
     // The library's speed-dial table; none when it could not be read.
     std::optional<TSpeedDialTable> LibrarySpeedDials();

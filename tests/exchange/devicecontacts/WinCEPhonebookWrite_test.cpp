@@ -801,10 +801,7 @@ namespace {
 // A speed dial whose contact's number went, on either side, settled by the
 // loop between copies: the side that dropped the number frees the position
 // on the other; a position the device gave another number meanwhile is
-// changed on both sides and keeps the user's, marked, and is told. (Over
-// the databases a write leaves a number the user dropped on the device,
-// and the table names a number by its place: only the last case holds
-// there.)
+// changed on both sides and keeps the user's, marked, and is told.
 struct TDroppedDialCase
 {
     const char *Case;
@@ -877,22 +874,16 @@ std::string DroppedDialName(const ::testing::TestParamInfo<std::tuple<TDroppedDi
            + (std::get<1>(info.param) == TWinCEAccessMode::Direct ? "Direct" : "Library");
 }
 
-const TDroppedDialCase DroppedHereWhileTheDeviceDialsAnother{
-    "DroppedHereWhileTheDeviceDialsAnother", true, TDroppedDialCase::DialsAnother, false, true, true, false};
-
 INSTANTIATE_TEST_SUITE_P(
-    Library, WinCEPhonebookDroppedDialTest,
+    Cases, WinCEPhonebookDroppedDialTest,
     ::testing::Combine(
         ::testing::Values(
             TDroppedDialCase{"DroppedHereWritten", true, TDroppedDialCase::Nothing, false, true, false, true},
             TDroppedDialCase{"DroppedOnTheDeviceRead", false, TDroppedDialCase::DropsNumber, true, true, false, true},
-            DroppedHereWhileTheDeviceDialsAnother),
-        ::testing::Values(TWinCEAccessMode::Library)),
+            TDroppedDialCase{"DroppedHereWhileTheDeviceDialsAnother", true, TDroppedDialCase::DialsAnother, false,
+                             true, true, false}),
+        ::testing::Values(TWinCEAccessMode::Direct, TWinCEAccessMode::Library)),
     DroppedDialName);
-INSTANTIATE_TEST_SUITE_P(Direct, WinCEPhonebookDroppedDialTest,
-                         ::testing::Combine(::testing::Values(DroppedHereWhileTheDeviceDialsAnother),
-                                            ::testing::Values(TWinCEAccessMode::Direct)),
-                         DroppedDialName);
 
 } // namespace
 
