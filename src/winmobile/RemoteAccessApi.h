@@ -116,6 +116,10 @@ constexpr std::uint16_t RapiPropText = 31; // NUL-terminated UTF-16
 constexpr std::uint16_t RapiPropFileTime = 64; // 100 ns since 1601, UTC
 constexpr std::uint16_t RapiPropBlob = 65; // bytes: size and offset
 
+// A value's flag on a write: the record loses the property of that id (the
+// value itself is not read).
+constexpr std::uint16_t RapiPropDelete = 0x0200;
+
 // One property value of a record. Texts and byte blocks are not held in the
 // value: it gives their offset from the first value of the block it lies in,
 // and the data follows the values in that block. Reading, the block is the
@@ -125,7 +129,7 @@ struct RapiPropVal
 {
     std::uint32_t PropId;
     std::uint16_t Length; // unused
-    std::uint16_t Flags; // unused
+    std::uint16_t Flags; // RapiPropDelete on a write, else 0
     union {
         std::int16_t Short;
         std::uint16_t UShort;

@@ -367,13 +367,20 @@ TCEContactRecord RecordFromContact(const TWinCEContact &entry)
     return r;
 }
 
-void BuildContactProperties(const TCEContactRecord &record, TCEPropertyBuffer &buffer)
+void BuildContactProperties(const TCEContactRecord &record, TCEPropertyBuffer &buffer, bool replacing)
 {
+    const auto addText = [&](std::uint16_t id) {
+        const QString &text = *TextSlot(record, id);
+        if (replacing && text.isEmpty())
+            buffer.AddDeletion(id, RapiPropText);
+        else
+            buffer.AddText(id, text);
+    };
     for (const std::uint16_t id : TextsBeforeBirthday)
-        buffer.AddText(id, *TextSlot(record, id));
+        addText(id);
     buffer.AddDateTime(CEProp::Birthday, record.Birthday);
     for (const std::uint16_t id : TextsAfterBirthday)
-        buffer.AddText(id, *TextSlot(record, id));
+        addText(id);
     buffer.AddInteger(CEProp::PreferredNumber, record.PreferredNumber);
 }
 
@@ -402,7 +409,7 @@ bool TWinCEContacts::WriteContact(std::uint32_t index, TWinCEContact &entry)
     CurrentIndex = index;
     CurrentOid = index < RecordCount ? SeekToIndex(index) : 0;
     Record = RecordFromContact(entry);
-    BuildContactProperties(Record, PropertyBuffer);
+    BuildContactProperties(Record, PropertyBuffer, CurrentOid != 0);
     if (!WriteRecord())
         return false;
     entry.ID = std::int32_t(CurrentOid);

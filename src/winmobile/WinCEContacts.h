@@ -176,7 +176,10 @@ public:
 TWinCEContact ContactFromRecord(const TCEContactRecord &record);
 // A contact's fields into the slots of a record.
 TCEContactRecord RecordFromContact(const TWinCEContact &entry);
-// The record's properties, as the contacts database is written.
-void BuildContactProperties(const TCEContactRecord &record, TCEPropertyBuffer &buffer);
+// The record's properties, as the contacts database is written. Written
+// over a record the device holds (`replacing`), a text slot the record
+// leaves empty is deleted there: a number or text the user took out does
+// not stay on the device. The device's other properties stay as they are.
+void BuildContactProperties(const TCEContactRecord &record, TCEPropertyBuffer &buffer, bool replacing = false);
 // A record from the properties of one read.
 TCEContactRecord ContactRecordFromProperties(const TCEPropertyBuffer &buffer);

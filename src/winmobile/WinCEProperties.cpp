@@ -293,6 +293,12 @@ void TCEPropertyBuffer::AddBlock28(std::uint16_t id, const QByteArray &block)
     AppendData(id, RapiPropBlob, bytes, Block28Size);
 }
 
+void TCEPropertyBuffer::AddDeletion(std::uint16_t id, std::uint16_t type)
+{
+    if (RapiPropVal *v = Append(id, type))
+        v->Flags = RapiPropDelete;
+}
+
 QByteArray TCEPropertyBuffer::WriteBlock() const
 {
     QByteArray block(reinterpret_cast<const char *>(bytes_.data()), count_ * sizeof(RapiPropVal));
@@ -301,7 +307,8 @@ QByteArray TCEPropertyBuffer::WriteBlock() const
     for (std::uint32_t i = 0; i < count_; ++i) {
         RapiPropVal value = Value(int(i));
         const std::uint16_t type = TypeOf(int(i));
-        if (type != RapiPropText && type != RapiPropBlob)
+        // A deletion holds no data.
+        if ((type != RapiPropText && type != RapiPropBlob) || (value.Flags & RapiPropDelete) != 0)
             continue;
         std::uint32_t &offset = type == RapiPropText ? value.Value.TextOffset : value.Value.Blob.Offset;
         if (offset >= std::uint32_t(Allocations.size()))

@@ -53,6 +53,8 @@ public:
     void AddDateTime(std::uint16_t id, TDateTime value);
     void AddBlockInteger(std::uint16_t id, std::int32_t value);
     void AddBlock28(std::uint16_t id, const QByteArray &block);
+    // Written over a record, it loses its value of the id number `id`.
+    void AddDeletion(std::uint16_t id, std::uint16_t type);
 
     // The built values followed by their texts and blocks, with each value's
     // offset pointing into that one block: what CeWriteRecordProps takes.

@@ -41,8 +41,11 @@ void TWinCESpeedDials::LoadIndex()
     }
 }
 
-bool TWinCESpeedDials::GetSpeedDial(std::uint8_t key, std::uint32_t &contactOid, std::uint16_t &numberPropertyId)
+bool TWinCESpeedDials::GetSpeedDial(std::uint8_t key, std::uint32_t &contactOid, std::uint16_t &numberPropertyId,
+                                    QString *number)
 {
+    if (number)
+        number->clear();
     const auto pair = std::find_if(Index.cbegin(), Index.cend(), [&](const TIndexEntry &e) { return e.Key == key; });
     if (pair == Index.cend())
         return false;
@@ -50,8 +53,11 @@ bool TWinCESpeedDials::GetSpeedDial(std::uint8_t key, std::uint32_t &contactOid,
     const std::int32_t position = FindByOid(pair->Oid);
     if (position >= 0) {
         CurrentIndex = std::uint32_t(position);
-        if (ReadRecord())
+        if (ReadRecord()) {
             link = PropertyBuffer.GetBlock28(PropertyBuffer.IndexOf(SpeedDialLinkId));
+            if (const int at = PropertyBuffer.IndexOf(SpeedDialNumberId); number && at >= 0)
+                *number = PropertyBuffer.GetText(at);
+        }
     }
     const auto *bytes = reinterpret_cast<const uchar *>(link.constData());
     contactOid = qFromLittleEndian<std::uint32_t>(bytes + 12);

@@ -21,9 +21,11 @@ public:
     };
 
     void LoadIndex();
-    // The contact and the id number of its number property for `key`;
-    // false when no record has the key.
-    bool GetSpeedDial(std::uint8_t key, std::uint32_t &contactOid, std::uint16_t &numberPropertyId);
+    // The contact and the id number of its number property for `key`, and
+    // (when asked) the number the record holds beside that link; false when
+    // no record has the key.
+    bool GetSpeedDial(std::uint8_t key, std::uint32_t &contactOid, std::uint16_t &numberPropertyId,
+                      QString *number = nullptr);
     // Writes a new record for `key`.
     bool SetSpeedDial(std::uint8_t key, std::uint32_t contactOid, std::uint16_t numberPropertyId,
                       const QString &number);

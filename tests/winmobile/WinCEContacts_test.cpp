@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 
 void PrintTo(const TWinCEContactField &f, std::ostream *out)
@@ -286,6 +287,32 @@ TEST_F(WinCEContactsDeviceTest, ContactsRoundTripUnchangedIncludingCyrillicTexts
     EXPECT_EQ(copy->ID, added.ID);
     EXPECT_EQ(copy->DisplayName, S("Иван, Петров"));
     EXPECT_EQ(copy->Fields, again->Fields);
+}
+
+// A number or text taken out of a contact is taken off the device's record
+// too; what stays keeps its slot.
+TEST_F(WinCEContactsDeviceTest, ASlotTheContactNoLongerFillsIsDeletedOnTheDevice)
+{
+    TWinCEContacts contacts;
+    ASSERT_TRUE(contacts.Open());
+    std::optional<TWinCEContact> anna = contacts.ReadContact(0);
+    ASSERT_TRUE(anna.has_value());
+    const QList<TWinCEContactField> before = anna->Fields;
+    const auto taken = [](const TWinCEContactField &f) {
+        return f.Slot == WinCEProperty::Mobile1 || f.Slot == WinCEProperty::JobTitle;
+    };
+    ASSERT_EQ(std::count_if(before.cbegin(), before.cend(), taken), 2);
+    anna->Fields.removeIf(taken);
+    ASSERT_TRUE(contacts.WriteContact(0, *anna));
+    ASSERT_TRUE(contacts.Close());
+
+    ASSERT_TRUE(contacts.Open());
+    const std::optional<TWinCEContact> again = contacts.ReadContact(0);
+    ASSERT_TRUE(again.has_value());
+    EXPECT_EQ(again->FirstOfKind(K::JobTitle), QString());
+    QList<TWinCEContactField> expected = before;
+    expected.removeIf(taken);
+    EXPECT_EQ(again->Fields, expected);
 }
 
 TEST_F(WinCEContactsDeviceTest, ARefusedNewContactGetsId0AndIsNotCounted)

@@ -45,10 +45,14 @@ TEST_F(WinCESpeedDialsTest, AKeyLeadsToItsContactAndNumberProperty)
     OpenDials();
     std::uint32_t contact = 0;
     std::uint16_t property = 0;
-    ASSERT_TRUE(dials_.GetSpeedDial(5, contact, property));
+    QString number;
+    ASSERT_TRUE(dials_.GetSpeedDial(5, contact, property, &number));
     EXPECT_EQ(contact, 4097u);
     EXPECT_EQ(property, 0x3A08);
-    EXPECT_FALSE(dials_.GetSpeedDial(9, contact, property));
+    // Beside the link, the record holds the number it dials.
+    EXPECT_EQ(number, S("+4940777"));
+    EXPECT_FALSE(dials_.GetSpeedDial(9, contact, property, &number));
+    EXPECT_EQ(number, QString());
 }
 
 TEST_F(WinCESpeedDialsTest, ASetSpeedDialIsReadBack)

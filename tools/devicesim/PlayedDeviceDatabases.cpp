@@ -367,11 +367,17 @@ std::uint32_t PlayedDevice::WriteRecord(RapiHandle database, std::uint32_t recor
         return 0;
     }
     QList<DeviceProperty> written;
+    // The ids of the properties the caller deletes; their values hold
+    // nothing to read.
+    QList<std::uint16_t> deleted;
     const auto *block = static_cast<const std::uint8_t *>(values);
     for (std::uint16_t i = 0; i < count; ++i) {
         RapiPropVal value;
         std::memcpy(&value, block + i * sizeof(RapiPropVal), sizeof value);
-        written.append(PropertyFromCaller(value, block));
+        if ((value.Flags & RapiPropDelete) != 0)
+            deleted.append(std::uint16_t(value.PropId >> 16));
+        else
+            written.append(PropertyFromCaller(value, block));
     }
     if (record == 0) {
         if (refuseNewRecords_) {
@@ -387,8 +393,9 @@ std::uint32_t PlayedDevice::WriteRecord(RapiHandle database, std::uint32_t recor
         Fail(DatabaseErrorNotFound);
         return 0;
     }
-    // A written property replaces the record's property of the same id;
-    // the others stay, as on the device.
+    // A deleted property goes; a written one replaces the record's property
+    // of the same id; the others stay, as on the device.
+    target->Properties.removeIf([&](const DeviceProperty &p) { return deleted.contains(std::uint16_t(p.PropId >> 16)); });
     for (const DeviceProperty &property : written) {
         const auto sameId = [&](const DeviceProperty &p) { return p.PropId >> 16 == property.PropId >> 16; };
         const auto same = std::find_if(target->Properties.begin(), target->Properties.end(), sameId);

@@ -355,19 +355,28 @@ TSpeedDialValue TWinCEPhonebook::DeviceSpeedDial(TWinCESpeedDials &reader, int k
 {
     std::uint32_t contactOid = 0;
     std::uint16_t propertyId = 0;
-    if (!reader.GetSpeedDial(std::uint8_t(key), contactOid, propertyId) || contactOid == 0)
+    QString dialled;
+    if (!reader.GetSpeedDial(std::uint8_t(key), contactOid, propertyId, &dialled) || contactOid == 0)
         return {};
     // The table names the contact and the property of its number; the
-    // number is the one the computer's copy of that contact holds there.
-    // A contact the device no longer holds (the read lists every one) dials
-    // nothing: its record there is left over.
-    const std::optional<TWinCEFieldPlace> place = SpeedDialFieldOfProperty(propertyId);
+    // number is the one the computer's copy of that contact holds in that
+    // slot (each field knows the slot the device keeps it in). A slot the
+    // contact no longer fills (its number was taken out) still dials the
+    // number the record holds: the position is the one agreed on until a
+    // write clears it. A contact the device no longer holds (the read lists
+    // every one) dials nothing: its record there is left over.
+    if (!SpeedDialFieldOfProperty(propertyId))
+        dialled.clear();
     for (int i = 0; i < Count(); ++i) {
         const TSymbianPhonebookEntry *entry = GetEntry(i);
         if (entry->PhoneStorage() != 0 || entry->ID() != qint32(contactOid))
             continue;
-        const TSymbianPhoneNumber *field = place ? entry->Fields().FindKind(place->Kind, place->Location) : nullptr;
-        return {entry->ID(), field ? field->GetValueText() : QString()};
+        const TSymbianPhoneNumberList &fields = entry->Fields();
+        for (int f = 0; !dialled.isEmpty() && f < fields.Count(); ++f) {
+            if (fields.GetField(f)->ID() == qint32(propertyId))
+                return {entry->ID(), fields.GetField(f)->GetValueText()};
+        }
+        return {entry->ID(), dialled};
     }
     return {};
 }

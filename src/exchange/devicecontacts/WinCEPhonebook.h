@@ -135,6 +135,9 @@ private:
     // the device's record by the record's id alone, and the copy the two
     // last agreed on is known by its digest (WinCEPhonebookSettle.cpp).
     class TDeviceCopies;
+    // The same side for the user's deletions: bound by the id the device
+    // held them under, and a deletion the device changed since is kept.
+    class TDeviceDeletions;
     // The write loop both modes share: the number written, pbInterrupted,
     // or pbSaveContactError when the device went in the middle; none when
     // the device went before anything was written.
@@ -152,9 +155,10 @@ private:
     // out, and the ones marked deleted.
     QList<TSymbianPhonebookEntry *> DeletionsForDevice() const;
     // Deletes them in the open contacts database, with their caller photos,
-    // where the device's copy is still the agreed one; one the device
-    // changed comes back instead, and one it refuses waits for the next
-    // write. The number deleted; none when the device went in the middle.
+    // where the loop's look at the device's copy finds it still the agreed
+    // one; one the device changed comes back instead (named in
+    // KeptBesideByLastWrite), and one it refuses waits for the next write.
+    // The number deleted; none when the device went in the middle.
     std::optional<qint32> DeleteOnDevice(TWinCEContacts &contacts, const TReadById &readById);
     // The device no longer holds the contact: a removed one is done with,
     // a marked one stays among the deleted items as a contact of this
@@ -196,7 +200,9 @@ private:
     // -1 without a device.
     qint32 TransferSpeedDials(const std::function<qint32(TWinCESpeedDials &reader)> &transfer);
     // The value the device's table holds at `key`, in the computer's terms:
-    // the contact's record id and the number of the computer's copy.
+    // the contact's record id and the number the computer's copy keeps in
+    // the slot the table names (the record's own number where the contact
+    // no longer fills that slot).
     TSpeedDialValue DeviceSpeedDial(TWinCESpeedDials &reader, int key) const;
     // The library's speed-dial table; none when it could not be read.
     std::optional<TSpeedDialTable> LibrarySpeedDials();

@@ -7,6 +7,7 @@
 #include "exchange/devicecontacts/WinCEPhonebook.h"
 
 #include "contacts/ContactsOperations.h"
+#include "contacts/model/PhoneNumber.h"
 #include "contacts/model/PhonebookEntry.h"
 #include "exchange/devicecontacts/WinCEContactCopies.h"
 #include "link/copies/CopiesSync.h"
@@ -15,6 +16,7 @@
 #include "winmobile/WinCEPhotoContacts.h"
 
 #include <QHash>
+#include <QScopeGuard>
 #include <QSet>
 
 // ---- the device's side of the loop ------------------------------------------------
@@ -84,12 +86,16 @@ public:
     void KeepBoth(TSymbianPhonebookEntry &held, TOtherCopy device) override
     {
         // The user's copy is the computer's own from now on, marked, until
-        // the user settles the two; the record id is the device's copy's.
+        // the user settles the two; the record id is the device's copy's,
+        // and so are the speed dials the device dials it by.
+        const qint32 id = held.ID();
+        const QList<TDial> dials = DialsOf(held);
         held.RebindID(Book.NewLocalID());
         held.MoveStorage(1);
         held.PreviousStorage = 0;
         held.DeviceDigest.clear();
         TakeNew(std::move(device));
+        FollowDeviceCopy(id, dials);
     }
     void DropOurs(TSymbianPhonebookEntry &held) override
     {
@@ -131,8 +137,49 @@ public:
         held.DeviceDigest.clear();
     }
 
-private:
+protected:
+    // A position that dials the contact: bound to one of its fields, or
+    // agreed on it and left empty when the user took it out (which is no
+    // edit of the position: the read's rule says so too).
+    struct TDial
+    {
+        int Position;
+        QString Number;
+        bool Changed;
+    };
+    QList<TDial> DialsOf(const TSymbianPhonebookEntry &held) const
+    {
+        QList<TDial> dials;
+        for (int position = 1; position <= SpeedDialCount; ++position) {
+            const TSymbianPhoneNumber *field = Book.GetSpeedDial(position);
+            if (field && field->Entry() == &held) {
+                dials.append({position, field->GetValueText(), Book.SpeedDialChanged(position)});
+                continue;
+            }
+            const std::optional<TSpeedDialValue> agreed = Book.SpeedDialAgreement.Agreed(position);
+            if (!field && held.Removed && agreed && agreed->Contact == held.ID())
+                dials.append({position, agreed->Number, false});
+        }
+        return dials;
+    }
+    // The device's copy of the contact of `id` came in beside the user's:
+    // the positions follow it (each to its field of the same number, with
+    // the user's mark as it was), as a read that keeps both binds them, so
+    // that the speed-dial write finds them as the device holds them.
+    void FollowDeviceCopy(qint32 id, const QList<TDial> &dials)
+    {
+        const int index = Book.IndexOfID(id);
+        TSymbianPhonebookEntry *standing = index >= 0 ? Book.GetEntry(index) : nullptr;
+        for (const TDial &dial : dials) {
+            Book.SetSpeedDial(dial.Position, standing ? standing->Fields().FindValue(dial.Number) : nullptr);
+            if (!dial.Changed)
+                Book.ClearSpeedDialMark(dial.Position);
+        }
+    }
+
     TWinCEPhonebook &Book;
+
+private:
     TReadById ReadById;
     struct TBefore
     {
@@ -140,6 +187,38 @@ private:
         quint8 Storage;
     };
     QHash<const TSymbianPhonebookEntry *, TBefore> Before;
+};
+
+// The user's deletions on the same side: a deletion is the user's change,
+// and the write deletes the device's copy only while it is the agreed one.
+class TWinCEPhonebook::TDeviceDeletions final : public TDeviceCopies
+{
+public:
+    using TDeviceCopies::TDeviceCopies;
+
+    // Every deletion is of a contact the device held under its id, also
+    // one the user had kept on the computer before taking it out.
+    std::optional<qint32> BoundKey(const TSymbianPhonebookEntry &held) const override
+    {
+        return held.ID() > 0 ? std::optional<qint32>(held.ID()) : std::nullopt;
+    }
+    // Changed on the device since the two copies agreed: the device's copy
+    // stays and comes in; the user's deletion is kept on the computer only.
+    void KeepBoth(TSymbianPhonebookEntry &held, TOtherCopy device) override
+    {
+        const qint32 id = held.ID();
+        if (!Book.IsRemoved(id)) {
+            TDeviceCopies::KeepBoth(held, std::move(device));
+            // Still among the deleted items, as a contact of this computer.
+            held.PreviousStorage = 3;
+            return;
+        }
+        // Taken out here: nothing of it is left to keep but its speed dials.
+        const QList<TDial> dials = DialsOf(held);
+        Book.ForgetRemoved(id);
+        TakeNew(std::move(device));
+        FollowDeviceCopy(id, dials);
+    }
 };
 
 // ---- reading ----------------------------------------------------------------------
@@ -299,28 +378,21 @@ QList<TSymbianPhonebookEntry *> TWinCEPhonebook::DeletionsForDevice() const
 
 std::optional<qint32> TWinCEPhonebook::DeleteOnDevice(TWinCEContacts &contacts, const TReadById &readById)
 {
+    TDeviceDeletions copies(*this);
+    TCopiesSync<TSymbianPhonebookEntry, TSymbianPhonebookEntry, qint32> sync(copies);
+    // What the loop kept is told however the deletions end.
+    const auto tell = qScopeGuard([&] { keptBesideByWrite_ += sync.Report().Names(TCopyDone::KeptBeside); });
     qint32 deleted = 0;
     for (TSymbianPhonebookEntry *entry : DeletionsForDevice()) {
         const qint32 id = entry->ID();
         std::unique_ptr<TSymbianPhonebookEntry> device = readById(id);
         if (!device && !DeviceStillThere())
             return std::nullopt;
-        if (device && DeviceCopyChanged(*entry, *device)) {
-            // Changed on the device since the two copies agreed: the
-            // device's copy stays and comes in; the user's deletion is
-            // kept on the computer only and named.
-            keptBesideByWrite_.append(entry->GetDisplayName());
-            TDeviceCopies copies(*this);
-            if (IsRemoved(id)) {
-                ForgetRemoved(id);
-                copies.TakeNew(std::move(device));
-            } else {
-                copies.KeepBoth(*entry, std::move(device));
-                entry->PreviousStorage = 3;
-            }
-            continue;
-        }
         if (device) {
+            // Only an entry the device holds as the two last agreed on is
+            // deleted; the loop keeps one it changed since, and names it.
+            if (sync.Look(*entry, std::move(device)) != TWriteOutcome::Write)
+                continue;
             const std::int32_t index = contacts.FindByOid(std::uint32_t(id));
             contacts.CurrentIndex = std::uint32_t(index);
             if (index < 0 || !contacts.DeleteRecord()) {
@@ -332,7 +404,9 @@ std::optional<qint32> TWinCEPhonebook::DeleteOnDevice(TWinCEContacts &contacts, 
             }
             ++deleted;
         }
-        // Gone from the device, now or before.
+        // Gone from the device, now or before: a deletion both sides made is
+        // done (a write's look would ask before making it again, which a
+        // deletion never is).
         if (photoReader_->IsInstalled())
             photoReader_->DeletePhoto(std::uint32_t(id));
         ForgetDeletedOnDevice(id);

@@ -624,3 +624,293 @@ TEST_F(WinCEPhonebookDeviceDeleteTest, ADeletionDoesNotTakeAContactTheDeviceChan
 }
 
 } // namespace
+
+namespace {
+
+// The user's deletions meet the device's copy in the loop: only a copy the
+// device still holds as the two last agreed on is deleted; one it changed
+// since stays, comes in and is named; one it deleted too is done with.
+struct TDeletionCase
+{
+    const char *Case;
+    // Marked deleted (kept among the deleted items), else taken out.
+    bool Marked;
+    // What the device did to Carl since the last read.
+    enum { Nothing, Changed, Deleted } Device;
+    qint32 Written;
+    bool Told;
+    bool OnDeviceAfter;
+};
+
+class WinCEPhonebookDeletionTest : public WinCEPhonebookTransferTest,
+                                   public ::testing::WithParamInterface<TDeletionCase>
+{
+};
+
+TEST_P(WinCEPhonebookDeletionTest, ADeletionIsSentOnlyWhileTheDevicesCopyIsTheAgreedOne)
+{
+    const TDeletionCase &row = GetParam();
+    ASSERT_TRUE(Play("wm-direct.json", TWinCEAccessMode::Direct));
+    ASSERT_EQ(phonebook->ReadFromPhone(0, false), 0);
+    const int before = phonebook->Count();
+    TSymbianPhonebookEntry *carl = Named(S("Carl"));
+    ASSERT_NE(carl, nullptr);
+    const QString name = carl->GetDisplayName();
+    if (row.Device == TDeletionCase::Changed)
+        ChangeOnDevice([](TWinCEPhonebook &book) { NamedIn(book, S("Carl"))->SetLastName(S("Later")); },
+                       TWinCEAccessMode::Direct);
+    else if (row.Device == TDeletionCase::Deleted)
+        ChangeOnDevice([](TWinCEPhonebook &book) { book.RemoveEntry(NamedIn(book, S("Carl"))); },
+                       TWinCEAccessMode::Direct);
+    if (row.Marked)
+        phonebook->MarkDeleted(carl);
+    else
+        phonebook->RemoveEntry(carl);
+    QList<QStringList> asked;
+    phonebook->SetMakeAgainQuestion([&](const QStringList &names) {
+        asked.append(names);
+        return true;
+    });
+
+    EXPECT_EQ(phonebook->WriteToPhone(true, 0, false), row.Written);
+    EXPECT_EQ(phonebook->KeptBesideByLastWrite(), row.Told ? QStringList{name} : QStringList());
+    EXPECT_EQ(asked, QList<QStringList>());
+    EXPECT_EQ(phonebook->DeletedCount(), 0);
+    // The device's copy stands on the device, and here beside the user's
+    // deletion; nothing else is lost.
+    TFreshRead fresh = FreshRead();
+    const TSymbianPhonebookEntry *onDevice = NamedIn(*fresh.Phonebook, S("Carl"));
+    EXPECT_EQ(onDevice != nullptr, row.OnDeviceAfter);
+    if (onDevice) {
+        EXPECT_EQ(onDevice->GetLastName(), S("Later"));
+    }
+    QList<const TSymbianPhonebookEntry *> carls;
+    for (int i = 0; i < phonebook->Count(); ++i) {
+        if (phonebook->GetEntry(i)->GetFirstName() == S("Carl"))
+            carls.append(phonebook->GetEntry(i));
+    }
+    EXPECT_EQ(phonebook->Count(), before - (row.Marked ? 0 : 1) + (row.OnDeviceAfter ? 1 : 0));
+    for (const TSymbianPhonebookEntry *held : std::as_const(carls)) {
+        if (held->Deleted) {
+            // The user's deletion: a contact of this computer now.
+            EXPECT_TRUE(row.Marked);
+            EXPECT_LE(held->ID(), 0);
+            EXPECT_EQ(held->PhoneStorage(), 1);
+            EXPECT_EQ(held->PreviousStorage, 3);
+        } else {
+            EXPECT_TRUE(row.OnDeviceAfter);
+            EXPECT_EQ(held->GetLastName(), S("Later"));
+            EXPECT_GT(held->ID(), 0);
+            EXPECT_FALSE(held->Changed);
+        }
+    }
+    EXPECT_EQ(carls.size(), (row.Marked ? 1 : 0) + (row.OnDeviceAfter ? 1 : 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WinCEPhonebookDeletionTest,
+    ::testing::Values(TDeletionCase{"TakenOutUnchanged", false, TDeletionCase::Nothing, 1, false, false},
+                      TDeletionCase{"TakenOutChangedOnTheDevice", false, TDeletionCase::Changed, 0, true, true},
+                      TDeletionCase{"TakenOutDeletedOnTheDevice", false, TDeletionCase::Deleted, 0, false, false},
+                      TDeletionCase{"MarkedUnchanged", true, TDeletionCase::Nothing, 1, false, false},
+                      TDeletionCase{"MarkedChangedOnTheDevice", true, TDeletionCase::Changed, 0, true, true},
+                      TDeletionCase{"MarkedDeletedOnTheDevice", true, TDeletionCase::Deleted, 0, false, false}),
+    [](const ::testing::TestParamInfo<TDeletionCase> &info) { return std::string(info.param.Case); });
+
+} // namespace
+
+namespace {
+
+// A deletion or an edit the device did not take (it changed the contact
+// since) leaves the contact's speed dials with it: here they follow the
+// device's copy, which came in, as a read that keeps both binds them, and
+// the device keeps them; a restart changes nothing.
+enum class TKeptChange { Marked, TakenOut, Edited };
+
+class WinCEPhonebookKeptChangeTest : public WinCEPhonebookTransferTest,
+                                     public ::testing::WithParamInterface<TKeptChange>
+{
+};
+
+TEST_P(WinCEPhonebookKeptChangeTest, TheSpeedDialsOfAContactKeptBesideFollowTheDevicesCopy)
+{
+    ASSERT_TRUE(Play("wm-direct.json", TWinCEAccessMode::Direct));
+    ASSERT_EQ(phonebook->ReadFromPhone(0, false), 0);
+    ASSERT_NE(Named(S("Anna")), nullptr);
+    const QString two = DialledNumber(*phonebook, 2);
+    ASSERT_FALSE(two.isEmpty());
+    ASSERT_EQ(phonebook->GetSpeedDial(2)->Entry(), Named(S("Anna")));
+    ChangeOnDevice([](TWinCEPhonebook &book) { NamedIn(book, S("Anna"))->SetLastName(S("Later")); },
+                   TWinCEAccessMode::Direct);
+    switch (GetParam()) {
+    case TKeptChange::Marked:
+        phonebook->MarkDeleted(Named(S("Anna")));
+        break;
+    case TKeptChange::TakenOut:
+        phonebook->RemoveEntry(Named(S("Anna")));
+        break;
+    case TKeptChange::Edited:
+        Named(S("Anna"))->SetLastName(S("Mine"));
+        break;
+    }
+
+    EXPECT_EQ(phonebook->WriteToPhone(true, 0, false), 0);
+    ASSERT_EQ(phonebook->KeptBesideByLastWrite().size(), 1);
+    const auto dialsTheDevicesAnna = [&](const TWinCEPhonebook &book) {
+        const TSymbianPhoneNumber *field = book.GetSpeedDial(2);
+        ASSERT_NE(field, nullptr);
+        ASSERT_NE(field->Entry(), nullptr);
+        EXPECT_EQ(field->ValueText(), two);
+        EXPECT_EQ(field->Entry()->GetLastName(), S("Later"));
+        EXPECT_FALSE(field->Entry()->Deleted);
+        EXPECT_FALSE(book.SpeedDialChanged(2));
+    };
+    dialsTheDevicesAnna(*phonebook);
+    EXPECT_EQ(DialledNumber(*FreshRead().Phonebook, 2), two);
+
+    // After a restart the position is still the agreed one: the next write
+    // leaves it out of nothing and sends nothing for it.
+    const QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    ASSERT_TRUE(phonebook->SaveToFolder(folder.path()));
+    TWinCEPhone restarted;
+    auto *book = dynamic_cast<TWinCEPhonebook *>(restarted.GetPhonebook());
+    ASSERT_NE(book, nullptr);
+    book->SetAccessMode(TWinCEAccessMode::Direct);
+    ASSERT_TRUE(book->LoadFromFolder(folder.path(), true));
+    dialsTheDevicesAnna(*book);
+    EXPECT_EQ(book->WriteToPhone(true, 0, false), 0);
+    EXPECT_EQ(book->SpeedDialsLeftOut, QList<int>());
+    EXPECT_EQ(DialledNumber(*FreshRead().Phonebook, 2), two);
+}
+
+std::string KeptChangeName(const ::testing::TestParamInfo<TKeptChange> &info)
+{
+    const char *const names[] = {"Marked", "TakenOut", "Edited"};
+    return names[int(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, WinCEPhonebookKeptChangeTest,
+                         ::testing::Values(TKeptChange::Marked, TKeptChange::TakenOut, TKeptChange::Edited),
+                         KeptChangeName);
+
+} // namespace
+
+namespace {
+
+// A speed dial whose contact's number went, on either side, settled by the
+// loop between copies: the side that dropped the number frees the position
+// on the other; a position the device gave another number meanwhile is
+// changed on both sides and keeps the user's, marked, and is told.
+struct TDroppedDialCase
+{
+    const char *Case;
+    bool DroppedHere;
+    enum { Nothing, DropsNumber, DialsAnother } Device;
+    // A read, else a write.
+    bool Read;
+    bool FreeHere;
+    bool MarkedHere;
+    bool FreeOnDevice;
+};
+
+class WinCEPhonebookDroppedDialTest
+    : public WinCEPhonebookTransferTest,
+      public ::testing::WithParamInterface<std::tuple<TDroppedDialCase, TWinCEAccessMode>>
+{
+};
+
+void DropDialledNumber(TWinCEPhonebook &book, int position)
+{
+    TSymbianPhoneNumber *field = book.GetSpeedDial(position);
+    ASSERT_NE(field, nullptr);
+    ASSERT_NE(field->Entry(), nullptr);
+    TSymbianPhonebookEntry *entry = field->Entry();
+    entry->Fields().DeleteField(entry->Fields().IndexOf(field));
+    // As the contact's editor marks it.
+    entry->Changed = true;
+}
+
+TEST_P(WinCEPhonebookDroppedDialTest, APositionWhoseNumberWentIsSettledByTheRule)
+{
+    const auto &[row, mode] = GetParam();
+    ASSERT_TRUE(Play(mode == TWinCEAccessMode::Direct ? "wm-direct.json" : "wm5-library.json", mode));
+    ASSERT_EQ(phonebook->ReadFromPhone(0, false), 0);
+    ASSERT_FALSE(DialledNumber(*phonebook, 2).isEmpty());
+    const TSymbianPhoneNumber *another = UndialledNumber(*phonebook, DialledNumber(*phonebook, 2));
+    ASSERT_NE(another, nullptr);
+    const QString anotherNumber = another->ValueText();
+    if (row.Device == TDroppedDialCase::DropsNumber)
+        ChangeOnDevice([](TWinCEPhonebook &book) { DropDialledNumber(book, 2); }, mode);
+    else if (row.Device == TDroppedDialCase::DialsAnother)
+        ChangeOnDevice([&](TWinCEPhonebook &book) {
+            for (int i = 0; i < book.Count(); ++i) {
+                if (TSymbianPhoneNumber *field = book.GetEntry(i)->Fields().FindValue(anotherNumber))
+                    book.SetSpeedDial(2, field);
+            }
+        }, mode);
+    if (row.DroppedHere)
+        DropDialledNumber(*phonebook, 2);
+
+    if (row.Read) {
+        ASSERT_EQ(phonebook->ReadFromPhone(0, false), 0);
+    } else {
+        expectedKind = pbOpWrite;
+        EXPECT_GE(phonebook->WriteToPhone(true, 0, false), 0);
+    }
+    EXPECT_EQ(DialledNumber(*phonebook, 2).isEmpty(), row.FreeHere);
+    EXPECT_EQ(phonebook->SpeedDialChanged(2), row.MarkedHere);
+    EXPECT_EQ(phonebook->SpeedDialsKeptBoth, row.MarkedHere ? QList<int>{2} : QList<int>());
+    const QString onDevice = DialledNumber(*FreshRead().Phonebook, 2);
+    EXPECT_EQ(onDevice.isEmpty(), row.FreeOnDevice);
+    if (row.Device == TDroppedDialCase::DialsAnother) {
+        EXPECT_EQ(onDevice, anotherNumber);
+    }
+}
+
+std::string DroppedDialName(const ::testing::TestParamInfo<std::tuple<TDroppedDialCase, TWinCEAccessMode>> &info)
+{
+    return std::string(std::get<0>(info.param).Case)
+           + (std::get<1>(info.param) == TWinCEAccessMode::Direct ? "Direct" : "Library");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WinCEPhonebookDroppedDialTest,
+    ::testing::Combine(
+        ::testing::Values(
+            TDroppedDialCase{"DroppedHereWritten", true, TDroppedDialCase::Nothing, false, true, false, true},
+            TDroppedDialCase{"DroppedOnTheDeviceRead", false, TDroppedDialCase::DropsNumber, true, true, false, true},
+            TDroppedDialCase{"DroppedHereWhileTheDeviceDialsAnother", true, TDroppedDialCase::DialsAnother, false,
+                             true, true, false}),
+        ::testing::Values(TWinCEAccessMode::Direct, TWinCEAccessMode::Library)),
+    DroppedDialName);
+
+} // namespace
+
+namespace {
+
+// A number the user took out of a contact is taken off the device by the
+// write, and the next read does not bring it back.
+TEST_P(WinCEPhonebookWriteTest, ANumberTakenOutLeavesTheDeviceAndDoesNotComeBack)
+{
+    ReadDevice();
+    const TSymbianPhoneNumber *number = UndialledNumber(*phonebook);
+    ASSERT_NE(number, nullptr);
+    TSymbianPhonebookEntry *holder = number->Entry();
+    ASSERT_NE(holder, nullptr);
+    const QString first = holder->GetFirstName();
+    const QString gone = number->ValueText();
+    holder->Fields().DeleteField(holder->Fields().IndexOf(number));
+    holder->Changed = true;
+
+    EXPECT_EQ(phonebook->WriteToPhone(true, 0, false), 1);
+    TFreshRead fresh = FreshRead();
+    ASSERT_NE(NamedIn(*fresh.Phonebook, first), nullptr);
+    EXPECT_EQ(NamedIn(*fresh.Phonebook, first)->Fields().FindValue(gone), nullptr);
+    expectedKind = pbOpRead;
+    ASSERT_EQ(phonebook->ReadFromPhone(0, false), 0);
+    ASSERT_NE(Named(first), nullptr);
+    EXPECT_EQ(Named(first)->Fields().FindValue(gone), nullptr);
+}
+
+} // namespace
