@@ -368,17 +368,14 @@ void TVCardEditForm::SetContact(TSymbianPhonebookEntry *entry)
             CallLogger.Log(list.Trace);
     }
 
-    if (showAddresses) {
-        for (const TSymbianPhoneNumber *address : fields.ListKind(FieldKind::OneLineAddress, Any)) {
-            const int location = address->GetLocation();
-            QPlainTextEdit *memo = location == FieldLocation::Home       ? u.CHomeAddressMemo
-                                   : location == FieldLocation::Business ? u.COfficeAddressMemo
-                                                                         : u.CGeneralAddressMemo;
-            memo->setPlainText(address->ValueText());
-            ShowFieldLabel(ChosenLabels, location == FieldLocation::Home       ? u.CHomeAddressLabel
-                           : location == FieldLocation::Business ? u.COfficeAddressLabel
-                                                                 : u.CGeneralAddressLabel,
-                           address);
+    // Each memo shows the field applying it writes: the first at its
+    // location.
+    for (const TEditorFieldControl &control : std::as_const(fieldControls_)) {
+        if (control.Kind != FieldKind::OneLineAddress)
+            continue;
+        if (const TSymbianPhoneNumber *address = fields.FindKind(FieldKind::OneLineAddress, control.Location)) {
+            SetControlText(control.Field, address->ValueText());
+            ShowFieldLabel(ChosenLabels, control.Label, address);
         }
     }
 
@@ -442,7 +439,7 @@ void TVCardEditForm::SetContact(TSymbianPhonebookEntry *entry)
         else if (location == FieldLocation::Home)
             CallLogger.Log("VCardEditForm.SetContact - 16");
     }
-    if (const TSymbianPhoneNumber *userId = fields.FindKind(FieldKind::UserId, FieldLocation::General)) {
+    if (const TSymbianPhoneNumber *userId = fields.FindKind(FieldKind::UserId, Any)) {
         ShowFieldLabel(ChosenLabels, u.UserIDLabel, userId);
         u.UserIDEdit->setText(userId->ValueText());
     }
