@@ -19,7 +19,8 @@
 // after an OK and add it with TSymbianPhonebook::AddEntry.
 //
 // The window's work is split by concern: VCardEdit.cpp (life cycle, buttons,
-// keys, position), VCardEditContact.cpp (filling and applying, model limits),
+// keys, position), VCardEditContact.cpp (filling and applying, model limits,
+// over the table of field kinds in VCardEditFields.cpp),
 // VCardEditNumbers.cpp (the number lists' commands and menus),
 // VCardEditLabels.cpp (field labels), VCardEditMedia.cpp (ringing tone,
 // picture path, photo).
@@ -50,8 +51,10 @@ class THoverLabel;
 class TNotesListModel;
 class TPhonebookForm;
 class TPhonebookGrid;
+class TPhonebookGridModel;
 class TSymbianPhonebookEntry;
 class TSymbianPhoneNumber;
+struct TEditorFieldKind;
 namespace Ui {
 class TVCardEditForm;
 }
@@ -159,6 +162,7 @@ public:
     void UpdatePrevNext();
 
     // ---- the contact (VCardEditContact.cpp) ----
+    // Both go through the table of field kinds (VCardEditFields.h).
     void SetContact(TSymbianPhonebookEntry *entry);
     // True when nothing was to apply or all was applied; false when the
     // contact is modified and there is no phonebook (nothing written).
@@ -446,6 +450,18 @@ protected:
 
 private:
     void BuildControlTables();
+    // SetContact's first step: every control, list, mark and pick emptied.
+    void ClearControls();
+    // One row of the table of field kinds: the contact's value into its
+    // controls, and the changed controls back into the contact.
+    void ShowFieldKind(const TEditorFieldKind &kind, const TSymbianPhonebookEntry &entry);
+    void ApplyFieldKind(const TEditorFieldKind &kind, TSymbianPhonebookEntry &entry);
+    // A new contact added to the phonebook (and to the group the owner
+    // shows); true when its row in the owner's grid is added and focused.
+    bool AddNewEntry(TPhonebookGrid *grid, TPhonebookGridModel *model);
+    // The owner's grid after an apply: the row repainted, sorted in and
+    // centred, the caption and the birthdays told.
+    void ShowAppliedRow(TPhonebookGrid *grid, TPhonebookGridModel *model);
     // Every edit, memo and date edit marks the contact modified when the
     // user changes it.
     void ConnectChangeSignals();

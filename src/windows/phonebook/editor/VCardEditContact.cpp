@@ -24,6 +24,7 @@
 #include "shell/controls/OptionalDateEdit.h"
 #include "windows/phonebook/editor/ContactMediaFiles.h"
 #include "windows/phonebook/editor/EditorFieldLabels.h"
+#include "windows/phonebook/editor/VCardEditFields.h"
 #include "windows/phonebook/Phonebook.h"
 #include "windows/phonebook/grid/PhonebookGrid.h"
 #include "windows/phonebook/grid/PhonebookGridModel.h"
@@ -51,9 +52,6 @@ constexpr int Any = FieldLocation::Any;
 constexpr int NewRowColumn = 2;
 // QLineEdit's own maximum: no limit of the model's.
 constexpr int UnlimitedLength = 32767;
-
-using TGetText = QString (TSymbianPhonebookEntry::*)() const;
-using TSetText = void (TSymbianPhonebookEntry::*)(const QString &);
 
 bool IsModified(const QWidget *control)
 {
@@ -132,10 +130,13 @@ void ShowFieldLabel(QHash<const THoverLabel *, QString> &chosen, THoverLabel *la
 
 // The field takes the label its caption stands for, so that an unchanged
 // caption changes nothing, also where it shows the label translated.
-void FollowCaption(TSymbianPhoneNumber *field, const QString &label)
+void FollowCaption(const TVCardEditForm &form, TSymbianPhoneNumber *field, const THoverLabel *label)
 {
-    if (field && field->FieldLabel() != CleanFieldLabel(label).left(TContactNumberList::MaxLabelLength))
-        field->SetFieldLabel(label);
+    if (!field)
+        return;
+    const QString caption = form.LabelOfCaption(label, field->GetKind(), field->GetLocation(), field->FieldLabel());
+    if (field->FieldLabel() != CleanFieldLabel(caption).left(TContactNumberList::MaxLabelLength))
+        field->SetFieldLabel(caption);
 }
 
 void SelectComboItem(QComboBox *combo, int index)
@@ -224,6 +225,171 @@ void LimitMemoLength(QPlainTextEdit *memo, int limit)
     });
 }
 
+// ---- the field kinds' ways ----
+
+// A control shows the kind: its own, or any address part for the address.
+bool Shows(const TEditorFieldKind &kind, const TEditorFieldControl &control)
+{
+    return kind.Value == TEditorValue::AddressParts ? IsAddressPartKind(control.Kind) : control.Kind == kind.Kind;
+}
+
+// The kind a number list holds on the model: the video-call list holds web
+// calls where the model has them.
+TFieldKind ListedKind(TFieldKind kind, int modelNumber)
+{
+    if (kind == FieldKind::VideoCall && TSymbianPhoneNumber::IsFieldSupported(FieldKind::WebCall, Any, modelNumber))
+        return FieldKind::WebCall;
+    return kind;
+}
+
+// The contact's value into the kind's control: the text property of a Text
+// kind, else the value of `field`, the field shown (null: the control stays
+// empty, a list of files on its first item).
+void ShowValue(const TEditorFieldKind &kind, QWidget *control, const TSymbianPhonebookEntry &entry,
+               const TSymbianPhoneNumber *field)
+{
+    const bool property = kind.Value == TEditorValue::Text;
+    const QString text = property ? (entry.*kind.GetText)() : field ? field->ValueText() : QString();
+    if (auto *combo = qobject_cast<QComboBox *>(control)) {
+        SelectComboItem(combo, std::max(TVCardEditForm::FindComboItem(combo, text), 0));
+    } else if (auto *date = qobject_cast<TOptionalDateEdit *>(control)) {
+        if (field)
+            date->SetDate(DatePart(field->ValueDateTime()));
+    } else if (property || field) {
+        SetControlText(control, text);
+    }
+}
+
+// What the user's emptying of the kind's control takes from the contact,
+// `shown` being the field the control showed.
+void ClearField(TSymbianPhoneNumberList &fields, const TEditorFieldKind &kind, TSymbianPhoneNumber *shown)
+{
+    if (kind.Cleared == TEditorCleared::EveryField)
+        fields.DeleteKind(kind.Kind, Any);
+    else if (shown)
+        fields.DeleteField(fields.IndexOf(shown));
+}
+
+// A changed control of a Text, Date or OneValue kind written back; the field
+// then takes the label its caption stands for.
+void ApplyValue(const TVCardEditForm &form, const TEditorFieldKind &kind, const TEditorFieldControl &control,
+                TSymbianPhonebookEntry &entry)
+{
+    TSymbianPhoneNumberList &fields = entry.Fields();
+    const int location = kind.ByLocation ? control.Location : Any;
+    TSymbianPhoneNumber *shown = fields.FindKind(kind.Kind, location);
+    if (const auto *date = qobject_cast<const TOptionalDateEdit *>(control.Field)) {
+        if (date->IsEmpty())
+            ClearField(fields, kind, shown);
+        else if (!shown || DatePart(shown->ValueDateTime()) != date->Date())
+            (entry.*kind.SetDate)(DateToDays(date->Date()));
+    } else if (kind.Value == TEditorValue::Text) {
+        const QString text = TrimControlsW(ControlText(control.Field));
+        if (text != (entry.*kind.GetText)()) {
+            if (text.isEmpty())
+                ClearField(fields, kind, shown);
+            else
+                (entry.*kind.SetText)(text);
+        }
+    } else {
+        const QString text = TrimControlsW(ControlText(control.Field));
+        if (text.isEmpty()) {
+            ClearField(fields, kind, shown);
+            return;
+        }
+        if (!shown) {
+            fields.AddNewField(0, form.LabelOfCaption(control.Label, kind.Kind, location, QString()), text,
+                               TSymbianPhoneNumber::TextValue, kind.Kind, location, false,
+                               TSymbianPhoneNumberList::Append);
+            return;
+        }
+        if (shown->ValueText() != text)
+            shown->SetValueText(text);
+    }
+    FollowCaption(form, fields.FindKind(kind.Kind, location), control.Label);
+}
+
+// The parts of an address belong together: a location with a changed part
+// has its address written anew as a whole, each part with the label it had.
+void ApplyAddresses(const TVCardEditForm &form, TSymbianPhoneNumberList &fields)
+{
+    for (const int location : {FieldLocation::General, FieldLocation::Home, FieldLocation::Business}) {
+        QList<const TEditorFieldControl *> parts;
+        bool changed = false;
+        for (const TEditorFieldControl &control : form.FieldControls()) {
+            if (IsAddressPartKind(control.Kind) && control.Location == location) {
+                parts << &control;
+                changed = changed || IsModified(control.Field);
+            }
+        }
+        if (!changed)
+            continue;
+        QList<QString> labels;
+        for (const TEditorFieldControl *part : std::as_const(parts)) {
+            const TSymbianPhoneNumber *held = fields.FindKind(part->Kind, location);
+            labels << form.LabelOfCaption(part->Label, part->Kind, location, held ? held->FieldLabel() : QString());
+        }
+        fields.DeleteAddress(location);
+        for (qsizetype i = 0; i < parts.size(); ++i) {
+            const TEditorFieldControl *part = parts.at(i);
+            const QString text = part->Kind == FieldKind::Street ? StreetLine(ControlText(part->Field))
+                                                                 : TrimControlsW(ControlText(part->Field));
+            if (!text.isEmpty())
+                fields.AddNewField(0, labels.at(i), text, TSymbianPhoneNumber::TextValue, part->Kind, location, false,
+                                   TSymbianPhoneNumberList::Append);
+        }
+    }
+}
+
+// The tone and the picture file the user picked in their lists; the first
+// item ("none") takes them away.
+void ApplyRingtone(const TEditorFieldKind &kind, const QComboBox *combo, TSymbianPhonebookEntry &entry)
+{
+    const int index = combo->currentIndex();
+    if (index < 1) {
+        ClearField(entry.Fields(), kind, nullptr);
+        return;
+    }
+    const QString path = combo->itemData(index, TVCardEditForm::ComboPathRole).toString();
+    if (path == entry.GetRingtone())
+        return;
+    if (path == TVCardEditForm::tr("<No personal ringing tone>"))
+        ClearField(entry.Fields(), kind, nullptr);
+    else
+        entry.SetRingtone(path);
+}
+
+void ApplyPictureFile(const TEditorFieldKind &kind, const QComboBox *combo, TSymbianPhoneNumberList &fields)
+{
+    const int index = combo->currentIndex();
+    TSymbianPhoneNumber *field = fields.FindKind(kind.Kind, Any);
+    if (index < 1) {
+        ClearField(fields, kind, field);
+        return;
+    }
+    const QString path = combo->itemData(index, TVCardEditForm::ComboPathRole).toString();
+    if (!field)
+        fields.AddNewField(0, QString(), path, TSymbianPhoneNumber::TextValue, kind.Kind, FieldLocation::General,
+                           false, TSymbianPhoneNumberList::Append);
+    else if (field->ValueText() == path)
+        return;
+    else if (path == TVCardEditForm::tr("<No contact picture>"))
+        ClearField(fields, kind, field);
+    else
+        field->SetValueText(path);
+}
+
+// The photo shown, or none.
+void ApplyPhoto(const QImage &photo, TSymbianPhonebookEntry &entry)
+{
+    if (!photo.isNull()) {
+        const TBitmap bitmap = ImageToBitmap(photo);
+        entry.SetPicture(&bitmap);
+    } else if (entry.GetPicture()) {
+        entry.SetPicture(nullptr);
+    }
+}
+
 } // namespace
 
 // ---- the user's picks in the ringing-tone and picture lists ----
@@ -259,43 +425,7 @@ void TVCardEditForm::SetContact(TSymbianPhonebookEntry *entry)
 
     Entry = entry;
     DeletedFields.clear();
-    for (const TEditorNumberList &list : std::as_const(numberLists_))
-        list.List->ResetEditState();
-    Filling = true;
-    try {
-        PhonePicture.reset();
-    } catch (...) {
-        TraceCaughtException("VCardEditForm.SetContact - PhonePicture");
-    }
-    CallLogger.Log("VCardEditForm.SetContact - 0");
-    if (Phone) {
-        const bool connected = Phone->IsConnected();
-        SetLinkLook(u.PicturePathLabel, connected, tr("Show the picture from the phone"));
-        SetPicturePathMenu(connected);
-        CallLogger.Log(connected ? "VCardEditForm.SetContact - Connected" : "VCardEditForm.SetContact - Disconnected");
-    }
-    ResetAllLabels();
-    CallLogger.Log("VCardEditForm.SetContact - 1");
-
-    setWindowTitle(QString());
-    SetContactImage(nullptr);
-    ClearSummary();
-    u.BirthdayEdit->Clear();
-    u.BirthdayEdit->SetModified(false);
-    LoadNotes();
-    SelectComboItem(u.RingtoneCombo, 0);
-    SelectComboItem(u.BigPictureCombo, 0);
-    u.PlayMelodyButton->setEnabled(false);
-    u.ShowBigPictureButton->setEnabled(false);
-    RingtonePicked = false;
-    PicturePicked = false;
-    u.PicturePathLabel->clear();
-    for (const TEditorFieldControl &control : std::as_const(fieldControls_))
-        ClearControl(control.Field);
-    for (const TEditorNumberList &list : std::as_const(numberLists_))
-        list.List->ClearRows();
-    Filling = false;
-    CallLogger.Log("VCardEditForm.SetContact - 2");
+    ClearControls();
 
     const bool filesOnPhone = ContactMediaFilesOf(Phone) != nullptr;
     const auto enableCombos = [&] {
@@ -319,141 +449,18 @@ void TVCardEditForm::SetContact(TSymbianPhonebookEntry *entry)
     }
 
     SetLinkLook(u.NameLabel, true, tr("Click to change Full name format"));
-    const bool showAddresses = combinedOption || CountFieldsOfKind(entry, FieldKind::OneLineAddress) > 0;
-    u.ContactPageControl->setTabVisible(addressesTab, showAddresses);
-    CallLogger.Log("VCardEditForm.SetContact - 3");
+    u.ContactPageControl->setTabVisible(
+        addressesTab, combinedOption || CountFieldsOfKind(entry, FieldKind::OneLineAddress) > 0);
     Filling = true;
-    const TSymbianPhoneNumberList &fields = entry->Fields();
-
     setWindowTitle(ShownName(*entry));
-    if (const TBitmap *picture = entry->GetPicture())
-        SetContactImage(picture);
-
-    u.JobTitleEdit->setText(entry->GetJobTitles());
-    ShowFieldLabel(ChosenLabels, u.PersJobTitleLabel, fields.FindKind(FieldKind::JobTitle, Any));
-
-    if (const TSymbianPhoneNumber *birthday = fields.FindKind(FieldKind::Birthday, Any)) {
-        ShowFieldLabel(ChosenLabels, u.sPersBirthdayLabel, birthday);
-        u.BirthdayEdit->SetDate(DatePart(birthday->ValueDateTime()));
-    }
-    u.BirthdayEdit->SetModified(false);
-    CallLogger.Log("VCardEditForm.SetContact - 4");
-
-    const TFieldKind videoKind = TSymbianPhoneNumber::IsFieldSupported(FieldKind::WebCall, Any, ModelNumber)
-                                     ? FieldKind::WebCall
-                                     : FieldKind::VideoCall;
-    const struct
-    {
-        TFieldKind Kind;
-        const char *Trace;
-    } lists[] = {
-        {FieldKind::Telephone, "VCardEditForm.SetContact - 5"},
-        {FieldKind::Mobile, "VCardEditForm.SetContact - 6"},
-        {FieldKind::Fax, "VCardEditForm.SetContact - 7"},
-        {FieldKind::Pager, "VCardEditForm.SetContact - 8"},
-        {FieldKind::CarTelephone, "VCardEditForm.SetContact - CarPhones"},
-        {FieldKind::AssistantTelephone, "VCardEditForm.SetContact - Assistant Phones"},
-        {FieldKind::Email, "VCardEditForm.SetContact - 9"},
-        {FieldKind::WebAddress, "VCardEditForm.SetContact - 10"},
-        {videoKind, "VCardEditForm.SetContact - 11"},
-        {FieldKind::InternetTelephone, nullptr},
-        {FieldKind::ShareView, nullptr},
-        {FieldKind::Sip, nullptr},
-        {FieldKind::PushToTalk, "VCardEditForm.SetContact - 11.1"},
-    };
-    // The summary's captions come with the summary page.
-    for (const auto &list : lists) {
-        FillNumberList(list.Kind, fields.ListKind(list.Kind, Any));
-        if (list.Trace)
-            CallLogger.Log(list.Trace);
-    }
-
-    if (showAddresses) {
-        for (const TSymbianPhoneNumber *address : fields.ListKind(FieldKind::OneLineAddress, Any)) {
-            const int location = address->GetLocation();
-            QPlainTextEdit *memo = location == FieldLocation::Home       ? u.CHomeAddressMemo
-                                   : location == FieldLocation::Business ? u.COfficeAddressMemo
-                                                                         : u.CGeneralAddressMemo;
-            memo->setPlainText(address->ValueText());
-            ShowFieldLabel(ChosenLabels, location == FieldLocation::Home       ? u.CHomeAddressLabel
-                           : location == FieldLocation::Business ? u.COfficeAddressLabel
-                                                                 : u.CGeneralAddressLabel,
-                           address);
-        }
-    }
-
-    CallLogger.Log("VCardEditForm.SetContact - 12");
-
-    const TSymbianPhoneNumber *pictureFile = fields.FindKind(FieldKind::PictureFile, Any);
-    u.PicturePathLabel->setText(pictureFile ? pictureFile->ValueText() : QString());
-    SelectComboItem(u.BigPictureCombo,
-                    std::max(FindComboItem(u.BigPictureCombo, pictureFile ? pictureFile->ValueText() : QString()), 0));
-    UpdateMediaButtons();
-    CallLogger.Log("VCardEditForm.SetContact - 13");
-
-    const struct
-    {
-        QLineEdit *Edit;
-        THoverLabel *Label;
-        TFieldKind Kind;
-    } texts[] = {
-        {u.PrefixEdit, u.sPrefixLabel, FieldKind::NamePrefix},
-        {u.FirstNameEdit, u.sFirstNameLabel, FieldKind::FirstName},
-        {u.MiddleNameEdit, u.sMiddleNameLabel, FieldKind::MiddleName},
-        {u.NicknameEdit, u.sNickNameLabel, FieldKind::Nickname},
-        {u.LastNameEdit, u.sLastNameLabel, FieldKind::LastName},
-        {u.SuffixEdit, u.sSuffixLabel, FieldKind::NameSuffix},
-        {u.CompanyEdit, u.PersCompanyLabel, FieldKind::Company},
-        {u.DTMFEdit, u.DTMFLabel, FieldKind::Dtmf},
-        {u.SpouseEdit, u.SpouseLabel, FieldKind::Spouse},
-        {u.ChildrenEdit, u.ChildrenLabel, FieldKind::Children},
-        {u.AssistantNameEdit, u.AssistantNameLabel, FieldKind::Assistant},
-        {u.DepartmentEdit, u.DepartmentLabel, FieldKind::Department},
-    };
-    for (const auto &text : texts) {
-        if (const TSymbianPhoneNumber *field = fields.FindKind(text.Kind, Any)) {
-            ShowFieldLabel(ChosenLabels, text.Label, field);
-            text.Edit->setText(field->ValueText());
-        }
-    }
-    if (const TSymbianPhoneNumber *anniversary = fields.FindKind(FieldKind::Anniversary, Any)) {
-        ShowFieldLabel(ChosenLabels, u.AnniversaryLabel, anniversary);
-        u.AnniversaryEdit->SetDate(DatePart(anniversary->ValueDateTime()));
-    }
-
-    const TSymbianPhoneNumber *ringtone = fields.FindKind(FieldKind::RingingTone, Any);
-    ShowFieldLabel(ChosenLabels, u.sPersRingtoneLabel, ringtone);
-    SelectComboItem(u.RingtoneCombo,
-                    std::max(FindComboItem(u.RingtoneCombo, ringtone ? ringtone->ValueText() : QString()), 0));
-    UpdateMediaButtons();
-    CallLogger.Log("VCardEditForm.SetContact - 14");
-
-    for (const int location : {FieldLocation::General, FieldLocation::Home, FieldLocation::Business}) {
-        for (const TEditorFieldControl &control : std::as_const(fieldControls_)) {
-            if (!IsAddressPartKind(control.Kind) || control.Location != location)
-                continue;
-            if (const TSymbianPhoneNumber *field = fields.FindKind(control.Kind, location)) {
-                ShowFieldLabel(ChosenLabels, control.Label, field);
-                SetControlText(control.Field, field->ValueText());
-            }
-        }
-        if (location == FieldLocation::General)
-            CallLogger.Log("VCardEditForm.SetContact - 15");
-        else if (location == FieldLocation::Home)
-            CallLogger.Log("VCardEditForm.SetContact - 16");
-    }
-    if (const TSymbianPhoneNumber *userId = fields.FindKind(FieldKind::UserId, FieldLocation::General)) {
-        ShowFieldLabel(ChosenLabels, u.UserIDLabel, userId);
-        u.UserIDEdit->setText(userId->ValueText());
-    }
+    for (const TEditorFieldKind &kind : EditorFieldKinds())
+        ShowFieldKind(kind, *entry);
     // What was put in is the contact's, not the user's.
     for (const TEditorFieldControl &control : std::as_const(fieldControls_))
         ClearModified(control.Field);
     Filling = false;
 
-    CallLogger.Log("VCardEditForm.SetContact - 17");
     enableCombos();
-    CallLogger.Log("VCardEditForm.SetContact - 18");
     UpdateSummary();
     SetModified(false);
     try {
@@ -465,6 +472,78 @@ void TVCardEditForm::SetContact(TSymbianPhonebookEntry *entry)
     CallLogger.Log("VCardEditForm.SetContact - Finish");
 }
 
+void TVCardEditForm::ClearControls()
+{
+    auto &u = *ui_;
+    for (const TEditorNumberList &list : std::as_const(numberLists_))
+        list.List->ResetEditState();
+    Filling = true;
+    try {
+        PhonePicture.reset();
+    } catch (...) {
+        TraceCaughtException("VCardEditForm.SetContact - PhonePicture");
+    }
+    if (Phone) {
+        const bool connected = Phone->IsConnected();
+        SetLinkLook(u.PicturePathLabel, connected, tr("Show the picture from the phone"));
+        SetPicturePathMenu(connected);
+        CallLogger.Log(connected ? "VCardEditForm.SetContact - Connected" : "VCardEditForm.SetContact - Disconnected");
+    }
+    ResetAllLabels();
+
+    setWindowTitle(QString());
+    SetContactImage(nullptr);
+    ClearSummary();
+    NotesModel->Clear();
+    SelectComboItem(u.RingtoneCombo, 0);
+    SelectComboItem(u.BigPictureCombo, 0);
+    u.PlayMelodyButton->setEnabled(false);
+    u.ShowBigPictureButton->setEnabled(false);
+    RingtonePicked = false;
+    PicturePicked = false;
+    for (const TEditorFieldControl &control : std::as_const(fieldControls_))
+        ClearControl(control.Field);
+    for (const TEditorNumberList &list : std::as_const(numberLists_))
+        list.List->ClearRows();
+    Filling = false;
+}
+
+void TVCardEditForm::ShowFieldKind(const TEditorFieldKind &kind, const TSymbianPhonebookEntry &entry)
+{
+    auto &u = *ui_;
+    const TSymbianPhoneNumberList &fields = entry.Fields();
+    switch (kind.Value) {
+    case TEditorValue::Numbers: {
+        const TFieldKind listed = ListedKind(kind.Kind, ModelNumber);
+        FillNumberList(listed, fields.ListKind(listed, Any));
+        return;
+    }
+    case TEditorValue::Notes:
+        LoadNotes();
+        return;
+    case TEditorValue::Photo:
+        if (const TBitmap *picture = entry.GetPicture())
+            SetContactImage(picture);
+        return;
+    case TEditorValue::PictureFile: {
+        const TSymbianPhoneNumber *file = fields.FindKind(kind.Kind, Any);
+        const QString path = file ? file->ValueText() : QString();
+        u.PicturePathLabel->setText(path);
+        SelectComboItem(u.BigPictureCombo, std::max(FindComboItem(u.BigPictureCombo, path), 0));
+        return;
+    }
+    default:
+        break;
+    }
+    for (const TEditorFieldControl &control : std::as_const(fieldControls_)) {
+        if (!Shows(kind, control))
+            continue;
+        const TSymbianPhoneNumber *field = fields.FindKind(control.Kind, kind.ByLocation ? control.Location : Any);
+        ShowFieldLabel(ChosenLabels, control.Label, field);
+        ShowValue(kind, control.Field, entry, field);
+    }
+}
+
 // ---- applying ----
 
 bool TVCardEditForm::ApplyChanges()
@@ -473,211 +552,22 @@ bool TVCardEditForm::ApplyChanges()
         return true;
     if (!Phonebook)
         return false;
-    auto &u = *ui_;
-    TPhonebookForm *owner = PhonebookOwner();
     TPhonebookGrid *grid = OwnerGrid();
     TPhonebookGridModel *model = grid ? grid->GridModel() : nullptr;
-    bool rowRemembered = false;
-
+    // The owner's grid follows the contact in the row focused, or in the
+    // new contact's row.
+    bool rowFollows = false;
     if (Entry) {
-        rowRemembered = model && grid->currentIndex().isValid();
+        rowFollows = model && grid->currentIndex().isValid();
         TSymbianPhoneNumberList &fields = Entry->Fields();
-        for (TSymbianPhoneNumber *field : std::as_const(DeletedFields)) {
-            const int position = fields.IndexOf(field);
-            if (position >= 0)
-                fields.DeleteField(position);
-        }
+        for (TSymbianPhoneNumber *field : std::as_const(DeletedFields))
+            fields.DeleteField(fields.IndexOf(field));
         DeletedFields.clear();
     } else {
-        auto made = std::make_unique<TSymbianPhonebookEntry>();
-        made->SetStorage(0);
-        if (owner && owner->GroupFilter)
-            made->Groups.Add(owner->GroupFilter->ID());
-        Entry = Phonebook->Contacts().AddEntry(std::move(made), false);
-        Entry->SetID(0);
-        if (model) {
-            try {
-                grid->setFocus();
-                grid->selectionModel()->clearSelection();
-                TPhonebookRow *row = model->AddEntryRow(Entry);
-                model->UpdateRowHeight(row);
-                grid->FocusRowCentred(model->VisibleRowOf(row), NewRowColumn);
-                rowRemembered = true;
-            } catch (...) {
-                TraceCaughtException("VCardEditForm.ApplyChanges - FocusRow");
-            }
-        }
+        rowFollows = AddNewEntry(grid, model);
     }
-    TSymbianPhonebookEntry &entry = *Entry;
-    TSymbianPhoneNumberList &fields = entry.Fields();
-
-    const auto followCaption = [this](TSymbianPhoneNumber *field, const THoverLabel *label) {
-        if (field)
-            FollowCaption(field, LabelOfCaption(label, field->GetKind(), field->GetLocation(), field->FieldLabel()));
-    };
-    const auto applyText = [&](QLineEdit *edit, THoverLabel *label, TFieldKind kind, TGetText get, TSetText set) {
-        if (!edit->isModified())
-            return;
-        const QString text = TrimControlsW(edit->text());
-        if (text != (entry.*get)()) {
-            if (text.isEmpty())
-                fields.DeleteKind(kind, Any);
-            else
-                (entry.*set)(text);
-        }
-        followCaption(fields.FindKind(kind, Any), label);
-    };
-    const auto applyDate = [&](TOptionalDateEdit *edit, THoverLabel *label, TFieldKind kind, bool anniversary) {
-        if (!edit->IsModified())
-            return;
-        const TDateTime held = anniversary ? entry.GetAnniversary() : entry.GetBirthday();
-        const bool hasField = fields.FindKind(kind, Any) != nullptr;
-        if (edit->IsEmpty()) {
-            if (hasField)
-                fields.DeleteKind(kind, Any);
-        } else if (!hasField || DatePart(held) != edit->Date()) {
-            if (anniversary)
-                entry.SetAnniversary(DateToDays(edit->Date()));
-            else
-                entry.SetBirthday(DateToDays(edit->Date()));
-        }
-        followCaption(fields.FindKind(kind, Any), label);
-    };
-    using E = TSymbianPhonebookEntry;
-    applyText(u.PrefixEdit, u.sPrefixLabel, FieldKind::NamePrefix, &E::GetPrefix, &E::SetPrefix);
-    applyText(u.FirstNameEdit, u.sFirstNameLabel, FieldKind::FirstName, &E::GetFirstName, &E::SetFirstName);
-    applyText(u.MiddleNameEdit, u.sMiddleNameLabel, FieldKind::MiddleName, &E::GetMiddleName, &E::SetMiddleName);
-    applyText(u.NicknameEdit, u.sNickNameLabel, FieldKind::Nickname, &E::GetNickname, &E::SetNickname);
-    applyText(u.LastNameEdit, u.sLastNameLabel, FieldKind::LastName, &E::GetLastName, &E::SetLastName);
-    applyText(u.SuffixEdit, u.sSuffixLabel, FieldKind::NameSuffix, &E::GetSuffix, &E::SetSuffix);
-    applyText(u.CompanyEdit, u.PersCompanyLabel, FieldKind::Company, &E::GetCompany, &E::SetCompany);
-    applyText(u.JobTitleEdit, u.PersJobTitleLabel, FieldKind::JobTitle, &E::GetJobTitles, &E::SetJobTitles);
-    applyDate(u.BirthdayEdit, u.sPersBirthdayLabel, FieldKind::Birthday, false);
-    applyText(u.SpouseEdit, u.SpouseLabel, FieldKind::Spouse, &E::GetSpouse, &E::SetSpouse);
-    applyText(u.ChildrenEdit, u.ChildrenLabel, FieldKind::Children, &E::GetChildren, &E::SetChildren);
-    applyDate(u.AnniversaryEdit, u.AnniversaryLabel, FieldKind::Anniversary, true);
-    applyText(u.DepartmentEdit, u.DepartmentLabel, FieldKind::Department, &E::GetDepartment, &E::SetDepartment);
-    applyText(u.AssistantNameEdit, u.AssistantNameLabel, FieldKind::Assistant, &E::GetAssistant, &E::SetAssistant);
-
-    // The tone and the picture file are written only when the user picked
-    // them: the lists hold only what the phone's file lists know, and a
-    // contact's file that is not among them shows as the first item.
-    if (RingtonePicked) {
-        const int index = u.RingtoneCombo->currentIndex();
-        if (index < 1) {
-            fields.DeleteKind(FieldKind::RingingTone, Any);
-        } else {
-            const QString path = u.RingtoneCombo->itemData(index, ComboPathRole).toString();
-            if (path != entry.GetRingtone()) {
-                if (path == tr("<No personal ringing tone>"))
-                    fields.DeleteKind(FieldKind::RingingTone, Any);
-                else
-                    entry.SetRingtone(path);
-            }
-        }
-    }
-    followCaption(fields.FindKind(FieldKind::RingingTone, Any), u.sPersRingtoneLabel);
-
-    if (PicturePicked) {
-        const int index = u.BigPictureCombo->currentIndex();
-        if (index < 1) {
-            fields.DeleteKind(FieldKind::PictureFile, Any);
-        } else {
-            const QString path = u.BigPictureCombo->itemData(index, ComboPathRole).toString();
-            if (TSymbianPhoneNumber *field = fields.FindKind(FieldKind::PictureFile, Any)) {
-                if (field->ValueText() != path) {
-                    if (path == tr("<No contact picture>"))
-                        fields.DeleteKind(FieldKind::PictureFile, Any);
-                    else
-                        field->SetValueText(path);
-                }
-            } else {
-                fields.AddNewField(0, QString(), path, TSymbianPhoneNumber::TextValue, FieldKind::PictureFile,
-                                   FieldLocation::General, false, TSymbianPhoneNumberList::Append);
-            }
-        }
-    }
-
-    // A field of one value: changed, deleted when emptied, or added.
-    const auto applyOne = [&](const QString &text, THoverLabel *label, TFieldKind kind, int location) {
-        if (TSymbianPhoneNumber *field = fields.FindKind(kind, location)) {
-            if (text.isEmpty()) {
-                fields.DeleteField(fields.IndexOf(field));
-                return;
-            }
-            if (field->ValueText() != text)
-                field->SetValueText(text);
-            followCaption(field, label);
-        } else if (!text.isEmpty()) {
-            fields.AddNewField(0, LabelOfCaption(label, kind, location, QString()), text,
-                               TSymbianPhoneNumber::TextValue, kind, location, false, TSymbianPhoneNumberList::Append);
-        }
-    };
-    if (u.DTMFEdit->isModified())
-        applyOne(TrimControlsW(u.DTMFEdit->text()), u.DTMFLabel, FieldKind::Dtmf, Any);
-
-    for (const int location : {FieldLocation::General, FieldLocation::Home, FieldLocation::Business}) {
-        QList<const TEditorFieldControl *> parts;
-        bool changed = false;
-        for (const TEditorFieldControl &control : std::as_const(fieldControls_)) {
-            if (IsAddressPartKind(control.Kind) && control.Location == location) {
-                parts << &control;
-                changed = changed || IsModified(control.Field);
-            }
-        }
-        if (!changed)
-            continue;
-        // The parts of an address belong together: the location's address
-        // is written anew as a whole, each part with the label it had.
-        QList<QString> labels;
-        for (const TEditorFieldControl *part : std::as_const(parts)) {
-            const TSymbianPhoneNumber *held = fields.FindKind(part->Kind, location);
-            labels << LabelOfCaption(part->Label, part->Kind, location, held ? held->FieldLabel() : QString());
-        }
-        fields.DeleteAddress(location);
-        for (qsizetype i = 0; i < parts.size(); ++i) {
-            const TEditorFieldControl *part = parts.at(i);
-            const QString text = part->Kind == FieldKind::Street ? StreetLine(ControlText(part->Field))
-                                                                 : TrimControlsW(ControlText(part->Field));
-            if (!text.isEmpty())
-                fields.AddNewField(0, labels.at(i), text, TSymbianPhoneNumber::TextValue, part->Kind, location, false,
-                                   TSymbianPhoneNumberList::Append);
-        }
-    }
-
-    for (const TEditorFieldControl &control : std::as_const(fieldControls_)) {
-        if (control.Kind == FieldKind::OneLineAddress && IsModified(control.Field))
-            applyOne(TrimControlsW(ControlText(control.Field)), control.Label, FieldKind::OneLineAddress,
-                     control.Location);
-    }
-
-    const TFieldKind videoKind = TSymbianPhoneNumber::IsFieldSupported(FieldKind::WebCall, Any, ModelNumber)
-                                     ? FieldKind::WebCall
-                                     : FieldKind::VideoCall;
-    using TKinds = std::initializer_list<TFieldKind>;
-    for (const TFieldKind kind : TKinds{FieldKind::Telephone, FieldKind::Mobile, FieldKind::Fax}) {
-        for (const int location : {FieldLocation::General, FieldLocation::Home, FieldLocation::Business})
-            CollectNumberList(&entry, kind, location);
-    }
-    for (const TFieldKind kind :
-         TKinds{FieldKind::Email, FieldKind::WebAddress, videoKind, FieldKind::Pager, FieldKind::InternetTelephone,
-                FieldKind::ShareView, FieldKind::Sip, FieldKind::PushToTalk, FieldKind::CarTelephone,
-                FieldKind::AssistantTelephone})
-        CollectNumberList(&entry, kind, Any);
-
-    ApplyNotes(entry);
-
-    applyText(u.UserIDEdit, u.UserIDLabel, FieldKind::UserId, &E::GetUserID, &E::SetUserID);
-
-    if (PictureChanged) {
-        const QImage photo = u.PersPhotoImage->Picture();
-        if (!photo.isNull()) {
-            const TBitmap bitmap = ImageToBitmap(photo);
-            entry.SetPicture(&bitmap);
-        } else if (entry.GetPicture()) {
-            entry.SetPicture(nullptr);
-        }
-    }
+    for (const TEditorFieldKind &kind : EditorFieldKinds())
+        ApplyFieldKind(kind, *Entry);
 
     try {
         SetContact(Entry);
@@ -686,28 +576,98 @@ bool TVCardEditForm::ApplyChanges()
     }
     for (const TEditorFieldControl &control : std::as_const(fieldControls_))
         ClearModified(control.Field);
-
-    if (model && rowRemembered) {
-        try {
-            model->EntryChanged(Entry);
-            if (TPhonebookRow *row = model->RowOfEntry(Entry))
-                model->UpdateRowHeight(row);
-            grid->viewport()->update();
-            model->Resort();
-            const int row = model->VisibleRowOfEntry(Entry);
-            if (row >= 0)
-                grid->scrollTo(model->index(row, std::max(grid->currentIndex().column(), 0)),
-                               QAbstractItemView::PositionAtCenter);
-            // The caption names the contact now focused, at its new length.
-            grid->FocusChanged();
-            owner->RefreshBirthdays();
-        } catch (...) {
-            TraceCaughtException("VCardEditForm.ApplyChanges - RefreshBirthdays");
-        }
-    }
-
+    if (rowFollows)
+        ShowAppliedRow(grid, model);
     SetModified(false);
     return true;
+}
+
+void TVCardEditForm::ApplyFieldKind(const TEditorFieldKind &kind, TSymbianPhonebookEntry &entry)
+{
+    auto &u = *ui_;
+    switch (kind.Value) {
+    case TEditorValue::Text:
+    case TEditorValue::Date:
+    case TEditorValue::OneValue:
+        for (const TEditorFieldControl &control : std::as_const(fieldControls_)) {
+            if (Shows(kind, control) && IsModified(control.Field))
+                ApplyValue(*this, kind, control, entry);
+        }
+        return;
+    case TEditorValue::AddressParts:
+        ApplyAddresses(*this, entry.Fields());
+        return;
+    case TEditorValue::Ringtone:
+        if (RingtonePicked)
+            ApplyRingtone(kind, u.RingtoneCombo, entry);
+        FollowCaption(*this, entry.Fields().FindKind(kind.Kind, Any), u.sPersRingtoneLabel);
+        return;
+    case TEditorValue::PictureFile:
+        if (PicturePicked)
+            ApplyPictureFile(kind, u.BigPictureCombo, entry.Fields());
+        return;
+    case TEditorValue::Numbers: {
+        const TFieldKind listed = ListedKind(kind.Kind, ModelNumber);
+        if (!kind.ByLocation) {
+            CollectNumberList(&entry, listed, Any);
+            return;
+        }
+        for (const int location : {FieldLocation::General, FieldLocation::Home, FieldLocation::Business})
+            CollectNumberList(&entry, listed, location);
+        return;
+    }
+    case TEditorValue::Notes:
+        ApplyNotes(entry);
+        return;
+    case TEditorValue::Photo:
+        if (PictureChanged)
+            ApplyPhoto(u.PersPhotoImage->Picture(), entry);
+        return;
+    }
+}
+
+bool TVCardEditForm::AddNewEntry(TPhonebookGrid *grid, TPhonebookGridModel *model)
+{
+    const TPhonebookForm *owner = PhonebookOwner();
+    auto made = std::make_unique<TSymbianPhonebookEntry>();
+    made->SetStorage(0);
+    if (owner && owner->GroupFilter)
+        made->Groups.Add(owner->GroupFilter->ID());
+    Entry = Phonebook->Contacts().AddEntry(std::move(made), false);
+    Entry->SetID(0);
+    if (!model)
+        return false;
+    try {
+        grid->setFocus();
+        grid->selectionModel()->clearSelection();
+        TPhonebookRow *row = model->AddEntryRow(Entry);
+        model->UpdateRowHeight(row);
+        grid->FocusRowCentred(model->VisibleRowOf(row), NewRowColumn);
+        return true;
+    } catch (...) {
+        TraceCaughtException("VCardEditForm.ApplyChanges - FocusRow");
+    }
+    return false;
+}
+
+void TVCardEditForm::ShowAppliedRow(TPhonebookGrid *grid, TPhonebookGridModel *model)
+{
+    try {
+        model->EntryChanged(Entry);
+        if (TPhonebookRow *row = model->RowOfEntry(Entry))
+            model->UpdateRowHeight(row);
+        grid->viewport()->update();
+        model->Resort();
+        const int row = model->VisibleRowOfEntry(Entry);
+        if (row >= 0)
+            grid->scrollTo(model->index(row, std::max(grid->currentIndex().column(), 0)),
+                           QAbstractItemView::PositionAtCenter);
+        // The caption names the contact now focused, at its new length.
+        grid->FocusChanged();
+        PhonebookOwner()->RefreshBirthdays();
+    } catch (...) {
+        TraceCaughtException("VCardEditForm.ApplyChanges - RefreshBirthdays");
+    }
 }
 
 // ---- the phone model ----

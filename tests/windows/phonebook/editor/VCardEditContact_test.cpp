@@ -265,6 +265,51 @@ TEST_F(VCardEditContactTest, AOneMemoAddressKeepsItsLineBreaks)
     EXPECT_EQ(ValuesOf(entry, OneLineAddress), Texts({"Main St 1\nApt 5\n0150 Oslo"})) << "the emptied one went";
 }
 
+// A one-value control shows the field it writes back: the contact's first
+// of its kind wherever the phone keeps it, and the other fields of that kind
+// stay as they were.
+TEST_F(VCardEditContactTest, AOneValueControlShowsTheFieldItWritesBack)
+{
+    const struct
+    {
+        const char *title;
+        std::vector<TField> fields;
+        const char *edit;
+        TFieldKind kind;
+        int location;
+        const char *shown;
+        const char *typed;
+        QStringList values;
+    } cases[] = {
+        {"a user ID kept at work", {{UserId, Business, "anna"}}, "UserIDEdit", UserId, Any, "anna", "bob",
+         Texts({"bob"})},
+        {"a nickname kept at home", {{Nickname, Home, "Ann"}}, "NicknameEdit", Nickname, Any, "Ann", "Annie",
+         Texts({"Annie"})},
+        {"tones kept at home", {{Dtmf, Home, "p1"}}, "DTMFEdit", Dtmf, Any, "p1", "p2", Texts({"p2"})},
+        {"the first of two one-memo addresses at home",
+         {{OneLineAddress, Home, "Road 1"}, {OneLineAddress, Home, "Road 2"}},
+         "CHomeAddressMemo",
+         OneLineAddress,
+         Home,
+         "Road 1",
+         "Road 1b",
+         Texts({"Road 1b", "Road 2"})},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.title);
+        Show({.First = "Anna", .Fields = c.fields});
+        if (auto *memo = form.findChild<QPlainTextEdit *>(QString::fromLatin1(c.edit))) {
+            EXPECT_EQ(memo->toPlainText(), S(c.shown));
+            TypeMemo(c.edit, S(c.typed));
+        } else {
+            EXPECT_EQ(Control<QLineEdit>(c.edit)->text(), S(c.shown));
+            Type(c.edit, S(c.typed));
+        }
+        ASSERT_TRUE(form.ApplyChanges());
+        EXPECT_EQ(ValuesOf(entry, c.kind, c.location), c.values);
+    }
+}
+
 TEST_F(VCardEditContactTest, DTMFIsAddedOnlyWithText)
 {
     const struct
