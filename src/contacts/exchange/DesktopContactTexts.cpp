@@ -5,7 +5,7 @@
 //
 // Failures: none; every text has a cleaned form.
 
-#include "contacts/exchange/n7650pbkExchange.h"
+#include "contacts/exchange/DesktopContactExchange.h"
 
 #include <charconv>
 

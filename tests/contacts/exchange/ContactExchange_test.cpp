@@ -4,7 +4,7 @@
 // paths. The fakes accept only the property names the store knows, so a
 // misspelt name fails the test that uses it.
 
-#include "contacts/exchange/n7650pbkExchange.h"
+#include "contacts/exchange/DesktopContactExchange.h"
 
 #include "PhonebookTestContacts.h"
 #include "contacts/exchange/ImportOptions.h"

@@ -3,7 +3,7 @@
 #include "contacts/model/CallerGroups.h"
 #include "contacts/model/PhonebookEntry.h"
 #include "contacts/model/PhonebookPhone.h"
-#include "contacts/exchange/n7650pbkExchange.h"
+#include "contacts/exchange/DesktopContactExchange.h"
 #include "link/compress/compress.h"
 #include "link/core/RecordText.h"
 #include "link/store/CacheFile.h"

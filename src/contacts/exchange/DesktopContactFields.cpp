@@ -7,7 +7,7 @@
 // ahead is a placeholder and left out, a picture that does not decode is
 // left out.
 
-#include "contacts/exchange/OutlookContactFields.h"
+#include "contacts/exchange/DesktopContactFields.h"
 
 #include "contacts/exchange/ImportOptions.h"
 #include "contacts/model/PhoneNumber.h"

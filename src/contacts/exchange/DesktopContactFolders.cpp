@@ -10,11 +10,11 @@
 // that could not reach the disk raise EDesktopContactsError from the
 // export, with the contacts written until then out of the list.
 
-#include "contacts/exchange/n7650pbkExchange.h"
+#include "contacts/exchange/DesktopContactExchange.h"
 
 #include "contacts/model/CallerGroups.h"
 #include "contacts/exchange/ImportOptions.h"
-#include "contacts/exchange/OutlookContactFields.h"
+#include "contacts/exchange/DesktopContactFields.h"
 #include "contacts/model/PhonebookEntry.h"
 #include "link/core/TraceLog.h"
 #include "platform/DesktopContacts.h"

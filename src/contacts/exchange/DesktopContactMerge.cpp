@@ -9,8 +9,8 @@
 // Failures: none thrown; a contact kept from a card by namesakes is a line
 // for the user.
 
-#include "contacts/exchange/DesktopCardNames.h"
-#include "contacts/exchange/n7650pbkExchange.h"
+#include "contacts/exchange/DesktopContactNames.h"
+#include "contacts/exchange/DesktopContactExchange.h"
 
 #include "contacts/exchange/ImportOptions.h"
 #include "contacts/model/PhonebookEntry.h"

@@ -6,7 +6,7 @@
 // Failures: none thrown; a property the item does not have reads as empty
 // and gives no field, and a picture that does not decode is left out.
 
-#include "contacts/exchange/n7650pbkExchange.h"
+#include "contacts/exchange/DesktopContactExchange.h"
 
 #include <QByteArray>
 #include <QMap>

@@ -9,7 +9,7 @@
 // store's error; a move of a new item into the picked folder that fails
 // leaves it in the default one.
 
-#include "contacts/exchange/OutlookContactFields.h"
+#include "contacts/exchange/DesktopContactFields.h"
 
 #include "contacts/exchange/ImportOptions.h"
 #include "contacts/model/PhoneNumber.h"

@@ -8,8 +8,8 @@
 // Failures: none thrown; a change on both sides and a card whose UID
 // changed are lines for the user.
 
-#include "contacts/exchange/DesktopCardNames.h"
-#include "contacts/exchange/n7650pbkExchange.h"
+#include "contacts/exchange/DesktopContactNames.h"
+#include "contacts/exchange/DesktopContactExchange.h"
 
 #include "contacts/model/PhoneNumber.h"
 #include "contacts/model/PhonebookEntry.h"

@@ -2,7 +2,7 @@
 // book is open for one call only; an export's changes reach it only when the
 // whole export went through, so a cancel or a failure leaves it untouched.
 
-#include "contacts/exchange/n7650pbkExchange.h"
+#include "contacts/exchange/DesktopContactExchange.h"
 
 #include "contacts/exchange/ImportOptions.h"
 #include "contacts/model/PhonebookEntry.h"
