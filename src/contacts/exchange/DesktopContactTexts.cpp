@@ -62,7 +62,7 @@ QString CleanOutlookText(const QString &text)
     return TrimControls(cleaned);
 }
 
-QString CleanOutlookNote(const QString &text)
+QString CleanDesktopContactNote(const QString &text)
 {
     QString note = text;
     note.replace(QLatin1String("\r\n"), QLatin1String("\n"));

@@ -40,7 +40,7 @@ struct TDesktopCopy
     QString Store;
     // The card's properties that held the contact's values at the last
     // export into it, each with a stamp of the text it held
-    // (TDesktopCardMerge::Stamp; a list's, such as the e-mail addresses,
+    // (TDesktopContactMerge::Stamp; a list's, such as the e-mail addresses,
     // one for each value, joined by commas): a value cleared here since is
     // cleared there only while the card still holds that very text.
     QMap<QString, QByteArray> Owned;

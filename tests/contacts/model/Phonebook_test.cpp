@@ -1221,13 +1221,13 @@ TEST(PhonebookSpeedDials, AnImportDroppingADialledNumberFreesItsPosition)
     then.SetFirstName(S("Ann"));
     then.SetLastName(S("Lee"));
     AddNumber(&then, FieldKind::Mobile, S("+4420"));
-    held[0]->Desktop.Owned.insert(kDesktopCardValues, DesktopCardValues(then));
+    held[0]->Desktop.Owned.insert(kDesktopContactValues, DesktopContactValues(then));
     auto card = std::make_unique<TSymbianPhonebookEntry>();
     card->SetFirstName(S("Ann"));
     card->SetLastName(S("Lee"));
 
-    TContactsByCard::BringIn(book, held[0], std::move(card),
-                             {CardFieldKey(FieldKind::Mobile, FieldLocation::General)});
+    TDesktopContactBindings::BringIn(book, held[0], std::move(card),
+                                     {DesktopContactFieldKey(FieldKind::Mobile, FieldLocation::General)});
     AddNumber(held[1], FieldKind::Mobile, S("+4430"));
 
     EXPECT_EQ(held[0]->Fields().FindValue(S("+4420")), nullptr);
