@@ -4,6 +4,10 @@
 // Typed properties (names, company, birthday, picture, ringing tone ...)
 // read through small caches and write by creating, changing or deleting the
 // field of their kind; any change of any field makes every cache stale.
+//
+// A held contact is freed only by its container (DeleteEntry), which first
+// frees the speed-dial positions bound to its fields; its fields go only
+// through its field list (Phonebook.h says who points at fields).
 
 #include "contacts/model/PhoneNumberList.h"
 #include "link/core/DateTimeValue.h"
