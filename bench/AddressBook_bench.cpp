@@ -10,7 +10,7 @@
 #include "BenchContacts.h"
 #include "BenchSmoke.h"
 #include "contacts/exchange/ImportOptions.h"
-#include "contacts/exchange/n7650pbkExchange.h"
+#include "contacts/exchange/DesktopContactExchange.h"
 #include "platform/Registry.h"
 
 #include <QDir>

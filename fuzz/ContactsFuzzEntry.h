@@ -25,7 +25,7 @@
 #include "contacts/model/Phonebook.h"
 #include "contacts/model/PhonebookEntry.h"
 #include "contacts/phone/n7650pbk.h"
-#include "contacts/exchange/n7650pbkExchange.h"
+#include "contacts/exchange/DesktopContactExchange.h"
 #include "link/compress/compress.h"
 #include "link/store/CacheFile.h"
 #include "platform/DesktopAddressBook.h"

@@ -1,6 +1,6 @@
 #include "shell/CrashReportData.h"
 
-#include "contacts/exchange/n7650pbkExchange.h"
+#include "contacts/exchange/DesktopContactExchange.h"
 #include "link/core/StrmPrcs.h"
 #include "link/core/TraceLog.h"
 #include "link/phone/Phone.h"

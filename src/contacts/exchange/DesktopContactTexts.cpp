@@ -5,7 +5,7 @@
 //
 // Failures: none; every text has a cleaned form.
 
-#include "contacts/exchange/n7650pbkExchange.h"
+#include "contacts/exchange/DesktopContactExchange.h"
 
 #include <charconv>
 
@@ -62,7 +62,7 @@ QString CleanOutlookText(const QString &text)
     return TrimControls(cleaned);
 }
 
-QString CleanOutlookNote(const QString &text)
+QString CleanDesktopContactNote(const QString &text)
 {
     QString note = text;
     note.replace(QLatin1String("\r\n"), QLatin1String("\n"));

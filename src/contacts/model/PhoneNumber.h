@@ -7,6 +7,13 @@
 // Fields are plain objects (a phone has tens of thousands): a change travels
 // by direct calls to the list of the contact the field belongs to, once the
 // list has taken the field in.
+//
+// A field is owned by its contact's list alone, and freed only by it
+// (PhoneNumberList.h): the container's speed-dial table and the contact
+// editor point at fields without owning them, and the container hears of
+// every field that goes (Phonebook.h says the rule). Never delete a field
+// the list holds, nor keep a pointer to one past the next edit of its
+// contact.
 
 #include "contacts/model/FieldKinds.h"
 #include "link/core/DateTimeValue.h"

@@ -3,6 +3,13 @@
 // Adds fields under merge rules, finds them, deletes them by kind and
 // location, formats the contact's postal address, and reads and writes its
 // part of the contact record.
+//
+// The list is the only owner of its fields, but not the only one pointing
+// at them: the container's speed-dial table may name one (and the contact
+// editor holds some while its dialog is open). So every field the list lets
+// go, however (deleted, cleared, replaced by a merge or by a record loaded
+// over it, moved), leaves through Release, which tells the contact's
+// container (TSymbianPhonebook::FieldGoing, Phonebook.h) before it is freed.
 
 #include "contacts/model/PhoneNumber.h"
 

@@ -705,6 +705,13 @@ void TSymbianPhonebook::SetSpeedDial(int position, TSymbianPhoneNumber *field)
 {
     if (position < 1 || position > SpeedDialCount)
         return;
+    // Only the fields of held contacts hear the one path that frees them
+    // (FieldGoing): a position bound to any other would outlive its field.
+    if (field) {
+        const TSymbianPhonebookEntry *entry = field->Entry();
+        if (!entry || IndexOf(entry) < 0 || entry->Fields().IndexOf(field) < 0)
+            return;
+    }
     TSymbianPhoneNumber *&bound = SpeedDials[size_t(position - 1)];
     if (bound == field)
         return;

@@ -12,14 +12,24 @@
 // every edit of a held contact: a contact tells its container through
 // EntryChanged whenever it changes, whoever listens to its OnChange.
 //
-// The speed-dial table names fields of held contacts. A field leaves a held
-// contact only through its field list (DeleteField, Clear, a record loaded
-// over it) or with its contact through DeleteEntry, and each of those tells
-// the container first (FieldGoing), which frees the positions bound to it:
-// the table never names a freed field. Whoever asks GetSpeedDial uses the
-// answer there and then, and asks again after anything that may delete a
-// field; a position is kept beyond that by its value (the contact's id and
-// the number, TSpeedDialValue).
+// Who owns a field, and who points at it: a contact's field list owns its
+// fields; the container owns its contacts. Two others point at fields
+// without owning them: the container's speed-dial table (positions 1 to 9),
+// and the contact editor's lists while its dialog is open (its rows, notes
+// and the fields it will delete, all of the one contact it edits).
+//
+// The speed-dial table names fields of held contacts only: SetSpeedDial
+// binds no other. Freeing a field has one path, the container's FieldGoing,
+// which frees the positions bound to it; nothing else may call it. A field
+// leaves a held contact only through its field list (DeleteField,
+// DeleteKind, DeleteAddress, Clear, a merge replacing it, a record loaded
+// over it, MoveTo), which calls FieldGoing for each field before freeing
+// it, or with its contact through DeleteEntry (RemoveEntry, and every read,
+// import or delete that takes a contact out), which calls it for each of
+// the contact's fields. So the table never names a freed field. Whoever
+// asks GetSpeedDial uses the answer there and then, and asks again after
+// anything that may delete a field; a position is kept beyond that by its
+// value (the contact's id and the number, TSpeedDialValue).
 
 #include "contacts/model/PhonebookLookup.h"
 #include "platform/UnreadableFiles.h"
@@ -223,7 +233,9 @@ public:
     // of a contact.
     TSymbianPhoneNumber *GetSpeedDial(int position) const;
     // Binds the position to the field (or null); the position the field had
-    // before becomes empty (and is marked changed).
+    // before becomes empty (and is marked changed). A field no held contact
+    // has is not bound (the position stays as it was): nothing would empty
+    // the position when that field is freed.
     void SetSpeedDial(int position, TSymbianPhoneNumber *field);
     bool SpeedDialChanged(int position) const;
     // The position is on the phone as it is here.
@@ -234,10 +246,6 @@ public:
     void RebuildSpeedDials(bool clearMarks);
     // Positions whose field is in no held contact become empty.
     void ValidateSpeedDials();
-    // A field of a held contact is about to be freed: every position bound
-    // to it becomes empty and is marked changed (the user deleted a number
-    // the phone dials). Called by the field list and DeleteEntry alone.
-    void FieldGoing(const TSymbianPhoneNumber &field);
 
     // ---- the name index: contacts with a picture, by name ----
     struct TNameIndexItem
@@ -299,6 +307,13 @@ protected:
     virtual Zandrel::DeviceWriter RecordsWriter(TRecordsText text, const QByteArray &keyText) const;
 
 private:
+    // The one path of a field that is freed: every position bound to it
+    // becomes empty and is marked changed (the user deleted a number the
+    // phone dials). Called by the field list for each field it lets go, and
+    // by DeleteEntry for each field of the contact that goes.
+    friend class TSymbianPhoneNumberList;
+    void FieldGoing(const TSymbianPhoneNumber &field);
+
     TSymbianPhonebookEntry *FirstOf(const TPhonebookLookup::TCandidates *candidates,
                                     const std::function<bool(const TSymbianPhonebookEntry *)> &accept) const;
     void PrepareUntrusted(TSymbianPhonebookEntry *entry);

@@ -4,6 +4,10 @@
 // Typed properties (names, company, birthday, picture, ringing tone ...)
 // read through small caches and write by creating, changing or deleting the
 // field of their kind; any change of any field makes every cache stale.
+//
+// A held contact is freed only by its container (DeleteEntry), which first
+// frees the speed-dial positions bound to its fields; its fields go only
+// through its field list (Phonebook.h says who points at fields).
 
 #include "contacts/model/PhoneNumberList.h"
 #include "link/core/DateTimeValue.h"
@@ -40,7 +44,7 @@ struct TDesktopCopy
     QString Store;
     // The card's properties that held the contact's values at the last
     // export into it, each with a stamp of the text it held
-    // (TDesktopCardMerge::Stamp; a list's, such as the e-mail addresses,
+    // (TDesktopContactMerge::Stamp; a list's, such as the e-mail addresses,
     // one for each value, joined by commas): a value cleared here since is
     // cleared there only while the card still holds that very text.
     QMap<QString, QByteArray> Owned;

@@ -1,7 +1,7 @@
 #include "windows/phonebook/PhonebookActions.h"
 
 #include "contacts/model/FieldKinds.h"
-#include "contacts/exchange/n7650pbkExchange.h"
+#include "contacts/exchange/DesktopContactExchange.h"
 #include "platform/Exception.h"
 #include "windows/phonebook/commands/CallerGroupCommands.h"
 #include "windows/phonebook/dialogs/PBDuplicateNumbers.h"

@@ -9,7 +9,7 @@
 #include "contacts/files/CSVContactImport.h"
 #include "contacts/exchange/ImportOptions.h"
 #include "contacts/files/PhonebookExportCells.h"
-#include "contacts/exchange/n7650pbkExchange.h"
+#include "contacts/exchange/DesktopContactExchange.h"
 #include "platform/Registry.h"
 #include "support/PythonModule.h"
 #include "support/TestFiles.h"

@@ -3,7 +3,7 @@
 // of real cards, what an export leaves in them, and an address-book file that
 // a cancelled export must not touch.
 
-#include "contacts/exchange/n7650pbkExchange.h"
+#include "contacts/exchange/DesktopContactExchange.h"
 
 #include "contacts/exchange/ImportOptions.h"
 #include "contacts/model/PhonebookEntry.h"

@@ -4,7 +4,7 @@
 // paths. The fakes accept only the property names the store knows, so a
 // misspelt name fails the test that uses it.
 
-#include "contacts/exchange/n7650pbkExchange.h"
+#include "contacts/exchange/DesktopContactExchange.h"
 
 #include "PhonebookTestContacts.h"
 #include "contacts/exchange/ImportOptions.h"
@@ -334,7 +334,7 @@ QMap<QString, QByteArray> Stamps(const QMap<QString, QString> &texts)
 {
     QMap<QString, QByteArray> owned;
     for (auto it = texts.cbegin(); it != texts.cend(); ++it)
-        owned.insert(it.key(), TDesktopCardMerge::Stamp(it.value()));
+        owned.insert(it.key(), TDesktopContactMerge::Stamp(it.value()));
     return owned;
 }
 
@@ -956,11 +956,11 @@ TEST_F(ContactExchangeTest, AnAddressPartThePhoneCannotHoldStaysOnTheItem)
     const QMap<QString, QString> after{{"FirstName", "Ann"}, {"HomeAddressStreet", "New St"}, {kept, "Kept"}};
     EXPECT_EQ(J(Store.Default.At(0).Props), J(after));
 
-    QMap<QString, QByteArray> owned{{S(kept), TDesktopCardMerge::Stamp("Kept")}};
+    QMap<QString, QByteArray> owned{{S(kept), TDesktopContactMerge::Stamp("Kept")}};
     CopyEntryToOutlook(Phonebook, Store.Default.At(0), nullptr, *Contact({"9/0 Ann", "16/1 New St"}), true, false, 12,
                        &owned);
     EXPECT_EQ(J(Store.Default.At(0).Props), J(after));
-    EXPECT_EQ(owned.value(S(kept)), TDesktopCardMerge::Stamp("Kept"));
+    EXPECT_EQ(owned.value(S(kept)), TDesktopContactMerge::Stamp("Kept"));
 }
 
 // An address part the contact does not fill is the card's to keep: it
@@ -1404,16 +1404,16 @@ TEST_F(ContactExchangeTest, ANewAddressTakesTheSlotOfOneDroppedHereNotTheUsersOw
     const QMap<QString, QString> before{
         {"FirstName", "Ann"}, {"Email1Address", "b@user"}, {"Email2Address", "a@x"}, {"Email3Address", "c@user"}};
     FakeItem &item = Store.Default.Add(&Store, before);
-    QMap<QString, QByteArray> owned{{"FirstName", TDesktopCardMerge::Stamp("Ann")},
-                                    {"Email2Address", TDesktopCardMerge::Stamp("a@x")}};
+    QMap<QString, QByteArray> owned{{"FirstName", TDesktopContactMerge::Stamp("Ann")},
+                                    {"Email2Address", TDesktopContactMerge::Stamp("a@x")}};
     TSymbianPhonebookEntry *ann = Contact({"9/0 Ann", "5/0 d@x"});
     ASSERT_TRUE(CopyEntryToOutlook(Phonebook, item, nullptr, *ann, true, false, 12, &owned));
     QMap<QString, QString> after = before;
     after["Email2Address"] = S("d@x");
     EXPECT_EQ(J(item.Props), J(after));
     // Beside them, what the item holds as the import reads it.
-    EXPECT_TRUE(owned.contains(kDesktopCardValues));
-    owned.remove(kDesktopCardValues);
+    EXPECT_TRUE(owned.contains(kDesktopContactValues));
+    owned.remove(kDesktopContactValues);
     EXPECT_EQ(owned.keys(), QStringList({"Email2Address", "FirstName"}));
 }
 
@@ -1452,7 +1452,7 @@ TEST_F(ContactExchangeTest, AValueTheItemHasNoRoomForIsNoDeletion)
         ASSERT_EQ(ann->Desktop.Uid, QStringLiteral("ann-1"));
         const auto import = [&] {
             if (older)
-                ann->Desktop.Owned.remove(kDesktopCardValues);
+                ann->Desktop.Owned.remove(kDesktopContactValues);
             return ImportFromOutlook(phonebook, &store, 12, exDefaultFolder, {});
         };
 
@@ -1481,11 +1481,11 @@ TEST_F(ContactExchangeTest, WhatTheOptionsLeaveOutIsNotCleared)
     FakeItem &item = Store.Default.Add(&Store, before);
     QMap<QString, QByteArray> owned = Stamps(before);
     item.Props.insert("WebPage", "http://a");
-    owned.insert("WebPages", TDesktopCardMerge::Stamp("http://a"));
+    owned.insert("WebPages", TDesktopContactMerge::Stamp("http://a"));
     ASSERT_TRUE(CopyEntryToOutlook(Phonebook, item, nullptr, *Contact({"10/0 Lee"}), true, false, 12, &owned));
     EXPECT_EQ(item.Props,
               (QMap<QString, QString>{{"LastName", "Lee"}, {"Email1Address", "a@b.c"}, {"WebPage", "http://a"}}));
-    owned.remove(kDesktopCardValues);
+    owned.remove(kDesktopContactValues);
     EXPECT_EQ(owned.keys(), QStringList({"Email1Address", "LastName", "WebPages"}));
 
     // Nor the picture where the store takes none, nor a category that no
@@ -1494,12 +1494,12 @@ TEST_F(ContactExchangeTest, WhatTheOptionsLeaveOutIsNotCleared)
     FakeItem &pictured = Store.Default.Add(&Store, {{"LastName", "Lee"}});
     pictured.PictureBytes = SmallJpeg();
     pictured.CategoryList = QStringList{"Family"};
-    owned = {{"Picture", TDesktopCardMerge::Stamp(QString::fromLatin1(SmallJpeg().toBase64()))},
-             {"Categories", TDesktopCardMerge::Stamp("Family")}};
+    owned = {{"Picture", TDesktopContactMerge::Stamp(QString::fromLatin1(SmallJpeg().toBase64()))},
+             {"Categories", TDesktopContactMerge::Stamp("Family")}};
     CopyEntryToOutlook(Phonebook, pictured, nullptr, *Contact({"10/0 Lee"}), true, false, 10, &owned);
     EXPECT_EQ(pictured.PictureBytes, SmallJpeg());
     EXPECT_EQ(pictured.CategoryList, QStringList{"Family"});
-    owned.remove(kDesktopCardValues);
+    owned.remove(kDesktopContactValues);
     EXPECT_EQ(owned.keys(), QStringList({"Categories", "LastName", "Picture"}));
 
     Options.TransferNumbersOnly = false;

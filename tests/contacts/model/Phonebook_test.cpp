@@ -3,7 +3,7 @@
 #include "contacts/model/CallerGroups.h"
 #include "contacts/model/PhonebookEntry.h"
 #include "contacts/model/PhonebookPhone.h"
-#include "contacts/exchange/n7650pbkExchange.h"
+#include "contacts/exchange/DesktopContactExchange.h"
 #include "link/compress/compress.h"
 #include "link/core/RecordText.h"
 #include "link/store/CacheFile.h"
@@ -23,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QCoreApplication>
+#include <QSet>
 
 #include <functional>
 #include <future>
@@ -1221,18 +1222,133 @@ TEST(PhonebookSpeedDials, AnImportDroppingADialledNumberFreesItsPosition)
     then.SetFirstName(S("Ann"));
     then.SetLastName(S("Lee"));
     AddNumber(&then, FieldKind::Mobile, S("+4420"));
-    held[0]->Desktop.Owned.insert(kDesktopCardValues, DesktopCardValues(then));
+    held[0]->Desktop.Owned.insert(kDesktopContactValues, DesktopContactValues(then));
     auto card = std::make_unique<TSymbianPhonebookEntry>();
     card->SetFirstName(S("Ann"));
     card->SetLastName(S("Lee"));
 
-    TContactsByCard::BringIn(book, held[0], std::move(card),
-                             {CardFieldKey(FieldKind::Mobile, FieldLocation::General)});
+    TDesktopContactBindings::BringIn(book, held[0], std::move(card),
+                                     {DesktopContactFieldKey(FieldKind::Mobile, FieldLocation::General)});
     AddNumber(held[1], FieldKind::Mobile, S("+4430"));
 
     EXPECT_EQ(held[0]->Fields().FindValue(S("+4420")), nullptr);
     EXPECT_EQ(book.GetSpeedDial(2), nullptr);
     EXPECT_TRUE(book.SpeedDialChanged(2));
+}
+
+// The speed-dial table names fields the container holds, however a field
+// goes: whatever the way, the position of the freed number is empty and
+// marked as the user's change, the other position is left as it was, and
+// no position names a field no held contact has.
+TEST(PhonebookSpeedDials, AFieldFreedAnyWayLeavesNoPositionNamingIt)
+{
+    using TFree = std::function<void(TSymbianPhonebook &book, TSymbianPhonebookEntry *ann)>;
+    // Ann as the phone's copy gives her, without the dialled number.
+    const auto phoneCopyOfAnn = [] {
+        auto copy = MakeContact({1, 0, "Ann", "Lee"});
+        AddNumber(copy.get(), FieldKind::Telephone, S("+4421"));
+        return copy;
+    };
+    const std::map<std::string, TFree> ways = {
+        {"the editor clears the number",
+         [](TSymbianPhonebook &, TSymbianPhonebookEntry *ann) {
+             ann->Fields().DeleteKind(FieldKind::Mobile, FieldLocation::Any);
+         }},
+        {"a read replaces the contact's fields",
+         [&](TSymbianPhonebook &, TSymbianPhonebookEntry *ann) {
+             ann->LoadFromString(phoneCopyOfAnn()->SaveToString());
+         }},
+        {"a read puts the phone's copy in the place of ours",
+         [&](TSymbianPhonebook &book, TSymbianPhonebookEntry *ann) {
+             ann->RebindID(book.NewLocalID());
+             book.AddPhoneCopy(phoneCopyOfAnn());
+             book.RemoveEntry(ann);
+         }},
+        {"an import brings the same person in over a computer-only contact",
+         [&](TSymbianPhonebook &book, TSymbianPhonebookEntry *ann) {
+             ann->MoveStorage(1);
+             ann->Changed = false;
+             book.AddEntry(phoneCopyOfAnn(), true);
+         }},
+        {"an import merge takes the card's values over it",
+         [&](TSymbianPhonebook &book, TSymbianPhonebookEntry *ann) {
+             TSymbianPhonebookEntry then;
+             then.SetFirstName(S("Ann"));
+             then.SetLastName(S("Lee"));
+             AddNumber(&then, FieldKind::Mobile, S("+4420"));
+             ann->Desktop.Owned.insert(kDesktopContactValues, DesktopContactValues(then));
+             TDesktopContactBindings::BringIn(book, ann, phoneCopyOfAnn(),
+                                              {DesktopContactFieldKey(FieldKind::Mobile, FieldLocation::General)});
+         }},
+        {"the contact deleted, then deleted on the phone",
+         [](TSymbianPhonebook &book, TSymbianPhonebookEntry *ann) {
+             book.RemoveEntry(ann);
+             book.TakeDeletedEntries();
+         }},
+        {"a computer-only contact deleted",
+         [](TSymbianPhonebook &book, TSymbianPhonebookEntry *ann) {
+             ann->RebindID(book.NewLocalID());
+             book.DeleteEntry(book.IndexOf(ann));
+         }},
+    };
+    for (const auto &[name, free] : ways) {
+        SCOPED_TRACE(name);
+        TSymbianPhonebook book;
+        const auto held = Hold(book, {{1, 0, "Ann", "Lee"}, {2, 0, "Bob", "Ray"}});
+        book.SetSpeedDial(2, AddNumber(held[0], FieldKind::Mobile, S("+4420")));
+        TSymbianPhoneNumber *bobs = AddNumber(held[1], FieldKind::Telephone, S("+4430"));
+        book.SetSpeedDial(3, bobs);
+        book.ClearSpeedDialMark(2);
+        book.ClearSpeedDialMark(3);
+
+        free(book, held[0]);
+        // Fields made afterwards may lie where the freed one did.
+        for (int i = 0; i < 8; ++i)
+            AddNumber(held[1], FieldKind::Mobile, S("+4490") + QString::number(i));
+
+        QSet<const TSymbianPhoneNumber *> heldFields;
+        for (int i = 0; i < book.Count(); ++i)
+            for (int f = 0; f < book.GetEntry(i)->Fields().Count(); ++f)
+                heldFields.insert(book.GetEntry(i)->Fields().GetField(f));
+        for (int position = 1; position <= TSymbianPhonebook::SpeedDialCount; ++position) {
+            const TSymbianPhoneNumber *bound = book.GetSpeedDial(position);
+            EXPECT_TRUE(!bound || heldFields.contains(bound)) << position;
+        }
+        EXPECT_EQ(book.GetSpeedDial(2), nullptr);
+        EXPECT_TRUE(book.SpeedDialChanged(2));
+        EXPECT_EQ(book.GetSpeedDial(3), bobs);
+        EXPECT_FALSE(book.SpeedDialChanged(3));
+    }
+}
+
+// A field the container does not hold (its contact was never added, or went
+// to the deleted ones) is bound to no position: nothing would tell the
+// table when that contact is freed.
+TEST(PhonebookSpeedDials, OnlyAFieldOfAHeldContactIsBound)
+{
+    TSymbianPhonebook book;
+    const auto held = Hold(book, {{1, 0, "Ann", "Lee"}, {2, 0, "Bob", "Ray"}});
+    TSymbianPhoneNumber *bobs = AddNumber(held[1], FieldKind::Mobile, S("+4430"));
+    auto outside = MakeContact({3, 0, "Cy", "Doe"});
+    TSymbianPhoneNumber *outsiders = AddNumber(outside.get(), FieldKind::Mobile, S("+4440"));
+    book.SetSpeedDial(4, bobs);
+    book.RemoveEntry(held[1]);
+    ASSERT_EQ(book.DeletedCount(), 1);
+
+    const struct {
+        const char *name;
+        TSymbianPhoneNumber *field;
+    } cases[] = {{"a contact never added", outsiders}, {"a deleted contact", bobs}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        book.SetSpeedDial(5, c.field);
+        EXPECT_EQ(book.GetSpeedDial(5), nullptr);
+        EXPECT_NE(c.field->SpeedDial(), 5);
+    }
+    outside.reset();
+    book.TakeDeletedEntries();
+    for (int position = 1; position <= TSymbianPhonebook::SpeedDialCount; ++position)
+        EXPECT_EQ(book.GetSpeedDial(position), nullptr) << position;
 }
 
 // A number merged over the same number of a contact stays dialled from its

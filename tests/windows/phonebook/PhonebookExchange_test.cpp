@@ -4,7 +4,7 @@
 
 #include "OnePhoneWindow.h"
 
-#include "contacts/exchange/n7650pbkExchange.h"
+#include "contacts/exchange/DesktopContactExchange.h"
 #include "platform/DesktopContacts.h"
 #include "shell/DesktopFolderChooser.h"
 #include "support/widgets/FormControl.h"

@@ -1,7 +1,7 @@
 #include "windows/phonebook/commands/PhonebookExchange.h"
 
 #include "contacts/exchange/ImportOptions.h"
-#include "contacts/exchange/n7650pbkExchange.h"
+#include "contacts/exchange/DesktopContactExchange.h"
 #include "platform/DesktopContactStore.h"
 #include "platform/DesktopContacts.h"
 #include "shell/MainIntf.h"

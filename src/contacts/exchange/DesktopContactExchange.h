@@ -1,11 +1,12 @@
 #pragma once
 // The contact exchange of the contacts service with the desktop's contacts:
-// the mail program's contact folders (n7650pbkOutlook.cpp, its properties
-// in OutlookContactFields and OutlookContactWrite) and the address book
-// (n7650pbkAddressBook.cpp), both reached through platform/DesktopContacts.h.
-// What both share lives by layer: DesktopContactTexts, DesktopCardMerge
-// (the merge into a card, finding a contact's card) and DesktopCardCopies
-// (the rule between a contact and its card).
+// the mail program's contact folders (DesktopContactFolders.cpp, its
+// properties in DesktopContactFields and DesktopContactWrite) and the
+// address book (DesktopContactAddressBook.cpp), both reached through
+// platform/DesktopContacts.h. What both share lives by layer:
+// DesktopContactTexts, DesktopContactMerge (the merge into a card, finding a
+// contact's card) and DesktopContactCopies (the rule between a contact and
+// its card).
 //
 // An import builds new contacts and hands them to the container's AddEntry;
 // an export writes into the desktop's items and never changes a contact.
@@ -112,7 +113,7 @@ bool OpenOutlookContactsFolder(bool defaultFolder, IDesktopContactStore *store, 
 // The items selected in the desktop's address-book window; false without
 // such a window.
 bool GetOutlookSelection(IDesktopContactStore *store, IDesktopContactFolder *&selection);
-// Writes one contact into `item` through TDesktopCardMerge: only what
+// Writes one contact into `item` through TDesktopContactMerge: only what
 // differs is written. True when the item was saved (a new item always is, then moved into
 // `folder` unless that is the default folder). Raises EDesktopContactsError
 // when the save fails.
@@ -131,7 +132,7 @@ bool CopyEntryToOutlook(T7650Phonebook &phonebook, IDesktopContactItem &item, ID
 QString CleanOutlookText(const QString &text);
 // A note's text cleaned line by line: its line breaks (CR LF, CR or LF)
 // stay, as line feeds, since the phone's note field holds several lines.
-QString CleanOutlookNote(const QString &text);
+QString CleanDesktopContactNote(const QString &text);
 // Every line feed without a carriage return before it gets one.
 QString NormalizeLineBreaks(const QString &text);
 
@@ -165,7 +166,7 @@ qint32 ExportToWAB(T7650Phonebook &phonebook, QList<TSymbianPhonebookEntry *> &e
                    QStringList *problems = nullptr);
 // Sets the record's properties from the contact's fields (the first of a
 // kind and place into its property, the others into the record's overflow
-// of that kind) and its display name, through TDesktopCardMerge. `changed`,
+// of that kind) and its display name, through TDesktopContactMerge. `changed`,
 // when given, tells whether the record changed. `owned` and `problems` as
 // for CopyEntryToOutlook.
 bool CopyEntryToWAB(T7650Phonebook &phonebook, IDesktopAddressRecord &record, const TSymbianPhonebookEntry &entry,
@@ -196,7 +197,7 @@ QString DateTimeFieldText(TDateTime value);
 // keeps only in part (a street on two lines, a number in another form or
 // under another type) is left as it is, and a card the contact did not
 // change is not touched at all.
-class TDesktopCardMerge
+class TDesktopContactMerge
 {
 public:
     // How the import reads a property back: as it is (the address book's
@@ -204,7 +205,7 @@ public:
     // the prefix rules (an item's numbers), as a note.
     enum TReading { Raw, Text, Number, Note };
 
-    TDesktopCardMerge(const TImportOptions *options, IDesktopCard &card) : Options(options), Card(card) {}
+    TDesktopContactMerge(const TImportOptions *options, IDesktopCard &card) : Options(options), Card(card) {}
 
     // Sets the property to `value` (to `written` when that is given: the
     // form the card takes, a body's CR LF say) unless it holds it already.
@@ -305,7 +306,7 @@ private:
 
 // What an export knows of one card before it writes: whether it is a
 // contact's, its UID and the names it would be found by.
-struct TCardKeys
+struct TDesktopContactKeys
 {
     bool Contact = true;
     QString Uid;
@@ -319,13 +320,13 @@ struct TCardKeys
 // and a contact that are the only ones of them (among `entries` and the
 // contacts of `phonebook`). `trimmed`: names compare after TrimControls.
 // A contact kept from a card of its names gets a line in `problems`.
-QList<int> MatchDesktopCards(const QList<TCardKeys> &cards, const QList<TSymbianPhonebookEntry *> &entries,
-                             const TSymbianPhonebook &phonebook, bool trimmed, QStringList *problems);
+QList<int> MatchDesktopContacts(const QList<TDesktopContactKeys> &cards, const QList<TSymbianPhonebookEntry *> &entries,
+                                const TSymbianPhonebook &phonebook, bool trimmed, QStringList *problems);
 // The contact keeps the UID of its card and the store (folder or address
 // book) the card lives in: bookkeeping, no edit (the change mark stays as
 // it is), but the cache file is saved again.
-void BindToDesktopCard(TSymbianPhonebook &phonebook, TSymbianPhonebookEntry &entry, const QString &uid,
-                       const QString &store);
+void BindToDesktopContact(TSymbianPhonebook &phonebook, TSymbianPhonebookEntry &entry, const QString &uid,
+                          const QString &store);
 // The contact's card was in `store`, is gone from it (no card there holds
 // its UID, `uidsHere`), and the contact did not change since the two last
 // agreed: the user deleted the card there, and an export does not make it
@@ -338,12 +339,12 @@ QString DeletedInDesktopLine(const TSymbianPhonebookEntry &entry, const QString 
 // groups and picture): what the contact and its card last agreed on, and
 // what the card holds, read through the import into a contact, are kept as
 // such digests.
-QByteArray DesktopExchangeDigest(const TSymbianPhonebookEntry &entry);
+QByteArray DesktopContactDigest(const TSymbianPhonebookEntry &entry);
 // Under this name TDesktopCopy::Owned keeps the values the card held at the
-// last agreement, as an import reads them (DesktopCardValues of that read):
+// last agreement, as an import reads them (DesktopContactValues of that read):
 // only a value held then and gone from the card since was deleted there.
-inline const QString kDesktopCardValues = QStringLiteral("CardValues");
-QByteArray DesktopCardValues(const TSymbianPhonebookEntry &read);
+inline const QString kDesktopContactValues = QStringLiteral("CardValues");
+QByteArray DesktopContactValues(const TSymbianPhonebookEntry &read);
 // The line telling that values of `entry` found no room `where` and were
 // kept here only.
 QString UnplacedValuesLine(const TSymbianPhonebookEntry &entry, const QStringList &values, const QString &where);
@@ -361,9 +362,9 @@ void RecordDesktopExchange(TSymbianPhonebook &phonebook, TSymbianPhonebookEntry 
 // neither is written over and the user is told; neither -> nothing. A
 // contact never exchanged with this card (`cardUid` is not the one it
 // keeps: a card found by its names) is written.
-enum class TCardWrite { Write, LeaveCard, ChangedOnBoth };
-TCardWrite DecideCardWrite(const TSymbianPhonebookEntry &entry, const QString &cardUid,
-                           const QByteArray &cardDigestNow);
+enum class TDesktopContactWrite { Write, LeaveCard, ChangedOnBoth };
+TDesktopContactWrite DecideDesktopContactWrite(const TSymbianPhonebookEntry &entry, const QString &cardUid,
+                                               const QByteArray &cardDigestNow);
 // The line that tells the user of a contact changed on both sides; `where`
 // names the user's side with its preposition ("in the desktop contacts"),
 // one of the two below.
@@ -377,13 +378,13 @@ QString AddressBookSide();
 // nothing over a contact changed here, a change on both sides leaves both
 // as they are and is told, and a card changed there alone comes into its
 // own contact whatever the names say now.
-class TContactsByCard
+class TDesktopContactBindings
 {
 public:
     // `uidsHere`: the UIDs of every card the store holds now. A contact
     // bound to a UID no card has any more lost its card's identity (another
     // program gave the card a new UID, or deleted it).
-    TContactsByCard(const TSymbianPhonebook &phonebook, const QSet<QString> &uidsHere);
+    TDesktopContactBindings(const TSymbianPhonebook &phonebook, const QSet<QString> &uidsHere);
     // The contact the card of `uid` comes into, or null for a card no
     // contact is bound to (matched by name then); `leave` is set when the
     // card brings nothing. `cardDigest` is the card as the import reads
@@ -437,17 +438,17 @@ TSymbianPhonebookEntry *MarkedDeletedWithCard(const TSymbianPhonebook &phonebook
 // True when the card did not change there since (`card` as for
 // DeletedHereAndUnchangedThere): it stays out. Changed since, the card's
 // copy is kept: the contact is no longer marked and takes the card
-// (TContactsByCard::BringIn). The user is told either way.
+// (TDesktopContactBindings::BringIn). The user is told either way.
 bool KeepsMarkedDeletedOut(TSymbianPhonebook &phonebook, TSymbianPhonebookEntry &marked,
                            const TSymbianPhonebookEntry &card, const QString &where, QStringList *problems);
 
 // A field kind at its place, as a set of what a store's cards can hold
 // keeps it; a kind a card holds at any place is in the set at all three.
-constexpr int CardFieldKey(TFieldKind kind, int location)
+constexpr int DesktopContactFieldKey(TFieldKind kind, int location)
 {
     return kind | location << 8;
 }
-void AddCardFieldKind(QSet<int> &fields, TFieldKind kind, int location, bool anyPlace);
+void AddDesktopContactFieldKind(QSet<int> &fields, TFieldKind kind, int location, bool anyPlace);
 
 // The entries whose `removed` flag is clear, in order.
 QList<TSymbianPhonebookEntry *> WithoutRemoved(const QList<TSymbianPhonebookEntry *> &entries,

@@ -2,14 +2,14 @@
 // field kind and place to its property, the values of a kind beyond its
 // properties to the item's overflow of that kind (or, where it has none,
 // kept here and told), the e-mail slots, web pages and picture, all
-// through TDesktopCardMerge, so that only what differs is written and what
+// through TDesktopContactMerge, so that only what differs is written and what
 // the phone cannot hold stays as the user left it.
 //
 // Failures: a save that fails raises EDesktopContactsError with the
 // store's error; a move of a new item into the picked folder that fails
 // leaves it in the default one.
 
-#include "contacts/exchange/OutlookContactFields.h"
+#include "contacts/exchange/DesktopContactFields.h"
 
 #include "contacts/exchange/ImportOptions.h"
 #include "contacts/model/PhoneNumber.h"
@@ -93,12 +93,12 @@ const QStringList &AllNumberProperties()
 // A name or number field into its property (a number after the last
 // property of its kind is kept for the kind's overflow); false for a field
 // of another kind. A name is written only where the contact has one; one it
-// no longer has is emptied by TDesktopCardMerge::ClearDropped.
-bool PutNameOrNumber(TDesktopCardMerge &merge, const TSymbianPhonebookEntry &entry, const TSymbianPhoneNumber &field,
+// no longer has is emptied by TDesktopContactMerge::ClearDropped.
+bool PutNameOrNumber(TDesktopContactMerge &merge, const TSymbianPhonebookEntry &entry, const TSymbianPhoneNumber &field,
                      TNumberCounts &counts)
 {
     auto write = [&](const QString &property, const QString &value) {
-        merge.Put(property, value, TDesktopCardMerge::Number);
+        merge.Put(property, value, TDesktopContactMerge::Number);
     };
     auto writeName = [&](const char *property, const QString &value) {
         if (!value.isEmpty())
@@ -156,9 +156,9 @@ bool PutNameOrNumber(TDesktopCardMerge &merge, const TSymbianPhonebookEntry &ent
 // property; a part the item holds already, a street on several lines
 // among them, stays as it is. A part the contact does not fill is not
 // written: the user's own there stays, and one the contact dropped here
-// goes by TDesktopCardMerge::ClearDropped while the item still holds it
+// goes by TDesktopContactMerge::ClearDropped while the item still holds it
 // as it was.
-void PutAddress(TDesktopCardMerge &merge, const TSymbianPhoneNumberList &fields, int location)
+void PutAddress(TDesktopContactMerge &merge, const TSymbianPhoneNumberList &fields, int location)
 {
     for (const TAddressPart &part : kAddressParts) {
         // The last of the part's fields that holds a value.
@@ -197,7 +197,7 @@ bool AddressPartUnheld(const QString &property, int model)
 // slot, or one holding an address the contact does not have. Where it is
 // known what the item held of the contact's at the last export (`before`),
 // only such an address gives its slot, never the user's own.
-void PutEmails(TDesktopCardMerge &merge, const IDesktopContactItem &item, const QStringList &emails,
+void PutEmails(TDesktopContactMerge &merge, const IDesktopContactItem &item, const QStringList &emails,
                const QMap<QString, QByteArray> *before)
 {
     QStringList slots;
@@ -226,7 +226,7 @@ void PutEmails(TDesktopCardMerge &merge, const IDesktopContactItem &item, const 
         if (slot == slots.cend()) {
             slot = std::find_if(slots.cbegin(), slots.cend(), [&](const QString &s) {
                 const QString text = item.Text(s);
-                return !contacts(text) && (!known || ours.contains(TDesktopCardMerge::Stamp(text)));
+                return !contacts(text) && (!known || ours.contains(TDesktopContactMerge::Stamp(text)));
             });
         }
         if (slot != slots.cend())
@@ -236,17 +236,17 @@ void PutEmails(TDesktopCardMerge &merge, const IDesktopContactItem &item, const 
 
 // Every web address the item does not hold yet joins its list; the
 // item's others stay, the user's own among them (one the contact dropped
-// goes by TDesktopCardMerge::ClearDropped).
-void PutWebPages(TDesktopCardMerge &merge, const QStringList &webPages)
+// goes by TDesktopContactMerge::ClearDropped).
+void PutWebPages(TDesktopContactMerge &merge, const QStringList &webPages)
 {
     for (const QString &page : webPages)
-        merge.AddLine(kWebPages, page, TDesktopCardMerge::Text, Qt::CaseSensitive);
+        merge.AddLine(kWebPages, page, TDesktopContactMerge::Text, Qt::CaseSensitive);
 }
 
 // The phone re-encodes a picture (and may scale it): the item's stays
 // unless the contact's shows another. The item's picture, as its bytes,
 // is then the contact's.
-void PutPicture(TDesktopCardMerge &merge, IDesktopContactItem &item, const TSymbianPhonebookEntry &entry)
+void PutPicture(TDesktopContactMerge &merge, IDesktopContactItem &item, const TSymbianPhonebookEntry &entry)
 {
     const TBitmap *picture = entry.GetPicture();
     if (!picture || picture->isNull())
@@ -270,7 +270,7 @@ void PutPicture(TDesktopCardMerge &merge, IDesktopContactItem &item, const TSymb
 // the item holds of them are the contact's. A category the item held for
 // the contact that no active group of the mapping names any more is kept:
 // the options, not the contact, left it out.
-void PutCategories(TDesktopCardMerge &merge, IDesktopContactItem &item, const T7650Phonebook &phonebook,
+void PutCategories(TDesktopContactMerge &merge, IDesktopContactItem &item, const T7650Phonebook &phonebook,
                    const TGroupMapping &mapping, const TSymbianPhonebookEntry &entry,
                    const QMap<QString, QByteArray> *before)
 {
@@ -291,11 +291,11 @@ void PutCategories(TDesktopCardMerge &merge, IDesktopContactItem &item, const T7
         if (mapping.GetActive(i) && groups.IndexOfName(mapping.GetGroupName(i)) >= 0)
             mapped += mapping.Categories(i);
     }
-    const QByteArrayList held = TDesktopCardMerge::Stamps(before->value(kCategories));
+    const QByteArrayList held = TDesktopContactMerge::Stamps(before->value(kCategories));
     for (const QString &category : categories) {
         const bool named = std::any_of(mapped.cbegin(), mapped.cend(),
                                        [&](const QString &each) { return same(category, each); });
-        if (!named && held.contains(TDesktopCardMerge::Stamp(category)))
+        if (!named && held.contains(TDesktopContactMerge::Stamp(category)))
             merge.OwnValue(kCategories, category, same);
     }
 }
@@ -307,7 +307,7 @@ bool CopyEntryToOutlook(T7650Phonebook &phonebook, IDesktopContactItem &item, ID
                         QMap<QString, QByteArray> *owned, QStringList *problems)
 {
     const TImportOptions *options = phonebook.ImportOptions;
-    TDesktopCardMerge merge(options, item);
+    TDesktopContactMerge merge(options, item);
     if (newItem)
         merge.SetChanged();
     merge.ReachLines(kWebPages, true);
@@ -343,7 +343,7 @@ bool CopyEntryToOutlook(T7650Phonebook &phonebook, IDesktopContactItem &item, ID
         } else if (kind == FieldKind::Note) {
             // Compared as the import reads a body, its line breaks whatever
             // they are; written with CR LF.
-            merge.Put(QStringLiteral("Body"), value, TDesktopCardMerge::Note, NormalizeLineBreaks(value));
+            merge.Put(QStringLiteral("Body"), value, TDesktopContactMerge::Note, NormalizeLineBreaks(value));
         } else if (kind == FieldKind::Birthday) {
             merge.PutBirthday(field->ValueDateTime());
         } else if (IsExportedAddressPart(kind) && location >= 0 && location <= 2 && !addressWritten[location]) {
@@ -367,13 +367,13 @@ bool CopyEntryToOutlook(T7650Phonebook &phonebook, IDesktopContactItem &item, ID
             continue;
         const QStringList more = isEmail ? emails.mid(3) : counts.Overflow.value(first);
         unplaced += merge.PutOverflow(first, more, isEmail ? emails : numbers,
-                                      isEmail ? TDesktopCardMerge::Text : TDesktopCardMerge::Number, !isEmail);
+                                      isEmail ? TDesktopContactMerge::Text : TDesktopContactMerge::Number, !isEmail);
     }
-    merge.DisownUnlessHolding(AllNumberProperties(), numbers, TDesktopCardMerge::Number, true);
+    merge.DisownUnlessHolding(AllNumberProperties(), numbers, TDesktopContactMerge::Number, true);
     if (!numbersOnly) {
         merge.DisownUnlessHolding({QStringLiteral("Email1Address"), QStringLiteral("Email2Address"),
                                    QStringLiteral("Email3Address")},
-                                  emails, TDesktopCardMerge::Text, false);
+                                  emails, TDesktopContactMerge::Text, false);
     }
     PutWebPages(merge, webPages);
     if (version >= kFirstPictureVersion)
@@ -381,7 +381,7 @@ bool CopyEntryToOutlook(T7650Phonebook &phonebook, IDesktopContactItem &item, ID
     if (problems && !unplaced.isEmpty())
         *problems << UnplacedValuesLine(entry, unplaced, DesktopContactsSide());
     if (owned) {
-        owned->remove(kDesktopCardValues);
+        owned->remove(kDesktopContactValues);
         // What this export does not write is not cleared: with numbers only
         // all but names, numbers, categories and the picture; the picture
         // where the store takes none; the categories without the options;
@@ -401,7 +401,7 @@ bool CopyEntryToOutlook(T7650Phonebook &phonebook, IDesktopContactItem &item, ID
         // The item as the import reads it now is what the two agree on.
         TSymbianPhonebookEntry read;
         TakeItemProperties(phonebook, item, read);
-        owned->insert(kDesktopCardValues, DesktopCardValues(read));
+        owned->insert(kDesktopContactValues, DesktopContactValues(read));
     }
 
     if (!merge.Changed())
@@ -447,8 +447,8 @@ private:
 
 } // namespace
 
-QMap<QString, QByteArray> OutlookItemOwned(T7650Phonebook &phonebook, const IDesktopContactItem &item,
-                                           const TSymbianPhonebookEntry &entry, int version)
+QMap<QString, QByteArray> DesktopContactItemOwned(T7650Phonebook &phonebook, const IDesktopContactItem &item,
+                                                  const TSymbianPhonebookEntry &entry, int version)
 {
     TItemLeftAlone alone(item);
     QMap<QString, QByteArray> owned;

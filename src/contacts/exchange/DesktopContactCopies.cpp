@@ -1,15 +1,15 @@
 // The rule between a contact and its desktop card, shared by the mail
 // program's folders and the address book: digests of what the two last
-// agreed on, an export's decision for a card it found (DecideCardWrite), an
-// import's meeting of a card with its contact (TContactsByCard), and a
+// agreed on, an export's decision for a card it found (DecideDesktopContactWrite), an
+// import's meeting of a card with its contact (TDesktopContactBindings), and a
 // card the user deleted there that no export makes again; each asks the
 // shared rule of two copies with the card as the other copy.
 //
 // Failures: none thrown; a change on both sides and a card whose UID
 // changed are lines for the user.
 
-#include "contacts/exchange/DesktopCardNames.h"
-#include "contacts/exchange/n7650pbkExchange.h"
+#include "contacts/exchange/DesktopContactNames.h"
+#include "contacts/exchange/DesktopContactExchange.h"
 
 #include "contacts/model/PhoneNumber.h"
 #include "contacts/model/PhonebookEntry.h"
@@ -28,7 +28,7 @@ bool DeletedInDesktop(const TSymbianPhonebookEntry &entry, const QString &store,
         || uidsHere.contains(entry.Desktop.Uid))
         return false;
     // The user's change since wins over the delete.
-    return entry.Desktop.Digest == DesktopExchangeDigest(entry);
+    return entry.Desktop.Digest == DesktopContactDigest(entry);
 }
 
 QString DeletedInDesktopLine(const TSymbianPhonebookEntry &entry, const QString &where)
@@ -39,7 +39,7 @@ QString DeletedInDesktopLine(const TSymbianPhonebookEntry &entry, const QString 
         .arg(ShownName(&entry), where);
 }
 
-QByteArray DesktopExchangeDigest(const TSymbianPhonebookEntry &entry)
+QByteArray DesktopContactDigest(const TSymbianPhonebookEntry &entry)
 {
     QCryptographicHash hash(QCryptographicHash::Sha1);
     // Each part with its length, so that no two lists of parts read alike.
@@ -69,7 +69,7 @@ QByteArray DesktopExchangeDigest(const TSymbianPhonebookEntry &entry)
 void RecordDesktopExchange(TSymbianPhonebook &phonebook, TSymbianPhonebookEntry &entry, const QByteArray &cardDigest,
                            const QMap<QString, QByteArray> *owned)
 {
-    const QByteArray digest = DesktopExchangeDigest(entry);
+    const QByteArray digest = DesktopContactDigest(entry);
     if (entry.Desktop.Digest == digest && entry.Desktop.ItemDigest == cardDigest
         && (!owned || entry.Desktop.Owned == *owned))
         return;
@@ -80,26 +80,26 @@ void RecordDesktopExchange(TSymbianPhonebook &phonebook, TSymbianPhonebookEntry 
     phonebook.SetSaved(false);
 }
 
-TCardWrite DecideCardWrite(const TSymbianPhonebookEntry &entry, const QString &cardUid,
-                           const QByteArray &cardDigestNow)
+TDesktopContactWrite DecideDesktopContactWrite(const TSymbianPhonebookEntry &entry, const QString &cardUid,
+                                               const QByteArray &cardDigestNow)
 {
     // What the contact agreed on was with the card of its UID only.
     if (entry.Desktop.Uid.isEmpty() || entry.Desktop.Uid != cardUid)
-        return TCardWrite::Write;
+        return TDesktopContactWrite::Write;
     // The card is the other copy here, in the place of the phone's.
     TEntryCopies copies;
     copies.BoundToPhone = true;
     copies.OnPhone = true;
     copies.ReadWhole = true;
-    copies.UserChanged = entry.Desktop.Digest.isEmpty() || entry.Desktop.Digest != DesktopExchangeDigest(entry);
+    copies.UserChanged = entry.Desktop.Digest.isEmpty() || entry.Desktop.Digest != DesktopContactDigest(entry);
     copies.PhoneChanged = !entry.Desktop.ItemDigest.isEmpty() && entry.Desktop.ItemDigest != cardDigestNow;
     switch (ResolveCopies(copies)) {
     case TCopyOutcome::KeepOurs:
-        return TCardWrite::Write;
+        return TDesktopContactWrite::Write;
     case TCopyOutcome::KeepBoth:
-        return TCardWrite::ChangedOnBoth;
+        return TDesktopContactWrite::ChangedOnBoth;
     default:
-        return TCardWrite::LeaveCard;
+        return TDesktopContactWrite::LeaveCard;
     }
 }
 
@@ -121,7 +121,7 @@ QString AddressBookSide()
     return QCoreApplication::translate("TPhonebookForm", "in the address book");
 }
 
-TContactsByCard::TContactsByCard(const TSymbianPhonebook &phonebook, const QSet<QString> &uidsHere)
+TDesktopContactBindings::TDesktopContactBindings(const TSymbianPhonebook &phonebook, const QSet<QString> &uidsHere)
 {
     for (int i = 0; i < phonebook.Count(); ++i) {
         TSymbianPhonebookEntry *held = phonebook.GetEntry(i);
@@ -135,8 +135,8 @@ TContactsByCard::TContactsByCard(const TSymbianPhonebook &phonebook, const QSet<
     }
 }
 
-TSymbianPhonebookEntry *TContactsByCard::Meet(const QString &uid, const std::function<QByteArray()> &cardDigest,
-                                              const QString &where, QStringList *problems, bool &leave) const
+TSymbianPhonebookEntry *TDesktopContactBindings::Meet(const QString &uid, const std::function<QByteArray()> &cardDigest,
+                                                      const QString &where, QStringList *problems, bool &leave) const
 {
     leave = false;
     TSymbianPhonebookEntry *held = uid.isEmpty() ? nullptr : byUid_.value(uid);
@@ -149,9 +149,10 @@ namespace {
 bool HoldsTheCardsValues(const TSymbianPhonebookEntry &held, const TSymbianPhonebookEntry &card);
 } // namespace
 
-TSymbianPhonebookEntry *TContactsByCard::Rebind(TSymbianPhonebook &phonebook, const TSymbianPhonebookEntry &card,
-                                                const QByteArray &cardDigest, const QString &where,
-                                                QStringList *problems, bool &leave)
+TSymbianPhonebookEntry *TDesktopContactBindings::Rebind(TSymbianPhonebook &phonebook,
+                                                        const TSymbianPhonebookEntry &card,
+                                                        const QByteArray &cardDigest, const QString &where,
+                                                        QStringList *problems, bool &leave)
 {
     leave = false;
     const QString uid = card.Desktop.Uid;
@@ -221,35 +222,35 @@ TSymbianPhonebookEntry *TContactsByCard::Rebind(TSymbianPhonebook &phonebook, co
     return held ? Settle(held, uid, cardDigest, where, problems, leave) : nullptr;
 }
 
-TSymbianPhonebookEntry *TContactsByCard::Settle(TSymbianPhonebookEntry *held, const QString &uid,
-                                                const QByteArray &cardDigest, const QString &where,
-                                                QStringList *problems, bool &leave) const
+TSymbianPhonebookEntry *TDesktopContactBindings::Settle(TSymbianPhonebookEntry *held, const QString &uid,
+                                                        const QByteArray &cardDigest, const QString &where,
+                                                        QStringList *problems, bool &leave) const
 {
-    switch (DecideCardWrite(*held, uid, cardDigest)) {
-    case TCardWrite::LeaveCard:
+    switch (DecideDesktopContactWrite(*held, uid, cardDigest)) {
+    case TDesktopContactWrite::LeaveCard:
         return held;
-    case TCardWrite::ChangedOnBoth: {
+    case TDesktopContactWrite::ChangedOnBoth: {
         const QString line = ChangedOnBothLine(*held, where);
         CallLogger.Log(QStringLiteral("Contacts import: %1").arg(line));
         if (problems)
             *problems << line;
         break;
     }
-    case TCardWrite::Write:
+    case TDesktopContactWrite::Write:
         break;
     }
     leave = true;
     return nullptr;
 }
 
-void AddCardFieldKind(QSet<int> &fields, TFieldKind kind, int location, bool anyPlace)
+void AddDesktopContactFieldKind(QSet<int> &fields, TFieldKind kind, int location, bool anyPlace)
 {
     if (!anyPlace) {
-        fields.insert(CardFieldKey(kind, location));
+        fields.insert(DesktopContactFieldKey(kind, location));
         return;
     }
     for (const int place : {FieldLocation::General, FieldLocation::Home, FieldLocation::Business})
-        fields.insert(CardFieldKey(kind, place));
+        fields.insert(DesktopContactFieldKey(kind, place));
 }
 
 namespace {
@@ -273,9 +274,9 @@ QString CardValueKey(const TSymbianPhoneNumber &field)
 // text as CardValueKey compares it.
 QByteArray CardValueStamp(const TSymbianPhoneNumber &field)
 {
-    return TDesktopCardMerge::Stamp(QString::number(field.GetKind()) + QLatin1Char(',')
-                                    + QString::number(field.GetLocation()) + QLatin1Char(':')
-                                    + CardValueKey(field));
+    return TDesktopContactMerge::Stamp(QString::number(field.GetKind()) + QLatin1Char(',')
+                                       + QString::number(field.GetLocation()) + QLatin1Char(':')
+                                       + CardValueKey(field));
 }
 
 bool IsPersonNameKind(TFieldKind kind)
@@ -322,15 +323,15 @@ void DropWhatTheCardDropped(TSymbianPhonebookEntry &held, const TSymbianPhoneboo
         cardValues.insert(CardValueStamp(*from.GetField(i)));
     // What the card held then, as the import read it; a contact bound by an
     // older version keeps only the texts the last export left in the card.
-    const auto agreed = held.Desktop.Owned.constFind(kDesktopCardValues);
+    const auto agreed = held.Desktop.Owned.constFind(kDesktopContactValues);
     const bool known = agreed != held.Desktop.Owned.cend();
     QSet<QByteArray> heldThen;
     if (known) {
-        for (const QByteArray &stamp : TDesktopCardMerge::Stamps(*agreed))
+        for (const QByteArray &stamp : TDesktopContactMerge::Stamps(*agreed))
             heldThen.insert(stamp);
     } else {
         for (const QByteArray &stamps : std::as_const(held.Desktop.Owned)) {
-            for (const QByteArray &stamp : TDesktopCardMerge::Stamps(stamps))
+            for (const QByteArray &stamp : TDesktopContactMerge::Stamps(stamps))
                 heldThen.insert(stamp);
         }
     }
@@ -341,19 +342,19 @@ void DropWhatTheCardDropped(TSymbianPhonebookEntry &held, const TSymbianPhoneboo
         if (kind == FieldKind::FirstName || kind == FieldKind::LastName || kind == FieldKind::MiddleName
             || kind == FieldKind::Company || kind == FieldKind::Picture)
             continue;
-        if (!cardFields.contains(CardFieldKey(kind, field->GetLocation())))
+        if (!cardFields.contains(DesktopContactFieldKey(kind, field->GetLocation())))
             continue;
         const QByteArray stamp = CardValueStamp(*field);
         if (cardValues.contains(stamp))
             continue;
-        if (heldThen.contains(known ? stamp : TDesktopCardMerge::Stamp(field->ValueText())))
+        if (heldThen.contains(known ? stamp : TDesktopContactMerge::Stamp(field->ValueText())))
             fields.DeleteField(i);
     }
 }
 
 } // namespace
 
-QByteArray DesktopCardValues(const TSymbianPhonebookEntry &read)
+QByteArray DesktopContactValues(const TSymbianPhonebookEntry &read)
 {
     QByteArrayList stamps;
     const TSymbianPhoneNumberList &fields = read.Fields();
@@ -372,8 +373,8 @@ QString UnplacedValuesLine(const TSymbianPhonebookEntry &entry, const QStringLis
         .arg(ShownName(&entry), where, values.join(QStringLiteral(", ")));
 }
 
-void TContactsByCard::BringIn(TSymbianPhonebook &phonebook, TSymbianPhonebookEntry *held,
-                              std::unique_ptr<TSymbianPhonebookEntry> card, const QSet<int> &cardFields)
+void TDesktopContactBindings::BringIn(TSymbianPhonebook &phonebook, TSymbianPhonebookEntry *held,
+                                      std::unique_ptr<TSymbianPhonebookEntry> card, const QSet<int> &cardFields)
 {
     if (!held || !card) {
         if (card)
@@ -394,5 +395,5 @@ void TContactsByCard::BringIn(TSymbianPhonebook &phonebook, TSymbianPhonebookEnt
     // The contact as it now is, the values the card has no room for among
     // them, is what the two agree on.
     if (agreed && merged->Desktop.Uid == uid)
-        merged->Desktop.Digest = DesktopExchangeDigest(*merged);
+        merged->Desktop.Digest = DesktopContactDigest(*merged);
 }

@@ -2,7 +2,7 @@
 // book is open for one call only; an export's changes reach it only when the
 // whole export went through, so a cancel or a failure leaves it untouched.
 
-#include "contacts/exchange/n7650pbkExchange.h"
+#include "contacts/exchange/DesktopContactExchange.h"
 
 #include "contacts/exchange/ImportOptions.h"
 #include "contacts/model/PhonebookEntry.h"
@@ -112,7 +112,7 @@ void TakeRecord(T7650Phonebook &phonebook, const IDesktopAddressRecord &record, 
     for (const QString &address : record.Lines(kEmailAddresses))
         AddCardField(entry, address, TSymbianPhoneNumber::TextValue, FieldKind::Email, 0);
     // A note keeps its lines; the phone's note field holds them.
-    AddCardField(entry, CleanOutlookNote(record.Lines(kComment).join(QLatin1Char('\n'))),
+    AddCardField(entry, CleanDesktopContactNote(record.Lines(kComment).join(QLatin1Char('\n'))),
                  TSymbianPhoneNumber::TextValue, FieldKind::Note, 0);
     for (const int location : {int(FieldLocation::Home), int(FieldLocation::Business)}) {
         const QString prefix = AddressPrefix(location);
@@ -130,7 +130,7 @@ QSet<int> RecordFields(const TImportOptions *options)
     QSet<int> fields;
     const auto add = [&fields](const TRecordRow *begin, const TRecordRow *end) {
         for (const TRecordRow *row = begin; row != end; ++row)
-            AddCardFieldKind(fields, row->Kind, row->Location, false);
+            AddDesktopContactFieldKind(fields, row->Kind, row->Location, false);
     };
     add(std::begin(kNameRows), std::end(kNameRows));
     if (options && options->TransferInvisible)
@@ -139,11 +139,11 @@ QSet<int> RecordFields(const TImportOptions *options)
     if (!options || options->TransferNumbersOnly)
         return fields;
     for (const TFieldKind kind : {FieldKind::Birthday, FieldKind::Email, FieldKind::Note})
-        AddCardFieldKind(fields, kind, FieldLocation::General, false);
+        AddDesktopContactFieldKind(fields, kind, FieldLocation::General, false);
     for (const int location : {int(FieldLocation::Home), int(FieldLocation::Business)}) {
         for (const TRecordRow &row : kAddressRows)
-            AddCardFieldKind(fields, row.Kind, location, false);
-        AddCardFieldKind(fields, FieldKind::Street, location, false);
+            AddDesktopContactFieldKind(fields, row.Kind, location, false);
+        AddDesktopContactFieldKind(fields, FieldKind::Street, location, false);
     }
     return fields;
 }
@@ -153,7 +153,7 @@ QByteArray RecordDigest(T7650Phonebook &phonebook, const IDesktopAddressRecord &
 {
     TSymbianPhonebookEntry read;
     TakeRecord(phonebook, record, read);
-    return DesktopExchangeDigest(read);
+    return DesktopContactDigest(read);
 }
 
 // A record as it is, to see what an export would do with it: it reads as
@@ -212,7 +212,7 @@ qint32 ImportFromWAB(T7650Phonebook &phonebook, IDesktopAddressBook &book, const
             if (const IDesktopAddressRecord *record = book.Record(position))
                 uidsHere.insert(record->Uid());
         }
-        TContactsByCard bound(phonebook, uidsHere);
+        TDesktopContactBindings bound(phonebook, uidsHere);
         const QSet<int> cardFields = RecordFields(phonebook.ImportOptions);
         SettleDesktopTombstones(phonebook, book.Identity(), uidsHere);
         qint32 added = 0;
@@ -242,7 +242,7 @@ qint32 ImportFromWAB(T7650Phonebook &phonebook, IDesktopAddressBook &book, const
                 entry->Desktop.Uid = record->Uid();
                 entry->Desktop.Store = book.Identity();
                 // What came in is what the contact and its record agree on.
-                entry->Desktop.Digest = DesktopExchangeDigest(*entry);
+                entry->Desktop.Digest = DesktopContactDigest(*entry);
                 entry->Desktop.ItemDigest = RecordDigest(phonebook, *record);
                 entry->Desktop.Owned = RecordOwned(phonebook, *record, *entry);
                 // Its contact deleted here, the record unchanged there: it
@@ -263,7 +263,7 @@ qint32 ImportFromWAB(T7650Phonebook &phonebook, IDesktopAddressBook &book, const
                         break;
                     continue;
                 }
-                TContactsByCard::BringIn(phonebook, held, std::move(entry), cardFields);
+                TDesktopContactBindings::BringIn(phonebook, held, std::move(entry), cardFields);
                 ++added;
                 if (cancel)
                     break;
@@ -285,7 +285,7 @@ bool CopyEntryToWAB(T7650Phonebook &phonebook, IDesktopAddressRecord &record, co
         const TImportOptions *options = phonebook.ImportOptions;
         const bool numbersOnly = options && options->TransferNumbersOnly;
         const bool invisible = options && options->TransferInvisible;
-        TDesktopCardMerge merge(options, record);
+        TDesktopContactMerge merge(options, record);
         // The addresses are a list, the comment and streets one value each
         // on as many lines as the user gave them.
         merge.ReachLines(kEmailAddresses, true);
@@ -294,7 +294,7 @@ bool CopyEntryToWAB(T7650Phonebook &phonebook, IDesktopAddressRecord &record, co
             merge.ReachLines(property, false);
         // The import takes names and numbers as they are.
         auto set = [&merge](const QString &property, const QString &value) {
-            merge.Put(property, value, TDesktopCardMerge::Raw);
+            merge.Put(property, value, TDesktopContactMerge::Raw);
         };
         // The first number of a kind and place takes its property, the
         // others the record's overflow of that kind.
@@ -372,7 +372,7 @@ bool CopyEntryToWAB(T7650Phonebook &phonebook, IDesktopAddressRecord &record, co
                 merge.AddLine(kEmailAddresses, value);
                 break;
             case FieldKind::Note:
-                merge.PutLines(kComment, value, TDesktopCardMerge::Note);
+                merge.PutLines(kComment, value, TDesktopContactMerge::Note);
                 break;
             // An address part left blank fills nothing: the record's stays,
             // the user's own or one the contact dropped here (that one goes
@@ -406,9 +406,9 @@ bool CopyEntryToWAB(T7650Phonebook &phonebook, IDesktopAddressRecord &record, co
                 continue;
             const QString property = QLatin1String(row.Property);
             numberProperties << property;
-            unplaced += merge.PutOverflow(property, overflow.value(property), numbers, TDesktopCardMerge::Raw, true);
+            unplaced += merge.PutOverflow(property, overflow.value(property), numbers, TDesktopContactMerge::Raw, true);
         }
-        merge.DisownUnlessHolding(numberProperties, numbers, TDesktopCardMerge::Raw, true);
+        merge.DisownUnlessHolding(numberProperties, numbers, TDesktopContactMerge::Raw, true);
         if (problems && !unplaced.isEmpty())
             *problems << UnplacedValuesLine(entry, unplaced, AddressBookSide());
 
@@ -424,7 +424,7 @@ bool CopyEntryToWAB(T7650Phonebook &phonebook, IDesktopAddressRecord &record, co
                    && !kRecordNameProperties.contains(property);
         };
         if (owned) {
-            owned->remove(kDesktopCardValues);
+            owned->remove(kDesktopContactValues);
             QMap<QString, QByteArray> names = *owned;
             names.remove(kDisplayName);
             merge.ClearDropped(names, leftAlone);
@@ -442,7 +442,7 @@ bool CopyEntryToWAB(T7650Phonebook &phonebook, IDesktopAddressRecord &record, co
             // The record as the import reads it now is what the two agree on.
             TSymbianPhonebookEntry read;
             TakeRecord(phonebook, record, read);
-            owned->insert(kDesktopCardValues, DesktopCardValues(read));
+            owned->insert(kDesktopContactValues, DesktopContactValues(read));
         }
         if (changed)
             *changed = merge.Changed();
@@ -487,12 +487,12 @@ qint32 ExportToWAB(T7650Phonebook &phonebook, QList<TSymbianPhonebookEntry *> &e
         QList<TBound> bound;
 
         const QString store = book.Identity();
-        QList<TCardKeys> keys;
+        QList<TDesktopContactKeys> keys;
         QSet<QString> uidsHere;
         keys.reserve(total);
         for (qint32 position = 0; position < total; ++position) {
             const IDesktopAddressRecord *record = book.Record(position);
-            TCardKeys card;
+            TDesktopContactKeys card;
             card.Contact = record != nullptr;
             if (record) {
                 card.Uid = record->Uid();
@@ -504,7 +504,7 @@ qint32 ExportToWAB(T7650Phonebook &phonebook, QList<TSymbianPhonebookEntry *> &e
             keys.append(card);
         }
         QStringList told;
-        const QList<int> owners = MatchDesktopCards(keys, entries, phonebook, true, &told);
+        const QList<int> owners = MatchDesktopContacts(keys, entries, phonebook, true, &told);
 
         for (qint32 position = 0; position < total; ++position) {
             bool cancel = false;
@@ -516,11 +516,12 @@ qint32 ExportToWAB(T7650Phonebook &phonebook, QList<TSymbianPhonebookEntry *> &e
                 return exNoStore;
             const int owner = owners.at(position);
             bool changed = false;
-            const TCardWrite decision =
-                owner >= 0 ? DecideCardWrite(*entries.at(owner), record->Uid(), RecordDigest(phonebook, *record))
-                           : TCardWrite::Write;
-            if (owner >= 0 && decision != TCardWrite::Write) {
-                if (decision == TCardWrite::ChangedOnBoth)
+            const TDesktopContactWrite decision =
+                owner >= 0 ? DecideDesktopContactWrite(*entries.at(owner), record->Uid(),
+                                                       RecordDigest(phonebook, *record))
+                           : TDesktopContactWrite::Write;
+            if (owner >= 0 && decision != TDesktopContactWrite::Write) {
+                if (decision == TDesktopContactWrite::ChangedOnBoth)
                     told << ChangedOnBothLine(*entries.at(owner), AddressBookSide());
                 removed[owner] = true;
                 bound.append({entries.at(owner), record, QByteArray(), {}});
@@ -571,7 +572,7 @@ qint32 ExportToWAB(T7650Phonebook &phonebook, QList<TSymbianPhonebookEntry *> &e
         if (!book.Close())
             return exNoStore;
         for (const TBound &each : bound) {
-            BindToDesktopCard(phonebook, *each.Entry, each.Record->Uid(), store);
+            BindToDesktopContact(phonebook, *each.Entry, each.Record->Uid(), store);
             if (!each.Digest.isEmpty())
                 RecordDesktopExchange(phonebook, *each.Entry, each.Digest, &each.Owned);
         }

@@ -5,8 +5,8 @@
 //
 // Failures: none thrown; each decision is a line for the user.
 
-#include "contacts/exchange/DesktopCardNames.h"
-#include "contacts/exchange/n7650pbkExchange.h"
+#include "contacts/exchange/DesktopContactNames.h"
+#include "contacts/exchange/DesktopContactExchange.h"
 
 #include "contacts/model/Phonebook.h"
 #include "contacts/model/PhonebookEntry.h"

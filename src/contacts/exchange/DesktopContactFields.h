@@ -6,7 +6,7 @@
 // Failures: none thrown; a property the item does not have reads as empty
 // and gives no field, and a picture that does not decode is left out.
 
-#include "contacts/exchange/n7650pbkExchange.h"
+#include "contacts/exchange/DesktopContactExchange.h"
 
 #include <QByteArray>
 #include <QMap>
@@ -52,10 +52,10 @@ void TakeItemPicture(const IDesktopContactItem &item, TSymbianPhonebookEntry &en
 // by which an item's further values of a kind, its overflow, are reached.
 const QStringList &ItemOverflowKinds();
 // What an item can hold, as the import takes it with these options.
-QSet<int> OutlookItemFields(const TImportOptions *options);
+QSet<int> DesktopContactItemFields(const TImportOptions *options);
 // The item as an import would read it, as a digest.
-QByteArray OutlookItemDigest(T7650Phonebook &phonebook, const IDesktopContactItem &item, int version);
+QByteArray DesktopContactItemDigest(T7650Phonebook &phonebook, const IDesktopContactItem &item, int version);
 // The item's properties that hold the values of `entry` (read from it), as
 // an export into the item keeps them; the item is not touched.
-QMap<QString, QByteArray> OutlookItemOwned(T7650Phonebook &phonebook, const IDesktopContactItem &item,
-                                           const TSymbianPhonebookEntry &entry, int version);
+QMap<QString, QByteArray> DesktopContactItemOwned(T7650Phonebook &phonebook, const IDesktopContactItem &item,
+                                                  const TSymbianPhonebookEntry &entry, int version);

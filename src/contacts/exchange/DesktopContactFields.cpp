@@ -7,7 +7,7 @@
 // ahead is a placeholder and left out, a picture that does not decode is
 // left out.
 
-#include "contacts/exchange/OutlookContactFields.h"
+#include "contacts/exchange/DesktopContactFields.h"
 
 #include "contacts/exchange/ImportOptions.h"
 #include "contacts/model/PhoneNumber.h"
@@ -118,7 +118,7 @@ void TakeItemProperties(T7650Phonebook &phonebook, const IDesktopContactItem &it
     for (const TImportRow &row : kMoreRows)
         take(row);
     // A note keeps its lines; the phone's note field holds them.
-    const QString body = CleanOutlookNote(item.Text(QStringLiteral("Body")));
+    const QString body = CleanDesktopContactNote(item.Text(QStringLiteral("Body")));
     if (!body.isEmpty())
         AddField(entry, body, TSymbianPhoneNumber::TextValue, FieldKind::Note, 0);
     // Every web address of the item, not only the first.
@@ -171,30 +171,30 @@ const QStringList &ItemOverflowKinds()
 }
 
 // What an item can hold, as the import takes it with these options.
-QSet<int> OutlookItemFields(const TImportOptions *options)
+QSet<int> DesktopContactItemFields(const TImportOptions *options)
 {
     QSet<int> fields;
     for (const TImportRow &row : kNameAndNumberRows)
-        AddCardFieldKind(fields, row.Kind, row.Location, true);
+        AddDesktopContactFieldKind(fields, row.Kind, row.Location, true);
     if (options && options->TransferNumbersOnly)
         return fields;
     for (const TImportRow &row : kMoreRows)
-        AddCardFieldKind(fields, row.Kind, row.Location, true);
+        AddDesktopContactFieldKind(fields, row.Kind, row.Location, true);
     for (const TFieldKind kind : {FieldKind::Note, FieldKind::WebAddress, FieldKind::Birthday})
-        AddCardFieldKind(fields, kind, FieldLocation::General, true);
+        AddDesktopContactFieldKind(fields, kind, FieldLocation::General, true);
     for (const int location : kAddressImportOrder) {
         for (const TAddressPart &part : kAddressParts)
-            AddCardFieldKind(fields, part.Kind, location, false);
+            AddDesktopContactFieldKind(fields, part.Kind, location, false);
     }
     return fields;
 }
 
 // The item as an import would read it, as a digest.
-QByteArray OutlookItemDigest(T7650Phonebook &phonebook, const IDesktopContactItem &item, int version)
+QByteArray DesktopContactItemDigest(T7650Phonebook &phonebook, const IDesktopContactItem &item, int version)
 {
     TSymbianPhonebookEntry read;
     TakeItemProperties(phonebook, item, read);
     if (version >= kFirstPictureVersion)
         TakeItemPicture(item, read);
-    return DesktopExchangeDigest(read);
+    return DesktopContactDigest(read);
 }

@@ -10,11 +10,11 @@
 // that could not reach the disk raise EDesktopContactsError from the
 // export, with the contacts written until then out of the list.
 
-#include "contacts/exchange/n7650pbkExchange.h"
+#include "contacts/exchange/DesktopContactExchange.h"
 
 #include "contacts/model/CallerGroups.h"
 #include "contacts/exchange/ImportOptions.h"
-#include "contacts/exchange/OutlookContactFields.h"
+#include "contacts/exchange/DesktopContactFields.h"
 #include "contacts/model/PhonebookEntry.h"
 #include "link/core/TraceLog.h"
 #include "platform/DesktopContacts.h"
@@ -82,7 +82,7 @@ void JoinGroupsOfTheirNames(const QStringList &categories, const TSymbianCallerG
 // false when it does not come in (left out and told, or left to the
 // contact changed here).
 bool ImportItem(T7650Phonebook &phonebook, const IDesktopContactItem &item, int version,
-                const IDesktopContactFolder *folder, TContactsByCard &bound, const QSet<int> &cardFields,
+                const IDesktopContactFolder *folder, TDesktopContactBindings &bound, const QSet<int> &cardFields,
                 QStringList *problems)
 {
     // What the folder holds and the import leaves out is named, as a file's
@@ -106,7 +106,7 @@ bool ImportItem(T7650Phonebook &phonebook, const IDesktopContactItem &item, int 
     bool leave = false;
     TSymbianPhonebookEntry *held =
         marked ? nullptr
-               : bound.Meet(item.Uid(), [&] { return OutlookItemDigest(phonebook, item, version); },
+               : bound.Meet(item.Uid(), [&] { return DesktopContactItemDigest(phonebook, item, version); },
                             DesktopContactsSide(), problems, leave);
     if (leave)
         return false;
@@ -137,11 +137,11 @@ bool ImportItem(T7650Phonebook &phonebook, const IDesktopContactItem &item, int 
     entry->Desktop.Uid = item.Uid();
     entry->Desktop.Store = folder->Identity();
     // What came in is what the contact and its card agree on.
-    entry->Desktop.Digest = DesktopExchangeDigest(*entry);
-    entry->Desktop.ItemDigest = OutlookItemDigest(phonebook, item, version);
+    entry->Desktop.Digest = DesktopContactDigest(*entry);
+    entry->Desktop.ItemDigest = DesktopContactItemDigest(phonebook, item, version);
     // The values that came in are the contact's in the card from now on: one
     // cleared here is cleared there by the next export.
-    entry->Desktop.Owned = OutlookItemOwned(phonebook, item, *entry, version);
+    entry->Desktop.Owned = DesktopContactItemOwned(phonebook, item, *entry, version);
     if (marked) {
         if (KeepsMarkedDeletedOut(phonebook, *marked, *entry, DesktopContactsSide(), problems))
             return false;
@@ -155,20 +155,20 @@ bool ImportItem(T7650Phonebook &phonebook, const IDesktopContactItem &item, int 
         if (leave)
             return false;
     }
-    TContactsByCard::BringIn(phonebook, held, std::move(entry), cardFields);
+    TDesktopContactBindings::BringIn(phonebook, held, std::move(entry), cardFields);
     return true;
 }
 
 // What the export knows of each item of the folder before it writes; the
 // UIDs of the contact items go to `uidsHere`.
-QList<TCardKeys> CardKeysOf(IDesktopContactFolder &folder, QSet<QString> &uidsHere)
+QList<TDesktopContactKeys> CardKeysOf(IDesktopContactFolder &folder, QSet<QString> &uidsHere)
 {
     const qint32 total = folder.Count();
-    QList<TCardKeys> keys;
+    QList<TDesktopContactKeys> keys;
     keys.reserve(total);
     for (qint32 i = 1; i <= total; ++i) {
         const IDesktopContactItem *item = folder.Item(i);
-        TCardKeys card;
+        TDesktopContactKeys card;
         card.Contact = item && item->IsContact();
         if (card.Contact) {
             card.Uid = item->Uid();
@@ -188,8 +188,8 @@ QList<TCardKeys> CardKeysOf(IDesktopContactFolder &folder, QSet<QString> &uidsHe
 bool WriteIntoItsCard(T7650Phonebook &phonebook, IDesktopContactItem &item, IDesktopContactFolder *folder,
                       TSymbianPhonebookEntry &entry, bool defaultFolder, int version, QStringList *problems)
 {
-    switch (DecideCardWrite(entry, item.Uid(), OutlookItemDigest(phonebook, item, version))) {
-    case TCardWrite::Write: {
+    switch (DecideDesktopContactWrite(entry, item.Uid(), DesktopContactItemDigest(phonebook, item, version))) {
+    case TDesktopContactWrite::Write: {
         // What the contact held in this card before: a card found by name
         // holds nothing of the contact's yet.
         QMap<QString, QByteArray> owned;
@@ -197,13 +197,13 @@ bool WriteIntoItsCard(T7650Phonebook &phonebook, IDesktopContactItem &item, IDes
             owned = entry.Desktop.Owned;
         const bool written = CopyEntryToOutlook(phonebook, item, folder, entry, defaultFolder, false, version, &owned,
                                                 problems);
-        RecordDesktopExchange(phonebook, entry, OutlookItemDigest(phonebook, item, version), &owned);
+        RecordDesktopExchange(phonebook, entry, DesktopContactItemDigest(phonebook, item, version), &owned);
         return written;
     }
-    case TCardWrite::ChangedOnBoth:
+    case TDesktopContactWrite::ChangedOnBoth:
         TellProblem(QStringLiteral("Contacts export"), ChangedOnBothLine(entry, DesktopContactsSide()), problems);
         return false;
-    case TCardWrite::LeaveCard:
+    case TDesktopContactWrite::LeaveCard:
         break;
     }
     return false;
@@ -238,9 +238,9 @@ qint32 ExportItems(T7650Phonebook &phonebook, IDesktopContactStore *store, int v
     // decides only when no other card or contact bears it.
     const QString folderId = folder->Identity();
     QSet<QString> uidsHere;
-    const QList<TCardKeys> keys = CardKeysOf(*folder, uidsHere);
+    const QList<TDesktopContactKeys> keys = CardKeysOf(*folder, uidsHere);
     QStringList told;
-    const QList<int> owners = MatchDesktopCards(keys, entries, phonebook, false, &told);
+    const QList<int> owners = MatchDesktopContacts(keys, entries, phonebook, false, &told);
     for (const QString &line : told)
         CallLogger.Log(QStringLiteral("Contacts export: %1").arg(line));
     if (problems)
@@ -258,7 +258,7 @@ qint32 ExportItems(T7650Phonebook &phonebook, IDesktopContactStore *store, int v
             if (WriteIntoItsCard(phonebook, *item, folder, *entry, defaultFolder, version, problems))
                 ++updated;
             removed[position] = true;
-            BindToDesktopCard(phonebook, *entry, item->Uid(), folderId);
+            BindToDesktopContact(phonebook, *entry, item->Uid(), folderId);
         }
         LetInterfaceBreathe();
     }
@@ -282,8 +282,9 @@ qint32 ExportItems(T7650Phonebook &phonebook, IDesktopContactStore *store, int v
         QMap<QString, QByteArray> owned;
         CopyEntryToOutlook(phonebook, *item, folder, *entries.at(position), defaultFolder, true, version, &owned,
                            problems);
-        BindToDesktopCard(phonebook, *entries.at(position), item->Uid(), folderId);
-        RecordDesktopExchange(phonebook, *entries.at(position), OutlookItemDigest(phonebook, *item, version), &owned);
+        BindToDesktopContact(phonebook, *entries.at(position), item->Uid(), folderId);
+        RecordDesktopExchange(phonebook, *entries.at(position), DesktopContactItemDigest(phonebook, *item, version),
+                              &owned);
         LetInterfaceBreathe();
         ++updated;
     }
@@ -380,8 +381,8 @@ qint32 ImportFromOutlook(T7650Phonebook &phonebook, IDesktopContactStore *store,
         if (const IDesktopContactItem *item = folder->Item(index); item && item->IsContact())
             uidsHere.insert(item->Uid());
     }
-    TContactsByCard bound(phonebook, uidsHere);
-    const QSet<int> cardFields = OutlookItemFields(phonebook.ImportOptions);
+    TDesktopContactBindings bound(phonebook, uidsHere);
+    const QSet<int> cardFields = DesktopContactItemFields(phonebook.ImportOptions);
     // A selection is not the whole folder: a card left out of it is no card
     // gone.
     if (mode != exSelection)

@@ -1,5 +1,5 @@
 // The property-wise merge into the user's desktop cards, shared by the
-// mail program's folders and the address book: TDesktopCardMerge writes a
+// mail program's folders and the address book: TDesktopContactMerge writes a
 // property only where the card, read back as the import reads it, holds
 // another value, and empties (or takes out of a list) only what the card
 // still holds as the contact's; and a contact's card is found by identity
@@ -9,8 +9,8 @@
 // Failures: none thrown; a contact kept from a card by namesakes is a line
 // for the user.
 
-#include "contacts/exchange/DesktopCardNames.h"
-#include "contacts/exchange/n7650pbkExchange.h"
+#include "contacts/exchange/DesktopContactNames.h"
+#include "contacts/exchange/DesktopContactExchange.h"
 
 #include "contacts/exchange/ImportOptions.h"
 #include "contacts/model/PhonebookEntry.h"
@@ -34,32 +34,32 @@ QString BirthdayText(const IDesktopCard &card)
 
 } // namespace
 
-QString TDesktopCardMerge::ReadBack(const QString &text, TReading reading) const
+QString TDesktopContactMerge::ReadBack(const QString &text, TReading reading) const
 {
     if (reading == Raw)
         return text;
     if (reading == Note)
-        return CleanOutlookNote(text);
+        return CleanDesktopContactNote(text);
     const QString clean = CleanOutlookText(text);
     return reading == Number && Options ? ApplyPrefixRules(*Options, clean) : clean;
 }
 
-QByteArray TDesktopCardMerge::Stamp(const QString &text)
+QByteArray TDesktopContactMerge::Stamp(const QString &text)
 {
     return QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
 }
 
-QByteArrayList TDesktopCardMerge::Stamps(const QByteArray &owned)
+QByteArrayList TDesktopContactMerge::Stamps(const QByteArray &owned)
 {
     return owned.isEmpty() ? QByteArrayList() : owned.split(',');
 }
 
-void TDesktopCardMerge::Reach(const QString &property, TReach reach)
+void TDesktopContactMerge::Reach(const QString &property, TReach reach)
 {
     Reaches.insert(property, std::move(reach));
 }
 
-void TDesktopCardMerge::ReachLines(const QString &property, bool list)
+void TDesktopContactMerge::ReachLines(const QString &property, bool list)
 {
     IDesktopCard &card = Card;
     TReach reach;
@@ -76,7 +76,7 @@ void TDesktopCardMerge::ReachLines(const QString &property, bool list)
     Reach(property, std::move(reach));
 }
 
-QStringList TDesktopCardMerge::Held(const QString &property) const
+QStringList TDesktopContactMerge::Held(const QString &property) const
 {
     QStringList values;
     if (const auto reach = Reaches.constFind(property); reach != Reaches.cend())
@@ -87,7 +87,7 @@ QStringList TDesktopCardMerge::Held(const QString &property) const
     return values;
 }
 
-void TDesktopCardMerge::Clear(const QString &property)
+void TDesktopContactMerge::Clear(const QString &property)
 {
     if (const auto reach = Reaches.constFind(property); reach != Reaches.cend())
         reach->Write({});
@@ -98,7 +98,7 @@ void TDesktopCardMerge::Clear(const QString &property)
     Written = true;
 }
 
-void TDesktopCardMerge::DropValues(const QString &property, const QSet<QByteArray> &dropped)
+void TDesktopContactMerge::DropValues(const QString &property, const QSet<QByteArray> &dropped)
 {
     const TReach &reach = Reaches[property];
     const QStringList values = reach.Values();
@@ -113,15 +113,15 @@ void TDesktopCardMerge::DropValues(const QString &property, const QSet<QByteArra
     Written = true;
 }
 
-void TDesktopCardMerge::Own(const QString &property)
+void TDesktopContactMerge::Own(const QString &property)
 {
     const QString text = Held(property).value(0);
     if (!text.isEmpty())
         Ours.insert(property, Stamp(text));
 }
 
-void TDesktopCardMerge::OwnValue(const QString &property, const QString &value,
-                                 const std::function<bool(const QString &, const QString &)> &same)
+void TDesktopContactMerge::OwnValue(const QString &property, const QString &value,
+                                    const std::function<bool(const QString &, const QString &)> &same)
 {
     QByteArrayList stamps = Stamps(Ours.value(property));
     for (const QString &held : Held(property)) {
@@ -135,8 +135,8 @@ void TDesktopCardMerge::OwnValue(const QString &property, const QString &value,
         Ours.insert(property, stamps.join(','));
 }
 
-void TDesktopCardMerge::ClearDropped(const QMap<QString, QByteArray> &before,
-                                     const std::function<bool(const QString &)> &leftAlone)
+void TDesktopContactMerge::ClearDropped(const QMap<QString, QByteArray> &before,
+                                        const std::function<bool(const QString &)> &leftAlone)
 {
     // Last first: emptying a numbered property (the second e-mail address)
     // moves the ones after it up, and those are done by then.
@@ -177,7 +177,7 @@ void TDesktopCardMerge::ClearDropped(const QMap<QString, QByteArray> &before,
     }
 }
 
-void TDesktopCardMerge::Put(const QString &property, const QString &value, TReading reading, const QString &written)
+void TDesktopContactMerge::Put(const QString &property, const QString &value, TReading reading, const QString &written)
 {
     const QString current = Card.Text(property);
     if (current != value && ReadBack(current, reading) != ReadBack(value, reading)) {
@@ -191,7 +191,7 @@ void TDesktopCardMerge::Put(const QString &property, const QString &value, TRead
         Own(property);
 }
 
-void TDesktopCardMerge::PutLines(const QString &property, const QString &value, TReading reading)
+void TDesktopContactMerge::PutLines(const QString &property, const QString &value, TReading reading)
 {
     if (!Reaches.contains(property))
         ReachLines(property, false);
@@ -205,8 +205,8 @@ void TDesktopCardMerge::PutLines(const QString &property, const QString &value, 
         Own(property);
 }
 
-void TDesktopCardMerge::AddLine(const QString &property, const QString &value, TReading reading,
-                                Qt::CaseSensitivity sensitivity)
+void TDesktopContactMerge::AddLine(const QString &property, const QString &value, TReading reading,
+                                   Qt::CaseSensitivity sensitivity)
 {
     if (!Reaches.contains(property))
         ReachLines(property, true);
@@ -223,7 +223,7 @@ void TDesktopCardMerge::AddLine(const QString &property, const QString &value, T
         OwnValue(property, value, same);
 }
 
-void TDesktopCardMerge::PutBirthday(TDateTime value)
+void TDesktopContactMerge::PutBirthday(TDateTime value)
 {
     // A date of 0 is no birthday: it would write 30 December 1899.
     if (value == 0)
@@ -236,7 +236,7 @@ void TDesktopCardMerge::PutBirthday(TDateTime value)
     Own(BirthdayProperty);
 }
 
-QString TDesktopCardMerge::ValueKey(const QString &text, TReading reading, bool numbers) const
+QString TDesktopContactMerge::ValueKey(const QString &text, TReading reading, bool numbers) const
 {
     // A number is what is dialled, however the card spaces it; an address
     // is the same in any case.
@@ -244,8 +244,8 @@ QString TDesktopCardMerge::ValueKey(const QString &text, TReading reading, bool 
     return numbers ? DialledNumber(value) : value.trimmed().toCaseFolded();
 }
 
-void TDesktopCardMerge::DisownUnlessHolding(const QStringList &properties, const QStringList &values, TReading reading,
-                                            bool numbers)
+void TDesktopContactMerge::DisownUnlessHolding(const QStringList &properties, const QStringList &values,
+                                               TReading reading, bool numbers)
 {
     QSet<QString> keys;
     for (const QString &value : values)
@@ -256,12 +256,12 @@ void TDesktopCardMerge::DisownUnlessHolding(const QStringList &properties, const
     }
 }
 
-QString TDesktopCardMerge::OverflowProperty(const QString &first)
+QString TDesktopContactMerge::OverflowProperty(const QString &first)
 {
     return QStringLiteral("More") + first;
 }
 
-void TDesktopCardMerge::ReachOverflow(const QString &first)
+void TDesktopContactMerge::ReachOverflow(const QString &first)
 {
     IDesktopCard &card = Card;
     TReach reach;
@@ -271,8 +271,8 @@ void TDesktopCardMerge::ReachOverflow(const QString &first)
     Reach(OverflowProperty(first), std::move(reach));
 }
 
-QStringList TDesktopCardMerge::PutOverflow(const QString &first, const QStringList &values, const QStringList &ours,
-                                           TReading reading, bool numbers)
+QStringList TDesktopContactMerge::PutOverflow(const QString &first, const QStringList &values, const QStringList &ours,
+                                              TReading reading, bool numbers)
 {
     const QString property = OverflowProperty(first);
     if (!Reaches.contains(property))
@@ -333,8 +333,8 @@ QString ShownName(const TSymbianPhonebookEntry *entry)
     return names.isEmpty() ? TrimControls(entry->GetCompany()) : names;
 }
 
-QList<int> MatchDesktopCards(const QList<TCardKeys> &cards, const QList<TSymbianPhonebookEntry *> &entries,
-                             const TSymbianPhonebook &phonebook, bool trimmed, QStringList *problems)
+QList<int> MatchDesktopContacts(const QList<TDesktopContactKeys> &cards, const QList<TSymbianPhonebookEntry *> &entries,
+                                const TSymbianPhonebook &phonebook, bool trimmed, QStringList *problems)
 {
     QList<int> match(cards.size(), -1);
     QSet<int> taken;
@@ -380,7 +380,7 @@ QList<int> MatchDesktopCards(const QList<TCardKeys> &cards, const QList<TSymbian
     // one person of a name make a pair.
     QHash<QString, QList<int>> cardsByKey;
     for (int c = 0; c < cards.size(); ++c) {
-        const TCardKeys &card = cards.at(c);
+        const TDesktopContactKeys &card = cards.at(c);
         if (!card.Contact || match.at(c) >= 0 || (!card.Uid.isEmpty() && boundUids.contains(card.Uid)))
             continue;
         const QString key = CardKey(card.First, card.Last, card.Company, trimmed);
@@ -417,8 +417,8 @@ QList<int> MatchDesktopCards(const QList<TCardKeys> &cards, const QList<TSymbian
     return match;
 }
 
-void BindToDesktopCard(TSymbianPhonebook &phonebook, TSymbianPhonebookEntry &entry, const QString &uid,
-                       const QString &store)
+void BindToDesktopContact(TSymbianPhonebook &phonebook, TSymbianPhonebookEntry &entry, const QString &uid,
+                          const QString &store)
 {
     if (uid.isEmpty() || (entry.Desktop.Uid == uid && entry.Desktop.Store == store))
         return;
