@@ -860,7 +860,8 @@ TEST_P(WinCEPhonebookDroppedDialTest, APositionWhoseNumberWentIsSettledByTheRule
     }
     EXPECT_EQ(DialledNumber(*phonebook, 2).isEmpty(), row.FreeHere);
     EXPECT_EQ(phonebook->SpeedDialChanged(2), row.MarkedHere);
-    EXPECT_EQ(phonebook->SpeedDialsKeptBoth, row.MarkedHere ? QList<int>{2} : QList<int>());
+    EXPECT_EQ(phonebook->SpeedDialsReport.Names(TCopyDone::KeptBeside),
+              row.MarkedHere ? QStringList{QStringLiteral("2")} : QStringList());
     const QString onDevice = DialledNumber(*FreshRead().Phonebook, 2);
     EXPECT_EQ(onDevice.isEmpty(), row.FreeOnDevice);
     if (row.Device == TDroppedDialCase::DialsAnother) {
