@@ -2,9 +2,9 @@
 
 #include "link/core/ModelTables.h"
 #include "link/phone/Phone.h"
-#include "services/calendar/Calendar.h"
-#include "services/calendar/CalendarEntry.h"
-#include "services/calendar/CalendarOutlook.h"
+#include "services/calendar/model/Calendar.h"
+#include "services/calendar/model/CalendarEntry.h"
+#include "services/calendar/exchange/DesktopCalendarExchange.h"
 #include "shell/ShellHost.h"
 #include "shell/VTProcs.h"
 #include "windows/calendar/CalendarEntryCommands.h"

@@ -4,7 +4,7 @@
 // the program locked meanwhile, and the question whether to stop once the
 // user has pressed the window's stop.
 
-#include "services/calendar/CalendarOutlook.h"
+#include "services/calendar/exchange/DesktopCalendarExchange.h"
 
 class IShellHost;
 
