@@ -8,7 +8,7 @@
 #include "shell/ShellHost.h"
 #include "shell/VTProcs.h"
 #include "windows/calendar/CalendarEntryCommands.h"
-#include "windows/calendar/CalendarOutlookProgress.h"
+#include "windows/calendar/DesktopCalendarProgress.h"
 
 #include <QCoreApplication>
 #include <QMessageBox>

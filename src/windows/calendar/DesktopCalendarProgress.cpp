@@ -1,4 +1,4 @@
-#include "windows/calendar/CalendarOutlookProgress.h"
+#include "windows/calendar/DesktopCalendarProgress.h"
 
 #include "link/core/TraceLog.h"
 #include "link/phone/ReadAllSteps.h"

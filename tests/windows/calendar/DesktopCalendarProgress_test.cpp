@@ -6,7 +6,7 @@
 
 #include "shell/controls/Wait2.h"
 #include "tests/support/TestText.h"
-#include "windows/calendar/CalendarOutlookProgress.h"
+#include "windows/calendar/DesktopCalendarProgress.h"
 
 #include <QMessageBox>
 
