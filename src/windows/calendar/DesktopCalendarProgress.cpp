@@ -11,14 +11,14 @@
 
 namespace {
 
-QString OutlookTr(const char *text)
+QString ExchangeTr(const char *text)
 {
     return QCoreApplication::translate("TCalendarEvents", text);
 }
 
 QString Filled(const char *text, std::initializer_list<qint32> numbers)
 {
-    QString result = OutlookTr(text);
+    QString result = ExchangeTr(text);
     for (const qint32 number : numbers) {
         const qsizetype at = result.indexOf(QLatin1String("%d"));
         if (at < 0)
@@ -29,20 +29,20 @@ QString Filled(const char *text, std::initializer_list<qint32> numbers)
 }
 
 // What one exchange keeps between its callbacks.
-struct TOutlookRun
+struct TExchangeRun
 {
-    explicit TOutlookRun(IShellHost &host) : Host(host) {}
+    explicit TExchangeRun(IShellHost &host) : Host(host) {}
     TShellRef Host;
     QString Composed;
 };
 
-TOutlookEvent StartWith(const std::shared_ptr<TOutlookRun> &run, const char *text)
+TDesktopCalendarEvent StartWith(const std::shared_ptr<TExchangeRun> &run, const char *text)
 {
     return [run, text](TSymbianCalendar *) {
         IShellHost *host = run->Host.get();
         if (!host)
             return;
-        run->Composed = OutlookTr(text);
+        run->Composed = ExchangeTr(text);
         host->BeginBusy(false);
         try {
             if (IReadAllProgress *progress = host->ProgressWindow()) {
@@ -58,7 +58,7 @@ TOutlookEvent StartWith(const std::shared_ptr<TOutlookRun> &run, const char *tex
 }
 
 // Shows the step and asks whether to stop once the user pressed stop.
-void OutlookStep(TOutlookRun &run, const QString &text, int position, int maximum, bool &stop)
+void ExchangeStep(TExchangeRun &run, const QString &text, int position, int maximum, bool &stop)
 {
     stop = false;
     IShellHost *host = run.Host.get();
@@ -70,15 +70,16 @@ void OutlookStep(TOutlookRun &run, const QString &text, int position, int maximu
     if (!progress->Stopped())
         return;
     stop = host->ShowMessageBox(QMessageBox::Question,
-                                OutlookTr(QT_TRANSLATE_NOOP("TCalendarEvents", "Do you want to stop the operation?")),
-                                QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+                                ExchangeTr(QT_TRANSLATE_NOOP("TCalendarEvents", "Do you want to stop the operation?")),
+                                QMessageBox::Yes | QMessageBox::No)
+           == QMessageBox::Yes;
     // Answered No: the exchange goes on, and asks again only after the
     // next press of stop.
     if (!stop)
         progress->ClearStop();
 }
 
-TOutlookEvent EndOf(const std::shared_ptr<TOutlookRun> &run)
+TDesktopCalendarEvent EndOf(const std::shared_ptr<TExchangeRun> &run)
 {
     return [run](TSymbianCalendar *) {
         IShellHost *host = run->Host.get();
@@ -96,10 +97,10 @@ TOutlookEvent EndOf(const std::shared_ptr<TOutlookRun> &run)
 
 } // namespace
 
-TCalendarOutlookCallbacks CalendarOutlookCallbacks(IShellHost &host)
+TDesktopCalendarCallbacks DesktopCalendarCallbacks(IShellHost &host)
 {
-    auto run = std::make_shared<TOutlookRun>(host);
-    TCalendarOutlookCallbacks c;
+    auto run = std::make_shared<TExchangeRun>(host);
+    TDesktopCalendarCallbacks c;
     c.ImportDefaultStart = StartWith(
         run, QT_TRANSLATE_NOOP("TCalendarEvents", "Importing default Calendar events from Microsoft Outlook..."));
     c.ImportCustomStart = StartWith(
@@ -112,29 +113,29 @@ TCalendarOutlookCallbacks CalendarOutlookCallbacks(IShellHost &host)
         index = std::max(0, index);
         if (total == -1)
             total = index + 1;
-        OutlookStep(*run,
-                    run->Composed + QStringLiteral("\r\n")
-                        + Filled(QT_TRANSLATE_NOOP("TCalendarEvents", "Processing entry %d from %d. Added: %d"),
-                                 {index, total, done}),
-                    index, total, stop);
+        ExchangeStep(*run,
+                     run->Composed + QStringLiteral("\r\n")
+                         + Filled(QT_TRANSLATE_NOOP("TCalendarEvents", "Processing entry %d from %d. Added: %d"),
+                                  {index, total, done}),
+                     index, total, stop);
     };
     c.ExportProgress = [run](qint32 total, qint32 index, qint32 done, bool &stop) {
         (void)done;
         index = std::max(0, index);
         if (total < 0)
             total = 1;
-        OutlookStep(*run,
-                    run->Composed + QStringLiteral("\r\n")
-                        + Filled(QT_TRANSLATE_NOOP("TCalendarEvents", "Exporting entry %d of %d"), {index, total}),
-                    index, total, stop);
+        ExchangeStep(*run,
+                     run->Composed + QStringLiteral("\r\n")
+                         + Filled(QT_TRANSLATE_NOOP("TCalendarEvents", "Exporting entry %d of %d"), {index, total}),
+                     index, total, stop);
     };
     c.UpdateProgress = [run](qint32 total, qint32 index, qint32 done, bool &stop) {
-        OutlookStep(*run,
-                    OutlookTr(QT_TRANSLATE_NOOP("TCalendarEvents", "Searching Microsoft Outlook events to update..."))
-                        + QStringLiteral("\r\n")
-                        + Filled(QT_TRANSLATE_NOOP("TCalendarEvents", "Inspecting events %d of %d. Updated: %d"),
-                                 {index, total, done}),
-                    index, total, stop);
+        ExchangeStep(*run,
+                     ExchangeTr(QT_TRANSLATE_NOOP("TCalendarEvents", "Searching Microsoft Outlook events to update..."))
+                         + QStringLiteral("\r\n")
+                         + Filled(QT_TRANSLATE_NOOP("TCalendarEvents", "Inspecting events %d of %d. Updated: %d"),
+                                  {index, total, done}),
+                     index, total, stop);
     };
     c.ImportEnd = EndOf(run);
     c.ExportEnd = EndOf(run);

@@ -8,22 +8,22 @@
 
 class IShellHost;
 
-struct TCalendarOutlookCallbacks
+struct TDesktopCalendarCallbacks
 {
     // The three imports (default folder, custom folder, selected entries)
     // and the export begin.
-    TOutlookEvent ImportDefaultStart;
-    TOutlookEvent ImportCustomStart;
-    TOutlookEvent ImportSelectedStart;
-    TOutlookEvent ExportStart;
+    TDesktopCalendarEvent ImportDefaultStart;
+    TDesktopCalendarEvent ImportCustomStart;
+    TDesktopCalendarEvent ImportSelectedStart;
+    TDesktopCalendarEvent ExportStart;
     // One step each; `cancel` becomes the user's Yes to the stop question.
-    TOutlookProgress ImportProgress;
-    TOutlookProgress ExportProgress;
-    TOutlookProgress UpdateProgress;
-    TOutlookEvent ImportEnd;
-    TOutlookEvent ExportEnd;
+    TDesktopCalendarProgress ImportProgress;
+    TDesktopCalendarProgress ExportProgress;
+    TDesktopCalendarProgress UpdateProgress;
+    TDesktopCalendarEvent ImportEnd;
+    TDesktopCalendarEvent ExportEnd;
 };
 
 // Callbacks over the host's progress window; without one they only lock and
 // unlock the program.
-TCalendarOutlookCallbacks CalendarOutlookCallbacks(IShellHost &host);
+TDesktopCalendarCallbacks DesktopCalendarCallbacks(IShellHost &host);

@@ -12,7 +12,7 @@
 
 namespace {
 
-class CalendarOutlookProgressTest : public CalendarWindowFixture
+class DesktopCalendarProgressTest : public CalendarWindowFixture
 {
 protected:
     void SetUp() override
@@ -30,11 +30,11 @@ protected:
 
 } // namespace
 
-TEST_F(CalendarOutlookProgressTest, AnImportLocksShowsItsStepsAndAsksBeforeStopping)
+TEST_F(DesktopCalendarProgressTest, AnImportLocksShowsItsStepsAndAsksBeforeStopping)
 {
     MakePhone();
     Open();
-    const TCalendarOutlookCallbacks callbacks = CalendarOutlookCallbacks(*form);
+    const TDesktopCalendarCallbacks callbacks = DesktopCalendarCallbacks(*form);
     callbacks.ImportDefaultStart(calendar);
     EXPECT_EQ(form->BusyCount(), 1);
     ASSERT_NE(WaitForm2, nullptr);
@@ -65,11 +65,11 @@ TEST_F(CalendarOutlookProgressTest, AnImportLocksShowsItsStepsAndAsksBeforeStopp
     EXPECT_EQ(form->BusyCount(), 0);
 }
 
-TEST_F(CalendarOutlookProgressTest, ExportAndUpdateStepsSayWhereTheyAre)
+TEST_F(DesktopCalendarProgressTest, ExportAndUpdateStepsSayWhereTheyAre)
 {
     MakePhone();
     Open();
-    const TCalendarOutlookCallbacks callbacks = CalendarOutlookCallbacks(*form);
+    const TDesktopCalendarCallbacks callbacks = DesktopCalendarCallbacks(*form);
     callbacks.ExportStart(calendar);
     bool stop = false;
     callbacks.ExportProgress(-3, 2, 0, stop);

@@ -52,7 +52,7 @@ QString ChangedOnBothCalendarsLine(const QString &name)
 
 // Tells what became of an item whose entry was deleted here or on the
 // phone: changed in the desktop since, it comes in again; else it stays out.
-void TellDeletedHere(IDesktopCalendarItem &item, bool changed, const TOutlookErrorText &report)
+void TellDeletedHere(IDesktopCalendarItem &item, bool changed, const TDesktopCalendarErrorText &report)
 {
     const QString line =
         changed ? QCoreApplication::translate("TCalendarEvents",
@@ -72,7 +72,7 @@ void TellDeletedHere(IDesktopCalendarItem &item, bool changed, const TOutlookErr
 // since, it is not brought back; changed there, it comes in again as a new
 // entry. The user hears of either. True when the item is to come in.
 bool ItemComesBack(TSymbianCalendar &calendar, IDesktopCalendarItem &item, const TDesktopTombstone &tombstone,
-                   const TOutlookErrorText &report)
+                   const TDesktopCalendarErrorText &report)
 {
     const bool changed = ItemDigestOf(calendar, item) != tombstone.ItemDigest;
     TellDeletedHere(item, changed, report);
@@ -129,7 +129,8 @@ TEntriesByUid EntriesByUid(TSymbianCalendar &calendar)
 // keeps the item's UID (bookkeeping, no change). Returns that entry; null
 // when the item is not taken in (the user is told why).
 T7650CalendarBasicEntry *AddOrMerge(TSymbianCalendar &calendar, std::unique_ptr<T7650CalendarBasicEntry> entry,
-                                    TEntriesByUid &byUid, IDesktopCalendarItem *item, const TOutlookErrorText &report)
+                                    TEntriesByUid &byUid, IDesktopCalendarItem *item,
+                                    const TDesktopCalendarErrorText &report)
 {
     const QString itemUid = entry->DesktopUid;
     QString uid = itemUid;
@@ -242,7 +243,7 @@ T7650CalendarBasicEntry *AddOrMerge(TSymbianCalendar &calendar, std::unique_ptr<
 // sides keeps both and is told. An entry never exchanged with its item
 // counts as changed.
 bool EntryWins(TSymbianCalendar &calendar, T7650CalendarBasicEntry &entry, IDesktopCalendarItem &item,
-               const TOutlookErrorText &errorText)
+               const TDesktopCalendarErrorText &errorText)
 {
     TEntryCopies copies;
     copies.BoundToPhone = true;

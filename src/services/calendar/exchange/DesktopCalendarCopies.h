@@ -24,19 +24,19 @@ TEntriesByUid EntriesByUid(TSymbianCalendar &calendar);
 
 // The duplicates step of an import: the item's new entry comes into the
 // entry bound to its UID, or a duplicate found by content, or is added. An
-// item whose entry left this side (its tombstone, CalendarItemTombstones.h)
+// item whose entry left this side (its tombstone, (DesktopCalendarTombstones.h))
 // comes in again only where it changed in the desktop since; the user hears
 // of either. Returns the entry the item came into; null when the item is not
 // taken in (the user is told why through `report`).
 T7650CalendarBasicEntry *AddOrMerge(TSymbianCalendar &calendar, std::unique_ptr<T7650CalendarBasicEntry> entry,
                                     TEntriesByUid &byUid, IDesktopCalendarItem *item = nullptr,
-                                    const TOutlookErrorText &report = {});
+                                    const TDesktopCalendarErrorText &report = {});
 
 // An export writes an entry into its item only where the entry changed
 // since the last exchange and the item did not; a change on both sides is
 // told through `errorText`.
 bool EntryWins(TSymbianCalendar &calendar, T7650CalendarBasicEntry &entry, IDesktopCalendarItem &item,
-               const TOutlookErrorText &errorText);
+               const TDesktopCalendarErrorText &errorText);
 
 // Neither the entry nor its item changed since the two last agreed: the
 // item already holds what the entry does.

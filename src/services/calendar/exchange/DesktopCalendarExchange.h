@@ -40,11 +40,11 @@ enum : quint8 { exCalendarDefault = 1, exCalendarPicked = 2, exCalendarSelection
 enum : int { exFolderCalendar = 9, exFolderTasks = 13 };
 
 // start and finish: the sender is the calendar container.
-using TOutlookEvent = std::function<void(TSymbianCalendar *sender)>;
+using TDesktopCalendarEvent = std::function<void(TSymbianCalendar *sender)>;
 // Total, Index, Done and a cancel the callback sets.
-using TOutlookProgress = std::function<void(qint32 total, qint32 index, qint32 done, bool &cancel)>;
+using TDesktopCalendarProgress = std::function<void(qint32 total, qint32 index, qint32 done, bool &cancel)>;
 // A failure's message, for the window to show: a service shows nothing.
-using TOutlookErrorText = std::function<void(const QString &text)>;
+using TDesktopCalendarErrorText = std::function<void(const QString &text)>;
 
 // ---- appointments (and, with `withTasks`, tasks) into the container ----
 
@@ -57,21 +57,21 @@ using TOutlookErrorText = std::function<void(const QString &text)>;
 // told, one line each, of the files the folders passed over (too large to
 // be calendar files, or nesting too deep to be read safely); the trace log
 // has the same lines.
-qint32 ImportOutlookCalendarDefault(TSymbianCalendar &calendar, bool withTasks, const TOutlookEvent &start,
-                                    const TOutlookProgress &progress, const TOutlookEvent &finish,
-                                    const TOutlookErrorText &report = {});
-qint32 ImportOutlookCalendarFromFolder(TSymbianCalendar &calendar, bool withTasks, const TOutlookEvent &start,
-                                       const TOutlookProgress &progress, const TOutlookEvent &finish,
-                                       const TOutlookErrorText &report = {});
-qint32 ImportOutlookCalendarSelected(TSymbianCalendar &calendar, bool withTasks, const TOutlookEvent &start,
-                                     const TOutlookProgress &progress, const TOutlookEvent &finish,
-                                     const TOutlookErrorText &report = {});
-qint32 ImportOutlookCalendar(TSymbianCalendar &calendar, quint8 mode, bool withTasks, const TOutlookEvent &start,
-                             const TOutlookProgress &progress, const TOutlookEvent &finish,
-                             const TOutlookErrorText &report = {});
+qint32 ImportOutlookCalendarDefault(TSymbianCalendar &calendar, bool withTasks, const TDesktopCalendarEvent &start,
+                                    const TDesktopCalendarProgress &progress, const TDesktopCalendarEvent &finish,
+                                    const TDesktopCalendarErrorText &report = {});
+qint32 ImportOutlookCalendarFromFolder(TSymbianCalendar &calendar, bool withTasks, const TDesktopCalendarEvent &start,
+                                       const TDesktopCalendarProgress &progress, const TDesktopCalendarEvent &finish,
+                                       const TDesktopCalendarErrorText &report = {});
+qint32 ImportOutlookCalendarSelected(TSymbianCalendar &calendar, bool withTasks, const TDesktopCalendarEvent &start,
+                                     const TDesktopCalendarProgress &progress, const TDesktopCalendarEvent &finish,
+                                     const TDesktopCalendarErrorText &report = {});
+qint32 ImportOutlookCalendar(TSymbianCalendar &calendar, quint8 mode, bool withTasks,
+                             const TDesktopCalendarEvent &start, const TDesktopCalendarProgress &progress,
+                             const TDesktopCalendarEvent &finish, const TDesktopCalendarErrorText &report = {});
 qint32 ImportOutlookCalendar(TSymbianCalendar &calendar, IDesktopCalendarStore *store, quint8 mode, bool withTasks,
-                             const TOutlookEvent &start, const TOutlookProgress &progress,
-                             const TOutlookEvent &finish, const TOutlookErrorText &report = {});
+                             const TDesktopCalendarEvent &start, const TDesktopCalendarProgress &progress,
+                             const TDesktopCalendarEvent &finish, const TDesktopCalendarErrorText &report = {});
 
 // The lines an import's `report` was told, for a box: the first ten, then
 // how many more there were.
@@ -106,36 +106,38 @@ QString PassedOverFilesText(const QStringList &lines);
 
 // `entries` empty: every entry of the container that is not deleted.
 qint32 ExportOutlookCalendarDefault(TSymbianCalendar &calendar, const QList<T7650CalendarBasicEntry *> &entries,
-                                    bool withTasks, const TOutlookEvent &start, const TOutlookProgress &creating,
-                                    const TOutlookProgress &matching, const TOutlookEvent &finish,
-                                    const TOutlookErrorText &errorText = {});
+                                    bool withTasks, const TDesktopCalendarEvent &start,
+                                    const TDesktopCalendarProgress &creating, const TDesktopCalendarProgress &matching,
+                                    const TDesktopCalendarEvent &finish,
+                                    const TDesktopCalendarErrorText &errorText = {});
 qint32 ExportOutlookCalendarToFolder(TSymbianCalendar &calendar, const QList<T7650CalendarBasicEntry *> &entries,
-                                     bool withTasks, const TOutlookEvent &start, const TOutlookProgress &creating,
-                                     const TOutlookProgress &matching, const TOutlookEvent &finish,
-                                     const TOutlookErrorText &errorText = {});
-qint32 ExportOutlookCalendar(TSymbianCalendar &calendar, const QList<T7650CalendarBasicEntry *> &entries,
-                             quint8 mode, const TOutlookEvent &start, const TOutlookProgress &creating,
-                             const TOutlookProgress &matching, const TOutlookEvent &finish, bool withTasks,
-                             const TOutlookErrorText &errorText = {});
+                                     bool withTasks, const TDesktopCalendarEvent &start,
+                                     const TDesktopCalendarProgress &creating, const TDesktopCalendarProgress &matching,
+                                     const TDesktopCalendarEvent &finish,
+                                     const TDesktopCalendarErrorText &errorText = {});
+qint32 ExportOutlookCalendar(TSymbianCalendar &calendar, const QList<T7650CalendarBasicEntry *> &entries, quint8 mode,
+                             const TDesktopCalendarEvent &start, const TDesktopCalendarProgress &creating,
+                             const TDesktopCalendarProgress &matching, const TDesktopCalendarEvent &finish,
+                             bool withTasks, const TDesktopCalendarErrorText &errorText = {});
 qint32 ExportOutlookCalendar(TSymbianCalendar &calendar, IDesktopCalendarStore *store,
                              const QList<T7650CalendarBasicEntry *> &entries, quint8 mode,
-                             const TOutlookEvent &start, const TOutlookProgress &creating,
-                             const TOutlookProgress &matching, const TOutlookEvent &finish, bool withTasks,
-                             const TOutlookErrorText &errorText = {});
+                             const TDesktopCalendarEvent &start, const TDesktopCalendarProgress &creating,
+                             const TDesktopCalendarProgress &matching, const TDesktopCalendarEvent &finish,
+                             bool withTasks, const TDesktopCalendarErrorText &errorText = {});
 
 // ---- tasks into to-dos ----
 
 // No start or finish; MatchPhoneIds is left as it is. Every to-do comes in
 // local only (Storage 1).
-qint32 ImportOutlookTasksDefault(TSymbianCalendar &calendar, const TOutlookProgress &progress);
-qint32 ImportOutlookTasksFromFolder(TSymbianCalendar &calendar, const TOutlookProgress &progress);
-qint32 ImportOutlookTasksSelected(TSymbianCalendar &calendar, const TOutlookProgress &progress);
+qint32 ImportOutlookTasksDefault(TSymbianCalendar &calendar, const TDesktopCalendarProgress &progress);
+qint32 ImportOutlookTasksFromFolder(TSymbianCalendar &calendar, const TDesktopCalendarProgress &progress);
+qint32 ImportOutlookTasksSelected(TSymbianCalendar &calendar, const TDesktopCalendarProgress &progress);
 // `report` is told of the files the folder passed over, as for the
 // calendar import.
-qint32 ImportOutlookTasks(TSymbianCalendar &calendar, quint8 mode, const TOutlookProgress &progress,
-                          const TOutlookErrorText &report = {});
+qint32 ImportOutlookTasks(TSymbianCalendar &calendar, quint8 mode, const TDesktopCalendarProgress &progress,
+                          const TDesktopCalendarErrorText &report = {});
 qint32 ImportOutlookTasks(TSymbianCalendar &calendar, IDesktopCalendarStore *store, quint8 mode,
-                          const TOutlookProgress &progress, const TOutlookErrorText &report = {});
+                          const TDesktopCalendarProgress &progress, const TDesktopCalendarErrorText &report = {});
 
 // ---- to-dos out ----
 
@@ -144,17 +146,17 @@ qint32 ImportOutlookTasks(TSymbianCalendar &calendar, IDesktopCalendarStore *sto
 // to-dos the folder holds as they are here once the export is done: those
 // written, and those whose task nobody changed since the last exchange.
 qint32 ExportOutlookTasksDefault(TSymbianCalendar &calendar, QList<T7650CalendarBasicEntry *> &list,
-                                 const TOutlookProgress &creating, const TOutlookProgress &matching);
+                                 const TDesktopCalendarProgress &creating, const TDesktopCalendarProgress &matching);
 qint32 ExportOutlookTasksToFolder(TSymbianCalendar &calendar, QList<T7650CalendarBasicEntry *> &list,
-                                  const TOutlookProgress &creating, const TOutlookProgress &matching);
+                                  const TDesktopCalendarProgress &creating, const TDesktopCalendarProgress &matching);
 // `errorText` is told of the files the folder passed over, of the items
 // left as they are (see the calendar export) and of a failed write.
 qint32 ExportOutlookTasks(TSymbianCalendar &calendar, QList<T7650CalendarBasicEntry *> &list, quint8 mode,
-                          const TOutlookProgress &creating, const TOutlookProgress &matching,
-                          const TOutlookErrorText &errorText = {});
+                          const TDesktopCalendarProgress &creating, const TDesktopCalendarProgress &matching,
+                          const TDesktopCalendarErrorText &errorText = {});
 qint32 ExportOutlookTasks(TSymbianCalendar &calendar, IDesktopCalendarStore *store,
-                          QList<T7650CalendarBasicEntry *> &list, quint8 mode, const TOutlookProgress &creating,
-                          const TOutlookProgress &matching, const TOutlookErrorText &errorText = {});
+                          QList<T7650CalendarBasicEntry *> &list, quint8 mode, const TDesktopCalendarProgress &creating,
+                          const TDesktopCalendarProgress &matching, const TDesktopCalendarErrorText &errorText = {});
 
 // ---- one item ----
 
@@ -164,7 +166,7 @@ qint32 ExportOutlookTasks(TSymbianCalendar &calendar, IDesktopCalendarStore *sto
 // save goes to `errorText`; a save that fails makes the answer false.
 bool FillOutlookAppointment(TSymbianCalendar &calendar, IDesktopCalendarItem &item, IDesktopCalendarFolder *folder,
                             bool isNew, bool useDefault, T7650CalendarBasicEntry *entry,
-                            const TOutlookErrorText &errorText = {});
+                            const TDesktopCalendarErrorText &errorText = {});
 // As above for a to-do; a failure to fill is silent.
 bool FillOutlookTask(TSymbianCalendar &calendar, IDesktopCalendarItem &item, IDesktopCalendarFolder *folder,
                      bool isNew, bool useDefault, T7650CalendarBasicEntry *entry);
@@ -187,4 +189,4 @@ bool GetOutlookExplorerSelection(IDesktopCalendarStore *store, IDesktopCalendarF
 qint32 WholeMinutesOf(TDateTime difference);
 // The desktop's Categories of an entry kind ("Meetings" for 0 ...); empty
 // for another kind.
-QString OutlookCategoriesOf(int kind);
+QString DesktopCategoriesOf(int kind);

@@ -1,7 +1,7 @@
 // The exports of the desktop calendar exchange: entries (and to-dos) go out
 // into the items of the calendar and task folders that are theirs, found by
-// identity (CalendarItemMerge.h) and written only where the rule lets them
-// (CalendarItemCopies.h), and the entries left become new items. The
+// identity (DesktopCalendarMerge.h) and written only where the rule lets them
+// (DesktopCalendarCopies.h), and the entries left become new items. The
 // calendar's export and the to-do list's run the same two passes.
 //
 // Failures: no store or no folder ends the export before it starts (a
@@ -31,7 +31,10 @@ namespace {
 class TFinishOnExit
 {
 public:
-    TFinishOnExit(TSymbianCalendar &calendar, const TOutlookEvent &finish) : Calendar(calendar), Finish(finish) {}
+    TFinishOnExit(TSymbianCalendar &calendar, const TDesktopCalendarEvent &finish)
+        : Calendar(calendar), Finish(finish)
+    {
+    }
     ~TFinishOnExit()
     {
         if (Finish)
@@ -42,7 +45,7 @@ public:
 
 private:
     TSymbianCalendar &Calendar;
-    const TOutlookEvent &Finish;
+    const TDesktopCalendarEvent &Finish;
 };
 
 // The files an export writes reach the disk together when it ends, on
@@ -50,7 +53,7 @@ private:
 class TExportFiles
 {
 public:
-    explicit TExportFiles(const TOutlookErrorText &errorText = {}) : errorText_(errorText) {}
+    explicit TExportFiles(const TDesktopCalendarErrorText &errorText = {}) : errorText_(errorText) {}
     ~TExportFiles()
     {
         QString why;
@@ -65,12 +68,12 @@ public:
     TExportFiles &operator=(const TExportFiles &) = delete;
 
 private:
-    const TOutlookErrorText errorText_;
+    const TDesktopCalendarErrorText errorText_;
     Zandrel::TFileBatch batch_;
 };
 
 // The user hears of an entry an export left alone for its twins.
-void ReportTwin(T7650CalendarBasicEntry &entry, const TOutlookErrorText &errorText)
+void ReportTwin(T7650CalendarBasicEntry &entry, const TDesktopCalendarErrorText &errorText)
 {
     const QString name = EntryName(entry);
     const QString line = QCoreApplication::translate("TCalendarEvents",
@@ -81,7 +84,7 @@ void ReportTwin(T7650CalendarBasicEntry &entry, const TOutlookErrorText &errorTe
 }
 
 // The user hears of a moved occurrence an export did not make again.
-void ReportOrphan(T7650CalendarBasicEntry &entry, const TOutlookErrorText &errorText)
+void ReportOrphan(T7650CalendarBasicEntry &entry, const TDesktopCalendarErrorText &errorText)
 {
     const QString line
         = QCoreApplication::translate("TCalendarEvents",
@@ -93,7 +96,7 @@ void ReportOrphan(T7650CalendarBasicEntry &entry, const TOutlookErrorText &error
 
 // The user hears of an entry whose item is gone while another item may be
 // it saved anew.
-void ReportLookAlike(T7650CalendarBasicEntry &entry, const TOutlookErrorText &errorText)
+void ReportLookAlike(T7650CalendarBasicEntry &entry, const TDesktopCalendarErrorText &errorText)
 {
     const QString line =
         QCoreApplication::translate("TCalendarEvents",
@@ -117,7 +120,8 @@ struct TExportFolders
 // An entry meets the item it was paired with: the item is written where
 // the rule lets the entry win, and the two then agree. True when written.
 bool WriteIntoItsItem(TSymbianCalendar &calendar, T7650CalendarBasicEntry &entry, IDesktopCalendarItem &item,
-                      IDesktopCalendarFolder *folder, bool task, bool useDefault, const TOutlookErrorText &errorText)
+                      IDesktopCalendarFolder *folder, bool task, bool useDefault,
+                      const TDesktopCalendarErrorText &errorText)
 {
     if (LeftAsItIs(item, errorText) || !EntryWins(calendar, entry, item, errorText))
         return false;
@@ -132,7 +136,7 @@ bool WriteIntoItsItem(TSymbianCalendar &calendar, T7650CalendarBasicEntry &entry
 // (none where that folder is missing, or the store makes no item); false
 // only when the new item could not be written.
 bool WriteNewItem(TSymbianCalendar &calendar, IDesktopCalendarStore &store, const TExportFolders &folders,
-                  T7650CalendarBasicEntry &entry, int kind, const TOutlookErrorText &errorText)
+                  T7650CalendarBasicEntry &entry, int kind, const TDesktopCalendarErrorText &errorText)
 {
     bool written = true;
     std::unique_ptr<IDesktopCalendarItem> item;
@@ -160,8 +164,9 @@ bool WriteNewItem(TSymbianCalendar &calendar, IDesktopCalendarStore &store, cons
 // given) counts the entries whose items held them already, nobody having
 // changed either since.
 qint32 ExportList(TSymbianCalendar &calendar, IDesktopCalendarStore &store, const TExportFolders &folders,
-                  std::vector<T7650CalendarBasicEntry *> &list, const TOutlookProgress &creating,
-                  const TOutlookProgress &matching, const TOutlookErrorText &errorText, int *inStep = nullptr)
+                  std::vector<T7650CalendarBasicEntry *> &list, const TDesktopCalendarProgress &creating,
+                  const TDesktopCalendarProgress &matching, const TDesktopCalendarErrorText &errorText,
+                  int *inStep = nullptr)
 {
     const TPairing appointments = PairItems(calendar, folders.Calendar, list, false);
     const TPairing tasks = PairItems(calendar, folders.Tasks, list, true);
@@ -254,9 +259,9 @@ qint32 ExportList(TSymbianCalendar &calendar, IDesktopCalendarStore &store, cons
 
 qint32 ExportOutlookCalendar(TSymbianCalendar &calendar, IDesktopCalendarStore *store,
                              const QList<T7650CalendarBasicEntry *> &entries, quint8 mode,
-                             const TOutlookEvent &start, const TOutlookProgress &creating,
-                             const TOutlookProgress &matching, const TOutlookEvent &finish, bool withTasks,
-                             const TOutlookErrorText &errorText)
+                             const TDesktopCalendarEvent &start, const TDesktopCalendarProgress &creating,
+                             const TDesktopCalendarProgress &matching, const TDesktopCalendarEvent &finish,
+                             bool withTasks, const TDesktopCalendarErrorText &errorText)
 {
     if (!store)
         return exNoCalendarStore;
@@ -303,10 +308,10 @@ qint32 ExportOutlookCalendar(TSymbianCalendar &calendar, IDesktopCalendarStore *
     return ExportList(calendar, *store, folders, list, creating, matching, errorText);
 }
 
-qint32 ExportOutlookCalendar(TSymbianCalendar &calendar, const QList<T7650CalendarBasicEntry *> &entries,
-                             quint8 mode, const TOutlookEvent &start, const TOutlookProgress &creating,
-                             const TOutlookProgress &matching, const TOutlookEvent &finish, bool withTasks,
-                             const TOutlookErrorText &errorText)
+qint32 ExportOutlookCalendar(TSymbianCalendar &calendar, const QList<T7650CalendarBasicEntry *> &entries, quint8 mode,
+                             const TDesktopCalendarEvent &start, const TDesktopCalendarProgress &creating,
+                             const TDesktopCalendarProgress &matching, const TDesktopCalendarEvent &finish,
+                             bool withTasks, const TDesktopCalendarErrorText &errorText)
 {
     const std::unique_ptr<IDesktopCalendarStore> store = OpenSafeCalendarStore();
     return ExportOutlookCalendar(calendar, store.get(), entries, mode, start, creating, matching, finish, withTasks,
@@ -314,18 +319,18 @@ qint32 ExportOutlookCalendar(TSymbianCalendar &calendar, const QList<T7650Calend
 }
 
 qint32 ExportOutlookCalendarDefault(TSymbianCalendar &calendar, const QList<T7650CalendarBasicEntry *> &entries,
-                                    bool withTasks, const TOutlookEvent &start, const TOutlookProgress &creating,
-                                    const TOutlookProgress &matching, const TOutlookEvent &finish,
-                                    const TOutlookErrorText &errorText)
+                                    bool withTasks, const TDesktopCalendarEvent &start,
+                                    const TDesktopCalendarProgress &creating, const TDesktopCalendarProgress &matching,
+                                    const TDesktopCalendarEvent &finish, const TDesktopCalendarErrorText &errorText)
 {
     return ExportOutlookCalendar(calendar, entries, exCalendarDefault, start, creating, matching, finish, withTasks,
                                  errorText);
 }
 
 qint32 ExportOutlookCalendarToFolder(TSymbianCalendar &calendar, const QList<T7650CalendarBasicEntry *> &entries,
-                                     bool withTasks, const TOutlookEvent &start, const TOutlookProgress &creating,
-                                     const TOutlookProgress &matching, const TOutlookEvent &finish,
-                                     const TOutlookErrorText &errorText)
+                                     bool withTasks, const TDesktopCalendarEvent &start,
+                                     const TDesktopCalendarProgress &creating, const TDesktopCalendarProgress &matching,
+                                     const TDesktopCalendarEvent &finish, const TDesktopCalendarErrorText &errorText)
 {
     return ExportOutlookCalendar(calendar, entries, exCalendarPicked, start, creating, matching, finish, withTasks,
                                  errorText);
@@ -334,8 +339,8 @@ qint32 ExportOutlookCalendarToFolder(TSymbianCalendar &calendar, const QList<T76
 // ---- export of to-dos
 
 qint32 ExportOutlookTasks(TSymbianCalendar &calendar, IDesktopCalendarStore *store,
-                          QList<T7650CalendarBasicEntry *> &list, quint8 mode, const TOutlookProgress &creating,
-                          const TOutlookProgress &matching, const TOutlookErrorText &errorText)
+                          QList<T7650CalendarBasicEntry *> &list, quint8 mode, const TDesktopCalendarProgress &creating,
+                          const TDesktopCalendarProgress &matching, const TDesktopCalendarErrorText &errorText)
 {
     if (!store)
         return exNoCalendarStore;
@@ -366,21 +371,21 @@ qint32 ExportOutlookTasks(TSymbianCalendar &calendar, IDesktopCalendarStore *sto
 }
 
 qint32 ExportOutlookTasks(TSymbianCalendar &calendar, QList<T7650CalendarBasicEntry *> &list, quint8 mode,
-                          const TOutlookProgress &creating, const TOutlookProgress &matching,
-                          const TOutlookErrorText &errorText)
+                          const TDesktopCalendarProgress &creating, const TDesktopCalendarProgress &matching,
+                          const TDesktopCalendarErrorText &errorText)
 {
     const std::unique_ptr<IDesktopCalendarStore> store = OpenSafeCalendarStore();
     return ExportOutlookTasks(calendar, store.get(), list, mode, creating, matching, errorText);
 }
 
 qint32 ExportOutlookTasksDefault(TSymbianCalendar &calendar, QList<T7650CalendarBasicEntry *> &list,
-                                 const TOutlookProgress &creating, const TOutlookProgress &matching)
+                                 const TDesktopCalendarProgress &creating, const TDesktopCalendarProgress &matching)
 {
     return ExportOutlookTasks(calendar, list, exCalendarDefault, creating, matching);
 }
 
 qint32 ExportOutlookTasksToFolder(TSymbianCalendar &calendar, QList<T7650CalendarBasicEntry *> &list,
-                                  const TOutlookProgress &creating, const TOutlookProgress &matching)
+                                  const TDesktopCalendarProgress &creating, const TDesktopCalendarProgress &matching)
 {
     return ExportOutlookTasks(calendar, list, exCalendarPicked, creating, matching);
 }

@@ -102,7 +102,7 @@ int KindNamedByCategories(const QString &categories)
 {
     for (const QString &category : categories.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         for (int kind = cekMeeting; kind <= cekAllDayEvent; ++kind)
-            if (category.trimmed().compare(OutlookCategoriesOf(kind), Qt::CaseInsensitive) == 0)
+            if (category.trimmed().compare(DesktopCategoriesOf(kind), Qt::CaseInsensitive) == 0)
                 return kind;
     }
     return -1;
@@ -330,7 +330,7 @@ bool IsOccurrenceUid(const QString &uid)
 }
 
 TMovedOccurrences MovedOccurrenceEntries(TSymbianCalendar &calendar, IDesktopCalendarItem &item,
-                                         const TOutlookErrorText &report)
+                                         const TDesktopCalendarErrorText &report)
 {
     TMovedOccurrences entries;
     for (const TDesktopOccurrence &occurrence : item.ChangedOccurrences()) {
@@ -522,13 +522,13 @@ QString EntryName(T7650CalendarBasicEntry &entry)
                                                                       .toString(QStringLiteral("yyyy-MM-dd HH:mm")));
 }
 
-void ReportLine(const TOutlookErrorText &errorText, const QString &text)
+void ReportLine(const TDesktopCalendarErrorText &errorText, const QString &text)
 {
     if (errorText)
         errorText(text);
 }
 
-void TellLine(const QString &exchange, const QString &line, const TOutlookErrorText &report)
+void TellLine(const QString &exchange, const QString &line, const TDesktopCalendarErrorText &report)
 {
     CallLogger.Log(QStringLiteral("%1: %2").arg(exchange, line));
     ReportLine(report, line);
@@ -547,7 +547,7 @@ qint32 WholeMinutesOf(TDateTime difference)
     return qint32((qint64(days) * 24 + hours) * 60 + minutes);
 }
 
-QString OutlookCategoriesOf(int kind)
+QString DesktopCategoriesOf(int kind)
 {
     static const char *const names[] = {"Meetings", "Memos", "Anniversaries", "Appointments", "Reminders",
                                         "AllDayEvents"};

@@ -58,7 +58,7 @@ std::unique_ptr<T7650CalendarBasicEntry> ToDoListEntry(TSymbianCalendar &calenda
 // occurrence of a repeat. A cancelled one is only a day left out.
 using TMovedOccurrences = std::vector<std::pair<std::unique_ptr<T7650CalendarBasicEntry>, IDesktopCalendarItem *>>;
 TMovedOccurrences MovedOccurrenceEntries(TSymbianCalendar &calendar, IDesktopCalendarItem &item,
-                                         const TOutlookErrorText &report);
+                                         const TDesktopCalendarErrorText &report);
 
 // The identity of an occurrence a repeating item's file moved on its own:
 // the series' UID and the day the rule gave the occurrence.
@@ -97,7 +97,7 @@ QString EntryName(T7650CalendarBasicEntry &entry);
 // The line that names an item not taken over whole for the user, then why.
 QString NotWholeLine(IDesktopCalendarItem &item, const QString &why);
 // Tells `report` of `line`, when there is a `report`.
-void ReportLine(const TOutlookErrorText &report, const QString &line);
+void ReportLine(const TDesktopCalendarErrorText &report, const QString &line);
 // The line goes to the trace log under the exchange's name ("Calendar
 // import", ...) and to `report`.
-void TellLine(const QString &exchange, const QString &line, const TOutlookErrorText &report);
+void TellLine(const QString &exchange, const QString &line, const TDesktopCalendarErrorText &report);

@@ -21,7 +21,8 @@ int ItemCountOf(IDesktopCalendarFolder *folder)
     return folder ? folder->Count() : 0;
 }
 
-void ReportSkippedFiles(IDesktopCalendarFolder *folder, const TOutlookErrorText &report, const QString &exchange)
+void ReportSkippedFiles(IDesktopCalendarFolder *folder, const TDesktopCalendarErrorText &report,
+                        const QString &exchange)
 {
     if (!folder)
         return;

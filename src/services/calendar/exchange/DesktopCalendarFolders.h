@@ -20,5 +20,5 @@ int ItemCountOf(IDesktopCalendarFolder *folder);
 
 // The files a folder passed over, each a line of the exchange's report
 // (which the window shows the user) and of the trace log.
-void ReportSkippedFiles(IDesktopCalendarFolder *folder, const TOutlookErrorText &report,
+void ReportSkippedFiles(IDesktopCalendarFolder *folder, const TDesktopCalendarErrorText &report,
                         const QString &exchange = QStringLiteral("Calendar import"));

@@ -2,7 +2,7 @@
 // tasks) of a folder or selection come into the calendar container, and
 // the tasks of the to-do list's import into its to-dos, one item after the
 // other with progress; each item meets the entry bound to it by the rule
-// (CalendarItemCopies.h).
+// (DesktopCalendarCopies.h).
 //
 // Failures: no store or no folder ends the import before it starts (a
 // result below 0); an item that cannot be read is passed over (the to-do
@@ -47,7 +47,7 @@ private:
 class TFolderReadProgress
 {
 public:
-    TFolderReadProgress(IDesktopCalendarStore &store, const TOutlookProgress &progress) : Store(store)
+    TFolderReadProgress(IDesktopCalendarStore &store, const TDesktopCalendarProgress &progress) : Store(store)
     {
         if (progress)
             Store.SetReadProgress([&progress](int done, int total) {
@@ -114,8 +114,8 @@ using TNewcomers = std::vector<TNewcomer>;
 // The item into its entry by the rule; an entry added anew joins
 // `newcomers`.
 T7650CalendarBasicEntry *TakeIn(TSymbianCalendar &calendar, std::unique_ptr<T7650CalendarBasicEntry> entry,
-                                TEntriesByUid &byUid, IDesktopCalendarItem *item, const TOutlookErrorText &report,
-                                TNewcomers &newcomers)
+                                TEntriesByUid &byUid, IDesktopCalendarItem *item,
+                                const TDesktopCalendarErrorText &report, TNewcomers &newcomers)
 {
     const int before = calendar.GetCount();
     T7650CalendarBasicEntry *into = AddOrMerge(calendar, std::move(entry), byUid, item, report);
@@ -152,8 +152,8 @@ void ForgetGoneTombstones(TSymbianCalendar &calendar, IDesktopCalendarFolder *so
 // program may have saved that item anew under a new UID and name. Nothing
 // proves it, so both entries stay, and the user is told which one to delete
 // if they are one. Only a folder read whole knows which items are gone.
-void TellLookAlikes(TSymbianCalendar &calendar, IDesktopCalendarFolder *source, bool tasks,
-                    const TNewcomers &newcomers, const TOutlookErrorText &report)
+void TellLookAlikes(TSymbianCalendar &calendar, IDesktopCalendarFolder *source, bool tasks, const TNewcomers &newcomers,
+                    const TDesktopCalendarErrorText &report)
 {
     if (!source || !source->Problems().isEmpty() || newcomers.empty())
         return;
@@ -190,8 +190,8 @@ void TellLookAlikes(TSymbianCalendar &calendar, IDesktopCalendarFolder *source, 
 // occurrences its file moved; `added` counts it when it is taken in. An
 // item not taken over whole is told; one that cannot be read is passed
 // over and not counted.
-void ImportItem(TSymbianCalendar &calendar, IDesktopCalendarFolder &source, int index, bool tasks,
-                TEntriesByUid &byUid, int &added, const TOutlookErrorText &report, TNewcomers &newcomers)
+void ImportItem(TSymbianCalendar &calendar, IDesktopCalendarFolder &source, int index, bool tasks, TEntriesByUid &byUid,
+                int &added, const TDesktopCalendarErrorText &report, TNewcomers &newcomers)
 {
     try {
         IDesktopCalendarItem *item = source.Item(index);
@@ -228,8 +228,8 @@ void ImportItem(TSymbianCalendar &calendar, IDesktopCalendarFolder &source, int 
 // ---- import of appointments and tasks
 
 qint32 ImportOutlookCalendar(TSymbianCalendar &calendar, IDesktopCalendarStore *store, quint8 mode, bool withTasks,
-                             const TOutlookEvent &start, const TOutlookProgress &progress,
-                             const TOutlookEvent &finish, const TOutlookErrorText &report)
+                             const TDesktopCalendarEvent &start, const TDesktopCalendarProgress &progress,
+                             const TDesktopCalendarEvent &finish, const TDesktopCalendarErrorText &report)
 {
     if (!store)
         return exNoCalendarStore;
@@ -278,31 +278,31 @@ qint32 ImportOutlookCalendar(TSymbianCalendar &calendar, IDesktopCalendarStore *
     return added;
 }
 
-qint32 ImportOutlookCalendar(TSymbianCalendar &calendar, quint8 mode, bool withTasks, const TOutlookEvent &start,
-                             const TOutlookProgress &progress, const TOutlookEvent &finish,
-                             const TOutlookErrorText &report)
+qint32 ImportOutlookCalendar(TSymbianCalendar &calendar, quint8 mode, bool withTasks,
+                             const TDesktopCalendarEvent &start, const TDesktopCalendarProgress &progress,
+                             const TDesktopCalendarEvent &finish, const TDesktopCalendarErrorText &report)
 {
     const std::unique_ptr<IDesktopCalendarStore> store = OpenSafeCalendarStore();
     return ImportOutlookCalendar(calendar, store.get(), mode, withTasks, start, progress, finish, report);
 }
 
-qint32 ImportOutlookCalendarDefault(TSymbianCalendar &calendar, bool withTasks, const TOutlookEvent &start,
-                                    const TOutlookProgress &progress, const TOutlookEvent &finish,
-                                    const TOutlookErrorText &report)
+qint32 ImportOutlookCalendarDefault(TSymbianCalendar &calendar, bool withTasks, const TDesktopCalendarEvent &start,
+                                    const TDesktopCalendarProgress &progress, const TDesktopCalendarEvent &finish,
+                                    const TDesktopCalendarErrorText &report)
 {
     return ImportOutlookCalendar(calendar, exCalendarDefault, withTasks, start, progress, finish, report);
 }
 
-qint32 ImportOutlookCalendarFromFolder(TSymbianCalendar &calendar, bool withTasks, const TOutlookEvent &start,
-                                       const TOutlookProgress &progress, const TOutlookEvent &finish,
-                                       const TOutlookErrorText &report)
+qint32 ImportOutlookCalendarFromFolder(TSymbianCalendar &calendar, bool withTasks, const TDesktopCalendarEvent &start,
+                                       const TDesktopCalendarProgress &progress, const TDesktopCalendarEvent &finish,
+                                       const TDesktopCalendarErrorText &report)
 {
     return ImportOutlookCalendar(calendar, exCalendarPicked, withTasks, start, progress, finish, report);
 }
 
-qint32 ImportOutlookCalendarSelected(TSymbianCalendar &calendar, bool withTasks, const TOutlookEvent &start,
-                                     const TOutlookProgress &progress, const TOutlookEvent &finish,
-                                     const TOutlookErrorText &report)
+qint32 ImportOutlookCalendarSelected(TSymbianCalendar &calendar, bool withTasks, const TDesktopCalendarEvent &start,
+                                     const TDesktopCalendarProgress &progress, const TDesktopCalendarEvent &finish,
+                                     const TDesktopCalendarErrorText &report)
 {
     return ImportOutlookCalendar(calendar, exCalendarSelection, withTasks, start, progress, finish, report);
 }
@@ -310,7 +310,7 @@ qint32 ImportOutlookCalendarSelected(TSymbianCalendar &calendar, bool withTasks,
 // ---- import of tasks
 
 qint32 ImportOutlookTasks(TSymbianCalendar &calendar, IDesktopCalendarStore *store, quint8 mode,
-                          const TOutlookProgress &progress, const TOutlookErrorText &report)
+                          const TDesktopCalendarProgress &progress, const TDesktopCalendarErrorText &report)
 {
     if (!store)
         return exNoCalendarStore;
@@ -368,24 +368,24 @@ qint32 ImportOutlookTasks(TSymbianCalendar &calendar, IDesktopCalendarStore *sto
     return added;
 }
 
-qint32 ImportOutlookTasks(TSymbianCalendar &calendar, quint8 mode, const TOutlookProgress &progress,
-                          const TOutlookErrorText &report)
+qint32 ImportOutlookTasks(TSymbianCalendar &calendar, quint8 mode, const TDesktopCalendarProgress &progress,
+                          const TDesktopCalendarErrorText &report)
 {
     const std::unique_ptr<IDesktopCalendarStore> store = OpenSafeCalendarStore();
     return ImportOutlookTasks(calendar, store.get(), mode, progress, report);
 }
 
-qint32 ImportOutlookTasksDefault(TSymbianCalendar &calendar, const TOutlookProgress &progress)
+qint32 ImportOutlookTasksDefault(TSymbianCalendar &calendar, const TDesktopCalendarProgress &progress)
 {
     return ImportOutlookTasks(calendar, exCalendarDefault, progress);
 }
 
-qint32 ImportOutlookTasksFromFolder(TSymbianCalendar &calendar, const TOutlookProgress &progress)
+qint32 ImportOutlookTasksFromFolder(TSymbianCalendar &calendar, const TDesktopCalendarProgress &progress)
 {
     return ImportOutlookTasks(calendar, exCalendarPicked, progress);
 }
 
-qint32 ImportOutlookTasksSelected(TSymbianCalendar &calendar, const TOutlookProgress &progress)
+qint32 ImportOutlookTasksSelected(TSymbianCalendar &calendar, const TDesktopCalendarProgress &progress)
 {
     return ImportOutlookTasks(calendar, exCalendarSelection, progress);
 }

@@ -23,7 +23,7 @@ namespace {
 // Saves a filled item and moves a new one outside the default folder; a
 // move that fails leaves the item where it was saved.
 bool SaveFilled(IDesktopCalendarItem &item, IDesktopCalendarFolder *folder, bool isNew, bool useDefault,
-                const TOutlookErrorText &errorText)
+                const TDesktopCalendarErrorText &errorText)
 {
     if (!item.Save()) {
         ReportLine(errorText, item.ErrorString());
@@ -155,7 +155,7 @@ void PutRepeat(IDesktopCalendarItem &item, T7650CalendarBasicEntry &entry, T7650
 
 } // namespace
 
-bool LeftAsItIs(IDesktopCalendarItem &item, const TOutlookErrorText &errorText)
+bool LeftAsItIs(IDesktopCalendarItem &item, const TDesktopCalendarErrorText &errorText)
 {
     const QString why = item.UnmappedReason();
     if (why.isEmpty())
@@ -168,7 +168,7 @@ bool LeftAsItIs(IDesktopCalendarItem &item, const TOutlookErrorText &errorText)
 
 bool FillOutlookAppointment(TSymbianCalendar &calendar, IDesktopCalendarItem &item, IDesktopCalendarFolder *folder,
                             bool isNew, bool useDefault, T7650CalendarBasicEntry *entry,
-                            const TOutlookErrorText &errorText)
+                            const TDesktopCalendarErrorText &errorText)
 {
     if (!entry)
         return false;
@@ -216,7 +216,7 @@ bool FillOutlookAppointment(TSymbianCalendar &calendar, IDesktopCalendarItem &it
         // The user's own categories stay; a new item, or one without any,
         // names the kind it went out as.
         if (isNew || (item.Categories().isEmpty() && (sameForm || !sameTimes)))
-            item.SetCategories(OutlookCategoriesOf(kind));
+            item.SetCategories(DesktopCategoriesOf(kind));
         PutRepeat(item, *entry, held.get(), isNew, sameTimes);
         result = true;
     } catch (const std::exception &failure) {

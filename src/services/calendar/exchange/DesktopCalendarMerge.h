@@ -54,4 +54,4 @@ void BindToItem(TSymbianCalendar &calendar, T7650CalendarBasicEntry &entry, cons
 // A matched item that its members cannot say whole keeps its file as it is;
 // the user is told which through `errorText`, and the entry makes no second
 // item beside it.
-bool LeftAsItIs(IDesktopCalendarItem &item, const TOutlookErrorText &errorText);
+bool LeftAsItIs(IDesktopCalendarItem &item, const TDesktopCalendarErrorText &errorText);

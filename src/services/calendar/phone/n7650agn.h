@@ -353,18 +353,18 @@ public:
     // those whose entry it holds bound: from then on the cache tells.
     bool SaveToDisk(const QString &folder, TCalendarSet types, QString *error = nullptr) override;
 
-    // ---- the desktop's calendar and task list (n7650agnOutlook.cpp) ----
-    // The exchange works on the container alone (CalendarOutlook.h); these
+    // ---- the desktop's calendar and task list (n7650agnDesktop.cpp) ----
+    // The exchange works on the container alone (DesktopCalendarExchange.h); these
     // are the service's own entry points, with the same results.
-    qint32 ImportOutlookCalendar(quint8 mode, bool withTasks, const TOutlookEvent &start,
-                                 const TOutlookProgress &progress, const TOutlookEvent &finish);
+    qint32 ImportOutlookCalendar(quint8 mode, bool withTasks, const TDesktopCalendarEvent &start,
+                                 const TDesktopCalendarProgress &progress, const TDesktopCalendarEvent &finish);
     qint32 ExportOutlookCalendar(const QList<T7650CalendarBasicEntry *> &entries, quint8 mode,
-                                 const TOutlookEvent &start, const TOutlookProgress &creating,
-                                 const TOutlookProgress &matching, const TOutlookEvent &finish, bool withTasks,
-                                 const TOutlookErrorText &errorText = {});
-    qint32 ImportOutlookTasks(quint8 mode, const TOutlookProgress &progress);
-    qint32 ExportOutlookTasks(QList<T7650CalendarBasicEntry *> &list, quint8 mode, const TOutlookProgress &creating,
-                              const TOutlookProgress &matching);
+                                 const TDesktopCalendarEvent &start, const TDesktopCalendarProgress &creating,
+                                 const TDesktopCalendarProgress &matching, const TDesktopCalendarEvent &finish,
+                                 bool withTasks, const TDesktopCalendarErrorText &errorText = {});
+    qint32 ImportOutlookTasks(quint8 mode, const TDesktopCalendarProgress &progress);
+    qint32 ExportOutlookTasks(QList<T7650CalendarBasicEntry *> &list, quint8 mode,
+                              const TDesktopCalendarProgress &creating, const TDesktopCalendarProgress &matching);
 
     // ---- agenda (both generations) ----
     int OpenAgenda(const QString &name = QString(), quint16 value = 0);

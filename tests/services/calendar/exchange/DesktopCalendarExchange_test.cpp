@@ -56,15 +56,15 @@ struct TCalls
     QStringList errors;
     int cancelAt = 0; // the progress call (from 1) that asks to stop
 
-    TOutlookEvent Start()
+    TDesktopCalendarEvent Start()
     {
         return [this](TSymbianCalendar *) { ++starts; };
     }
-    TOutlookEvent Finish()
+    TDesktopCalendarEvent Finish()
     {
         return [this](TSymbianCalendar *) { ++finishes; };
     }
-    TOutlookProgress Progress()
+    TDesktopCalendarProgress Progress()
     {
         return [this](qint32 total, qint32 index, qint32 done, bool &cancel) {
             progress.append({total, index, done});
@@ -72,7 +72,7 @@ struct TCalls
                 cancel = true;
         };
     }
-    TOutlookErrorText Errors()
+    TDesktopCalendarErrorText Errors()
     {
         return [this](const QString &text) { errors.append(text); };
     }
@@ -83,7 +83,7 @@ T7650CalendarBasicEntry *Find(TSymbianCalendar &calendar, const QString &text)
     return calendar.FindByText(text);
 }
 
-class CalendarOutlookTest : public ::testing::Test
+class DesktopCalendarExchangeTest : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -125,7 +125,7 @@ protected:
 
 } // namespace
 
-TEST_F(CalendarOutlookTest, WithoutAStoreNothingHappens)
+TEST_F(DesktopCalendarExchangeTest, WithoutAStoreNothingHappens)
 {
     QFile plain(dir.filePath(QStringLiteral("plain")));
     ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
@@ -145,7 +145,7 @@ TEST_F(CalendarOutlookTest, WithoutAStoreNothingHappens)
     EXPECT_TRUE(calendar->MatchPhoneIds);
 }
 
-TEST_F(CalendarOutlookTest, ImportOfTheDefaultFoldersOnASeries60Phone)
+TEST_F(DesktopCalendarExchangeTest, ImportOfTheDefaultFoldersOnASeries60Phone)
 {
     CopyFixtures(QStringLiteral("default"));
     CopyFixtures(QStringLiteral("tasks"));
@@ -246,7 +246,7 @@ TEST_F(CalendarOutlookTest, ImportOfTheDefaultFoldersOnASeries60Phone)
     EXPECT_TRUE(done->GetCrossedOut());
 }
 
-TEST_F(CalendarOutlookTest, AllDayEventsTakeTheKindsOfEachFamily)
+TEST_F(DesktopCalendarExchangeTest, AllDayEventsTakeTheKindsOfEachFamily)
 {
     CopyFixtures(QStringLiteral("default"));
     const struct
@@ -275,7 +275,7 @@ TEST_F(CalendarOutlookTest, AllDayEventsTakeTheKindsOfEachFamily)
     }
 }
 
-TEST_F(CalendarOutlookTest, ImportingTwiceLeavesOneEntryEach)
+TEST_F(DesktopCalendarExchangeTest, ImportingTwiceLeavesOneEntryEach)
 {
     CopyFixtures(QStringLiteral("default"));
     auto calendar = MakeCalendar(S60.Model);
@@ -295,7 +295,7 @@ TEST_F(CalendarOutlookTest, ImportingTwiceLeavesOneEntryEach)
     EXPECT_TRUE(calendar->MatchPhoneIds);
 }
 
-TEST_F(CalendarOutlookTest, SourcesThatGiveNothing)
+TEST_F(DesktopCalendarExchangeTest, SourcesThatGiveNothing)
 {
     CopyFixtures(QStringLiteral("picked"));
     CopyFixtures(QStringLiteral("tasks"));
@@ -330,7 +330,7 @@ TEST_F(CalendarOutlookTest, SourcesThatGiveNothing)
     EXPECT_EQ(ImportOutlookCalendarFromFolder(*calendar, true, calls.Start(), calls.Progress(), calls.Finish()), 2);
 }
 
-TEST_F(CalendarOutlookTest, TaskImportKeepsTasksOnTheComputer)
+TEST_F(DesktopCalendarExchangeTest, TaskImportKeepsTasksOnTheComputer)
 {
     CopyFixtures(QStringLiteral("tasks"));
     const struct
@@ -356,7 +356,7 @@ TEST_F(CalendarOutlookTest, TaskImportKeepsTasksOnTheComputer)
     }
 }
 
-TEST_F(CalendarOutlookTest, ExportMatchesByStartToTheMinute)
+TEST_F(DesktopCalendarExchangeTest, ExportMatchesByStartToTheMinute)
 {
     QDir().mkpath(In("default"));
     QFile twin(In("default", "twin.ics"));
@@ -399,7 +399,7 @@ TEST_F(CalendarOutlookTest, ExportMatchesByStartToTheMinute)
     EXPECT_EQ(calls.finishes, 1);
 }
 
-TEST_F(CalendarOutlookTest, ARoundTripKeepsRulesAndPriorities)
+TEST_F(DesktopCalendarExchangeTest, ARoundTripKeepsRulesAndPriorities)
 {
     CopyFixtures(QStringLiteral("default"));
     CopyFixtures(QStringLiteral("tasks"));
@@ -440,7 +440,7 @@ TEST_F(CalendarOutlookTest, ARoundTripKeepsRulesAndPriorities)
 // is its own cannot be told, so neither is written into it and neither
 // doubles it; the user hears of both. A to-do that keeps the task's UID
 // takes it, and the other becomes a task of its own.
-TEST_F(CalendarOutlookTest, TaskExportLeavesTwinsAloneUntilOneKeepsTheUid)
+TEST_F(DesktopCalendarExchangeTest, TaskExportLeavesTwinsAloneUntilOneKeepsTheUid)
 {
     QDir().mkpath(In("tasks"));
     const QByteArray before = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//T//EN\r\nBEGIN:VTODO\r\nUID:call\r\n"
@@ -488,7 +488,7 @@ TEST_F(CalendarOutlookTest, TaskExportLeavesTwinsAloneUntilOneKeepsTheUid)
     EXPECT_FALSE(first->GetChanged());
 }
 
-TEST_F(CalendarOutlookTest, CancelsAndEmptyLists)
+TEST_F(DesktopCalendarExchangeTest, CancelsAndEmptyLists)
 {
     CopyFixtures(QStringLiteral("default"));
     auto calendar = MakeCalendar(S60.Model);
@@ -523,7 +523,7 @@ TEST_F(CalendarOutlookTest, CancelsAndEmptyLists)
     EXPECT_EQ(stop.finishes, 1);
 }
 
-TEST_F(CalendarOutlookTest, AFailedSaveIsReportedAndNotCounted)
+TEST_F(DesktopCalendarExchangeTest, AFailedSaveIsReportedAndNotCounted)
 {
     // A file where the default folder should be: no item can be saved.
     QDir().mkpath(Root());
@@ -543,7 +543,7 @@ TEST_F(CalendarOutlookTest, AFailedSaveIsReportedAndNotCounted)
     EXPECT_TRUE(calls.errors.first().contains(QLatin1String("default"))) << calls.errors.first().toStdString();
 }
 
-TEST_F(CalendarOutlookTest, NewItemsOfAPickedFolderAreMovedThere)
+TEST_F(DesktopCalendarExchangeTest, NewItemsOfAPickedFolderAreMovedThere)
 {
     QDir().mkpath(In("work"));
     chooser.answer = QStringLiteral("work");
@@ -560,7 +560,7 @@ TEST_F(CalendarOutlookTest, NewItemsOfAPickedFolderAreMovedThere)
     EXPECT_EQ(Files(QStringLiteral("work")).size(), 1);
 }
 
-TEST(CalendarOutlookHelpers, WholeMinutesOf)
+TEST(DesktopCalendarHelpers, WholeMinutesOf)
 {
     const struct
     {
@@ -576,9 +576,9 @@ TEST(CalendarOutlookHelpers, WholeMinutesOf)
     };
     for (const auto &row : rows)
         EXPECT_EQ(WholeMinutesOf(row.difference), row.minutes) << row.difference;
-    EXPECT_EQ(OutlookCategoriesOf(0), QStringLiteral("Meetings"));
-    EXPECT_EQ(OutlookCategoriesOf(5), QStringLiteral("AllDayEvents"));
-    EXPECT_TRUE(OutlookCategoriesOf(6).isEmpty());
+    EXPECT_EQ(DesktopCategoriesOf(0), QStringLiteral("Meetings"));
+    EXPECT_EQ(DesktopCategoriesOf(5), QStringLiteral("AllDayEvents"));
+    EXPECT_TRUE(DesktopCategoriesOf(6).isEmpty());
 }
 
 namespace {
@@ -643,7 +643,7 @@ std::map<QString, TReadBack> ReadBackWithLibical(const QStringList &paths)
 // What the phone shows goes out whole: the exception days, every day of a
 // monthly rule, a day note as the day it belongs to, and a task whose due
 // day has passed without a start after it.
-TEST_F(CalendarOutlookTest, AnExportKeepsWhatThePhoneShows)
+TEST_F(DesktopCalendarExchangeTest, AnExportKeepsWhatThePhoneShows)
 {
     auto calendar = MakeCalendar(S60.Model);
     auto rent = calendar->CreateEntryByKind(0);
@@ -708,7 +708,7 @@ TEST_F(CalendarOutlookTest, AnExportKeepsWhatThePhoneShows)
 
 // "The last Friday" comes in as the last, also from a start on the fourth
 // Friday of a month that has four; the exception days come with the rule.
-TEST_F(CalendarOutlookTest, AnImportKeepsTheLastWeekdayAndTheExceptions)
+TEST_F(DesktopCalendarExchangeTest, AnImportKeepsTheLastWeekdayAndTheExceptions)
 {
     QDir().mkpath(In("default"));
     QFile file(In("default", "club.ics"));
@@ -733,7 +733,7 @@ TEST_F(CalendarOutlookTest, AnImportKeepsTheLastWeekdayAndTheExceptions)
 // A file too large to be a calendar item is passed over, and the import's
 // report says which; so is an item no phone can repeat as its file says
 // (the N-th working day of a month).
-TEST_F(CalendarOutlookTest, AnImportReportsTheFilesItPassedOver)
+TEST_F(DesktopCalendarExchangeTest, AnImportReportsTheFilesItPassedOver)
 {
     CopyFixtures(QStringLiteral("default"));
     QFile huge(In("default", "huge.ics"));
@@ -756,7 +756,7 @@ TEST_F(CalendarOutlookTest, AnImportReportsTheFilesItPassedOver)
 // once, bringing nothing in and saying why. Run in a child process that a
 // bound ends, so that a reading that cannot be cancelled fails the test
 // instead of holding it up.
-TEST_F(CalendarOutlookTest, TheFolderReadingOfAnImportCanBeCancelled)
+TEST_F(DesktopCalendarExchangeTest, TheFolderReadingOfAnImportCanBeCancelled)
 {
     QByteArray slow;
     for (int i = 0; i < 9900; ++i)
@@ -793,7 +793,7 @@ TEST_F(CalendarOutlookTest, TheFolderReadingOfAnImportCanBeCancelled)
 // and repeat rule, and the phone's own entries stay the phone's, with
 // nothing to write to it. The import is reached as the calendar window
 // reaches it.
-TEST_F(CalendarOutlookTest, AnExportImportedAgainAddsAndChangesNothing)
+TEST_F(DesktopCalendarExchangeTest, AnExportImportedAgainAddsAndChangesNothing)
 {
     for (const Family &family : {S60, UIQ3}) {
         SCOPED_TRACE(family.Name);
@@ -828,7 +828,7 @@ TEST_F(CalendarOutlookTest, AnExportImportedAgainAddsAndChangesNothing)
 // An untimed entry over several days ends, in the file, at the start of the
 // day after its last one, as DATE ends do; such an end reads back as the
 // day before it.
-TEST_F(CalendarOutlookTest, AnAllDayItemEndsTheDayAfterItsLastDay)
+TEST_F(DesktopCalendarExchangeTest, AnAllDayItemEndsTheDayAfterItsLastDay)
 {
     auto calendar = MakeCalendar(S60.Model);
     auto trip = calendar->CreateEntryByKind(cekMemo);

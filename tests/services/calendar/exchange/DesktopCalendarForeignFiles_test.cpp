@@ -92,14 +92,14 @@ QJsonObject BySummary(const QJsonArray &items, const QString &summary)
 class TCollected
 {
 public:
-    TOutlookErrorText Sink()
+    TDesktopCalendarErrorText Sink()
     {
         return [this](const QString &line) { Lines << line; };
     }
     QStringList Lines;
 };
 
-class CalendarOutlookForeignFilesTest : public ::testing::Test
+class DesktopCalendarForeignFilesTest : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -157,7 +157,7 @@ protected:
 
 // Weekly ×6 and every second day ×3 came in as daily for ever, and went
 // back into the user's files as FREQ=DAILY.
-TEST_F(CalendarOutlookForeignFilesTest, ACountComesInAsItsEndAndGoesBackInItsOwnFrequency)
+TEST_F(DesktopCalendarForeignFilesTest, ACountComesInAsItsEndAndGoesBackInItsOwnFrequency)
 {
     Copy({QStringLiteral("google-weekly-count.ics"), QStringLiteral("thunderbird-second-day-count.ics")});
     auto calendar = MakeCalendar(S60.Model);
@@ -210,7 +210,7 @@ TEST_F(CalendarOutlookForeignFilesTest, ACountComesInAsItsEndAndGoesBackInItsOwn
 
 // The last day of the month (day 31 of a monthly rule) went out as
 // BYMONTHDAY=31, which other calendars skip in every shorter month.
-TEST_F(CalendarOutlookForeignFilesTest, TheLastDayOfTheMonthGoesOutAsTheLastDayOfEveryMonth)
+TEST_F(DesktopCalendarForeignFilesTest, TheLastDayOfTheMonthGoesOutAsTheLastDayOfEveryMonth)
 {
     auto calendar = MakeCalendar(S60.Model);
     auto rent = calendar->CreateEntryByKind(0);
@@ -254,7 +254,7 @@ TEST_F(CalendarOutlookForeignFilesTest, TheLastDayOfTheMonthGoesOutAsTheLastDayO
 
 // "Eastern Standard Time" came in as a floating time, hours off, and went
 // back into the file as one.
-TEST_F(CalendarOutlookForeignFilesTest, OutlookZonesComeInAtTheirMomentAndStayInTheFile)
+TEST_F(DesktopCalendarForeignFilesTest, OutlookZonesComeInAtTheirMomentAndStayInTheFile)
 {
     Copy({QStringLiteral("outlook-eastern.ics"), QStringLiteral("outlook-custom-zone.ics")});
     auto calendar = MakeCalendar(S60.Model);
@@ -299,7 +299,7 @@ TEST_F(CalendarOutlookForeignFilesTest, OutlookZonesComeInAtTheirMomentAndStayIn
 // An item whose zone nobody knows or whose rule has no phone's form is
 // told by name and not taken in; an entry that matches it leaves its file
 // byte for byte as it was, and the user hears which.
-TEST_F(CalendarOutlookForeignFilesTest, AnItemNotUnderstoodIsToldAndItsFileLeftAsItIs)
+TEST_F(DesktopCalendarForeignFilesTest, AnItemNotUnderstoodIsToldAndItsFileLeftAsItIs)
 {
     Copy({QStringLiteral("unknown-zone.ics"), QStringLiteral("other-rule.ics")});
     const QByteArray zoneBefore = ReadFile(In(QStringLiteral("default"), QStringLiteral("unknown-zone.ics")));
@@ -335,7 +335,7 @@ TEST_F(CalendarOutlookForeignFilesTest, AnItemNotUnderstoodIsToldAndItsFileLeftA
 // DTSTART, DTEND or alarm, and a file's floating time there was passed
 // over: both are the moment the time reaches, and an export again finds
 // the item it wrote.
-TEST_F(CalendarOutlookForeignFilesTest, ATimeInTheSkippedHourGoesOutAndComesInAsTheMomentItReaches)
+TEST_F(DesktopCalendarForeignFilesTest, ATimeInTheSkippedHourGoesOutAndComesInAsTheMomentItReaches)
 {
     for (const Family &family : {S60, UIQ3}) {
         SCOPED_TRACE(family.Name);
@@ -390,7 +390,7 @@ TEST_F(CalendarOutlookForeignFilesTest, ATimeInTheSkippedHourGoesOutAndComesInAs
 // goes out with no due day (it went out due 30 December 1899) and no start;
 // an anniversary starts in its base year (it went out in the phone's lowest
 // year, so the desktop counted the years wrong). Each comes back as it was.
-TEST_F(CalendarOutlookForeignFilesTest, ToDosAndAnniversariesGoOutWithWhatTheyHold)
+TEST_F(DesktopCalendarForeignFilesTest, ToDosAndAnniversariesGoOutWithWhatTheyHold)
 {
     for (const Family &family : {UIQ3, S60}) {
         SCOPED_TRACE(family.Name);
@@ -456,7 +456,7 @@ TEST_F(CalendarOutlookForeignFilesTest, ToDosAndAnniversariesGoOutWithWhatTheyHo
 // A file passed over for nesting too deep was named in the trace log alone
 // when an export went past it (the entry it may hold then goes to a file of
 // its own beside it): the exports tell it too.
-TEST_F(CalendarOutlookForeignFilesTest, TheExportsTellTheFilesTheyPassedOver)
+TEST_F(DesktopCalendarForeignFilesTest, TheExportsTellTheFilesTheyPassedOver)
 {
     QByteArray nested = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//T//EN\r\n";
     for (int level = 0; level < 12; ++level)

@@ -29,7 +29,7 @@ struct TIdentityCase
     QByteArray written; // a line the item holds after the second export
 };
 
-class CalendarOutlookIdentityTest : public TWithDesktopCalendars<>
+class DesktopCalendarIdentityTest : public TWithDesktopCalendars<>
 {
 protected:
     QStringList Files() const
@@ -44,7 +44,7 @@ protected:
 
 } // namespace
 
-TEST_F(CalendarOutlookIdentityTest, AChangedEntryUpdatesItsOwnItem)
+TEST_F(DesktopCalendarIdentityTest, AChangedEntryUpdatesItsOwnItem)
 {
     const TIdentityCase cases[] = {
         {"renamed meeting", cekMeeting, At(2030, 5, 10, 10),
@@ -99,7 +99,7 @@ TEST_F(CalendarOutlookIdentityTest, AChangedEntryUpdatesItsOwnItem)
 // The import settles an entry and the item it went out as by the same rule
 // as a read from the phone: the side that changed since the last exchange
 // wins, and a change on both sides leaves both and is told.
-TEST_F(CalendarOutlookIdentityTest, AnImportTakesOnlyWhatChangedInTheDesktop)
+TEST_F(DesktopCalendarIdentityTest, AnImportTakesOnlyWhatChangedInTheDesktop)
 {
     struct TRuleCase
     {
@@ -162,7 +162,7 @@ TEST_F(CalendarOutlookIdentityTest, AnImportTakesOnlyWhatChangedInTheDesktop)
 // the entry and says which to delete, and no export writes the entry as a
 // second item beside it; once the user deleted the old entry, nothing is
 // doubled and nothing more is said.
-TEST_F(CalendarOutlookIdentityTest, AnItemSavedAnewUnderANewNameIsNeverDoubledSilently)
+TEST_F(DesktopCalendarIdentityTest, AnItemSavedAnewUnderANewNameIsNeverDoubledSilently)
 {
     const struct
     {

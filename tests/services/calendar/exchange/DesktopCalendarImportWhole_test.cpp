@@ -26,7 +26,7 @@ QString ImportFixture(const QString &name)
     return QStringLiteral(ZANDREL_TEST_DATA "/services/calendar/desktop-import/") + name;
 }
 
-class CalendarOutlookImportWholeTest : public TWithDesktopCalendars<>
+class DesktopCalendarImportWholeTest : public TWithDesktopCalendars<>
 {
 protected:
     QString In(const QString &file = {}) const
@@ -62,7 +62,7 @@ protected:
 // The phone keeps an anniversary's start in a year of its own and the year
 // it began beside it; the export starts the item in that year, and the
 // import back did not see the two as one: each round doubled it.
-TEST_F(CalendarOutlookImportWholeTest, AnExportedAnniversaryComesBackAsTheSameEntry)
+TEST_F(DesktopCalendarImportWholeTest, AnExportedAnniversaryComesBackAsTheSameEntry)
 {
     for (const Family &family : {S60, S60Third, Series80}) {
         SCOPED_TRACE(family.Name);
@@ -101,7 +101,7 @@ TEST_F(CalendarOutlookImportWholeTest, AnExportedAnniversaryComesBackAsTheSameEn
 // without a word. No phone holds the N-th of several weekdays: the item is
 // told by name and left out, as the N-th working day is, and its file
 // stays as it was.
-TEST_F(CalendarOutlookImportWholeTest, TheNthOfSeveralWeekdaysIsToldAndNotTakenInPart)
+TEST_F(DesktopCalendarImportWholeTest, TheNthOfSeveralWeekdaysIsToldAndNotTakenInPart)
 {
     Copy(QStringLiteral("team-setpos.ics"));
     const QByteArray before = ReadFile(In(QStringLiteral("team-setpos.ics")));
@@ -116,7 +116,7 @@ TEST_F(CalendarOutlookImportWholeTest, TheNthOfSeveralWeekdaysIsToldAndNotTakenI
 
 // A Monday 18:00 in Los Angeles is a Tuesday 03:00 in Berlin: the repeat
 // came in on Mondays at 03:00, a day early every week.
-TEST_F(CalendarOutlookImportWholeTest, WeekdaysMoveWithTheStartsDayInTheLocalZone)
+TEST_F(DesktopCalendarImportWholeTest, WeekdaysMoveWithTheStartsDayInTheLocalZone)
 {
     Copy(QStringLiteral("la-monday.ics"));
     auto calendar = MakeCalendar(S60Third.Model);
@@ -149,7 +149,7 @@ TEST_F(CalendarOutlookImportWholeTest, WeekdaysMoveWithTheStartsDayInTheLocalZon
 
 // A file of several events brought in its first alone; each comes in, and
 // each entry knows its item's UID.
-TEST_F(CalendarOutlookImportWholeTest, EveryEventOfAFileComesIn)
+TEST_F(DesktopCalendarImportWholeTest, EveryEventOfAFileComesIn)
 {
     Copy(QStringLiteral("spring.ics"));
     auto calendar = MakeCalendar(S60Third.Model);
@@ -214,7 +214,7 @@ TEST_F(CalendarOutlookImportWholeTest, EveryEventOfAFileComesIn)
 
 // A file of two calendar objects one after the other (as some tools append
 // them) was read to its first alone without a word: the user is told.
-TEST_F(CalendarOutlookImportWholeTest, ASecondCalendarInOneFileIsTold)
+TEST_F(DesktopCalendarImportWholeTest, ASecondCalendarInOneFileIsTold)
 {
     QByteArray bytes = ReadFile(ImportFixture(QStringLiteral("la-monday.ics")));
     bytes += ReadFile(ImportFixture(QStringLiteral("spring.ics")));
@@ -230,7 +230,7 @@ TEST_F(CalendarOutlookImportWholeTest, ASecondCalendarInOneFileIsTold)
 // only the moved one came in, as a single entry. The series comes in with
 // the moved day and the cancelled one left out, the moved occurrence as an
 // entry of its own, and the user is told of the moved one.
-TEST_F(CalendarOutlookImportWholeTest, AMovedOccurrenceBeforeItsSeriesKeepsTheSeries)
+TEST_F(DesktopCalendarImportWholeTest, AMovedOccurrenceBeforeItsSeriesKeepsTheSeries)
 {
     Copy(QStringLiteral("planning-moved.ics"));
     auto calendar = MakeCalendar(S60Third.Model);
@@ -290,7 +290,7 @@ TEST_F(CalendarOutlookImportWholeTest, AMovedOccurrenceBeforeItsSeriesKeepsTheSe
 
 // A task list exported into one file came in as its first task alone, by
 // either import of tasks.
-TEST_F(CalendarOutlookImportWholeTest, EveryTaskOfAFileComesIn)
+TEST_F(DesktopCalendarImportWholeTest, EveryTaskOfAFileComesIn)
 {
     const QByteArray tasks = "BEGIN:VCALENDAR\r\nPRODID:-//Nextcloud Tasks v0.16.0\r\nVERSION:2.0\r\n"
                              "BEGIN:VTODO\r\nUID:task-one\r\nSUMMARY:Renew passport\r\nDUE;VALUE=DATE:20300601\r\n"
@@ -316,7 +316,7 @@ TEST_F(CalendarOutlookImportWholeTest, EveryTaskOfAFileComesIn)
 // An event made a day-long one in the desktop's calendar is of another kind
 // than its entry: it comes in beside it, unbound, and the user is told;
 // the entry keeps its kind and its UID.
-TEST_F(CalendarOutlookImportWholeTest, AnItemOfAnotherKindThanItsEntryComesInBesideIt)
+TEST_F(DesktopCalendarImportWholeTest, AnItemOfAnotherKindThanItsEntryComesInBesideIt)
 {
     Copy(QStringLiteral("spring.ics"));
     auto calendar = MakeCalendar(S60Third.Model);
@@ -344,7 +344,7 @@ TEST_F(CalendarOutlookImportWholeTest, AnItemOfAnotherKindThanItsEntryComesInBes
 // Two items alike (an entry written out twice, under two UIDs): the first
 // comes into the entry and binds it; the second takes nothing of it and
 // adds no second entry, and the user hears which.
-TEST_F(CalendarOutlookImportWholeTest, AnItemAlikeToOneBoundElsewhereIsTold)
+TEST_F(DesktopCalendarImportWholeTest, AnItemAlikeToOneBoundElsewhereIsTold)
 {
     Copy(QStringLiteral("spring.ics"));
     QByteArray twin = ReadFile(In(QStringLiteral("spring.ics")));
@@ -369,7 +369,7 @@ TEST_F(CalendarOutlookImportWholeTest, AnItemAlikeToOneBoundElsewhereIsTold)
 // start's, the first Monday of the year as the first Monday of the start's
 // month. Each is told by name and left out; the rules a phone holds whole
 // come in as their pattern says them.
-TEST_F(CalendarOutlookImportWholeTest, RulesHeldOnlyInPartAreToldAndLeftOut)
+TEST_F(DesktopCalendarImportWholeTest, RulesHeldOnlyInPartAreToldAndLeftOut)
 {
     const struct
     {

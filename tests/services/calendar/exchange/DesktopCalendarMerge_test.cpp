@@ -89,7 +89,7 @@ QByteArray WithoutStamp(QByteArray bytes)
     return QString::fromUtf8(bytes).replace(stamp, QStringLiteral("\\1:(now)\r")).toUtf8();
 }
 
-class CalendarOutlookMergeTest : public TWithDesktopCalendars<::testing::TestWithParam<GoldenCase>>
+class DesktopCalendarMergeTest : public TWithDesktopCalendars<::testing::TestWithParam<GoldenCase>>
 {
 protected:
     QString Folder(bool task) const
@@ -102,7 +102,7 @@ protected:
 
 } // namespace
 
-TEST_P(CalendarOutlookMergeTest, TheFileChangesOnlyWhereTheEntryDid)
+TEST_P(DesktopCalendarMergeTest, TheFileChangesOnlyWhereTheEntryDid)
 {
     const GoldenCase &golden = GetParam();
     ASSERT_EQ(MergeCases().count(golden.fileName), 1u) << golden.fileName.toStdString();
@@ -159,7 +159,7 @@ TEST_P(CalendarOutlookMergeTest, TheFileChangesOnlyWhereTheEntryDid)
     EXPECT_EQ(errors(after), errors(before));
 }
 
-INSTANTIATE_TEST_SUITE_P(ExportMerge, CalendarOutlookMergeTest,
+INSTANTIATE_TEST_SUITE_P(ExportMerge, DesktopCalendarMergeTest,
                          ::testing::ValuesIn(GoldenCases(QStringLiteral("services/calendar/export-merge"),
                                                          {QStringLiteral("*.ics")})),
                          GoldenCaseName);

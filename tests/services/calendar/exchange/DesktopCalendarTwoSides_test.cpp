@@ -90,7 +90,7 @@ const TKind &KindOf(bool task)
     return task ? todo : meeting;
 }
 
-class CalendarOutlookTwoSidesTest : public TWithDesktopCalendars<>
+class DesktopCalendarTwoSidesTest : public TWithDesktopCalendars<>
 {
 protected:
     QString Folder(bool task) const
@@ -109,7 +109,7 @@ protected:
 
 } // namespace
 
-TEST_F(CalendarOutlookTwoSidesTest, AChangeWinsOnlyFromTheSideThatMadeIt)
+TEST_F(DesktopCalendarTwoSidesTest, AChangeWinsOnlyFromTheSideThatMadeIt)
 {
     const TSideCase cases[] = {
         {"meeting imported, nobody changed it", false, true, false, false},
@@ -212,7 +212,7 @@ TEST_F(CalendarOutlookTwoSidesTest, AChangeWinsOnlyFromTheSideThatMadeIt)
 
 // The change in the desktop that an export left alone comes in by the next
 // import, and the one after that writes nothing back.
-TEST_F(CalendarOutlookTwoSidesTest, TheDesktopsChangeComesInAndStays)
+TEST_F(DesktopCalendarTwoSidesTest, TheDesktopsChangeComesInAndStays)
 {
     ASSERT_TRUE(QDir().mkpath(Folder(false)));
     const QString path = QDir(Folder(false)).filePath(QStringLiteral("item.ics"));
@@ -234,7 +234,7 @@ TEST_F(CalendarOutlookTwoSidesTest, TheDesktopsChangeComesInAndStays)
 
 // The digests of the last exchange live in the cache record beside the
 // item's UID, and only once there was an exchange.
-TEST_F(CalendarOutlookTwoSidesTest, TheLastExchangeIsKeptInTheCacheRecord)
+TEST_F(DesktopCalendarTwoSidesTest, TheLastExchangeIsKeptInTheCacheRecord)
 {
     auto calendar = MakeCalendar(S60Third.Model);
     auto made = calendar->CreateEntryByKind(cekMeeting);
@@ -264,7 +264,7 @@ TEST_F(CalendarOutlookTwoSidesTest, TheLastExchangeIsKeptInTheCacheRecord)
 // counted as taken in, and is told of as nothing; an item nobody changed
 // brings nothing; a change in the desktop alone comes in. Both import paths
 // read the task the same way.
-TEST_F(CalendarOutlookTwoSidesTest, ATaskWithAReminderMeetsItsEntryAlikeOnEitherImport)
+TEST_F(DesktopCalendarTwoSidesTest, ATaskWithAReminderMeetsItsEntryAlikeOnEitherImport)
 {
     const QByteArray reminded = QByteArray(kTask).replace("END:VTODO\r\n", "BEGIN:VALARM\r\n"
                                                                            "ACTION:DISPLAY\r\n"
@@ -331,7 +331,7 @@ TEST_F(CalendarOutlookTwoSidesTest, ATaskWithAReminderMeetsItsEntryAlikeOnEither
 // A location or description cleared here, in an appointment that came from
 // the desktop or went there, leaves the item too; the rest of the item, the
 // user's category among it, stays.
-TEST_F(CalendarOutlookTwoSidesTest, AMemberClearedHereIsClearedInTheItem)
+TEST_F(DesktopCalendarTwoSidesTest, AMemberClearedHereIsClearedInTheItem)
 {
     const struct
     {
@@ -391,7 +391,7 @@ TEST_F(CalendarOutlookTwoSidesTest, AMemberClearedHereIsClearedInTheItem)
 // Changed on both sides, the user is told to delete one copy and exchange
 // again: deleting the copy here and importing brings the desktop's in;
 // deleting the desktop's and exporting writes the one here.
-TEST_F(CalendarOutlookTwoSidesTest, DeletingOneOfTwoChangedCopiesKeepsTheOther)
+TEST_F(DesktopCalendarTwoSidesTest, DeletingOneOfTwoChangedCopiesKeepsTheOther)
 {
     const struct
     {
