@@ -6,7 +6,7 @@
 #include "BenchShell.h"
 
 #include "link/core/DateTimeValue.h"
-#include "services/calendar/CalendarEntry.h"
+#include "services/calendar/model/CalendarEntry.h"
 #include "services/calendar/CalendarPhoneService.h"
 #include "windows/calendar/Calendar.h"
 #include "windows/calendar/CalendarEventsModel.h"

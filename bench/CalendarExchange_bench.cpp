@@ -7,8 +7,8 @@
 
 #include "BenchSmoke.h"
 #include "platform/Registry.h"
-#include "services/calendar/CalendarOutlook.h"
-#include "services/calendar/SymbianAgnTypes.h"
+#include "services/calendar/exchange/DesktopCalendarExchange.h"
+#include "services/calendar/model/SymbianAgnTypes.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,9 +5,9 @@
 
 #include "BenchSmoke.h"
 #include "link/core/DateTimeValue.h"
-#include "services/calendar/Calendar.h"
-#include "services/calendar/CalendarEntry.h"
-#include "services/calendar/CalendarExportFiles.h"
+#include "services/calendar/model/Calendar.h"
+#include "services/calendar/model/CalendarEntry.h"
+#include "services/calendar/files/CalendarExportFiles.h"
 #include "windows/calendar/CalendarTableExport.h"
 
 #include <QDate>

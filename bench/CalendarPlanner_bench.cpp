@@ -9,8 +9,8 @@
 
 #include "link/core/DateTimeValue.h"
 #include "options/OptionsModel.h"
-#include "services/calendar/Calendar.h"
-#include "services/calendar/CalendarEntry.h"
+#include "services/calendar/model/Calendar.h"
+#include "services/calendar/model/CalendarEntry.h"
 #include "windows/calendar/CalendarClasses.h"
 #include "windows/calendar/CalendarPlanner.h"
 #include "windows/calendar/DayPlanner.h"

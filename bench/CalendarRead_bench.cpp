@@ -21,7 +21,7 @@
 #include "LineFigures.h"
 #include "LoopGapMeter.h"
 #include "phonesim/PhoneSim.h"
-#include "services/calendar/n7650agn.h"
+#include "services/calendar/phone/n7650agn.h"
 
 #include <QElapsedTimer>
 

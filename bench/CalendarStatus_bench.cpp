@@ -9,7 +9,7 @@
 #include "BenchSmoke.h"
 
 #include "link/core/DateTimeValue.h"
-#include "services/calendar/CalendarEntry.h"
+#include "services/calendar/model/CalendarEntry.h"
 #include "services/calendar/CalendarPhoneService.h"
 #include "support/widgets/FormControl.h"
 #include "windows/calendar/Calendar.h"

@@ -10,7 +10,7 @@
 
 #include "BenchSmoke.h"
 #include "LoopGapMeter.h"
-#include "services/calendar/SymbianAgnTypes.h"
+#include "services/calendar/model/SymbianAgnTypes.h"
 
 #include <QDate>
 #include <QTemporaryDir>

@@ -13,8 +13,8 @@
 #include "exchange/notes/FakeLotusContext.h"
 #include "platform/NotesDatabaseFile.h"
 #include "platform/NotesFolder.h"
-#include "services/calendar/Calendar.h"
-#include "services/calendar/CalendarEntry.h"
+#include "services/calendar/model/Calendar.h"
+#include "services/calendar/model/CalendarEntry.h"
 
 #include <QFile>
 #include <QTemporaryDir>

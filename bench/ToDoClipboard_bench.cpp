@@ -5,8 +5,8 @@
 // record a duplicate). Targets: the copy and paste under 1 s together, the
 // save and the merge under 500 ms each.
 
-#include "services/calendar/SymbianAgnTypes.h"
-#include "services/calendar/ToDoText.h"
+#include "services/calendar/model/SymbianAgnTypes.h"
+#include "services/calendar/files/ToDoText.h"
 
 #include <QDate>
 #include <QTemporaryDir>

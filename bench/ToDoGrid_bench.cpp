@@ -12,7 +12,7 @@
 #include "BenchSmoke.h"
 #include "link/core/DateTimeValue.h"
 #include "link/phone/n7650Phone.h"
-#include "services/calendar/CalendarEntryKinds.h"
+#include "services/calendar/model/CalendarEntryKinds.h"
 #include "services/calendar/CalendarPhoneService.h"
 #include "support/shell/FakeShellHost.h"
 #include "support/widgets/FormControl.h"

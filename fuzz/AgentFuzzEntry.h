@@ -22,7 +22,7 @@
 #include "contacts/phone/n7650pbk.h"
 #include "link/phone/n7650sys.h"
 #include "services/applications/n7650App.h"
-#include "services/calendar/n7650agn.h"
+#include "services/calendar/phone/n7650agn.h"
 #include "services/files/n7650files.h"
 #include "services/log/n7650log.h"
 #include "services/messages/n7650msg.h"

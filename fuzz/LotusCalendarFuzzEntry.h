@@ -14,7 +14,7 @@
 #include "exchange/notes/LotusData.h"
 #include "platform/NotesDatabaseFile.h"
 #include "platform/NotesFolder.h"
-#include "services/calendar/Calendar.h"
+#include "services/calendar/model/Calendar.h"
 
 #include <QDir>
 

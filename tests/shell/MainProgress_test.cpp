@@ -5,7 +5,7 @@
 #include "link/core/TraceLog.h"
 #include "services/applications/ApplicationsReadStep.h"
 #include "services/calendar/CalendarProgressTexts.h"
-#include "services/calendar/n7650agn.h"
+#include "services/calendar/phone/n7650agn.h"
 #include "services/log/LogReadStep.h"
 #include "services/messages/MessagesReadStep.h"
 #include "services/profiles/ProfilesProgressTexts.h"

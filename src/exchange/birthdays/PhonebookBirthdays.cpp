@@ -5,8 +5,8 @@
 #include "link/core/DateTimeValue.h"
 #include "link/core/TraceLog.h"
 #include "platform/Exception.h"
-#include "services/calendar/Calendar.h"
-#include "services/calendar/CalendarEntry.h"
+#include "services/calendar/model/Calendar.h"
+#include "services/calendar/model/CalendarEntry.h"
 
 #include <QCoreApplication>
 

@@ -5,9 +5,9 @@
 #include "link/core/TraceLog.h"
 #include "link/phone/Phone.h"
 #include "platform/Exception.h"
-#include "services/calendar/Calendar.h"
-#include "services/calendar/CalendarEntry.h"
-#include "services/calendar/CalendarEntryContent.h"
+#include "services/calendar/model/Calendar.h"
+#include "services/calendar/model/CalendarEntry.h"
+#include "services/calendar/model/CalendarEntryContent.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>

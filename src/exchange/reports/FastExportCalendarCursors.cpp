@@ -5,7 +5,7 @@
 #include "exchange/reports/FastExportSections.h"
 #include "link/core/ModelTables.h"
 #include "link/phone/Phone.h"
-#include "services/calendar/CalendarEntryKinds.h"
+#include "services/calendar/model/CalendarEntryKinds.h"
 #include "services/calendar/CalendarPhoneService.h"
 
 namespace {

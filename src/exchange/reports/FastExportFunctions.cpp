@@ -6,7 +6,7 @@
 #include "contacts/model/PhonebookEntry.h"
 #include "exchange/reports/FastExportSections.h"
 #include "exchange/reports/FastExporter.h"
-#include "services/calendar/CalendarEntry.h"
+#include "services/calendar/model/CalendarEntry.h"
 #include "services/log/n7650log.h"
 #include "services/messages/SymbianMsgTypes.h"
 #include "services/messages/n7650msg.h"

@@ -7,7 +7,7 @@
 #include "link/core/FileSizeText.h"
 #include "link/phone/FileTree.h"
 #include "services/applications/n7650App.h"
-#include "services/calendar/CalendarEntry.h"
+#include "services/calendar/model/CalendarEntry.h"
 #include "services/log/n7650log.h"
 #include "services/messages/SymbianMsgTypes.h"
 #include "services/messages/n7650msg.h"

@@ -13,8 +13,8 @@
 #include "link/core/DateTimeValue.h"
 #include "link/core/FileSizeText.h"
 #include "link/phone/FileTree.h"
-#include "services/calendar/CalendarEntry.h"
-#include "services/calendar/CalendarEntryKinds.h"
+#include "services/calendar/model/CalendarEntry.h"
+#include "services/calendar/model/CalendarEntryKinds.h"
 #include "services/log/n7650log.h"
 
 #include <QCoreApplication>

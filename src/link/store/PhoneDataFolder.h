@@ -60,7 +60,7 @@ inline constexpr char MessagesInDoubtFileName[] = "Messages/InDoubt.dat";
 // next write (contacts/phone/n7650pbkCreates.cpp).
 inline constexpr char ContactCreatesFileName[] = "ContactCreates.dat";
 // The calendar's and the to-do list's creates whose end the cache does not
-// know yet (services/calendar/n7650agnCreates.cpp).
+// know yet (services/calendar/phone/n7650agnCreates.cpp).
 inline constexpr char CalendarCreatesFileName[] = "CalendarCreates.dat";
 inline constexpr char ToDoCreatesFileName[] = "ToDoCreates.dat";
 // When each service last read its data whole from the phone

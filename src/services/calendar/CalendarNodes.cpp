@@ -5,8 +5,8 @@
 
 #include "link/phone/Phone.h"
 #include "link/phone/PhoneSubtree.h"
-#include "services/calendar/Calendar.h"
-#include "services/calendar/CalendarEntry.h"
+#include "services/calendar/model/Calendar.h"
+#include "services/calendar/model/CalendarEntry.h"
 
 #include <utility>
 

@@ -15,7 +15,7 @@
 #include "link/phone/PhoneService.h"
 #include "services/calendar/CalendarNodes.h"
 #include "services/calendar/CalendarStatus.h"
-#include "services/calendar/n7650agn.h"
+#include "services/calendar/phone/n7650agn.h"
 
 class IPhone;
 

@@ -3,7 +3,7 @@
 #include "link/phone/EntryTexts.h"
 #include "link/phone/PhoneErrorTexts.h"
 #include "link/phone/PhoneProgress.h"
-#include "services/calendar/n7650agn.h"
+#include "services/calendar/phone/n7650agn.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // What the progress window shows of the calendar's and the to-do list's
 // reads, writes and deletes.
 
-#include "services/calendar/n7650agn.h"
+#include "services/calendar/phone/n7650agn.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #include "windows/calendar/CalendarActionRules.h"
 
 #include "link/core/ModelTables.h"
-#include "services/calendar/CalendarEntry.h"
+#include "services/calendar/model/CalendarEntry.h"
 
 #include <QCoreApplication>
 

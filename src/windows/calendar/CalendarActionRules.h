@@ -4,7 +4,7 @@
 // of the window's state that holds no widget: the rules run on every focus
 // change, and are tested as tables.
 
-#include "services/calendar/Calendar.h"
+#include "services/calendar/model/Calendar.h"
 
 #include <QByteArray>
 #include <QHash>

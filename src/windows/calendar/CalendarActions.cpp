@@ -1,7 +1,7 @@
 #include "windows/calendar/CalendarActions.h"
 
 #include "options/OptionsModel.h"
-#include "services/calendar/CalendarOutlook.h"
+#include "services/calendar/exchange/DesktopCalendarExchange.h"
 #include "shell/ThemePictures.h"
 #include "windows/calendar/Calendar.h"
 #include "windows/calendar/CalendarLotusCommands.h"

@@ -1,7 +1,7 @@
 #include "windows/calendar/CalendarClipboard.h"
 
-#include "services/calendar/Calendar.h"
-#include "services/calendar/CalendarEntry.h"
+#include "services/calendar/model/Calendar.h"
+#include "services/calendar/model/CalendarEntry.h"
 #include "services/calendar/CalendarPhoneService.h"
 #include "shell/VTProcs.h"
 #include "windows/calendar/CalendarCopyCommands.h"

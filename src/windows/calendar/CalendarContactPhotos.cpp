@@ -4,7 +4,7 @@
 #include "contacts/model/PhonebookEntry.h"
 #include "link/core/TraceLog.h"
 #include "link/media/BitmapImage.h"
-#include "services/calendar/CalendarEntry.h"
+#include "services/calendar/model/CalendarEntry.h"
 
 #include <QSet>
 

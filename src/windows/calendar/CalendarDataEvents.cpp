@@ -1,7 +1,7 @@
 #include "windows/calendar/CalendarDataEvents.h"
 
 #include "link/core/TraceLog.h"
-#include "services/calendar/CalendarEntry.h"
+#include "services/calendar/model/CalendarEntry.h"
 #include "shell/PhoneTree.h"
 #include "shell/ShellHost.h"
 #include "windows/calendar/Calendar.h"

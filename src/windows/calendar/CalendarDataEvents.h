@@ -6,7 +6,7 @@
 // calendar; the phone tree is repainted in every case. A failing step never
 // stops the change that fired it.
 
-#include "services/calendar/CalendarEvents.h"
+#include "services/calendar/model/CalendarEvents.h"
 
 class IShellHost;
 

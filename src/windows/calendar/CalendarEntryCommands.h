@@ -6,7 +6,7 @@
 // the current phone when the calendar window is not shown.
 
 #include "link/phone/PhoneProgress.h"
-#include "services/calendar/n7650agn.h"
+#include "services/calendar/phone/n7650agn.h"
 
 #include <QDate>
 #include <QString>

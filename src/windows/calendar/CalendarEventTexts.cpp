@@ -2,8 +2,8 @@
 
 #include "link/core/DateTimeValue.h"
 #include "link/core/ModelTables.h"
-#include "services/calendar/CalendarEntry.h"
-#include "services/calendar/CalendarEntryKinds.h"
+#include "services/calendar/model/CalendarEntry.h"
+#include "services/calendar/model/CalendarEntryKinds.h"
 
 #include <QCoreApplication>
 #include <QLocale>

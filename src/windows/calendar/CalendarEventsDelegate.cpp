@@ -1,7 +1,7 @@
 #include "windows/calendar/CalendarEventsDelegate.h"
 
 #include "link/phone/NodeTree.h"
-#include "services/calendar/CalendarEntry.h"
+#include "services/calendar/model/CalendarEntry.h"
 #include "windows/calendar/CalendarContactPhotos.h"
 #include "windows/calendar/CalendarEventTexts.h"
 #include "windows/calendar/CalendarEventsModel.h"

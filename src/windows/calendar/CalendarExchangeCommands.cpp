@@ -2,13 +2,13 @@
 
 #include "link/core/ModelTables.h"
 #include "link/phone/Phone.h"
-#include "services/calendar/Calendar.h"
-#include "services/calendar/CalendarEntry.h"
-#include "services/calendar/CalendarOutlook.h"
+#include "services/calendar/model/Calendar.h"
+#include "services/calendar/model/CalendarEntry.h"
+#include "services/calendar/exchange/DesktopCalendarExchange.h"
 #include "shell/ShellHost.h"
 #include "shell/VTProcs.h"
 #include "windows/calendar/CalendarEntryCommands.h"
-#include "windows/calendar/CalendarOutlookProgress.h"
+#include "windows/calendar/DesktopCalendarProgress.h"
 
 #include <QCoreApplication>
 #include <QMessageBox>
@@ -32,10 +32,10 @@ void TCalendarExchangeCommands::Import(quint8 source)
     TSymbianCalendar *calendar = Context.EntryCalendar();
     if (!calendar || !StoreUsable())
         return;
-    const TCalendarOutlookCallbacks callbacks = CalendarOutlookCallbacks(Host);
-    const TOutlookEvent &start = source == exCalendarPicked      ? callbacks.ImportCustomStart
-                                 : source == exCalendarSelection ? callbacks.ImportSelectedStart
-                                                                 : callbacks.ImportDefaultStart;
+    const TDesktopCalendarCallbacks callbacks = DesktopCalendarCallbacks(Host);
+    const TDesktopCalendarEvent &start = source == exCalendarPicked      ? callbacks.ImportCustomStart
+                                         : source == exCalendarSelection ? callbacks.ImportSelectedStart
+                                                                         : callbacks.ImportDefaultStart;
     QStringList passedOver;
     ImportOutlookCalendar(*calendar, source, ToDosTravel(), start, callbacks.ImportProgress, callbacks.ImportEnd,
                           [&passedOver](const QString &line) { passedOver << line; });
@@ -58,7 +58,7 @@ void TCalendarExchangeCommands::ExportAll(quint8 target)
     TSymbianCalendar *calendar = Context.EntryCalendar();
     if (!calendar || !StoreUsable())
         return;
-    const TCalendarOutlookCallbacks callbacks = CalendarOutlookCallbacks(Host);
+    const TDesktopCalendarCallbacks callbacks = DesktopCalendarCallbacks(Host);
     // No entries: the exchange takes every entry of the calendar.
     QStringList told;
     ExportOutlookCalendar(*calendar, {}, target, callbacks.ExportStart, callbacks.ExportProgress,
@@ -100,7 +100,7 @@ void TCalendarExchangeCommands::ExportSelected()
     }
     if (entries.isEmpty())
         return;
-    const TCalendarOutlookCallbacks callbacks = CalendarOutlookCallbacks(Host);
+    const TDesktopCalendarCallbacks callbacks = DesktopCalendarCallbacks(Host);
     QStringList told;
     ExportOutlookCalendar(*calendar, entries, exCalendarDefault, callbacks.ExportStart, callbacks.ExportProgress,
                           callbacks.UpdateProgress, callbacks.ExportEnd, ToDosTravel(),

@@ -1,7 +1,7 @@
 #include "windows/calendar/CalendarFilters.h"
 
-#include "services/calendar/Calendar.h"
-#include "services/calendar/CalendarEntry.h"
+#include "services/calendar/model/Calendar.h"
+#include "services/calendar/model/CalendarEntry.h"
 
 bool EntryMatchesFilter(int filter, int kind, bool deleted)
 {

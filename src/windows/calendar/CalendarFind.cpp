@@ -1,7 +1,7 @@
 #include "windows/calendar/CalendarFind.h"
 
 #include "link/core/TraceLog.h"
-#include "services/calendar/CalendarEntry.h"
+#include "services/calendar/model/CalendarEntry.h"
 #include "services/calendar/CalendarNodes.h"
 #include "shell/ShellHost.h"
 #include "shell/VTProcs.h"

@@ -1,7 +1,7 @@
 #include "windows/calendar/CalendarLotusCommands.h"
 
 #include "link/phone/ReadAllSteps.h"
-#include "services/calendar/Calendar.h"
+#include "services/calendar/model/Calendar.h"
 #include "shell/PhoneTree.h"
 #include "shell/ShellHost.h"
 #include "windows/calendar/Calendar.h"

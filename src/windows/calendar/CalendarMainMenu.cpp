@@ -2,7 +2,7 @@
 
 #include "link/core/ModelTables.h"
 #include "link/phone/Phone.h"
-#include "services/calendar/CalendarEntry.h"
+#include "services/calendar/model/CalendarEntry.h"
 #include "services/calendar/CalendarNodes.h"
 #include "options/OptionsModel.h"
 #include "services/calendar/CalendarProgressTexts.h"

@@ -1,8 +1,8 @@
 #include "windows/calendar/CalendarPlanner.h"
 
-#include "services/calendar/Calendar.h"
-#include "services/calendar/CalendarEntry.h"
-#include "services/calendar/CalendarIndex.h"
+#include "services/calendar/model/Calendar.h"
+#include "services/calendar/model/CalendarEntry.h"
+#include "services/calendar/model/CalendarIndex.h"
 #include "shell/PhoneTree.h"
 #include "windows/calendar/CalendarFilters.h"
 #include "windows/calendar/DayPlanner.h"

@@ -8,8 +8,8 @@
 #include "exchange/tables/VExcelExport.h"
 #include "exchange/tables/VRTFExport.h"
 #include "exchange/tables/VXMLExport.h"
-#include "services/calendar/CalendarExportCells.h"
-#include "services/calendar/CalendarExportFiles.h"
+#include "services/calendar/files/CalendarExportCells.h"
+#include "services/calendar/files/CalendarExportFiles.h"
 #include "shell/FileDialogs.h"
 
 #include <QList>

@@ -3,9 +3,9 @@
 #include "link/core/ModelTables.h"
 #include "link/core/TraceLog.h"
 #include "link/phone/Phone.h"
-#include "services/calendar/Calendar.h"
-#include "services/calendar/CalendarDates.h"
-#include "services/calendar/CalendarEntry.h"
+#include "services/calendar/model/Calendar.h"
+#include "services/calendar/model/CalendarDates.h"
+#include "services/calendar/model/CalendarEntry.h"
 #include "services/calendar/CalendarPhoneService.h"
 #include "windows/calendaredit/Recur.h"
 

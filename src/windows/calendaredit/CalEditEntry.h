@@ -9,7 +9,7 @@
 // reach the overrides.
 
 #include "link/core/DateTimeValue.h"
-#include "services/calendar/CalendarRecurrence.h"
+#include "services/calendar/model/CalendarRecurrence.h"
 
 #include <QDate>
 #include <QDialog>

@@ -3,8 +3,8 @@
 #include "ui_CalEditNokia.h"
 
 #include "link/core/ModelTables.h"
-#include "services/calendar/Calendar.h"
-#include "services/calendar/CalendarEntry.h"
+#include "services/calendar/model/Calendar.h"
+#include "services/calendar/model/CalendarEntry.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "ui_CalEditSE.h"
 
 #include "link/core/ModelTables.h"
-#include "services/calendar/CalendarEntry.h"
+#include "services/calendar/model/CalendarEntry.h"
 
 #include <QSignalBlocker>
 

@@ -2,8 +2,8 @@
 
 #include "ui_CalEditTask.h"
 
-#include "services/calendar/CalendarDates.h"
-#include "services/calendar/CalendarEntryKinds.h"
+#include "services/calendar/model/CalendarDates.h"
+#include "services/calendar/model/CalendarEntryKinds.h"
 #include "windows/calendaredit/EntryDispatch.h"
 
 #include <QAbstractButton>

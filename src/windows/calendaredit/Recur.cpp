@@ -3,8 +3,8 @@
 #include "ui_Recur.h"
 
 #include "link/core/TraceLog.h"
-#include "services/calendar/CalendarDates.h"
-#include "services/calendar/CalendarRecurrence.h"
+#include "services/calendar/model/CalendarDates.h"
+#include "services/calendar/model/CalendarRecurrence.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

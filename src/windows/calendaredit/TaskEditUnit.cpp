@@ -2,7 +2,7 @@
 
 #include "ui_TaskEditUnit.h"
 
-#include "services/calendar/CalendarEntryKinds.h"
+#include "services/calendar/model/CalendarEntryKinds.h"
 #include "windows/calendaredit/EntryDispatch.h"
 
 #include <QButtonGroup>

@@ -1,8 +1,8 @@
 #include "windows/calendaredit/ToDoEditors.h"
 
-#include "services/calendar/Calendar.h"
-#include "services/calendar/CalendarDates.h"
-#include "services/calendar/CalendarEntryKinds.h"
+#include "services/calendar/model/Calendar.h"
+#include "services/calendar/model/CalendarDates.h"
+#include "services/calendar/model/CalendarEntryKinds.h"
 #include "shell/PhoneTree.h"
 #include "shell/ShellHost.h"
 #include "windows/calendaredit/CalEditTask.h"

@@ -1,8 +1,8 @@
 #include "windows/todo/TasksGridModel.h"
 
-#include "services/calendar/Calendar.h"
-#include "services/calendar/CalendarEntry.h"
-#include "services/calendar/CalendarEntryKinds.h"
+#include "services/calendar/model/Calendar.h"
+#include "services/calendar/model/CalendarEntry.h"
+#include "services/calendar/model/CalendarEntryKinds.h"
 
 #include <QCollatorSortKey>
 #include <QCoreApplication>

@@ -2,8 +2,8 @@
 
 #include "link/core/DateTimeValue.h"
 #include "link/core/TraceLog.h"
-#include "services/calendar/Calendar.h"
-#include "services/calendar/CalendarEntryKinds.h"
+#include "services/calendar/model/Calendar.h"
+#include "services/calendar/model/CalendarEntryKinds.h"
 #include "windows/todo/TasksGridModel.h"
 
 #include <QDate>

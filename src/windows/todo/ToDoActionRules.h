@@ -4,7 +4,7 @@
 // window's state that holds no widget: the rules run on every focus change,
 // and are tested as tables.
 
-#include "services/calendar/ToDoText.h"
+#include "services/calendar/files/ToDoText.h"
 
 #include <QByteArray>
 #include <QHash>

@@ -1,6 +1,6 @@
 #include "windows/todo/ToDoActions.h"
 
-#include "services/calendar/CalendarOutlook.h"
+#include "services/calendar/exchange/DesktopCalendarExchange.h"
 #include "windows/todo/ToDoDesktopExchange.h"
 #include "windows/todo/ToDoTableExport.h"
 #include "windows/todo/ToDoUnit.h"

@@ -2,8 +2,8 @@
 
 #include "contacts/exchange/ImportOptions.h"
 #include "platform/Exception.h"
-#include "services/calendar/CalendarOutlook.h"
-#include "services/calendar/n7650agn.h"
+#include "services/calendar/exchange/DesktopCalendarExchange.h"
+#include "services/calendar/phone/n7650agn.h"
 #include "shell/ShellHost.h"
 #include "shell/controls/Wait2.h"
 #include "windows/todo/ToDoContext.h"

@@ -1,8 +1,8 @@
 #include "windows/todo/ToDoListCommands.h"
 
 #include "link/core/DateTimeValue.h"
-#include "services/calendar/CalendarDates.h"
-#include "services/calendar/CalendarEntryKinds.h"
+#include "services/calendar/model/CalendarDates.h"
+#include "services/calendar/model/CalendarEntryKinds.h"
 #include "services/calendar/CalendarPhoneService.h"
 #include "shell/ShellHost.h"
 #include "windows/calendaredit/TaskEditUnit.h"

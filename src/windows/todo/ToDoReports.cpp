@@ -4,8 +4,8 @@
 #include "windows/todo/ToDoUnit.h"
 #include "windows/todo/ToDoTableExport.h"
 
-#include "services/calendar/CalendarEntry.h"
-#include "services/calendar/CalendarEntryKinds.h"
+#include "services/calendar/model/CalendarEntry.h"
+#include "services/calendar/model/CalendarEntryKinds.h"
 #include "shell/ReportMenus.h"
 
 #include <QMenu>

@@ -1,7 +1,7 @@
 #include "windows/todo/ToDoTableExport.h"
 
 #include "link/core/DateTimeValue.h"
-#include "services/calendar/CalendarEntryKinds.h"
+#include "services/calendar/model/CalendarEntryKinds.h"
 #include "shell/MainIntf.h"
 #include "shell/ShellHost.h"
 #include "shell/TableExportStyle.h"

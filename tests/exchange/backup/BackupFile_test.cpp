@@ -14,7 +14,7 @@
 #include "link/store/PhoneDataFolder.h"
 #include "link/store/cabfiles.h"
 #include "platform/ProgramDir.h"
-#include "services/calendar/CalendarEntryKinds.h"
+#include "services/calendar/model/CalendarEntryKinds.h"
 #include "services/calendar/CalendarPhoneService.h"
 #include "services/messages/MessageBackup.h"
 #include "services/messages/MessagesPhoneService.h"

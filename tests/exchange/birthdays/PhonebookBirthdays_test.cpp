@@ -4,7 +4,7 @@
 #include "BirthdayContacts.h"
 
 #include "exchange/birthdays/PhonebookBirthdays.h"
-#include "services/calendar/SymbianAgnTypes.h"
+#include "services/calendar/model/SymbianAgnTypes.h"
 #include "tests/services/calendar/CalendarTestSupport.h"
 #include "tests/support/TestText.h"
 

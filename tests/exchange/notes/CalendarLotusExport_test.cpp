@@ -5,8 +5,8 @@
 #include "FakeLotusContext.h"
 #include "link/core/DateTimeValue.h"
 #include "platform/AtomicFile.h"
-#include "services/calendar/Calendar.h"
-#include "services/calendar/CalendarEntry.h"
+#include "services/calendar/model/Calendar.h"
+#include "services/calendar/model/CalendarEntry.h"
 #include "support/FailDevice.h"
 #include "tests/exchange/notes/LotusCalendarRig.h"
 

@@ -7,7 +7,7 @@
 #include "contacts/model/PhonebookEntry.h"
 #include "contacts/phone/n7650pbk.h"
 #include "services/applications/ApplicationsPhoneService.h"
-#include "services/calendar/CalendarEntryKinds.h"
+#include "services/calendar/model/CalendarEntryKinds.h"
 #include "services/calendar/CalendarPhoneService.h"
 #include "services/files/FilesPhoneService.h"
 #include "services/log/LogPhoneService.h"

@@ -3,9 +3,9 @@
 // treat apart, and the rows of the listed entries.
 
 #include "link/core/DateTimeValue.h"
-#include "services/calendar/Calendar.h"
-#include "services/calendar/CalendarEntry.h"
-#include "services/calendar/CalendarExportCells.h"
+#include "services/calendar/model/Calendar.h"
+#include "services/calendar/model/CalendarEntry.h"
+#include "services/calendar/files/CalendarExportCells.h"
 #include "support/TestText.h"
 
 #include <QDate>

@@ -4,7 +4,7 @@
 // session does before it hands the link on; and the callbacks a window
 // would pass, recording what they are told.
 
-#include "services/calendar/n7650agn.h"
+#include "services/calendar/phone/n7650agn.h"
 #include "support/SimSessionRig.h"
 
 #include <QByteArray>

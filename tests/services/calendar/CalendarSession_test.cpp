@@ -47,7 +47,7 @@ PhoneDescription Phone(const PhoneKind &kind)
     return PhoneDescription::FromJson(json);
 }
 
-QStringList Texts(TSymbianCalendar &calendar)
+QStringList SortedTexts(TSymbianCalendar &calendar)
 {
     QStringList texts;
     for (int i = 0; i < calendar.GetCount(); ++i)
@@ -136,8 +136,8 @@ TEST_F(CalendarSessionTest, AnOlderPhoneKeepsItsCalendarAndToDosAcrossARestart)
 
     TSymbianPhone restarted;
     restarted.LoadFromDisk(PhoneDataFolder::PathOf(QStringLiteral("356789012345674")), false);
-    EXPECT_EQ(Texts(*PhoneCalendar(restarted)), QStringList{QStringLiteral("Lunch")});
-    EXPECT_EQ(Texts(*PhoneToDo(restarted)), (QStringList{QStringLiteral("Paint fence"), QStringLiteral("Tax return")}));
+    EXPECT_EQ(SortedTexts(*PhoneCalendar(restarted)), QStringList{QStringLiteral("Lunch")});
+    EXPECT_EQ(SortedTexts(*PhoneToDo(restarted)), (QStringList{QStringLiteral("Paint fence"), QStringLiteral("Tax return")}));
     EXPECT_EQ(PhoneCalendar(restarted)->GetEntry(0)->GetID(), 21);
     EXPECT_FALSE(restarted.IsModified());
 }
@@ -158,11 +158,11 @@ TEST_F(CalendarSessionTest, OnASymbian9PhoneTheCalendarsToDosStayInTheirFile)
     const QString folder = PhoneDataFolder::PathOf(QStringLiteral("356789012345674"));
     TSymbianCalendar file(nullptr);
     ASSERT_TRUE(file.LoadFromFile(TSymbianCalendar::CacheFileName(folder, 2), TCalendarSet{2}, false));
-    EXPECT_EQ(Texts(file), (QStringList{QStringLiteral("Paint fence"), QStringLiteral("Tax return")}));
+    EXPECT_EQ(SortedTexts(file), (QStringList{QStringLiteral("Paint fence"), QStringLiteral("Tax return")}));
 
     TSymbianPhone restarted;
     restarted.LoadFromDisk(folder, false);
-    EXPECT_EQ(Texts(*PhoneCalendar(restarted)),
+    EXPECT_EQ(SortedTexts(*PhoneCalendar(restarted)),
               (QStringList{QStringLiteral("Lunch"), QStringLiteral("Paint fence"), QStringLiteral("Tax return")}));
     EXPECT_EQ(PhoneToDo(restarted)->GetCount(), 0);
 }

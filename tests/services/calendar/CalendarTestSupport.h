@@ -3,7 +3,7 @@
 // calendar of that family, date values written as dates, and a
 // TCalendarEvents that records what it is told.
 
-#include "services/calendar/SymbianAgnTypes.h"
+#include "services/calendar/model/SymbianAgnTypes.h"
 
 #include <QDate>
 #include <QString>

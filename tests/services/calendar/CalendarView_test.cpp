@@ -2,7 +2,7 @@
 // subtrees phones of two families build.
 
 #include "link/phone/n7650Phone.h"
-#include "services/calendar/Calendar.h"
+#include "services/calendar/model/Calendar.h"
 #include "services/calendar/CalendarNodes.h"
 #include "services/calendar/CalendarPhoneService.h"
 

@@ -1,6 +1,6 @@
 #include "windows/calendar/CalendarActionRules.h"
 
-#include "services/calendar/CalendarEntry.h"
+#include "services/calendar/model/CalendarEntry.h"
 #include "tests/support/TestText.h"
 
 #include <gtest/gtest.h>

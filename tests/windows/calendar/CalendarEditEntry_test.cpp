@@ -2,7 +2,7 @@
 // editors modally: what the user saves lands in the phone's calendar and in
 // the window's list, and an edited entry stays the same object.
 
-#include "services/calendar/CalendarDates.h"
+#include "services/calendar/model/CalendarDates.h"
 #include "windows/calendaredit/CalendarEditorForm.h"
 #include "windows/calendaredit/CalendarEditors.h"
 #include "windows/calendaredit/EntryDispatch.h"

@@ -4,7 +4,7 @@
 
 #include "CalendarWindowFixture.h"
 
-#include "services/calendar/CalendarEntryKinds.h"
+#include "services/calendar/model/CalendarEntryKinds.h"
 #include "support/widgets/FormControl.h"
 #include "tests/support/TestText.h"
 #include "windows/calendar/CalendarEventTexts.h"

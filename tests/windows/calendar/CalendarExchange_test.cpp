@@ -4,7 +4,7 @@
 #include "CalendarWindowFixture.h"
 
 #include "platform/Registry.h"
-#include "services/calendar/CalendarOutlook.h"
+#include "services/calendar/exchange/DesktopCalendarExchange.h"
 #include "windows/calendar/CalendarEventsModel.h"
 #include "windows/calendar/CalendarTransfer.h"
 #include "windows/calendar/DayPlanner.h"

@@ -6,7 +6,7 @@
 
 #include "link/core/ModelTables.h"
 #include "link/core/StrmPrcs.h"
-#include "services/calendar/CalendarFile.h"
+#include "services/calendar/files/CalendarFile.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestText.h"
 #include "windows/calendar/CalendarEventsModel.h"

@@ -5,9 +5,9 @@
 #include "exchange/reports/FastExportFunctions.h"
 #include "shell/reports/ReportModuleUnit.h"
 #include "link/core/DateTimeValue.h"
-#include "services/calendar/Calendar.h"
-#include "services/calendar/CalendarEntry.h"
-#include "services/calendar/CalendarEntryKinds.h"
+#include "services/calendar/model/Calendar.h"
+#include "services/calendar/model/CalendarEntry.h"
+#include "services/calendar/model/CalendarEntryKinds.h"
 #include "tests/support/TestText.h"
 #include "windows/calendar/CalendarMonthlyReport.h"
 

@@ -5,7 +5,7 @@
 #include "tests/services/calendar/CalendarExportFixture.h"
 
 #include "link/phone/n7650Phone.h"
-#include "services/calendar/Calendar.h"
+#include "services/calendar/model/Calendar.h"
 #include "support/PythonModule.h"
 #include "support/TestFiles.h"
 #include "support/TestText.h"

@@ -5,9 +5,9 @@
 
 #include "link/core/DateTimeValue.h"
 #include "options/OptionsModel.h"
-#include "services/calendar/Calendar.h"
-#include "services/calendar/CalendarEntry.h"
-#include "services/calendar/CalendarIndex.h"
+#include "services/calendar/model/Calendar.h"
+#include "services/calendar/model/CalendarEntry.h"
+#include "services/calendar/model/CalendarIndex.h"
 #include "tests/support/TestText.h"
 #include "windows/calendar/CalendarClasses.h"
 #include "windows/calendar/CalendarPlanner.h"

@@ -3,9 +3,9 @@
 // family opens for one it has no entries of.
 
 #include "link/core/ModelTables.h"
-#include "services/calendar/Calendar.h"
-#include "services/calendar/CalendarDates.h"
-#include "services/calendar/CalendarEntry.h"
+#include "services/calendar/model/Calendar.h"
+#include "services/calendar/model/CalendarDates.h"
+#include "services/calendar/model/CalendarEntry.h"
 #include "windows/calendaredit/CalEditNokia.h"
 #include "windows/calendaredit/CalEditSE.h"
 #include "windows/calendaredit/EntryDispatch.h"

@@ -1,9 +1,9 @@
 // The editors' shared operations on their working copy: the recurrence
 // dialog's result, the summary and the seconds dropped from a time.
 
-#include "services/calendar/Calendar.h"
-#include "services/calendar/CalendarDates.h"
-#include "services/calendar/CalendarEntry.h"
+#include "services/calendar/model/Calendar.h"
+#include "services/calendar/model/CalendarDates.h"
+#include "services/calendar/model/CalendarEntry.h"
 #include "windows/calendaredit/CalEditEntry.h"
 #include "windows/calendaredit/Recur.h"
 

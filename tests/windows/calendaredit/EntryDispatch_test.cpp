@@ -1,9 +1,9 @@
 // Which editor the dispatch routines open for a kind and a phone family,
 // how they prepare it, and when the calendar is marked as edited.
 
-#include "services/calendar/Calendar.h"
-#include "services/calendar/CalendarDates.h"
-#include "services/calendar/CalendarEntry.h"
+#include "services/calendar/model/Calendar.h"
+#include "services/calendar/model/CalendarDates.h"
+#include "services/calendar/model/CalendarEntry.h"
 #include "shell/MainIntf.h"
 #include "shell/ShellServiceHooks.h"
 #include "windows/calendaredit/EntryDispatch.h"

@@ -1,8 +1,8 @@
 // The recurrence dialog over its plain values: what it shows for the
 // values it is given and what Save gives back.
 
-#include "services/calendar/CalendarDates.h"
-#include "services/calendar/CalendarRecurrence.h"
+#include "services/calendar/model/CalendarDates.h"
+#include "services/calendar/model/CalendarRecurrence.h"
 #include "windows/calendaredit/Recur.h"
 
 #include "AccessibleNames.h"

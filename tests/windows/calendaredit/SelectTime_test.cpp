@@ -1,7 +1,7 @@
 // The alarm lead-time list: the arithmetic, what a click writes into the
 // editor's alarm fields, and the ways it closes without writing.
 
-#include "services/calendar/CalendarDates.h"
+#include "services/calendar/model/CalendarDates.h"
 #include "windows/calendaredit/SelectTime.h"
 
 #include "AccessibleNames.h"

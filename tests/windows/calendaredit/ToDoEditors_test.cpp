@@ -2,9 +2,9 @@
 // couplings of their boxes, and what a Save stores in the to-do.
 
 #include "link/core/ModelTables.h"
-#include "services/calendar/Calendar.h"
-#include "services/calendar/CalendarDates.h"
-#include "services/calendar/CalendarEntryKinds.h"
+#include "services/calendar/model/Calendar.h"
+#include "services/calendar/model/CalendarDates.h"
+#include "services/calendar/model/CalendarEntryKinds.h"
 #include "windows/calendaredit/CalEditTask.h"
 #include "windows/calendaredit/EntryDispatch.h"
 #include "windows/calendaredit/TaskEditUnit.h"

@@ -11,7 +11,7 @@
 #include "link/core/DateTimeValue.h"
 #include "link/core/ModelTables.h"
 #include "link/transport/AgentRequests.h"
-#include "services/calendar/CalendarEntry.h"
+#include "services/calendar/model/CalendarEntry.h"
 #include "shell/AFQuickMail.h"
 #include "shell/Main.h"
 #include "shell/ShortMessageEditor.h"

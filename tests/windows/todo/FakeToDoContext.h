@@ -4,8 +4,8 @@
 // commands asked of the window.
 
 #include "link/core/DateTimeValue.h"
-#include "services/calendar/CalendarEntryKinds.h"
-#include "services/calendar/n7650agn.h"
+#include "services/calendar/model/CalendarEntryKinds.h"
+#include "services/calendar/phone/n7650agn.h"
 #include "support/shell/FakeShellHost.h"
 #include "windows/todo/ToDoContext.h"
 

@@ -4,7 +4,7 @@
 
 #include "ToDoWindowFixture.h"
 
-#include "services/calendar/ToDoText.h"
+#include "services/calendar/files/ToDoText.h"
 #include "shell/FileDialogs.h"
 #include "shell/ShellHost.h"
 #include "tests/support/TestText.h"

@@ -7,7 +7,7 @@
 #include "link/phone/n7650Phone.h"
 #include "platform/DesktopContacts.h"
 #include "platform/Registry.h"
-#include "services/calendar/CalendarOutlook.h"
+#include "services/calendar/exchange/DesktopCalendarExchange.h"
 #include "shell/controls/Wait2.h"
 #include "support/Golden.h"
 #include "tests/support/TestText.h"

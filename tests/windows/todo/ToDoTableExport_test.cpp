@@ -3,8 +3,8 @@
 // files read back by independent readers.
 
 #include "FakeToDoContext.h"
-#include "services/calendar/CalendarEntryKinds.h"
-#include "services/calendar/n7650agn.h"
+#include "services/calendar/model/CalendarEntryKinds.h"
+#include "services/calendar/phone/n7650agn.h"
 #include "shell/controls/Wait2.h"
 #include "support/PythonModule.h"
 #include "support/TestFiles.h"

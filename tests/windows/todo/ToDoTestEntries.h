@@ -3,8 +3,8 @@
 // helper that adds a to-do to it.
 
 #include "link/core/DateTimeValue.h"
-#include "services/calendar/Calendar.h"
-#include "services/calendar/CalendarEntryKinds.h"
+#include "services/calendar/model/Calendar.h"
+#include "services/calendar/model/CalendarEntryKinds.h"
 
 #include <QDate>
 

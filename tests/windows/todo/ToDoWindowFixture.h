@@ -8,7 +8,7 @@
 #include "link/store/PhoneBasicInfo.h"
 #include "link/store/PhoneDataFolder.h"
 #include "platform/Registry.h"
-#include "services/calendar/CalendarEntryKinds.h"
+#include "services/calendar/model/CalendarEntryKinds.h"
 #include "services/calendar/CalendarPhoneService.h"
 #include "shell/Main.h"
 #include "shell/MainIntf.h"

@@ -5,7 +5,7 @@
 
 #include "link/transport/ComReader.h"
 #include "phonesim/PhoneSim.h"
-#include "services/calendar/n7650agn.h"
+#include "services/calendar/phone/n7650agn.h"
 #include "tests/support/TestText.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "link/core/ModelTables.h"
 #include "link/phone/n7650sys.h"
 #include "link/phone/Phone.h"
-#include "services/calendar/CalendarEntry.h"
+#include "services/calendar/model/CalendarEntry.h"
 #include "shell/AFQuickMail.h"
 #include "shell/Main.h"
 #include "shell/MainIntf.h"
