@@ -236,37 +236,12 @@ bool T7650Phonebook::TContactCopies::HoldsAnother(const TSymbianPhonebookEntry &
     return !ours.StringUid.isEmpty() && !phone.StringUid.isEmpty() && ours.StringUid != phone.StringUid;
 }
 
-TSymbianPhonebookEntry *T7650Phonebook::TContactCopies::Bind(const qint32 &id, const TSymbianPhonebookEntry &phone,
-                                                            const TAwaiting &awaiting)
+bool T7650Phonebook::TContactCopies::HoldsAgreedCopy(const TSymbianPhonebookEntry &ours,
+                                                    const TSymbianPhonebookEntry &phone) const
 {
-    if (TSymbianPhonebookEntry *bound = awaiting.value(id)) {
-        // A contact the user moved to the computer is the phone's of its id
-        // only while the string UID proves it: else it stays the computer's
-        // own, and the phone's comes in beside it.
-        return !WasOnDisk(*bound) || bound->StringUid == phone.StringUid ? bound : nullptr;
-    }
-    // A phone that numbered its contacts anew lists them under ids the
-    // computer never saw: such a contact is found among the copies the
-    // phone no longer lists under their ids, by its string UID, else by
-    // the content the two last agreed on, where one copy alone holds it.
-    // Who is left goes by name, and the loop binds that only where one
-    // contact on each side has the name.
-    TSymbianPhonebookEntry *found = phone.StringUid.isEmpty() ? nullptr : UnlistedByUid.value(phone.StringUid);
-    if (!found) {
-        for (TSymbianPhonebookEntry *named : Unlisted.value(NameKey(phone))) {
-            const QByteArray agreed = named->ReadInPart() ? QByteArray() : AgreedDigestOf(*named);
-            if (phone.ReadInPart() || agreed.isEmpty() || !HoldsAgreed(phone, *named, false, agreed))
-                continue;
-            if (found)
-                return nullptr;
-            found = named;
-        }
-    }
-    if (found) {
-        UnlistedByUid.remove(found->StringUid);
-        Unlisted[NameKey(*found)].removeAll(found);
-    }
-    return found;
+    // A copy read in part proves nothing by what it lacks.
+    const QByteArray agreed = ours.ReadInPart() ? QByteArray() : AgreedDigestOf(ours);
+    return !phone.ReadInPart() && !agreed.isEmpty() && HoldsAgreed(phone, ours, false, agreed);
 }
 
 QString T7650Phonebook::TContactCopies::NameKey(const TSymbianPhonebookEntry &entry)

@@ -98,8 +98,16 @@ public:
 
     bool OtherChanged(const TSymbianPhonebookEntry &ours, const TSymbianPhonebookEntry &phone) const override;
     bool HoldsAnother(const TSymbianPhonebookEntry &ours, const TSymbianPhonebookEntry &phone) const override;
-    TSymbianPhonebookEntry *Bind(const qint32 &id, const TSymbianPhonebookEntry &phone,
-                                 const TAwaiting &awaiting) override;
+    // Bound as a phone that numbers its contacts anew needs
+    // (TBindMode::ByIdThenRenumbered): by the id, proven by the string UID;
+    // a contact the user moved to the computer only while its string UID
+    // matches; one listed under an id new here by its string UID, else by
+    // the content the two last agreed on; last by a name.
+    QString UidOf(const TSymbianPhonebookEntry &ours) const override { return ours.StringUid; }
+    QString UidOfOther(const TSymbianPhonebookEntry &phone) const override { return phone.StringUid; }
+    bool BoundByUidOnly(const TSymbianPhonebookEntry &ours) const override { return WasOnDisk(ours); }
+    bool HoldsAgreedCopy(const TSymbianPhonebookEntry &ours, const TSymbianPhonebookEntry &phone) const override;
+    const QSet<qint32> *ListedKeys() const override { return &Listed; }
     bool SameContent(const TSymbianPhonebookEntry &ours, const TSymbianPhonebookEntry &phone) const override;
     QString NameKeyOfOurs(const TSymbianPhonebookEntry &ours) const override { return NameKey(ours); }
     QString NameKeyOfOther(const TSymbianPhonebookEntry &phone) const override { return NameKey(phone); }
@@ -156,10 +164,6 @@ private:
     qint32 ReadResult = pbDone;
     QSet<qint32> Keepable;
     QHash<qint32, TDateTime> RemovedAt;
-    // The copies of contacts the phone no longer lists under their ids, by
-    // their names and by their string UIDs.
-    QHash<QString, QList<TSymbianPhonebookEntry *>> Unlisted;
-    QHash<QString, TSymbianPhonebookEntry *> UnlistedByUid;
     // The contacts the user moved to the computer that a read found as the
     // phone still holds them: they stay bound to their ids.
     QSet<const TSymbianPhonebookEntry *> StillOnPhone;

@@ -139,7 +139,7 @@ qint32 T7650Phonebook::ReadAllContacts(quint8 memory, bool standAlone, bool smar
     // the rule between copies; what the phone no longer lists, after the
     // whole list; a read cut short leaves what it did not reach as it was.
     TContactCopies copies(*this);
-    TContactsSync sync(copies);
+    TContactsSync sync(copies, TBindMode::ByIdThenRenumbered);
     const TCopiesReport &report = copies.ListFromPhone(sync, memory, smart, callbacks);
     ContactsKeptBeside.clear();
     for (const TCopyDoneEntry &done : report.Entries()) {
@@ -205,24 +205,7 @@ void T7650Phonebook::TContactCopies::BeginListing(const TAwaiting &awaiting, qui
         throw TPBException(pbReadContactsListError);
     Listed = QSet<qint32>(Ids.cbegin(), Ids.cend());
     Book.ForgetRemovedNotOnPhone(Listed);
-    Unlisted.clear();
-    UnlistedByUid.clear();
     StillOnPhone.clear();
-    QSet<QString> uidsTwice;
-    for (TSymbianPhonebookEntry *entry : awaiting) {
-        if (Listed.contains(entry->ID()))
-            continue;
-        const QString key = NameKey(*entry);
-        if (!key.isEmpty())
-            Unlisted[key].append(entry);
-        // A UID two of ours hold proves neither.
-        if (entry->StringUid.isEmpty() || uidsTwice.contains(entry->StringUid))
-            continue;
-        if (UnlistedByUid.remove(entry->StringUid) > 0)
-            uidsTwice.insert(entry->StringUid);
-        else
-            UnlistedByUid.insert(entry->StringUid, entry);
-    }
     // The user took a contact out; the phone has it still, as no request
     // of the agent deletes a contact: it stays out while the phone holds
     // the copy the user took out. Its header tells: under another time

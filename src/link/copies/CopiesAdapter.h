@@ -69,21 +69,28 @@ public:
     // The other side's entry under our key is proven to be another entry
     // (its UID differs): ours is bound to nothing there.
     virtual bool HoldsAnother(const TOurs &, const TOther &) const { return false; }
-    // Our copy of the other side's entry listed under `key`: by default the
-    // one bound to that key. Two kinds bind by more. The phone's contacts
-    // keep a contact the user moved to the computer only while its string
-    // UID matches, and find one the phone numbered anew by its string UID,
-    // else by the content the two last agreed on where exactly one of ours
-    // of that name holds it. The calendar binds by UID, else by id (a
-    // removed entry's copy too), else, where it does not match the phone's
-    // ids (MatchPhoneIds off), by kind, subject, location and start alone.
-    // None: a new entry.
-    virtual TOurs *Bind(const TKey &key, const TOther &, const TAwaiting &awaiting) { return awaiting.value(key); }
-    // The name a copy goes by, for the last resort of a read: a copy of the
-    // other side's that `Bind` tied to none of ours, and one of ours whose
-    // key the whole listing did not bring, are one entry numbered anew when
-    // each is the only one of its side to go by that name (and no UID tells
-    // them apart). Empty (the default): never bound by name.
+    // ---- what the binding mode goes by (CopiesBindMode.h); none by default
+    // The UID a copy carries, where the kind has one.
+    virtual QString UidOf(const TOurs &) const { return {}; }
+    virtual QString UidOfOther(const TOther &) const { return {}; }
+    // Ours is bound by its key only while the other copy carries its very
+    // UID (a copy the user took off the other side: its key may hold
+    // another entry by now).
+    virtual bool BoundByUidOnly(const TOurs &) const { return false; }
+    // The other copy holds what ours and the other side last agreed on:
+    // proof by content that it is ours' entry, whatever its key.
+    virtual bool HoldsAgreedCopy(const TOurs &, const TOther &) const { return false; }
+    // The keys the listing brings, once it has begun, for a kind that lists
+    // its keys before its entries; none while not known.
+    virtual const QSet<TKey> *ListedKeys() const { return nullptr; }
+    // Copies of entries the user removed, still bound until their delete is
+    // written: a listing may bind one, no sweep drops one.
+    virtual QList<TOurs *> Removed() { return {}; }
+    // What a copy looks like, for a kind whose user matches entries by what
+    // they hold (kind, subject, place, start ...).
+    virtual QString LookAlikeOf(const TOurs &) const { return {}; }
+    virtual QString LookAlikeOfOther(const TOther &) const { return {}; }
+    // The name a copy goes by, for a binding by name (empty: none).
     virtual QString NameKeyOfOurs(const TOurs &) const { return {}; }
     virtual QString NameKeyOfOther(const TOther &) const { return {}; }
     // Both sides made the same change: no copy to keep beside; the other is

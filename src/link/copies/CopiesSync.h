@@ -13,9 +13,9 @@
 // ICopiesWriteAdapter where it writes through the loop): its identity key,
 // how it tells that a copy changed since the two last agreed, and how it
 // takes the other copy in, keeps both or drops ours. The loop does the rest the same way
-// for every kind: it binds the two copies by the identity key, or as the
-// adapter's Bind chooses (CopiesAdapter.h says how each kind does), and
-// last by a name only one copy on each side goes by; asks the rule,
+// for every kind: it binds the two copies as the kind's binding mode says
+// (CopiesBindMode.h: by the key, a UID, the agreed content, a look-alike,
+// or a name only one copy on each side goes by); asks the rule,
 // applies the outcome through the adapter, sweeps what the other side no
 // longer lists (only after a whole listing), leaves the user's change
 // marks as they were, and returns its report of what it did
@@ -24,6 +24,7 @@
 // reach stays as it was.
 
 #include "link/copies/CopiesAdapter.h"
+#include "link/copies/CopiesBindMode.h"
 #include "link/copies/CopiesReport.h"
 #include "link/copies/EntryCopies.h"
 
@@ -50,10 +51,14 @@ public:
     using TLooked = typename TWriteAdapter::TLooked;
     using TAwaiting = typename TAdapter::TAwaiting;
 
-    // A kind that only reads.
-    explicit TCopiesSync(TAdapter &adapter) : adapter_(adapter) {}
+    // A kind that only reads; `mode`: how the other side's copies are bound
+    // to ours (CopiesBindMode.h).
+    explicit TCopiesSync(TAdapter &adapter, TBindMode mode = TBindMode::ById) : adapter_(adapter), mode_(mode) {}
     // A kind that reads and writes, or only writes.
-    explicit TCopiesSync(TWriteAdapter &adapter) : adapter_(adapter), writer_(&adapter) {}
+    explicit TCopiesSync(TWriteAdapter &adapter, TBindMode mode = TBindMode::ById)
+        : adapter_(adapter), writer_(&adapter), mode_(mode)
+    {
+    }
 
     // ---- the read: settles every copy of ours with what the listing
     // brings; a cut read leaves every copy it did not settle as it was.
@@ -112,6 +117,16 @@ public:
 private:
     TCopyOutcome Settle(TOurs &ours, TOtherCopy other);
     void TakeNew(TOtherCopy other);
+    // Our copy of the other side's entry listed under `key`, as the mode
+    // binds it; none: new, or for a name to tell at the end.
+    TOurs *Bind(const TKey &key, const TOther &other);
+    TOurs *BindRenumbered(const TOther &other);
+    // Ours is bound and its other copy not met yet.
+    bool Waiting(TOurs *ours) const;
+    bool BindsByName() const
+    {
+        return mode_ == TBindMode::ByIdThenName || mode_ == TBindMode::ByIdThenRenumbered;
+    }
     void BindByName(bool whole, const std::function<void()> &breathe);
     void TakeOther(TOurs &ours, TOtherCopy other, bool changed);
     void Sweep(bool whole, const std::function<void()> &breathe);
@@ -121,6 +136,7 @@ private:
 
     TAdapter &adapter_;
     TWriteAdapter *writer_ = nullptr;
+    const TBindMode mode_;
     TCopiesReport report_;
     // Our copies in order, and what each was when the sync began. A copy
     // the adapter dropped leaves both at once, so that no copy made later
@@ -145,6 +161,18 @@ private:
         TOtherCopy Other;
     };
     std::vector<TNamedCopy> named_;
+    // What the mode binds by besides the key, taken when the read begins:
+    // the first of ours (then of the removed entries' copies) of each UID
+    // and look-alike key, and the removed entries' copies not bound yet.
+    QHash<QString, TOurs *> byUid_;
+    QHash<QString, TOurs *> byLookAlike_;
+    QHash<TKey, TOurs *> removedByKey_;
+    QSet<const TOurs *> removed_;
+    // Ours the listing does not bring under their keys, by UID and by name:
+    // taken once the listing's keys are known.
+    bool unlistedTaken_ = false;
+    QHash<QString, TOurs *> unlistedByUid_;
+    QHash<QString, QList<TOurs *>> unlistedByName_;
 };
 
 // ---- the read ---------------------------------------------------------------
@@ -173,24 +201,53 @@ void TCopiesSync<TOurs, TOther, TKey>::Begin()
         if (keys_.contains(ours))
             adapter_.Await(*ours);
     }
+    byUid_.clear();
+    byLookAlike_.clear();
+    removedByKey_.clear();
+    removed_.clear();
+    unlistedTaken_ = false;
+    unlistedByUid_.clear();
+    unlistedByName_.clear();
+    if (mode_ != TBindMode::ByUidThenId && mode_ != TBindMode::ByUidThenIdThenLookAlike)
+        return;
+    for (TOurs *ours : std::as_const(ours_)) {
+        const QString uid = adapter_.UidOf(*ours);
+        if (!uid.isEmpty() && !byUid_.contains(uid))
+            byUid_.insert(uid, ours);
+        if (mode_ == TBindMode::ByUidThenIdThenLookAlike) {
+            const QString look = adapter_.LookAlikeOf(*ours);
+            if (!look.isEmpty() && !byLookAlike_.contains(look))
+                byLookAlike_.insert(look, ours);
+        }
+    }
+    for (TOurs *copy : adapter_.Removed()) {
+        const std::optional<TKey> key = adapter_.BoundKey(*copy);
+        const QString uid = adapter_.UidOf(*copy);
+        if (!key && uid.isEmpty())
+            continue;
+        removed_.insert(copy);
+        if (key && !removedByKey_.contains(*key))
+            removedByKey_.insert(*key, copy);
+        if (!uid.isEmpty() && !byUid_.contains(uid))
+            byUid_.insert(uid, copy);
+    }
 }
 
 template <class TOurs, class TOther, class TKey>
 TCopyOutcome TCopiesSync<TOurs, TOther, TKey>::Meet(const TKey &key, TOtherCopy other)
 {
     listed_.insert(key);
-    TOurs *ours = adapter_.Bind(key, *other, awaiting_);
+    TOurs *ours = Bind(key, *other);
     // The key holds another entry now: ours is as gone there, and the sweep
-    // settles it. (A copy the adapter bound by more than the key, such as
-    // one the other side numbered anew, is not checked here: the adapter's
-    // Bind chose it.)
+    // settles it. (A copy bound by more than the key, such as one the other
+    // side numbered anew, is not checked here: its UID or content bound it.)
     const auto bound = ours ? keys_.constFind(ours) : keys_.cend();
     if (bound != keys_.cend() && *bound == key && adapter_.HoldsAnother(*ours, *other))
         ours = nullptr;
     if (!ours) {
         // Which of ours it is, if any, only a whole listing can tell by a
         // name: both sides may hold another of that name further on.
-        QString name = adapter_.NameKeyOfOther(*other);
+        QString name = BindsByName() ? adapter_.NameKeyOfOther(*other) : QString();
         if (!name.isEmpty()) {
             named_.push_back({std::move(name), std::move(other)});
             return TCopyOutcome::KeepAsIs;
@@ -288,6 +345,101 @@ void TCopiesSync<TOurs, TOther, TKey>::TakeNew(TOtherCopy other)
 {
     report_.Add(TCopyDone::New, adapter_.NameOfOther(*other));
     adapter_.TakeNew(std::move(other));
+}
+
+template <class TOurs, class TOther, class TKey>
+bool TCopiesSync<TOurs, TOther, TKey>::Waiting(TOurs *ours) const
+{
+    if (!ours)
+        return false;
+    const auto key = keys_.constFind(ours);
+    return key != keys_.cend() ? awaiting_.value(*key) == ours : removed_.contains(ours);
+}
+
+template <class TOurs, class TOther, class TKey>
+TOurs *TCopiesSync<TOurs, TOther, TKey>::Bind(const TKey &key, const TOther &other)
+{
+    switch (mode_) {
+    case TBindMode::ById:
+    case TBindMode::ByIdThenName:
+        return awaiting_.value(key);
+    case TBindMode::ByIdThenRenumbered:
+        if (TOurs *ours = awaiting_.value(key)) {
+            if (adapter_.BoundByUidOnly(*ours) && adapter_.UidOf(*ours) != adapter_.UidOfOther(other))
+                return nullptr;
+            return ours;
+        }
+        return BindRenumbered(other);
+    case TBindMode::ByUidThenId:
+    case TBindMode::ByUidThenIdThenLookAlike:
+        break;
+    }
+    const QString uid = adapter_.UidOfOther(other);
+    TOurs *ours = uid.isEmpty() ? nullptr : byUid_.value(uid);
+    if (!Waiting(ours))
+        ours = awaiting_.value(key);
+    if (!ours) {
+        ours = removedByKey_.value(key);
+        if (!Waiting(ours))
+            ours = nullptr;
+    }
+    // The first of ours that looks like it decides: one the user made and
+    // never wrote stays the user's, however like the other's it looks.
+    if (!ours && mode_ == TBindMode::ByUidThenIdThenLookAlike) {
+        const QString look = adapter_.LookAlikeOfOther(other);
+        ours = look.isEmpty() ? nullptr : byLookAlike_.value(look);
+        if (!Waiting(ours))
+            ours = nullptr;
+    }
+    removed_.remove(ours);
+    return ours;
+}
+
+template <class TOurs, class TOther, class TKey>
+TOurs *TCopiesSync<TOurs, TOther, TKey>::BindRenumbered(const TOther &other)
+{
+    // Ours the listing does not bring under their keys, once the listing
+    // has named them.
+    if (!unlistedTaken_) {
+        const QSet<TKey> *listed = adapter_.ListedKeys();
+        if (!listed)
+            return nullptr;
+        unlistedTaken_ = true;
+        QSet<QString> uidsTwice;
+        for (auto it = awaiting_.cbegin(); it != awaiting_.cend(); ++it) {
+            if (listed->contains(it.key()))
+                continue;
+            TOurs *ours = it.value();
+            const QString name = adapter_.NameKeyOfOurs(*ours);
+            if (!name.isEmpty())
+                unlistedByName_[name].append(ours);
+            // A UID two of ours hold proves neither.
+            const QString uid = adapter_.UidOf(*ours);
+            if (uid.isEmpty() || uidsTwice.contains(uid))
+                continue;
+            if (unlistedByUid_.remove(uid) > 0)
+                uidsTwice.insert(uid);
+            else
+                unlistedByUid_.insert(uid, ours);
+        }
+    }
+    const QString uid = adapter_.UidOfOther(other);
+    TOurs *found = uid.isEmpty() ? nullptr : unlistedByUid_.value(uid);
+    if (!found) {
+        for (TOurs *named : unlistedByName_.value(adapter_.NameKeyOfOther(other))) {
+            if (!adapter_.HoldsAgreedCopy(*named, other))
+                continue;
+            // Two of that name hold it: neither is proven.
+            if (found)
+                return nullptr;
+            found = named;
+        }
+    }
+    if (found) {
+        unlistedByUid_.remove(adapter_.UidOf(*found));
+        unlistedByName_[adapter_.NameKeyOfOurs(*found)].removeAll(found);
+    }
+    return found;
 }
 
 template <class TOurs, class TOther, class TKey>

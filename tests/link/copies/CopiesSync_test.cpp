@@ -310,33 +310,28 @@ TEST(CopiesSync, AReadBindsByKeyOnlyAndLeavesTheUsersNewEntriesAlone)
     EXPECT_FALSE(report.HasNews());
 }
 
-// A kind that binds by UID before the key, and knows a change both sides
-// made alike.
+// A kind whose side numbers its entries anew, found by UID or by the
+// agreed content, and that knows a change both sides made alike.
 class TUidAdapter : public TFakeReader
 {
 public:
     using TFakeReader::TFakeReader;
 
-    TFakeEntry *Bind(const int &key, const TFakeEntry &other, const TAwaiting &awaiting) override
+    QString UidOf(const TFakeEntry &ours) const override { return ours.Uid; }
+    QString UidOfOther(const TFakeEntry &other) const override { return other.Uid; }
+    bool HoldsAgreedCopy(const TFakeEntry &ours, const TFakeEntry &other) const override
     {
-        for (TFakeEntry *ours : awaiting) {
-            if (ours->Uid == other.Uid)
-                return ours;
-        }
-        if (TFakeEntry *ours = awaiting.value(key))
-            return ours;
-        // Numbered anew and given a new UID: found by its name (the fake's
-        // stand-in for a proof by content).
-        for (TFakeEntry *ours : awaiting) {
-            if (ours->Name == other.Name)
-                return ours;
-        }
-        return nullptr;
+        return other.Value == ours.Agreed;
     }
+    const QSet<int> *ListedKeys() const override { return &listing; }
+    QString NameKeyOfOurs(const TFakeEntry &ours) const override { return ours.Name; }
+    QString NameKeyOfOther(const TFakeEntry &other) const override { return other.Name; }
     bool SameContent(const TFakeEntry &ours, const TFakeEntry &other) const override
     {
         return ours.Value == other.Value;
     }
+
+    QSet<int> listing;
 };
 
 TEST(CopiesSync, AKindThatDrivesItsOwnListingBindsByItsOwnIdentityAndTakesAChangeBothSidesMadeAlike)
@@ -347,7 +342,8 @@ TEST(CopiesSync, AKindThatDrivesItsOwnListingBindsByItsOwnIdentityAndTakesAChang
     ours.push_back(Ours(3, "Cleo", "e", "e", false, "uid-cleo"));
     ours.push_back(Ours(4, "Dora", "g", "f", true, "uid-dora"));
     TUidAdapter adapter(ours);
-    TFakeSync sync(adapter);
+    adapter.listing = {9, 2, 8};
+    TFakeSync sync(adapter, TBindMode::ByIdThenRenumbered);
 
     sync.Begin();
     EXPECT_EQ(sync.Awaiting().size(), 4);
@@ -429,7 +425,7 @@ TEST(CopiesSync, AReadBindsByNameOnlyTheOneEntryOfANameOnEachSideAndTellsIt)
         if (c.InPart)
             side.PartAfter = int(side.Entries.size());
         TNamedAdapter adapter(ours);
-        TFakeSync sync(adapter);
+        TFakeSync sync(adapter, TBindMode::ByIdThenName);
         const TCopiesReport &report = ListAll(sync, side);
 
         // Changed on both sides when bound: both kept, named; else the
@@ -455,7 +451,7 @@ TEST(CopiesSync, TheEndOfAReadBreathesBetweenTheEntriesItTakesInByNameAndSweeps)
     for (int key = 11; key <= 14; ++key)
         side.Entries.insert(key, Theirs(key, QStringLiteral("Theirs %1").arg(key), "b"));
     TNamedAdapter adapter(ours);
-    TFakeSync sync(adapter);
+    TFakeSync sync(adapter, TBindMode::ByIdThenName);
     // The kind counts the breaths the end of its read gives it, and what
     // had come in and gone by the last of them.
     int breaths = 0;

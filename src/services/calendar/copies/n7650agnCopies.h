@@ -89,9 +89,10 @@ public:
     QString NameOfOther(const TEntry &other) const override { return other.GetText(); }
 
     // ---- the phone's copies
+    // The copy a cut write of ours sent is the agreed one.
     bool OtherChanged(const TEntry &ours, const TEntry &other) const override
     {
-        return PhoneCopyChanged(Mutable(ours), Mutable(other));
+        return !NextMadeByUs && PhoneCopyChanged(Mutable(ours), Mutable(other));
     }
     // At a write, an ID the phone renumbered: the agreed copy is listed
     // under an ID no entry here holds. (A read keeps both and names the
@@ -101,24 +102,39 @@ public:
         return Pass == TPass::Write && Keys::MayBeGivenAway && !ours.PhoneDigest.isEmpty()
                && OtherChanged(ours, other) && KeptElsewhere(ours.PhoneDigest);
     }
-    TEntry *Bind(const Key &, const TEntry &other, const typename TSync::TAwaiting &) override
+    // The mode a read binds by: the entry the phone names so is the same
+    // entry, whatever was changed of it on either side (its UID, else its
+    // ID; a removed entry's copy too); where the user matches entries by
+    // what they hold rather than the phone's ids, one of ours bound to the
+    // phone that looks like it (kind, subject, location, start).
+    TBindMode BindMode() const
     {
-        const THeldCopy held = Calendar.HeldCopyOf(Mutable(other));
-        if (held.IsRemovedCopy)
-            ListedCopies.insert(held.Entry);
-        if (held.Entry && NextMadeByUs) {
-            held.Entry->PhoneDigest = other.PhoneDigest;
-            MadeByUs.insert(held.Entry);
-        }
-        return held.Entry;
+        return Calendar.MatchPhoneIds ? TBindMode::ByUidThenId : TBindMode::ByUidThenIdThenLookAlike;
     }
+    QString UidOf(const TEntry &entry) const override { return QString::fromLatin1(entry.GetStrUid()); }
+    QString UidOfOther(const TEntry &other) const override { return QString::fromLatin1(other.GetStrUid()); }
+    QList<TEntry *> Removed() override
+    {
+        QList<TEntry *> removed;
+        for (int i = 0; i < Calendar.GetDeletedCount(); ++i)
+            removed.append(Calendar.GetDeletedEntry(i));
+        return removed;
+    }
+    // Without the phone's ids: the read runs with MatchPhoneIds off.
+    QString LookAlikeOf(const TEntry &entry) const override { return Mutable(entry).GetComparisonKey(); }
+    QString LookAlikeOfOther(const TEntry &other) const override { return Mutable(other).GetComparisonKey(); }
     // A record of ours whose copy the phone holds as our cut write sent it
-    // was agreed on just now (Bind), after the loop asked whether the user
-    // changed the entry: the user's change is what differs from that copy,
-    // and an entry that does not differ takes the phone's, unmarked.
+    // is agreed on as the loop meets it: the user's change is what differs
+    // from that copy, and an entry that does not differ takes the phone's,
+    // unmarked. A removed entry's copy the phone still lists stays, its
+    // delete still the user's to write.
     void KeepOurs(TEntry &ours, const TEntry &other) override
     {
-        if (!MadeByUs.contains(&ours) || UserChanged(ours))
+        if (RemovedCopies.contains(&ours))
+            ListedCopies.insert(&ours);
+        if (NextMadeByUs)
+            ours.PhoneDigest = other.PhoneDigest;
+        if (!NextMadeByUs || UserChanged(ours))
             return;
         ours.Assign(&Mutable(other));
         ours.MoveStorage(0);
@@ -162,6 +178,8 @@ public:
     // (SettleBothKept).
     void KeepBoth(TEntry &ours, std::unique_ptr<TEntry> other) override
     {
+        if (RemovedCopies.contains(&ours))
+            ListedCopies.insert(&ours);
         Calendar.BothKept.push_back({&ours, RemovedCopies.contains(&ours), std::move(other)});
     }
     void DropOurs(TEntry &ours) override
@@ -247,7 +265,6 @@ private:
     const TCalendarTypes Types;
     const TPass Pass;
     QSet<const TEntry *> RemovedCopies;
-    QSet<const TEntry *> MadeByUs;
     QSet<const TEntry *> AgreedWhenMet;
     QList<TEntry *> Settled;
     mutable std::optional<QSet<QByteArray>> Strays;

@@ -164,28 +164,6 @@ int T7650Calendar::CloseAgenda()
     return RequestStatus(AgentRequest::CloseAgenda, QByteArray());
 }
 
-T7650Calendar::THeldCopy T7650Calendar::HeldCopyOf(T7650CalendarBasicEntry &read)
-{
-    // The entry the phone names so is the same entry, whatever was changed
-    // of it on either side.
-    const QByteArray &uid = read.GetStrUid();
-    const int held = !uid.isEmpty() ? IndexOfStrUid(uid) : read.GetID() != 0 ? IndexOfID(read.GetID()) : -1;
-    if (held >= 0)
-        return {GetEntry(held), false};
-    for (int i = 0; i < GetDeletedCount(); ++i) {
-        T7650CalendarBasicEntry *copy = GetDeletedEntry(i);
-        if (copy->HasPhoneIdentity() && (uid.isEmpty() ? copy->GetID() == read.GetID() : copy->GetStrUid() == uid))
-            return {copy, true};
-    }
-    T7650CalendarBasicEntry *duplicate = nullptr;
-    FindDuplicate(&read, &duplicate);
-    // An entry the user made and never wrote stays the user's new entry,
-    // however like the phone's it looks.
-    if (duplicate && duplicate->HasPhoneIdentity())
-        return {duplicate, false};
-    return {};
-}
-
 bool T7650Calendar::PhoneCopyChanged(T7650CalendarBasicEntry &held, T7650CalendarBasicEntry &read)
 {
     // The newer command set dates the phone's last change of an entry; the

@@ -464,15 +464,6 @@ private:
     qint32 WriteChangesBy(bool onlyChanged, quint8 mode, bool openClose, TCalendarTypes types,
                           const TPhoneCallbacks &callbacks);
 
-    // The copy here of the entry a read brought (the same phone identity,
-    // else, with MatchPhoneIds off, the same content): an entry of the
-    // container or a removed entry's copy; none when it is new here.
-    struct THeldCopy
-    {
-        T7650CalendarBasicEntry *Entry = nullptr;
-        bool IsRemovedCopy = false;
-    };
-    THeldCopy HeldCopyOf(T7650CalendarBasicEntry &read);
     // The calendar's side of the one loop between copies (n7650agnCopies.h):
     // how an entry is bound and told changed, and what each outcome does.
     template <class Keys>
