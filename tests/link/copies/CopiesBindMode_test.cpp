@@ -133,7 +133,6 @@ public:
         log.append(QLatin1Char('-') + ours.Label);
         return true;
     }
-    void MakeNew(TBindCopy &) override {}
 
     QStringList log;
 
