@@ -67,9 +67,9 @@ constexpr qsizetype SendsFoundKept = 50;
 
 void T7650Messages::ReadAgainAtConnection(qint32 folderId)
 {
-    if (folderId == 0 || FoldersInDoubt.contains(folderId))
+    if (folderId == 0 || StepsInDoubt.Folders.contains(folderId))
         return;
-    FoldersInDoubt.append(folderId);
+    StepsInDoubt.Folders.append(folderId);
     KeepStepsInDoubt();
 }
 
@@ -77,7 +77,9 @@ void T7650Messages::SettleStepsInDoubt()
 {
     // A send found done is asked about only while the tree lists its
     // message.
-    if (WritesSettled.removeIf([this](const TUnfinishedEntry &write) { return FindEntry(write.Id) == nullptr; }) > 0)
+    if (StepsInDoubt.WritesSettled.removeIf(
+            [this](const TUnfinishedEntry &write) { return FindEntry(write.Id) == nullptr; })
+        > 0)
         KeepStepsInDoubt();
     // The moves first: a folder read lists the copy, which must not hide it
     // among what the target held before.
@@ -89,19 +91,35 @@ void T7650Messages::SettleStepsInDoubt()
 
 void T7650Messages::RememberFolderCreateInDoubt(const TFolderCreateInDoubt &create)
 {
-    FolderCreatesInDoubt.removeIf([&create](const TFolderCreateInDoubt &c) {
+    StepsInDoubt.FolderCreates.removeIf([&create](const TFolderCreateInDoubt &c) {
         return c.ParentId == create.ParentId && c.Name == create.Name;
     });
-    FolderCreatesInDoubt.append(create);
-    if (!FoldersInDoubt.contains(create.ParentId))
-        FoldersInDoubt.append(create.ParentId);
+    StepsInDoubt.FolderCreates.append(create);
+    if (!StepsInDoubt.Folders.contains(create.ParentId))
+        StepsInDoubt.Folders.append(create.ParentId);
     KeepStepsInDoubt();
 }
 
 bool T7650Messages::IsFolderCreateInDoubt(qint32 parentId, const QString &name) const
 {
-    return std::any_of(FolderCreatesInDoubt.cbegin(), FolderCreatesInDoubt.cend(),
-                       [&](const TFolderCreateInDoubt &c) { return c.ParentId == parentId && c.Name == name; });
+    return StepsInDoubt.HasFolderCreate(parentId, name);
+}
+
+bool T7650Messages::KeepStepsInDoubt() const
+{
+    return StepsInDoubt.Keep(MessagesDir(), [this] { return UnfinishedOwner(); });
+}
+
+void T7650Messages::LoadStepsInDoubt()
+{
+    const QString folder = MessagesDir();
+    StepsInDoubt.Load(folder, folder.isEmpty() ? QByteArray() : UnfinishedOwner(),
+                      folder.isEmpty() || !IMEIOf ? QByteArray() : IMEIOf().toLatin1());
+}
+
+QString T7650Messages::TakeStepsNotice()
+{
+    return StepsInDoubt.TakeNotice();
 }
 
 int T7650Messages::FindMadeFolder(const TFolderCreateInDoubt &create, qint32 &folderId)
@@ -147,13 +165,13 @@ int T7650Messages::FindNewestChild(qint32 parentId, const std::function<bool(qin
 
 void T7650Messages::SettleFolderCreatesInDoubt()
 {
-    if (FolderCreatesInDoubt.isEmpty() || !LinkAlive() || Channel.Link()->Busy)
+    if (StepsInDoubt.FolderCreates.isEmpty() || !LinkAlive() || Channel.Link()->Busy)
         return;
     QList<TFolderCreateInDoubt> left;
     QList<QPair<qint32, qint32>> made;
     {
         TBusyGuard busy(Channel.Link());
-        for (const TFolderCreateInDoubt &create : std::as_const(FolderCreatesInDoubt)) {
+        for (const TFolderCreateInDoubt &create : std::as_const(StepsInDoubt.FolderCreates)) {
             qint32 folderId = 0;
             const int found = LinkAlive() ? FindMadeFolder(create, folderId) : -1;
             if (found < 0)
@@ -162,7 +180,7 @@ void T7650Messages::SettleFolderCreatesInDoubt()
                 made.append({folderId, create.ParentId});
         }
     }
-    FolderCreatesInDoubt = left;
+    StepsInDoubt.FolderCreates = left;
     KeepStepsInDoubt();
     // The restore asked again fills the folder the phone made, as one a
     // restore cut off made.
@@ -172,12 +190,12 @@ void T7650Messages::SettleFolderCreatesInDoubt()
 
 void T7650Messages::SettleMovesInDoubt()
 {
-    if (MovesInDoubt.isEmpty() || !LinkAlive() || Channel.Link()->Busy)
+    if (StepsInDoubt.Moves.isEmpty() || !LinkAlive() || Channel.Link()->Busy)
         return;
     TBusyGuard busy(Channel.Link());
     QList<TMoveInDoubt> left;
     bool changed = false;
-    for (TMoveInDoubt move : std::as_const(MovesInDoubt)) {
+    for (TMoveInDoubt move : std::as_const(StepsInDoubt.Moves)) {
         TMessageData *entry = FindEntry(move.Id);
         if (!entry && move.TargetId != move.SourceId) {
             // The tree was kept before it listed the message (a program
@@ -204,8 +222,8 @@ void T7650Messages::SettleMovesInDoubt()
             // since (a draft saved anew in its place).
             if (gone > 0) {
                 DeleteEntryTree(entry);
-                if (!FoldersInDoubt.contains(move.SourceId))
-                    FoldersInDoubt.append(move.SourceId);
+                if (!StepsInDoubt.Folders.contains(move.SourceId))
+                    StepsInDoubt.Folders.append(move.SourceId);
             }
             changed = true;
             continue;
@@ -230,21 +248,21 @@ void T7650Messages::SettleMovesInDoubt()
         }
     }
     if (changed) {
-        MovesInDoubt = left;
+        StepsInDoubt.Moves = left;
         KeepStepsInDoubt();
     }
 }
 
 void T7650Messages::SettleWritesInDoubt()
 {
-    if (WritesInDoubt.isEmpty() || !LinkAlive() || Channel.Link()->Busy)
+    if (StepsInDoubt.Writes.isEmpty() || !LinkAlive() || Channel.Link()->Busy)
         return;
     QList<TUnfinishedEntry> left;
     QMap<qint32, int> sent;
     QList<QPair<qint32, qint32>> held;
     {
         TBusyGuard busy(Channel.Link());
-        for (const TUnfinishedEntry &write : std::as_const(WritesInDoubt)) {
+        for (const TUnfinishedEntry &write : std::as_const(StepsInDoubt.Writes)) {
             qint32 folderId = 0;
             const TWrittenMessage found = LinkAlive() ? FindWrittenLocked(write, folderId) : TWrittenMessage::Unknown;
             if (found == TWrittenMessage::Absent)
@@ -258,10 +276,10 @@ void T7650Messages::SettleWritesInDoubt()
                 // Kept, on disk too: a second press of Send on the same
                 // message asks first (a restart may still list it where it
                 // waited).
-                WritesSettled.removeIf([&write](const TUnfinishedEntry &w) { return w.Id == write.Id; });
-                WritesSettled.append(write);
-                if (WritesSettled.size() > SendsFoundKept)
-                    WritesSettled.remove(0, WritesSettled.size() - SendsFoundKept);
+                StepsInDoubt.WritesSettled.removeIf([&write](const TUnfinishedEntry &w) { return w.Id == write.Id; });
+                StepsInDoubt.WritesSettled.append(write);
+                if (StepsInDoubt.WritesSettled.size() > SendsFoundKept)
+                    StepsInDoubt.WritesSettled.remove(0, StepsInDoubt.WritesSettled.size() - SendsFoundKept);
             } else {
                 // Waiting where it was written, or not read: a write of the
                 // same message again takes it rather than making a twin
@@ -270,8 +288,8 @@ void T7650Messages::SettleWritesInDoubt()
             }
         }
     }
-    if (left.size() != WritesInDoubt.size()) {
-        WritesInDoubt = left;
+    if (left.size() != StepsInDoubt.Writes.size()) {
+        StepsInDoubt.Writes = left;
         KeepStepsInDoubt();
     }
     // The list shows what the phone holds.
@@ -311,7 +329,7 @@ bool T7650Messages::IsMoveInDoubt(qint32 id) const
 {
     // A move the tree shows finished (its entry took the copy's id) is
     // noted only until the tree is saved.
-    return FindEntry(id) != nullptr && std::any_of(MovesInDoubt.cbegin(), MovesInDoubt.cend(),
+    return FindEntry(id) != nullptr && std::any_of(StepsInDoubt.Moves.cbegin(), StepsInDoubt.Moves.cend(),
                                                    [id](const TMoveInDoubt &move) { return move.Id == id; });
 }
 
@@ -319,7 +337,7 @@ T7650Messages::TUnfinishedEntry T7650Messages::WriteInDoubtOf(qint32 folderId, c
                                                               const QString &details, const QString &body,
                                                               const QStringList &numbers) const
 {
-    for (const TUnfinishedEntry &write : WritesInDoubt) {
+    for (const TUnfinishedEntry &write : StepsInDoubt.Writes) {
         if (write.FolderId == folderId && write.Description == description && write.Details == details
             && write.Body == body && write.Numbers == numbers)
             return write;
@@ -333,9 +351,9 @@ TStoredSend T7650Messages::SendStoredEntry(qint32 id)
     if (!entry || !LinkAlive() || Channel.Link()->Busy)
         return TStoredSend::Refused;
     TBusyGuard busy(Channel.Link());
-    const auto noted = std::find_if(WritesInDoubt.cbegin(), WritesInDoubt.cend(),
+    const auto noted = std::find_if(StepsInDoubt.Writes.cbegin(), StepsInDoubt.Writes.cend(),
                                     [id](const TUnfinishedEntry &write) { return write.Id == id; });
-    if (noted != WritesInDoubt.cend()) {
+    if (noted != StepsInDoubt.Writes.cend()) {
         const TUnfinishedEntry record = *noted;
         qint32 lies = 0;
         const TWrittenMessage held = FindWrittenLocked(record, lies);
@@ -364,9 +382,9 @@ TStoredSend T7650Messages::SendStoredEntry(qint32 id)
         record.Details = m.Details;
         record.Body = m.Body;
         record.Numbers = m.ToList;
-        WritesInDoubt.append(record);
+        StepsInDoubt.Writes.append(record);
         if (!MessagesDir().isEmpty() && !KeepStepsInDoubt()) {
-            WritesInDoubt.removeIf([id](const TUnfinishedEntry &write) { return write.Id == id; });
+            StepsInDoubt.Writes.removeIf([id](const TUnfinishedEntry &write) { return write.Id == id; });
             return TStoredSend::Refused;
         }
     }
@@ -391,7 +409,7 @@ T7650Messages::TUnfinishedEntry T7650Messages::SettledWriteOf(qint32 id, qint32 
                                                               const QString &details, const QString &body,
                                                               const QStringList &numbers) const
 {
-    for (const TUnfinishedEntry &write : WritesSettled) {
+    for (const TUnfinishedEntry &write : StepsInDoubt.WritesSettled) {
         if (write.Id == id && write.FolderId == folderId && write.Description == description
             && write.Details == details && write.Body == body && write.Numbers == numbers)
             return write;
@@ -401,8 +419,9 @@ T7650Messages::TUnfinishedEntry T7650Messages::SettledWriteOf(qint32 id, qint32 
 
 void T7650Messages::ForgetWriteInDoubt(qint32 id)
 {
-    const qsizetype settled = WritesSettled.removeIf([id](const TUnfinishedEntry &write) { return write.Id == id; });
-    if (WritesInDoubt.removeIf([id](const TUnfinishedEntry &write) { return write.Id == id; }) + settled > 0)
+    const qsizetype settled =
+        StepsInDoubt.WritesSettled.removeIf([id](const TUnfinishedEntry &write) { return write.Id == id; });
+    if (StepsInDoubt.Writes.removeIf([id](const TUnfinishedEntry &write) { return write.Id == id; }) + settled > 0)
         KeepStepsInDoubt();
 }
 
@@ -413,7 +432,8 @@ bool T7650Messages::IsSendFound(qint32 id) const
         return false;
     // The id may have come round to another message since.
     const TBasicMessage &m = entry->Message;
-    return std::any_of(WritesSettled.cbegin(), WritesSettled.cend(), [&](const TUnfinishedEntry &write) {
+    const QList<TUnfinishedEntry> &settled = StepsInDoubt.WritesSettled;
+    return std::any_of(settled.cbegin(), settled.cend(), [&](const TUnfinishedEntry &write) {
         return write.Id == id && write.Description == m.Description && write.Details == m.Details
                && (m.Body.isEmpty() || write.Body == m.Body);
     });
@@ -422,7 +442,7 @@ bool T7650Messages::IsSendFound(qint32 id) const
 void T7650Messages::ReadFoldersInDoubt()
 {
     QList<qint32> unread;
-    for (const qint32 folderId : std::as_const(FoldersInDoubt)) {
+    for (const qint32 folderId : std::as_const(StepsInDoubt.Folders)) {
         bool cancelled = false;
         if (FindEntry(folderId) && !ReadFolder(folderId, nullptr, cancelled))
             unread.append(folderId);
@@ -430,8 +450,8 @@ void T7650Messages::ReadFoldersInDoubt()
     if (!unread.isEmpty())
         CallLogger.Log(QStringLiteral("Message folders left to read at the next connection: ")
                        + QString::number(unread.size()));
-    if (unread != FoldersInDoubt) {
-        FoldersInDoubt = unread;
+    if (unread != StepsInDoubt.Folders) {
+        StepsInDoubt.Folders = unread;
         KeepStepsInDoubt();
     }
 }
@@ -475,7 +495,7 @@ TWrittenMessage T7650Messages::FindWrittenLocked(const TUnfinishedEntry &record,
 bool T7650Messages::NoteMove(const TMessageData &entry, qint32 targetId, qint32 copyId,
                              const QList<qint32> &targetChildren)
 {
-    MovesInDoubt.removeIf([&entry](const TMoveInDoubt &move) { return move.Id == entry.Message.Id; });
+    StepsInDoubt.Moves.removeIf([&entry](const TMoveInDoubt &move) { return move.Id == entry.Message.Id; });
     TMoveInDoubt move;
     move.Id = entry.Message.Id;
     move.SourceId = entry.ParentId;
@@ -485,15 +505,15 @@ bool T7650Messages::NoteMove(const TMessageData &entry, qint32 targetId, qint32 
     // not needed any more, and the record stays short.
     if (copyId == 0)
         move.TargetChildren = targetChildren;
-    MovesInDoubt.append(move);
+    StepsInDoubt.Moves.append(move);
     // The finished moves a saved tree has not taken yet are kept for a
     // restart; the oldest go past a bound, so that the list a move rewrites
     // stays short in a long run of moves.
-    qsizetype finished = std::count_if(MovesInDoubt.cbegin(), MovesInDoubt.cend(),
+    qsizetype finished = std::count_if(StepsInDoubt.Moves.cbegin(), StepsInDoubt.Moves.cend(),
                                        [this](const TMoveInDoubt &m) { return FindEntry(m.Id) == nullptr; });
-    for (auto it = MovesInDoubt.begin(); finished > FinishedMovesKept && it != MovesInDoubt.end();) {
+    for (auto it = StepsInDoubt.Moves.begin(); finished > FinishedMovesKept && it != StepsInDoubt.Moves.end();) {
         if (FindEntry(it->Id) == nullptr) {
-            it = MovesInDoubt.erase(it);
+            it = StepsInDoubt.Moves.erase(it);
             --finished;
         } else {
             ++it;
@@ -502,7 +522,7 @@ bool T7650Messages::NoteMove(const TMessageData &entry, qint32 targetId, qint32 
     // Without a cache folder nothing outlives the program anyway.
     if (MessagesDir().isEmpty() || KeepStepsInDoubt())
         return true;
-    MovesInDoubt.removeIf([&entry](const TMoveInDoubt &m) { return m.Id == entry.Message.Id; });
+    StepsInDoubt.Moves.removeIf([&entry](const TMoveInDoubt &m) { return m.Id == entry.Message.Id; });
     return false;
 }
 
@@ -512,7 +532,7 @@ void T7650Messages::ForgetMovesTheTreeTook()
     // the tree saved with it no longer lists the original. A tree that
     // never listed the message (kept before it was read) finishes nothing:
     // that move waits for the connection.
-    if (MovesInDoubt.removeIf([this](const TMoveInDoubt &move) {
+    if (StepsInDoubt.Moves.removeIf([this](const TMoveInDoubt &move) {
             return FindEntry(move.Id) == nullptr
                    && (move.TargetId == move.SourceId || (move.CopyId != 0 && FindEntry(move.CopyId) != nullptr));
         })
@@ -522,7 +542,7 @@ void T7650Messages::ForgetMovesTheTreeTook()
 
 void T7650Messages::ForgetMove(qint32 id)
 {
-    if (MovesInDoubt.removeIf([id](const TMoveInDoubt &move) { return move.Id == id; }) > 0)
+    if (StepsInDoubt.Moves.removeIf([id](const TMoveInDoubt &move) { return move.Id == id; }) > 0)
         KeepStepsInDoubt();
 }
 
@@ -530,8 +550,8 @@ void T7650Messages::RememberMoveInDoubt(const TMessageData &entry, qint32 target
                                         const QList<qint32> &targetChildren)
 {
     for (const qint32 folderId : {entry.ParentId, targetId}) {
-        if (!FoldersInDoubt.contains(folderId))
-            FoldersInDoubt.append(folderId);
+        if (!StepsInDoubt.Folders.contains(folderId))
+            StepsInDoubt.Folders.append(folderId);
     }
     NoteMove(entry, targetId, copyId, targetChildren);
 }

@@ -250,7 +250,7 @@ QString NoticeDateText(TDateTime value)
 
 } // namespace
 
-QByteArray T7650Messages::WriteRecordLine(const TUnfinishedEntry &record)
+QByteArray WriteRecordLine(const TUnfinishedMessage &record)
 {
     TEntry entry = record;
     entry.Kind = TKind::Message;
@@ -258,7 +258,7 @@ QByteArray T7650Messages::WriteRecordLine(const TUnfinishedEntry &record)
     return EntryLine(entry);
 }
 
-bool T7650Messages::ReadWriteRecordLine(const QByteArray &line, TUnfinishedEntry &record)
+bool ReadWriteRecordLine(const QByteArray &line, TUnfinishedMessage &record)
 {
     record = TEntry();
     return ReadLine(line, record) && record.Kind == TKind::Message && record.Recorded;
@@ -650,10 +650,10 @@ bool T7650Messages::NoteLastStep()
     // Whole but for this step: noted as a write the phone may hold whole
     // first, then the half's line goes, so that a kill in between leaves
     // one of the two on disk.
-    WritesInDoubt.removeIf([this](const TUnfinishedEntry &write) { return write.Id == LastWritten.Id; });
-    WritesInDoubt.append(LastWritten);
+    StepsInDoubt.Writes.removeIf([this](const TUnfinishedEntry &write) { return write.Id == LastWritten.Id; });
+    StepsInDoubt.Writes.append(LastWritten);
     if (!MessagesDir().isEmpty() && !KeepStepsInDoubt()) {
-        WritesInDoubt.removeIf([this](const TUnfinishedEntry &write) { return write.Id == LastWritten.Id; });
+        StepsInDoubt.Writes.removeIf([this](const TUnfinishedEntry &write) { return write.Id == LastWritten.Id; });
         return false;
     }
     ForgetUnfinishedEntry(LastWritten.Id);

@@ -1,7 +1,7 @@
-// The local tree operations of T7650Messages: lookups, additions and merges,
-// removals, moves, folder kinds and counts, and the standard folders.
+// The local message tree: lookups, additions and merges, removals, moves,
+// folder kinds and counts, and the standard folders.
 
-#include "services/messages/phone/n7650msg.h"
+#include "services/messages/model/MessageTree.h"
 
 #include "link/core/DateTimeValue.h"
 #include "link/core/Guarded.h"
@@ -26,12 +26,16 @@ QString DateTimeToStr(TDateTime value)
 
 } // namespace
 
-TMessageData *T7650Messages::GetEntry(int index) const
+TMessageTree::TMessageTree() : Folders(std::make_unique<TMsgFolders>()) {}
+
+TMessageTree::~TMessageTree() = default;
+
+TMessageData *TMessageTree::GetEntry(int index) const
 {
     return index >= 0 && index < GetCount() ? Entries[size_t(index)].get() : nullptr;
 }
 
-int T7650Messages::IndexOfEntry(const TMessageData *entry) const
+int TMessageTree::IndexOfEntry(const TMessageData *entry) const
 {
     if (!entry)
         return -1;
@@ -44,12 +48,12 @@ int T7650Messages::IndexOfEntry(const TMessageData *entry) const
     return -1;
 }
 
-bool T7650Messages::HoldsEntry(const TMessageData *entry) const
+bool TMessageTree::HoldsEntry(const TMessageData *entry) const
 {
     return entry && std::any_of(Entries.cbegin(), Entries.cend(), [entry](const auto &e) { return e.get() == entry; });
 }
 
-void T7650Messages::ReindexEntries()
+void TMessageTree::ReindexEntries()
 {
     Index.clear();
     for (int i = 0; i < GetCount(); ++i)
@@ -57,15 +61,15 @@ void T7650Messages::ReindexEntries()
     IndexStale = false;
 }
 
-const std::vector<int> *T7650Messages::Positions(qint32 id) const
+const std::vector<int> *TMessageTree::Positions(qint32 id) const
 {
     if (IndexStale)
-        const_cast<T7650Messages *>(this)->ReindexEntries();
+        const_cast<TMessageTree *>(this)->ReindexEntries();
     const auto it = Index.constFind(id);
     return it == Index.cend() ? nullptr : &it.value();
 }
 
-TMessageData *T7650Messages::FindEntry(qint32 id) const
+TMessageData *TMessageTree::FindEntry(qint32 id) const
 {
     if (const std::vector<int> *positions = Positions(id)) {
         for (int index : *positions) {
@@ -77,7 +81,7 @@ TMessageData *T7650Messages::FindEntry(qint32 id) const
     return nullptr;
 }
 
-int T7650Messages::FindSameEntry(const TMessageData &record) const
+int TMessageTree::FindSameEntry(const TMessageData &record) const
 {
     const TBasicMessage &other = record.Message;
     if (const std::vector<int> *positions = Positions(other.Id)) {
@@ -91,7 +95,7 @@ int T7650Messages::FindSameEntry(const TMessageData &record) const
     return -1;
 }
 
-int T7650Messages::FindDuplicate(const TMessageData &record, qint32 folderId) const
+int TMessageTree::FindDuplicate(const TMessageData &record, qint32 folderId) const
 {
     const TMessageData *folder = FindEntry(folderId);
     if (!folder || folder->State != 0)
@@ -119,17 +123,17 @@ int T7650Messages::FindDuplicate(const TMessageData &record, qint32 folderId) co
     return -1;
 }
 
-int T7650Messages::AddOrUpdateEntry(std::unique_ptr<TMessageData> record, bool update)
+int TMessageTree::AddOrUpdateEntry(std::unique_ptr<TMessageData> record, bool update)
 {
     return StoreEntry(std::move(record), update, false);
 }
 
-int T7650Messages::MergeEntry(std::unique_ptr<TMessageData> record, bool update)
+int TMessageTree::MergeEntry(std::unique_ptr<TMessageData> record, bool update)
 {
     return StoreEntry(std::move(record), update, true);
 }
 
-int T7650Messages::StoreEntry(std::unique_ptr<TMessageData> record, bool update, bool fromCache)
+int TMessageTree::StoreEntry(std::unique_ptr<TMessageData> record, bool update, bool fromCache)
 {
     if (!record)
         return -1;
@@ -178,7 +182,7 @@ int T7650Messages::StoreEntry(std::unique_ptr<TMessageData> record, bool update,
     return same;
 }
 
-void T7650Messages::MarkDeleted(int index)
+void TMessageTree::MarkDeleted(int index)
 {
     if (TMessageData *entry = GetEntry(index)) {
         entry->MarkedDeleted = true;
@@ -186,7 +190,7 @@ void T7650Messages::MarkDeleted(int index)
     }
 }
 
-void T7650Messages::UnmarkDeleted(int index)
+void TMessageTree::UnmarkDeleted(int index)
 {
     if (TMessageData *entry = GetEntry(index)) {
         entry->MarkedDeleted = false;
@@ -194,12 +198,12 @@ void T7650Messages::UnmarkDeleted(int index)
     }
 }
 
-bool T7650Messages::IsInMessagesDir(const QString &localPath) const
+bool TMessageTree::IsInMessagesDir(const QString &localPath) const
 {
     return IsInMessagesDir(MessagesDir(), localPath);
 }
 
-bool T7650Messages::IsInMessagesDir(const QString &messagesDir, const QString &localPath)
+bool TMessageTree::IsInMessagesDir(const QString &messagesDir, const QString &localPath)
 {
     const QString &folder = messagesDir;
     if (localPath.isEmpty() || folder.isEmpty())
@@ -209,7 +213,7 @@ bool T7650Messages::IsInMessagesDir(const QString &messagesDir, const QString &l
            && IsSafeFileName(info.fileName());
 }
 
-void T7650Messages::RemoveEntryAt(int index)
+void TMessageTree::RemoveEntryAt(int index)
 {
     if (index < 0 || index >= GetCount())
         return;
@@ -223,7 +227,7 @@ void T7650Messages::RemoveEntryAt(int index)
     IndexStale = true;
 }
 
-void T7650Messages::MoveEntryLocal(qint32 id, qint32 oldParentId, qint32 newChildId, qint32 newParentId)
+void TMessageTree::MoveEntryLocal(qint32 id, qint32 oldParentId, qint32 newChildId, qint32 newParentId)
 {
     TMessageData *oldParent = FindEntry(oldParentId);
     if (!oldParent || oldParent->ChildCount == 0)
@@ -239,7 +243,7 @@ void T7650Messages::MoveEntryLocal(qint32 id, qint32 oldParentId, qint32 newChil
     }
 }
 
-void T7650Messages::DeleteEntryTree(TMessageData *entry)
+void TMessageTree::DeleteEntryTree(TMessageData *entry)
 {
     if (!entry)
         return;
@@ -274,15 +278,14 @@ void T7650Messages::DeleteEntryTree(TMessageData *entry)
     }
 }
 
-void T7650Messages::Clear()
+void TMessageTree::Clear()
 {
     Entries.clear();
     Index.clear();
     IndexStale = false;
-    NotRead.clear();
 }
 
-int T7650Messages::GetFolderKind(const TMessageData &entry) const
+int TMessageTree::GetFolderKind(const TMessageData &entry) const
 {
     if (!Folders)
         return mfkNone;
@@ -318,7 +321,7 @@ int T7650Messages::GetFolderKind(const TMessageData &entry) const
     return mfkNone;
 }
 
-TFolderCounts T7650Messages::CountChildren(qint32 folderId) const
+TFolderCounts TMessageTree::CountChildren(qint32 folderId) const
 {
     TFolderCounts counts;
     for (const auto &entry : Entries) {
@@ -332,7 +335,7 @@ TFolderCounts T7650Messages::CountChildren(qint32 folderId) const
     return counts;
 }
 
-TFolderTotals T7650Messages::GetFolderTotals(qint32 folderId) const
+TFolderTotals TMessageTree::GetFolderTotals(qint32 folderId) const
 {
     TFolderTotals totals;
     for (const auto &entry : Entries) {
@@ -349,7 +352,7 @@ TFolderTotals T7650Messages::GetFolderTotals(qint32 folderId) const
     return totals;
 }
 
-int T7650Messages::CountFolderMessages(qint32 folderId, bool onlyUnread) const
+int TMessageTree::CountFolderMessages(qint32 folderId, bool onlyUnread) const
 {
     const TMessageData *folder = FindEntry(folderId);
     if (!folder)
@@ -366,7 +369,7 @@ int T7650Messages::CountFolderMessages(qint32 folderId, bool onlyUnread) const
     return count;
 }
 
-qint64 T7650Messages::GetFolderSize(qint32 folderId, bool onlyUnread) const
+qint64 TMessageTree::GetFolderSize(qint32 folderId, bool onlyUnread) const
 {
     const TMessageData *folder = FindEntry(folderId);
     if (!folder)
@@ -381,7 +384,7 @@ qint64 T7650Messages::GetFolderSize(qint32 folderId, bool onlyUnread) const
     return size;
 }
 
-TFolderCounts T7650Messages::CountDeletedTotals() const
+TFolderCounts TMessageTree::CountDeletedTotals() const
 {
     TFolderCounts counts;
     for (const auto &entry : Entries) {
@@ -394,7 +397,7 @@ TFolderCounts T7650Messages::CountDeletedTotals() const
     return counts;
 }
 
-int T7650Messages::CountAttachments() const
+int TMessageTree::CountAttachments() const
 {
     int count = 0;
     for (const auto &entry : Entries)
@@ -402,7 +405,7 @@ int T7650Messages::CountAttachments() const
     return count;
 }
 
-qint64 T7650Messages::GetTotalSize(const TMessageData &entry) const
+qint64 TMessageTree::GetTotalSize(const TMessageData &entry) const
 {
     qint64 size = entry.Message.Size;
     for (qint32 id : entry.LinkedIds.Values()) {
@@ -412,7 +415,7 @@ qint64 T7650Messages::GetTotalSize(const TMessageData &entry) const
     return size;
 }
 
-bool T7650Messages::IsSaved() const
+bool TMessageTree::IsSaved() const
 {
     if (!Removed.empty())
         return false;
@@ -423,7 +426,7 @@ bool T7650Messages::IsSaved() const
     return true;
 }
 
-std::vector<std::unique_ptr<TMessageData>> T7650Messages::StandardFolders() const
+std::vector<std::unique_ptr<TMessageData>> TMessageTree::StandardFolders() const
 {
     std::vector<std::unique_ptr<TMessageData>> folders;
     const bool myFolders = !IsUIQModel(ModelNumber) && !IsModel9x00Or77x0(ModelNumber);
@@ -463,7 +466,7 @@ std::vector<std::unique_ptr<TMessageData>> T7650Messages::StandardFolders() cons
     return folders;
 }
 
-void T7650Messages::CreateStandardFolders()
+void TMessageTree::CreateStandardFolders()
 {
     if (GetCount() >= 6)
         return;
@@ -475,7 +478,7 @@ void T7650Messages::CreateStandardFolders()
     }
 }
 
-void T7650Messages::AddMissingStandardFolders()
+void TMessageTree::AddMissingStandardFolders()
 {
     try {
         for (auto &folder : StandardFolders()) {
@@ -497,7 +500,7 @@ void T7650Messages::AddMissingStandardFolders()
     }
 }
 
-void T7650Messages::AdoptReadChildren(qint32 folderId)
+void TMessageTree::AdoptReadChildren(qint32 folderId)
 {
     // A folder put back for a line that was lost still holds what the file
     // put below it: those entries name it as their parent. Without them a

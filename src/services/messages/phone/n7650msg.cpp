@@ -25,3 +25,9 @@ bool T7650Messages::IsSymbian9Phone() const
 {
     return IsSymbian9Model(ModelNumber);
 }
+
+void T7650Messages::Clear()
+{
+    TMessageTree::Clear();
+    NotRead.clear();
+}

@@ -1,9 +1,11 @@
 #pragma once
-// T7650Messages: the messages service of one phone (agent group 6). It keeps
-// the local copy of the phone's message store as a flat list of entries that
-// form a tree through parent ids, reads entries, folders and attachments from
-// the phone into it, reads the SMS centres at every connect, and keeps the
-// tree in "Messages/Messages.dat" of the phone's cache folder.
+// T7650Messages: the messages service of one phone (agent group 6). It is
+// the local copy of the phone's message store (the tree it is built on,
+// model/MessageTree.h), reads entries, folders and attachments from the
+// phone into it, writes and moves them back, reads the SMS centres at every
+// connect, and keeps the tree in "Messages/Messages.dat" of the phone's
+// cache folder. The steps a lost answer left unsure it keeps in
+// TMessageStepsInDoubt (doubt/MessageStepsInDoubt.h), which it owns.
 //
 // Every operation runs on the UI thread. The operations that chain requests
 // hold the link's Busy flag for their own run and refuse while another holds
@@ -12,18 +14,16 @@
 // the events thread, which reaches the service only through its own list
 // and blocking calls of the window's handlers on the UI thread; the service
 // stops it before anything it may reach is freed.
-//
-// Lookups by id go through an index, so that reading or loading a folder of
-// thousands of messages stays linear; the index always answers the first
-// entry in tree order, as a scan would. An entry's id is fixed once the
-// entry is in the tree (change it only through ReindexEntries).
 
 #include "link/phone/AgentChannel.h"
 #include "link/phone/FileManager.h"
 #include "platform/UnreadableFiles.h"
 #include "link/transport/AgentRequests.h"
-#include "services/messages/phone/MessageEvents.h"
+#include "services/messages/doubt/MessageStepsInDoubt.h"
+#include "services/messages/doubt/UnfinishedMessage.h"
+#include "services/messages/model/MessageTree.h"
 #include "services/messages/model/SymbianMsgTypes.h"
+#include "services/messages/phone/MessageEvents.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -42,21 +42,6 @@ class QTimer;
 class TEventsThread;
 class T7650System;
 class TBasicReader;
-
-// The number of messages directly in a folder and how many are unread.
-struct TFolderCounts
-{
-    int Messages = 0;
-    int Unread = 0;
-};
-
-struct TFolderTotals
-{
-    int Messages = 0;
-    int Unread = 0;
-    qint64 Size = 0;
-    qint64 UnreadSize = 0;
-};
 
 // Results of the reading requests besides the agent's status.
 enum : int {
@@ -136,20 +121,23 @@ enum class TStoredSend {
     FoundSending,
 };
 
-class T7650Messages
+class T7650Messages : public TMessageTree
 {
 public:
     T7650Messages();
-    virtual ~T7650Messages();
+    ~T7650Messages() override;
     T7650Messages(const T7650Messages &) = delete;
     T7650Messages &operator=(const T7650Messages &) = delete;
+
+    // The tree, and what the service keeps beside it of the reads.
+    void Clear() override;
 
     qint32 Timeout = 3000;
     // Creating, sending and moving messages take longer.
     qint32 LongTimeout = 10000;
-    // The phone's model number, its cache folder, and its system service
-    // (the file commands that fetch attachments of older phones).
-    qint32 ModelNumber = 0;
+    // The phone's cache folder, and its system service (the file commands
+    // that fetch attachments of older phones). The phone's model number is
+    // the tree's (ModelNumber).
     QString DataDir;
     // The phone's cache folder as it stands now, when the phone names it
     // (its IMEI may come after the service); else DataDir.
@@ -163,62 +151,10 @@ public:
     bool IsConnected() const;
     bool IsSymbian9Phone() const;
 
-    // ---- the local tree ----
-    int GetCount() const { return int(Entries.size()); }
-    TMessageData *GetEntry(int index) const;
-    int IndexOfEntry(const TMessageData *entry) const;
-    // The first entry with that id whose entry kind is not 0.
-    TMessageData *FindEntry(qint32 id) const;
-    int FindSameEntry(const TMessageData &record) const;
-    // The entry in the folder `folderId` that holds the stored `record`
-    // already: the same date to the second, state, description and details
-    // (in any case), body, and the same store path where neither path names
-    // its entry's id; -1 when there is none or the folder is not on the
-    // phone.
-    int FindDuplicate(const TMessageData &record, qint32 folderId) const;
-    int AddOrUpdateEntry(std::unique_ptr<TMessageData> record, bool update);
-    int MergeEntry(std::unique_ptr<TMessageData> record, bool update);
-    void MarkDeleted(int index);
-    void UnmarkDeleted(int index);
-    // Deletes the entry's downloaded copy (only inside the phone's "Messages"
-    // folder) and moves the entry to the removed list.
-    void RemoveEntryAt(int index);
-    void MoveEntryLocal(qint32 id, qint32 oldParentId, qint32 newChildId, qint32 newParentId);
-    void DeleteEntryTree(TMessageData *entry);
-    void Clear();
-    void ReindexEntries();
-    const std::vector<std::unique_ptr<TMessageData>> &RemovedEntries() const { return Removed; }
-    // Whether `entry` is one of the tree's entries; told by its address
-    // alone, so a pointer to an entry the tree freed may be asked.
-    bool HoldsEntry(const TMessageData *entry) const;
-    void ClearRemovedEntries() { Removed.clear(); }
-
-    int GetFolderKind(const TMessageData &entry) const;
-    TFolderCounts CountChildren(qint32 folderId) const;
-    TFolderTotals GetFolderTotals(qint32 folderId) const;
-    int CountFolderMessages(qint32 folderId, bool onlyUnread) const;
-    qint64 GetFolderSize(qint32 folderId, bool onlyUnread) const;
-    TFolderCounts CountDeletedTotals() const;
-    int CountDeletedItems() const { return CountDeletedTotals().Messages; }
-    int CountUnreadDeletedItems() const { return CountDeletedTotals().Unread; }
-    int CountAttachments() const;
-    qint64 GetTotalSize(const TMessageData &entry) const;
-    bool IsSaved() const;
-    void CreateStandardFolders();
-    // The root, the local service and the standard folders that the tree
-    // lacks (a cache read in part), each listed by its parent and listing
-    // the entries that name it as theirs; the entries there are left as
-    // they are.
-    void AddMissingStandardFolders();
-
     // ---- "Messages.dat" ----
     // The phone's "Messages" folder in its cache folder, ending with "/";
     // empty while the phone has no cache folder.
-    QString MessagesDir() const;
-    // True when `localPath` names a file directly in `messagesDir` under a
-    // name that stays inside it: the only downloaded-copy paths read from a
-    // file that are ever opened or deleted.
-    static bool IsInMessagesDir(const QString &messagesDir, const QString &localPath);
+    QString MessagesDir() const override;
     // A missing file gives the standard folders. A file that does not read
     // whole (it cannot be opened, is no regular file, or has lines that do
     // not read) gives false with the reason: the lines that read are in the
@@ -419,60 +355,12 @@ public:
                              const QString &details, const QString &description, const QString &sender,
                              int &errorCode, qint32 &newId, qint32 &size);
 
-    std::unique_ptr<TMsgFolders> Folders;
-
     // ---- entries left half-made on the phone ----
-    enum class TUnfinishedKind {
-        Message,
-        // A folder a restore made and has not filled yet.
-        Folder,
-        // A message whose create went out as the link broke: the phone may
-        // have made it under an id never learnt. Told by its texts (Id 0).
-        Unanswered,
-    };
-    // The steps of the two short-message composites, in the order they go
-    // out; a record names the last one sent.
-    enum class TWriteStep {
-        None,
-        Create,
-        Body,
-        Sender,
-        Recipients,
-        Fields,
-        Unread,
-        Date,
-        SendingState,
-        Send,
-    };
-    struct TUnfinishedEntry
-    {
-        qint32 Id = 0;
-        qint32 FolderId = 0;
-        TUnfinishedKind Kind = TUnfinishedKind::Message;
-        QString Description;
-        QString Details;
-        // What the program meant to write and how far it got. Without it
-        // (a line of an older list, or of a list this program did not keep
-        // for this phone) the line proves nothing: it is told, never
-        // settled by a delete.
-        bool Recorded = false;
-        TWriteStep Reached = TWriteStep::None;
-        // The last step of its composite: a restore ends with the sending
-        // state, the editor with the fields or the send.
-        TWriteStep Last = TWriteStep::None;
-        QString Body;
-        QString Sender;
-        QStringList Numbers;
-        bool Unread = false;
-        TDateTime Date = 0;
-        quint8 SendingState = 0;
-        // The phone's clock as the composite began, as the computer's clock
-        // and the phone's last told time give it (the computer's alone
-        // when the phone has told none, and in lines of older lists; 0: not
-        // recorded): the phone dates an entry as it makes it, so a half is
-        // no older than this, whatever zone or drift the phone's clock has.
-        TDateTime Started = 0;
-    };
+    // What the service knows of a message it began writing
+    // (doubt/UnfinishedMessage.h).
+    using TUnfinishedKind = TUnfinishedMessageKind;
+    using TWriteStep = TMessageWriteStep;
+    using TUnfinishedEntry = TUnfinishedMessage;
     // A message this program began on the phone and could neither finish nor
     // take back, because the link broke in between. The list is kept in the
     // phone's cache folder at once, so that a restart does not forget it.
@@ -534,7 +422,7 @@ public:
     // may have made, sent or moved): read again at the next connection, so
     // that the tree shows what the phone holds before the user acts again.
     void ReadAgainAtConnection(qint32 folderId);
-    bool IsFolderInDoubt(qint32 folderId) const { return FoldersInDoubt.contains(folderId); }
+    bool IsFolderInDoubt(qint32 folderId) const { return StepsInDoubt.Folders.contains(folderId); }
     // Reads each such folder the tree holds; those the phone would not list
     // now stay for the next connection.
     void ReadFoldersInDoubt();
@@ -669,21 +557,10 @@ private:
     void AddCopiedEntry(qint32 copyId, qint32 targetId);
     // Request 6/9 while the caller holds Busy.
     int MoveEntryLocked(qint32 id, qint32 targetId);
-    // A move whose copy (or removal of the original) the link cut off
-    // before the phone answered.
-    struct TMoveInDoubt
-    {
-        qint32 Id = 0;
-        qint32 SourceId = 0;
-        qint32 TargetId = 0;
-        // The copy's id when the phone named it (the removal's answer was
-        // lost), else 0.
-        qint32 CopyId = 0;
-        // The target's children as the tree listed them before the copy:
-        // the phone's copy is none of them.
-        QList<qint32> TargetChildren;
-    };
-    QList<TMoveInDoubt> MovesInDoubt;
+    // The steps whose answer the link lost, and their file.
+    TMessageStepsInDoubt StepsInDoubt;
+    using TMoveInDoubt = TMessageStepsInDoubt::TMove;
+    using TFolderCreateInDoubt = TMessageStepsInDoubt::TFolderCreate;
     // The move of `entry` noted and kept on disk (before each of its
     // requests goes out); false when the cache folder did not take it.
     bool NoteMove(const TMessageData &entry, qint32 targetId, qint32 copyId, const QList<qint32> &targetChildren);
@@ -712,20 +589,6 @@ private:
     // from the phone and listed in its folder while the caller holds Busy:
     // 1 listed, 0 not on the phone there (or not read), -1 no answer.
     int ListOriginalOfMove(const TMoveInDoubt &move);
-    QList<qint32> FoldersInDoubt;
-    QList<TUnfinishedEntry> WritesInDoubt;
-    // The writes a connection found sent (SettledWriteOf, IsSendFound).
-    QList<TUnfinishedEntry> WritesSettled;
-    // A folder create whose answer the link lost: the folder of that name
-    // the parent lists beside the children it held before is the one the
-    // phone made.
-    struct TFolderCreateInDoubt
-    {
-        qint32 ParentId = 0;
-        QString Name;
-        QList<qint32> ParentChildren;
-    };
-    QList<TFolderCreateInDoubt> FolderCreatesInDoubt;
     void RememberFolderCreateInDoubt(const TFolderCreateInDoubt &create);
     // While the caller holds Busy: 1 found (`folderId`), 0 none, -1 a read
     // did not answer.
@@ -741,19 +604,8 @@ private:
     // false when the cache folder did not take it, or while it holds
     // another phone's list that could not be set aside.
     bool KeepStepsInDoubt() const;
-    // Takes the steps of a kept list's lines (the first is its owner line)
-    // beside those noted already.
-    void TakeStepsInDoubtLines(const QList<QByteArray> &lines);
-    // A list of another phone's steps, found in this phone's folder: set
-    // aside for that phone; false when it names no other phone.
-    bool SetAsideStepsOfOtherPhone(const QList<QByteArray> &lines);
-    bool OtherPhoneStepsHeld = false;
-    QStringList StepsNotices;
     void SettleMovesInDoubt();
     void SettleWritesInDoubt();
-    // A write record as a line of the kept lists, and back.
-    static QByteArray WriteRecordLine(const TUnfinishedEntry &record);
-    static bool ReadWriteRecordLine(const QByteArray &line, TUnfinishedEntry &record);
     // FindWrittenMessage while the caller holds Busy.
     TWrittenMessage FindWrittenLocked(const TUnfinishedEntry &record, qint32 &folderId);
     // A short message's last answer lost with the link: its folder (and
@@ -788,17 +640,8 @@ private:
                                     const QHash<qint32, QList<TMessageData *>> &byParent);
     bool CloseChild();
     bool StoreDownload(TMessageData &entry, const QByteArray &bytes);
-    bool IsInMessagesDir(const QString &localPath) const;
-    const std::vector<int> *Positions(qint32 id) const;
-    // The root, the local service and the standard folders, new.
-    std::vector<std::unique_ptr<TMessageData>> StandardFolders() const;
-    // Lists in the folder every entry that names it as its parent.
-    void AdoptReadChildren(qint32 folderId);
 
     void StopEvents();
-    // Adds the record or updates the first entry it matches (with `update`);
-    // a record from the cache counts as saved.
-    int StoreEntry(std::unique_ptr<TMessageData> record, bool update, bool fromCache);
     // The answers of a short-message composite cleared; false, with error
     // code -1, without the link or while another holds Busy.
     bool StartComposite(int &errorCode, qint32 &newId, qint32 &size) const;
@@ -879,12 +722,6 @@ private:
     // Writes the list of unfinished entries (removes the file when it is
     // empty); false when the cache folder did not take it.
     bool KeepUnfinishedEntries() const;
-
-    std::vector<std::unique_ptr<TMessageData>> Entries;
-    std::vector<std::unique_ptr<TMessageData>> Removed;
-    // Positions in Entries by id, in tree order; rebuilt after a removal.
-    mutable QHash<qint32, std::vector<int>> Index;
-    mutable bool IndexStale = false;
 
     QList<TUnfinishedEntry> Unfinished;
     TUnfinishedEntry LastWritten;

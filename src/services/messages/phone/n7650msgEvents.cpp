@@ -25,8 +25,8 @@ bool EndsWatch(quint8 sendingState)
 } // namespace
 
 T7650Messages::T7650Messages()
-    : Folders(std::make_unique<TMsgFolders>()), HandOverTimer(std::make_unique<QTimer>()),
-      OutboxTimer(std::make_unique<QTimer>()), EventsThread(std::make_unique<TEventsThread>())
+    : HandOverTimer(std::make_unique<QTimer>()), OutboxTimer(std::make_unique<QTimer>()),
+      EventsThread(std::make_unique<TEventsThread>())
 {
     HandOverTimer->setInterval(HandOverDelayMs);
     HandOverTimer->callOnTimeout([this] { HandOverEvents(); });

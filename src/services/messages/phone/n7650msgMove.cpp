@@ -59,10 +59,11 @@ TEntryMove T7650Messages::MoveEntryToFolder(qint32 id, qint32 targetId, qint32 &
     // A move the link cut off (or the program's end, or the phone's refusal
     // to remove the original) may have left its copy: copied again, the
     // target would hold the message twice.
-    const auto cut = std::find_if(MovesInDoubt.cbegin(), MovesInDoubt.cend(), [&](const TMoveInDoubt &move) {
+    const QList<TMoveInDoubt> &moves = StepsInDoubt.Moves;
+    const auto cut = std::find_if(moves.cbegin(), moves.cend(), [&](const TMoveInDoubt &move) {
         return move.Id == id && move.TargetId == targetId;
     });
-    if (cut != MovesInDoubt.cend()) {
+    if (cut != moves.cend()) {
         const TMoveInDoubt move = *cut;
         const int found = FindMovedCopy(move, *entry, copyId);
         if (found < 0)

@@ -459,8 +459,8 @@ bool T7650Messages::CreateShortMessage(qint32 folderId, bool send, bool unicode,
 int T7650Messages::WriteInDoubt(qint32 folderId)
 {
     if (LastWritten.Id != 0) {
-        WritesInDoubt.removeIf([this](const TUnfinishedEntry &write) { return write.Id == LastWritten.Id; });
-        WritesInDoubt.append(LastWritten);
+        StepsInDoubt.Writes.removeIf([this](const TUnfinishedEntry &write) { return write.Id == LastWritten.Id; });
+        StepsInDoubt.Writes.append(LastWritten);
     }
     ReadAgainAtConnection(folderId);
     if (LastWritten.Last == TWriteStep::Send)

@@ -22,7 +22,7 @@
 //   "S", then such a line: a send a connection found done, asked about
 //     when Send is pressed on the same message again.
 
-#include "services/messages/phone/n7650msg.h"
+#include "services/messages/doubt/MessageStepsInDoubt.h"
 
 #include "link/core/Converters.h"
 #include "link/core/TraceLog.h"
@@ -34,6 +34,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 
 #include <algorithm>
 
@@ -96,33 +97,39 @@ QByteArray ListOwnerIMEI(const QByteArray &firstLine)
 
 } // namespace
 
-bool T7650Messages::KeepStepsInDoubt() const
+bool TMessageStepsInDoubt::HasFolderCreate(qint32 parentId, const QString &name) const
 {
-    const QString folder = MessagesDir();
+    return std::any_of(FolderCreates.cbegin(), FolderCreates.cend(),
+                       [&](const TFolderCreate &c) { return c.ParentId == parentId && c.Name == name; });
+}
+
+bool TMessageStepsInDoubt::Keep(const QString &messagesDir, const std::function<QByteArray()> &ownerOf) const
+{
+    const QString &folder = messagesDir;
     if (folder.isEmpty())
         return false;
-    if (OtherPhoneStepsHeld) {
+    if (OtherPhoneHeld) {
         CallLogger.Log(QStringLiteral("The message steps in doubt were not kept: the file holds another phone's"));
         return false;
     }
     QByteArray text;
-    if (!FoldersInDoubt.isEmpty() || !MovesInDoubt.isEmpty() || !WritesInDoubt.isEmpty()
-        || !FolderCreatesInDoubt.isEmpty() || !WritesSettled.isEmpty()) {
+    if (!Folders.isEmpty() || !Moves.isEmpty() || !Writes.isEmpty() || !FolderCreates.isEmpty()
+        || !WritesSettled.isEmpty()) {
         // The owner names the folder as it stands: made first when missing.
         CreateFolderPath(folder);
-        text = UnfinishedListOwnerLine(UnfinishedOwner()) + "\r\n";
-        for (const qint32 id : FoldersInDoubt)
+        text = UnfinishedListOwnerLine(ownerOf()) + "\r\n";
+        for (const qint32 id : Folders)
             text += InDoubtFolderMark + '\t' + QByteArray::number(id) + "\r\n";
-        for (const TMoveInDoubt &move : MovesInDoubt)
+        for (const TMove &move : Moves)
             text += InDoubtMoveMark + '\t' + QByteArray::number(move.Id) + '\t' + QByteArray::number(move.SourceId) + '\t'
                     + QByteArray::number(move.TargetId) + '\t' + QByteArray::number(move.CopyId) + '\t'
                     + InDoubtIdsText(move.TargetChildren) + "\r\n";
-        for (const TFolderCreateInDoubt &create : FolderCreatesInDoubt)
+        for (const TFolderCreate &create : FolderCreates)
             text += InDoubtCreateMark + '\t' + QByteArray::number(create.ParentId) + '\t' + WideStrToHex(create.Name)
                     + '\t' + InDoubtIdsText(create.ParentChildren) + "\r\n";
-        for (const TUnfinishedEntry &write : WritesInDoubt)
+        for (const TUnfinishedMessage &write : Writes)
             text += InDoubtWriteMark + '\t' + WriteRecordLine(write) + "\r\n";
-        for (const TUnfinishedEntry &write : WritesSettled)
+        for (const TUnfinishedMessage &write : WritesSettled)
             text += InDoubtSentMark + '\t' + WriteRecordLine(write) + "\r\n";
     }
     QString reason;
@@ -132,32 +139,30 @@ bool T7650Messages::KeepStepsInDoubt() const
     return kept;
 }
 
-void T7650Messages::LoadStepsInDoubt()
+void TMessageStepsInDoubt::Load(const QString &messagesDir, const QByteArray &owner, const QByteArray &imei)
 {
-    FoldersInDoubt.clear();
-    MovesInDoubt.clear();
-    WritesInDoubt.clear();
-    FolderCreatesInDoubt.clear();
+    Folders.clear();
+    Moves.clear();
+    Writes.clear();
+    FolderCreates.clear();
     WritesSettled.clear();
-    OtherPhoneStepsHeld = false;
-    const QString folder = MessagesDir();
+    OtherPhoneHeld = false;
+    const QString &folder = messagesDir;
     if (folder.isEmpty())
         return;
-    const QByteArray owner = UnfinishedOwner();
     bool ownFolder = true;
     QList<QByteArray> lines;
     if (ReadUnfinishedListLines(folder + InDoubtFileName, InDoubtFileLimit, lines)) {
         if (!lines.isEmpty() && (IsOwnUnfinishedList(lines.first(), owner) || IsSamePhoneList(lines.first(), owner))) {
             ownFolder = IsOwnUnfinishedList(lines.first(), owner);
-            TakeStepsInDoubtLines(lines);
-        } else if (!SetAsideStepsOfOtherPhone(lines)) {
+            TakeLines(lines);
+        } else if (!SetAsideOtherPhone(lines, folder, imei)) {
             CallLogger.Log(QStringLiteral("The list of message steps in doubt was not kept for this phone: "
                                           "it is not taken"));
         }
     }
     // What a phone's folder found of this phone's steps and set aside.
     QStringList setAside;
-    const QByteArray imei = IMEIOf ? IMEIOf().toLatin1() : QByteArray();
     if (IsValidIMEI(QString::fromLatin1(imei))) {
         const QDir phones(QDir::cleanPath(folder + QStringLiteral("../..")));
         const QString pattern = SetAsidePrefix + QString::fromLatin1(imei) + QStringLiteral("*.dat");
@@ -169,7 +174,7 @@ void T7650Messages::LoadStepsInDoubt()
                 if (!ReadUnfinishedListLines(messages.filePath(name), InDoubtFileLimit, lines) || lines.isEmpty()
                     || ListOwnerIMEI(lines.first()) != imei)
                     continue;
-                TakeStepsInDoubtLines(lines);
+                TakeLines(lines);
                 setAside << messages.filePath(name);
             }
         }
@@ -180,14 +185,14 @@ void T7650Messages::LoadStepsInDoubt()
     if (!ownFolder || !setAside.isEmpty()) {
         if (!ownFolder)
             CallLogger.Log(QStringLiteral("The message steps in doubt of this phone kept in another folder are taken"));
-        if (KeepStepsInDoubt()) {
+        if (Keep(folder, [&owner] { return owner; })) {
             for (const QString &file : std::as_const(setAside))
                 QFile::remove(file);
         }
     }
 }
 
-void T7650Messages::TakeStepsInDoubtLines(const QList<QByteArray> &lines)
+void TMessageStepsInDoubt::TakeLines(const QList<QByteArray> &lines)
 {
     int skipped = 0;
     for (qsizetype i = 1; i < lines.size(); ++i) {
@@ -200,11 +205,11 @@ void T7650Messages::TakeStepsInDoubtLines(const QList<QByteArray> &lines)
         bool read = false;
         if (mark == InDoubtFolderMark) {
             const qint32 id = rest.toInt(&read);
-            if (read && !FoldersInDoubt.contains(id))
-                FoldersInDoubt.append(id);
+            if (read && !Folders.contains(id))
+                Folders.append(id);
         } else if (mark == InDoubtMoveMark) {
             const QList<QByteArray> fields = line.split('\t');
-            TMoveInDoubt move;
+            TMove move;
             bool ids[4] = {};
             if (fields.size() == MoveFields) {
                 move.Id = fields[1].toInt(&ids[0]);
@@ -213,30 +218,29 @@ void T7650Messages::TakeStepsInDoubtLines(const QList<QByteArray> &lines)
                 move.CopyId = fields[4].toInt(&ids[3]);
                 read = ids[0] && ids[1] && ids[2] && ids[3] && ReadInDoubtIds(fields[5], move.TargetChildren);
             }
-            if (read && !std::any_of(MovesInDoubt.cbegin(), MovesInDoubt.cend(),
-                                     [&move](const TMoveInDoubt &m) { return m.Id == move.Id; }))
-                MovesInDoubt.append(move);
+            if (read && !std::any_of(Moves.cbegin(), Moves.cend(), [&move](const TMove &m) { return m.Id == move.Id; }))
+                Moves.append(move);
         } else if (mark == InDoubtCreateMark) {
             const QList<QByteArray> fields = line.split('\t');
-            TFolderCreateInDoubt create;
+            TFolderCreate create;
             if (fields.size() == CreateFields) {
                 create.ParentId = fields[1].toInt(&read);
                 create.Name = HexToWideStr(fields[2]);
                 read = read && !create.Name.isEmpty() && ReadInDoubtIds(fields[3], create.ParentChildren);
             }
-            if (read && !IsFolderCreateInDoubt(create.ParentId, create.Name))
-                FolderCreatesInDoubt.append(create);
+            if (read && !HasFolderCreate(create.ParentId, create.Name))
+                FolderCreates.append(create);
         } else if (mark == InDoubtWriteMark) {
-            TUnfinishedEntry write;
+            TUnfinishedMessage write;
             read = ReadWriteRecordLine(rest, write) && write.Id != 0;
-            if (read && !std::any_of(WritesInDoubt.cbegin(), WritesInDoubt.cend(),
-                                     [&write](const TUnfinishedEntry &w) { return w.Id == write.Id; }))
-                WritesInDoubt.append(write);
+            if (read && !std::any_of(Writes.cbegin(), Writes.cend(),
+                                     [&write](const TUnfinishedMessage &w) { return w.Id == write.Id; }))
+                Writes.append(write);
         } else if (mark == InDoubtSentMark) {
-            TUnfinishedEntry write;
+            TUnfinishedMessage write;
             read = ReadWriteRecordLine(rest, write) && write.Id != 0;
             if (read && !std::any_of(WritesSettled.cbegin(), WritesSettled.cend(),
-                                     [&write](const TUnfinishedEntry &w) { return w.Id == write.Id; }))
+                                     [&write](const TUnfinishedMessage &w) { return w.Id == write.Id; }))
                 WritesSettled.append(write);
         }
         skipped += read ? 0 : 1;
@@ -246,23 +250,24 @@ void T7650Messages::TakeStepsInDoubtLines(const QList<QByteArray> &lines)
                        + QString::number(skipped));
 }
 
-bool T7650Messages::SetAsideStepsOfOtherPhone(const QList<QByteArray> &lines)
+bool TMessageStepsInDoubt::SetAsideOtherPhone(const QList<QByteArray> &lines, const QString &messagesDir,
+                                              const QByteArray &ownIMEI)
 {
     const QByteArray other = lines.isEmpty() ? QByteArray() : ListOwnerIMEI(lines.first());
-    const QByteArray own = IMEIOf ? IMEIOf().toLatin1() : QByteArray();
+    const QByteArray &own = ownIMEI;
     if (!IsValidIMEI(QString::fromLatin1(other)) || other == own)
         return false;
     // Another phone's steps are settled only on that phone: they wait here,
     // under its IMEI, for its next connection, and this phone's own list
     // takes the file's place.
-    const QString folder = MessagesDir();
+    const QString &folder = messagesDir;
     const QString base = folder + SetAsidePrefix + QString::fromLatin1(other);
     QString target = base + QStringLiteral(".dat");
     for (int n = 2; QFileInfo::exists(target) || QFileInfo(target).isSymLink(); ++n)
         target = base + QLatin1Char('-') + QString::number(n) + QStringLiteral(".dat");
     if (QFile::rename(folder + InDoubtFileName, target)) {
         CallLogger.Log(QStringLiteral("The message steps in doubt of another phone were set aside for it: ") + target);
-        StepsNotices << QCoreApplication::translate(
+        Notices << QCoreApplication::translate(
                             "T7650Messages",
                             "This phone's folder held steps in doubt of the messages of another phone (IMEI %1). "
                             "They were kept for that phone and are settled when it connects.")
@@ -271,9 +276,9 @@ bool T7650Messages::SetAsideStepsOfOtherPhone(const QList<QByteArray> &lines)
     }
     // Never written over: nothing of this phone is noted until the file
     // can be set aside, so the steps that must be noted first are refused.
-    OtherPhoneStepsHeld = true;
+    OtherPhoneHeld = true;
     CallLogger.Log(QStringLiteral("The message steps in doubt of another phone could not be set aside: ") + target);
-    StepsNotices << QCoreApplication::translate(
+    Notices << QCoreApplication::translate(
                         "T7650Messages",
                         "This phone's folder holds steps in doubt of the messages of another phone (IMEI %1), and "
                         "they could not be set aside for it. They are kept as they are; until they can be, moves, "
@@ -282,9 +287,9 @@ bool T7650Messages::SetAsideStepsOfOtherPhone(const QList<QByteArray> &lines)
     return true;
 }
 
-QString T7650Messages::TakeStepsNotice()
+QString TMessageStepsInDoubt::TakeNotice()
 {
-    const QString notice = StepsNotices.join(QLatin1Char('\n'));
-    StepsNotices.clear();
+    const QString notice = Notices.join(QLatin1Char('\n'));
+    Notices.clear();
     return notice;
 }
