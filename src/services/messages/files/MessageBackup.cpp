@@ -1,3 +1,6 @@
+// Writing the message backup file (".qsb"): each entry's line, its fields
+// as the file keeps them.
+
 #include "services/messages/files/MessageBackup.h"
 
 #include "services/messages/files/MessageLine.h"

@@ -1,3 +1,6 @@
+// A message as a text file: its labelled block, a joined message's text,
+// the proposed file name and the writers.
+
 #include "services/messages/files/MessageSaveText.h"
 
 #include "link/core/LocalFiles.h"

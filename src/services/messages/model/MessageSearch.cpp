@@ -1,3 +1,6 @@
+// The find window's search: one entry tested against the criteria, the
+// walk over the tree, and the hits kept as copies.
+
 #include "services/messages/model/MessageSearch.h"
 
 #include "link/core/DateTimeValue.h"

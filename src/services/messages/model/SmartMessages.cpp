@@ -1,3 +1,6 @@
+// The smart-message decoders: settings as HTML, logos and picture messages
+// as two-colour pictures, vCards and vCalendars as plain text.
+
 #include "services/messages/model/SmartMessages.h"
 
 #include "platform/AnsiCodec.h"
