@@ -7,7 +7,7 @@
 #include "link/phone/n7650sys.h"
 #include "link/transport/ComReader.h"
 #include "phonesim/PhoneSim.h"
-#include "services/messages/n7650msg.h"
+#include "services/messages/phone/n7650msg.h"
 
 #include <QRandomGenerator>
 #include <QString>

@@ -9,7 +9,7 @@
 
 #include "BenchMessages.h"
 
-#include "services/messages/MessageBackup.h"
+#include "services/messages/files/MessageBackup.h"
 #include "windows/messages/MessageRestoreRules.h"
 
 #include <QBuffer>

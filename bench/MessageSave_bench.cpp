@@ -6,7 +6,7 @@
 #include "BenchMessages.h"
 #include "LoopGapMeter.h"
 
-#include "services/messages/MessageSaveText.h"
+#include "services/messages/files/MessageSaveText.h"
 
 #include <QCoreApplication>
 #include <QRandomGenerator>

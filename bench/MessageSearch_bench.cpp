@@ -8,7 +8,7 @@
 #include "BenchMessages.h"
 #include "LoopGapMeter.h"
 
-#include "services/messages/MessageSearch.h"
+#include "services/messages/model/MessageSearch.h"
 #include "windows/messages/FindResultModel.h"
 
 #include <QCoreApplication>

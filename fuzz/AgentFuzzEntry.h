@@ -25,7 +25,7 @@
 #include "services/calendar/phone/n7650agn.h"
 #include "services/files/n7650files.h"
 #include "services/log/n7650log.h"
-#include "services/messages/n7650msg.h"
+#include "services/messages/phone/n7650msg.h"
 #include "services/profiles/SymbianProfileTypes.h"
 
 #include <QCoreApplication>

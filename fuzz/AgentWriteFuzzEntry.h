@@ -18,7 +18,7 @@
 #include "contacts/model/PhonebookEntry.h"
 #include "contacts/phone/n7650pbk.h"
 #include "link/phone/n7650sys.h"
-#include "services/messages/n7650msg.h"
+#include "services/messages/phone/n7650msg.h"
 
 #include <QBuffer>
 

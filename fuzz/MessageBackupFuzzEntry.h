@@ -7,10 +7,10 @@
 
 #include "FuzzInput.h"
 #include "link/phone/NodeTree.h"
-#include "services/messages/MessageBackup.h"
-#include "services/messages/MessageFolderShape.h"
-#include "services/messages/MessageFolders.h"
-#include "services/messages/n7650msg.h"
+#include "services/messages/files/MessageBackup.h"
+#include "services/messages/model/MessageFolderShape.h"
+#include "services/messages/model/MessageFolders.h"
+#include "services/messages/phone/n7650msg.h"
 
 #include <QBuffer>
 

@@ -27,7 +27,7 @@
 #include "services/calendar/model/CalendarDates.h"
 #include "services/calendar/model/CalendarEntry.h"
 #include "services/log/n7650log.h"
-#include "services/messages/n7650msg.h"
+#include "services/messages/phone/n7650msg.h"
 #include "services/profiles/SymbianProfileTypes.h"
 
 #include <QBuffer>

@@ -9,7 +9,7 @@
 // and the settings' HTML carries no markup of the payload's own.
 
 #include "FuzzInput.h"
-#include "services/messages/SmartMessages.h"
+#include "services/messages/model/SmartMessages.h"
 
 namespace SmartMessageFuzz {
 

@@ -52,7 +52,7 @@
 #include "phonesim/PhoneSim.h"
 #include "platform/ProgramDir.h"
 #include "services/messages/MessageFolderNodes.h"
-#include "services/messages/n7650msg.h"
+#include "services/messages/phone/n7650msg.h"
 #include "shell/Main.h"
 #include "shell/PhoneArrival.h"
 #include "shell/MainIntf.h"

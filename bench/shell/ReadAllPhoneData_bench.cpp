@@ -52,7 +52,7 @@
 #include "services/log/LogReadStep.h"
 #include "services/messages/MessagesPhoneService.h"
 #include "services/messages/MessagesReadStep.h"
-#include "services/messages/n7650msg.h"
+#include "services/messages/phone/n7650msg.h"
 #include "shell/Main.h"
 #include "shell/PhoneArrival.h"
 #include "shell/MainIntf.h"

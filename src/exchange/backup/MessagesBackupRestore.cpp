@@ -1,7 +1,7 @@
 #include "exchange/backup/MessagesBackupRestore.h"
 
 #include "link/phone/Phone.h"
-#include "services/messages/MessageBackup.h"
+#include "services/messages/files/MessageBackup.h"
 #include "services/messages/MessagesPhoneService.h"
 
 #include <QCoreApplication>

@@ -8,8 +8,8 @@
 #include "exchange/reports/FastExporter.h"
 #include "services/calendar/model/CalendarEntry.h"
 #include "services/log/n7650log.h"
-#include "services/messages/SymbianMsgTypes.h"
-#include "services/messages/n7650msg.h"
+#include "services/messages/model/SymbianMsgTypes.h"
+#include "services/messages/phone/n7650msg.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>

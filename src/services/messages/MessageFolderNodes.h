@@ -7,7 +7,7 @@
 #include "link/phone/MessageFolderNodes.h"
 #include "link/phone/NodeTree.h"
 #include "link/phone/NodeView.h"
-#include "services/messages/SymbianMsgTypes.h"
+#include "services/messages/model/SymbianMsgTypes.h"
 
 // The messages window's folder filter holds one bit per TMessageFolderKind
 // it shows; 0 shows the messaging root or the local service's folder.

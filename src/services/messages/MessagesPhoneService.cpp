@@ -5,7 +5,7 @@
 #include "link/phone/Phone.h"
 #include "link/phone/PhoneServiceFactories.h"
 #include "link/phone/PhoneSubtree.h"
-#include "services/messages/MessageFolders.h"
+#include "services/messages/model/MessageFolders.h"
 
 TMessagesPhoneService::TMessagesPhoneService()
 {

@@ -9,7 +9,7 @@
 #include "link/phone/PhoneService.h"
 #include "link/phone/ServiceCentres.h"
 #include "link/phone/n7650sys.h"
-#include "services/messages/n7650msg.h"
+#include "services/messages/phone/n7650msg.h"
 
 class IPhone;
 

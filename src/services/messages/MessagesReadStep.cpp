@@ -1,3 +1,6 @@
+// The messages' step of "Read all data": its two phases and their progress
+// texts.
+
 #include "services/messages/MessagesReadStep.h"
 
 #include "link/core/ModelTables.h"

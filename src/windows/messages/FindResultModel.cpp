@@ -1,8 +1,8 @@
 #include "windows/messages/FindResultModel.h"
 
 #include "link/core/DateTimeValue.h"
-#include "services/messages/MessageSearch.h"
-#include "services/messages/SymbianMsgTypes.h"
+#include "services/messages/model/MessageSearch.h"
+#include "services/messages/model/SymbianMsgTypes.h"
 #include "windows/messages/MessageListModel.h"
 #include "windows/messages/MessagesImages.h"
 

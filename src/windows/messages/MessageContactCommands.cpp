@@ -6,7 +6,7 @@
 #include "contacts/model/PhonebookEntry.h"
 #include "link/core/Guarded.h"
 #include "link/phone/Phone.h"
-#include "services/messages/n7650msg.h"
+#include "services/messages/phone/n7650msg.h"
 #include "windows/messages/MessageOpenContext.h"
 #include "windows/phonebook/dialogs/UpdateSelect.h"
 #include "windows/phonebook/editor/ContactEditorDialog.h"

@@ -1,6 +1,6 @@
 #include "windows/messages/MessageContentRules.h"
 
-#include "services/messages/SymbianMsgTypes.h"
+#include "services/messages/model/SymbianMsgTypes.h"
 #include "windows/messages/MessagePartContent.h"
 
 TContentButtons ContentButtonStates(const TContentSnapshot &s)

@@ -3,7 +3,7 @@
 #include "link/core/Guarded.h"
 #include "options/OptionsModel.h"
 #include "services/messages/MessageFolderNodes.h"
-#include "services/messages/n7650msg.h"
+#include "services/messages/phone/n7650msg.h"
 #include "shell/ShellHost.h"
 #include "shell/SharedDialogs.h"
 #include "windows/messages/MessageRowOperations.h"

@@ -2,10 +2,10 @@
 
 #include "link/phone/Phone.h"
 #include "options/OptionsModel.h"
-#include "services/messages/EventsThread.h"
+#include "services/messages/phone/EventsThread.h"
 #include "services/messages/MessageFolderNodes.h"
 #include "services/messages/MessagesPhoneService.h"
-#include "services/messages/SymbianMsgTypes.h"
+#include "services/messages/model/SymbianMsgTypes.h"
 #include "windows/messages/MessageOpenContext.h"
 
 #include <QTimer>

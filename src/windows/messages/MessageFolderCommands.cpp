@@ -4,7 +4,7 @@
 #include "link/core/ModelTables.h"
 #include "link/phone/Phone.h"
 #include "services/messages/MessageFolderNodes.h"
-#include "services/messages/n7650msg.h"
+#include "services/messages/phone/n7650msg.h"
 #include "shell/ShellHost.h"
 #include "windows/messages/MessageRowOperations.h"
 #include "windows/messages/MsgProperties.h"

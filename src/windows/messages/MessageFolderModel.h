@@ -6,7 +6,7 @@
 // service when asked (the tree may change under the grid while the phone is
 // read): a row whose entry is gone shows nothing.
 
-#include "services/messages/n7650msg.h"
+#include "services/messages/phone/n7650msg.h"
 
 #include <QAbstractItemModel>
 #include <QFont>

@@ -6,7 +6,7 @@
 #include "link/core/DateTimeValue.h"
 #include "link/media/Bitmap.h"
 #include "link/media/BitmapImage.h"
-#include "services/messages/n7650msg.h"
+#include "services/messages/phone/n7650msg.h"
 
 #include <QCoreApplication>
 #include <QLocale>

@@ -1,7 +1,7 @@
 #include "windows/messages/MessageLinkCommands.h"
 
-#include "services/messages/SymbianMsgTypes.h"
-#include "services/messages/n7650msg.h"
+#include "services/messages/model/SymbianMsgTypes.h"
+#include "services/messages/phone/n7650msg.h"
 #include "windows/messages/MessageDeleteCommands.h"
 #include "windows/messages/MessageListModel.h"
 

@@ -3,7 +3,7 @@
 #include "link/core/DateTimeValue.h"
 #include "link/core/Locales.h"
 #include "services/messages/MessageFolderNodes.h"
-#include "services/messages/MessageSearch.h"
+#include "services/messages/model/MessageSearch.h"
 #include "windows/messages/MessagesImages.h"
 
 #include <QCollator>

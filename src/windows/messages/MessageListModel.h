@@ -6,7 +6,7 @@
 // itself is looked up when asked, because the tree changes under the list
 // while the phone is read, and a row whose entry is gone shows nothing.
 
-#include "services/messages/n7650msg.h"
+#include "services/messages/phone/n7650msg.h"
 
 #include <QAbstractTableModel>
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #include "windows/messages/MessageLocation.h"
 
-#include "services/messages/SymbianMsgTypes.h"
+#include "services/messages/model/SymbianMsgTypes.h"
 #include "windows/messages/MessagesContext.h"
 
 void SetSelectedLocation(IMessagesContext &context, quint8 state)

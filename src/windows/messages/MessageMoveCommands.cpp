@@ -1,7 +1,7 @@
 #include "windows/messages/MessageMoveCommands.h"
 
 #include "link/core/Guarded.h"
-#include "services/messages/n7650msg.h"
+#include "services/messages/phone/n7650msg.h"
 #include "shell/ShellHost.h"
 #include "windows/messages/MessageDeleteCommands.h"
 #include "windows/messages/MessageRowOperations.h"

@@ -1,8 +1,8 @@
 #include "windows/messages/MessageOpenCommands.h"
 
 #include "link/phone/Phone.h"
-#include "services/messages/SymbianMsgTypes.h"
-#include "services/messages/n7650msg.h"
+#include "services/messages/model/SymbianMsgTypes.h"
+#include "services/messages/phone/n7650msg.h"
 #include "windows/messages/MessageListModel.h"
 #include "windows/messages/MessageOpenContext.h"
 #include "windows/messages/MessageReadCommands.h"

@@ -1,7 +1,7 @@
 #include "windows/messages/MessagePartContent.h"
 
 #include "link/media/MediaDetection.h"
-#include "services/messages/SmartMessages.h"
+#include "services/messages/model/SmartMessages.h"
 
 #include <QCoreApplication>
 

@@ -1,6 +1,6 @@
 #include "windows/messages/MessagePartsModel.h"
 
-#include "services/messages/n7650msg.h"
+#include "services/messages/phone/n7650msg.h"
 #include "windows/messages/MessagesFileIcons.h"
 #include "windows/messages/MessagesImages.h"
 

@@ -2,7 +2,7 @@
 
 #include "link/core/ModelTables.h"
 #include "link/phone/Phone.h"
-#include "services/messages/n7650msg.h"
+#include "services/messages/phone/n7650msg.h"
 #include "shell/ShellHost.h"
 #include "windows/messages/MessagesContext.h"
 

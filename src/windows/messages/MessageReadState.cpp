@@ -3,7 +3,7 @@
 #include "link/phone/Phone.h"
 #include "options/OptionsModel.h"
 #include "services/messages/MessagesPhoneService.h"
-#include "services/messages/SymbianMsgTypes.h"
+#include "services/messages/model/SymbianMsgTypes.h"
 #include "windows/messages/MessageOpenContext.h"
 
 TMessageReadStateCommands::TMessageReadStateCommands(IMessageOpenContext &context) : context_(context) {}

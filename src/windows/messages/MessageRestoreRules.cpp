@@ -1,7 +1,7 @@
 #include "windows/messages/MessageRestoreRules.h"
 
 #include "link/core/DateTimeValue.h"
-#include "services/messages/n7650msg.h"
+#include "services/messages/phone/n7650msg.h"
 
 #include <QRegularExpression>
 

@@ -1,6 +1,6 @@
 #include "windows/messages/MessageRowOperations.h"
 
-#include "services/messages/n7650msg.h"
+#include "services/messages/phone/n7650msg.h"
 #include "link/core/TraceLog.h"
 
 #include <QHash>

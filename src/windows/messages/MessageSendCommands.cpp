@@ -2,8 +2,8 @@
 
 #include "link/phone/Phone.h"
 #include "link/transport/BasicReader.h"
-#include "services/messages/SymbianMsgTypes.h"
-#include "services/messages/n7650msg.h"
+#include "services/messages/model/SymbianMsgTypes.h"
+#include "services/messages/phone/n7650msg.h"
 #include "shell/Main.h"
 #include "shell/SharedDialogs.h"
 #include "shell/ShellHost.h"

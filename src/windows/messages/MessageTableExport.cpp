@@ -2,7 +2,7 @@
 
 #include "link/core/DateTimeValue.h"
 #include "options/OptionsModel.h"
-#include "services/messages/SymbianMsgTypes.h"
+#include "services/messages/model/SymbianMsgTypes.h"
 #include "shell/TableExportStyle.h"
 #include "windows/messages/MessageExportContext.h"
 

@@ -27,7 +27,7 @@
 #include "shell/MainIntf.h"
 #include "shell/ShellServiceHooks.h"
 #include "windows/messages/MessageEventHandlers.h"
-#include "services/messages/n7650msg.h"
+#include "services/messages/phone/n7650msg.h"
 #include "windows/messages/MessageDeleteCommands.h"
 #include "windows/messages/MessageMoveCommands.h"
 #include "windows/messages/MessageFolderCommands.h"

@@ -1,7 +1,7 @@
 #include "windows/messages/MessagesActionRules.h"
 
 #include "services/messages/MessageFolderNodes.h"
-#include "services/messages/SymbianMsgTypes.h"
+#include "services/messages/model/SymbianMsgTypes.h"
 
 namespace {
 

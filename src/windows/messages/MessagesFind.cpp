@@ -6,7 +6,7 @@
 #include "link/phone/Phone.h"
 #include "platform/Registry.h"
 #include "services/messages/MessagesPhoneService.h"
-#include "services/messages/SymbianMsgTypes.h"
+#include "services/messages/model/SymbianMsgTypes.h"
 #include "shell/MainIntf.h"
 #include "shell/ShellHost.h"
 #include "shell/controls/ColumnFitting.h"

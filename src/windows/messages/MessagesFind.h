@@ -5,7 +5,7 @@
 // answers or deletes them. The messages window runs it modally and frees
 // it; its layout is kept in the registry section "Messaging\Find".
 
-#include "services/messages/MessageSearch.h"
+#include "services/messages/model/MessageSearch.h"
 
 #include <QDialog>
 

@@ -1,6 +1,6 @@
 #include "windows/messages/MessagesFormExport.h"
 
-#include "services/messages/n7650msg.h"
+#include "services/messages/phone/n7650msg.h"
 #include "shell/MainIntf.h"
 #include "shell/ShellHost.h"
 #include "windows/messages/MessageListModel.h"

@@ -4,7 +4,7 @@
 
 #include "windows/messages/Messages.h"
 
-#include "services/messages/n7650msg.h"
+#include "services/messages/phone/n7650msg.h"
 #include "shell/DesktopHandoff.h"
 #include "shell/MainIntf.h"
 #include "shell/SharedDialogs.h"

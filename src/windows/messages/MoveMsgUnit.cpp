@@ -2,8 +2,8 @@
 
 #include "ui_MoveMsgUnit.h"
 
-#include "services/messages/SymbianMsgTypes.h"
-#include "services/messages/n7650msg.h"
+#include "services/messages/model/SymbianMsgTypes.h"
+#include "services/messages/phone/n7650msg.h"
 #include "windows/messages/MessagesImages.h"
 
 #include <QCoreApplication>

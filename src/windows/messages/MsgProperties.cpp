@@ -2,7 +2,7 @@
 
 #include "ui_MsgProperties.h"
 
-#include "services/messages/SymbianMsgTypes.h"
+#include "services/messages/model/SymbianMsgTypes.h"
 #include "windows/messages/MessagesImages.h"
 
 #include <QPainter>

@@ -8,7 +8,7 @@
 #include "link/transport/BasicReader.h"
 #include "options/OptionsModel.h"
 #include "services/messages/MessagesPhoneService.h"
-#include "services/messages/SymbianMsgTypes.h"
+#include "services/messages/model/SymbianMsgTypes.h"
 #include "shell/ShellHost.h"
 #include "windows/messages/MessageSendCommands.h"
 #include "windows/messages/WaitAnimSave.h"

@@ -8,8 +8,8 @@
 
 #include "options/OptionsModel.h"
 #include "services/messages/MessagesPhoneService.h"
-#include "services/messages/SymbianMsgTypes.h"
-#include "services/messages/n7650msg.h"
+#include "services/messages/model/SymbianMsgTypes.h"
+#include "services/messages/phone/n7650msg.h"
 
 namespace {
 

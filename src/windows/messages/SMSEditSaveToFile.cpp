@@ -1,7 +1,7 @@
 #include "windows/messages/SMSEditSaveToFile.h"
 
-#include "services/messages/MessageSaveText.h"
-#include "services/messages/n7650msg.h"
+#include "services/messages/files/MessageSaveText.h"
+#include "services/messages/phone/n7650msg.h"
 #include "shell/FileDialogs.h"
 #include "shell/MainIntf.h"
 #include "shell/ShellHost.h"

@@ -7,7 +7,7 @@
 // It keeps its placement in the registry section "Messaging". Writing and
 // sending take what PrepareMessage leaves in the public fields.
 
-#include "services/messages/n7650msg.h"
+#include "services/messages/phone/n7650msg.h"
 #include "shell/ShortMessageEditor.h"
 #include "windows/messages/MessageRecipientRows.h"
 #include "windows/messages/SMSRecipients.h"

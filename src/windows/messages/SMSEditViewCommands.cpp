@@ -7,8 +7,8 @@
 
 #include "link/core/Guarded.h"
 #include "services/messages/MessagesPhoneService.h"
-#include "services/messages/SymbianMsgTypes.h"
-#include "services/messages/n7650msg.h"
+#include "services/messages/model/SymbianMsgTypes.h"
+#include "services/messages/phone/n7650msg.h"
 #include "shell/SharedDialogs.h"
 #include "shell/ShellHost.h"
 #include "windows/messages/MessageListModel.h"

@@ -3,7 +3,7 @@
 // messages) as the message view shows them; the payloads are read by
 // services/messages/SmartMessages.
 
-#include "services/messages/SmartMessages.h"
+#include "services/messages/model/SmartMessages.h"
 
 #include <QByteArray>
 #include <QImage>

@@ -16,7 +16,7 @@
 #include "platform/ProgramDir.h"
 #include "services/calendar/model/CalendarEntryKinds.h"
 #include "services/calendar/CalendarPhoneService.h"
-#include "services/messages/MessageBackup.h"
+#include "services/messages/files/MessageBackup.h"
 #include "services/messages/MessagesPhoneService.h"
 #include "services/profiles/ProfilesPhoneService.h"
 

@@ -10,7 +10,7 @@
 #include "link/transport/ComReader.h"
 #include "phonesim/PhoneSim.h"
 #include "services/calendar/CalendarPhoneService.h"
-#include "services/messages/MessageBackup.h"
+#include "services/messages/files/MessageBackup.h"
 #include "services/messages/MessagesPhoneService.h"
 #include "services/profiles/ProfilesPhoneService.h"
 

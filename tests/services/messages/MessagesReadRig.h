@@ -3,7 +3,7 @@
 // over a pseudo-terminal, with the system service that fetches the
 // attachments of older phones.
 
-#include "services/messages/n7650msg.h"
+#include "services/messages/phone/n7650msg.h"
 #include "support/SimSessionRig.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #pragma once
 // Entries made by hand for the model tests.
 
-#include "services/messages/n7650msg.h"
+#include "services/messages/phone/n7650msg.h"
 
 #include <memory>
 

@@ -6,7 +6,7 @@
 #include "MessagesListSimRig.h"
 
 #include "phonesim/SimBytes.h"
-#include "services/messages/EventsThread.h"
+#include "services/messages/phone/EventsThread.h"
 #include "support/TestText.h"
 #include "windows/messages/MessageEventHandlers.h"
 #include "windows/messages/MessageListModel.h"

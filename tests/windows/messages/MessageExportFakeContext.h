@@ -4,7 +4,7 @@
 // folder it shows, over a shell host without a main window.
 
 #include "link/core/DateTimeValue.h"
-#include "services/messages/SymbianMsgTypes.h"
+#include "services/messages/model/SymbianMsgTypes.h"
 #include "support/shell/FakeShellHost.h"
 #include "windows/messages/MessageExportContext.h"
 

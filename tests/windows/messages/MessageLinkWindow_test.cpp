@@ -6,7 +6,7 @@
 #include "MessagesWindowRig.h"
 
 #include "link/core/DateTimeValue.h"
-#include "services/messages/MessageSaveText.h"
+#include "services/messages/files/MessageSaveText.h"
 #include "windows/messages/MessageHeaderLines.h"
 #include "windows/messages/MessageListModel.h"
 #include "windows/messages/MessageListView.h"

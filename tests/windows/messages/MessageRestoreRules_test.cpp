@@ -6,7 +6,7 @@
 #include "MessagesWindowRig.h"
 
 #include "link/core/DateTimeValue.h"
-#include "services/messages/n7650msg.h"
+#include "services/messages/phone/n7650msg.h"
 #include "support/TestText.h"
 #include "windows/messages/MessageBackupCommands.h"
 #include "windows/messages/MessageRestoreRules.h"

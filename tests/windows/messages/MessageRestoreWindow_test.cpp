@@ -11,7 +11,7 @@
 
 #include "link/core/DateTimeValue.h"
 #include "phonesim/SimBytes.h"
-#include "services/messages/MessageBackup.h"
+#include "services/messages/files/MessageBackup.h"
 #include "shell/FileDialogs.h"
 #include "shell/controls/Wait2.h"
 #include "support/CacheSaveHold.h"

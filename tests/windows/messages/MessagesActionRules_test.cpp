@@ -2,7 +2,7 @@
 // of the window: one table of situations and what each command does in it.
 
 #include "services/messages/MessageFolderNodes.h"
-#include "services/messages/SymbianMsgTypes.h"
+#include "services/messages/model/SymbianMsgTypes.h"
 #include "windows/messages/MessagesActionRules.h"
 
 #include <gtest/gtest.h>

@@ -10,8 +10,8 @@
 
 #include "MessagesFolderSimRig.h"
 
-#include "services/messages/EventsThread.h"
-#include "services/messages/MessageBackup.h"
+#include "services/messages/phone/EventsThread.h"
+#include "services/messages/files/MessageBackup.h"
 #include "shell/Main.h"
 #include "support/TestText.h"
 #include "windows/messages/MessageListModel.h"

@@ -11,7 +11,7 @@
 #include "link/phone/PhoneService.h"
 #include "link/phone/ReadAllSteps.h"
 #include "phonesim/SimBytes.h"
-#include "services/messages/MessageBackup.h"
+#include "services/messages/files/MessageBackup.h"
 #include "services/messages/MessagesReadStep.h"
 #include "shell/FileDialogs.h"
 #include "support/SimCallbackScope.h"

@@ -4,7 +4,7 @@
 
 #include "MessagesListSimRig.h"
 
-#include "services/messages/EventsThread.h"
+#include "services/messages/phone/EventsThread.h"
 #include "shell/controls/HTMLStatusBar.h"
 #include "windows/messages/MessageFolderModel.h"
 #include "windows/messages/MessageListModel.h"

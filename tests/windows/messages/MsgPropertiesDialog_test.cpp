@@ -2,7 +2,7 @@
 // folder kind.
 
 #include "support/TestText.h"
-#include "services/messages/SymbianMsgTypes.h"
+#include "services/messages/model/SymbianMsgTypes.h"
 #include "windows/messages/MsgProperties.h"
 
 #include <QImage>

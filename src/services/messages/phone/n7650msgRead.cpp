@@ -1,0 +1,1314 @@
+// The reading requests of the messages service and the composite reads built
+// on them: entries, folders, the whole store, attachments and message parts,
+// and the SMS centres. Replies are read by 1-based position; every count and
+// length a reply announces is bounded by the bytes it holds, and every paged
+// read stops when a page brings nothing new.
+
+#include "services/messages/phone/n7650msg.h"
+#include "services/messages/phone/MessageRequestFields.h"
+
+#include "link/core/Converters.h"
+#include "link/core/ModelTables.h"
+#include "link/core/SafeFileName.h"
+#include "link/phone/FileTree.h"
+#include "link/phone/n7650sys.h"
+#include "link/transport/BasicReader.h"
+#include "platform/AnsiCodec.h"
+#include "platform/AtomicFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
+#include <QSet>
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+// Page and address numbers travel as one byte.
+constexpr int MaxPages = 256;
+constexpr int HeaderPageSize = 60;
+constexpr int ChildBlockSize = 1024;
+// Deeper trees than this are damaged ones (a folder listed below itself).
+constexpr int MaxDepth = 32;
+// Entries whose header and details one series of the count asks for.
+constexpr int EntriesCountedTogether = 32;
+// Messages of a folder read whose contents one series asks for: the line
+// seldom waits for the last reply of one before the next goes out.
+constexpr int MessagesReadTogether = 8;
+
+QByteArray Byte(int value)
+{
+    return ByteToStr(quint32(value));
+}
+
+// The status word of a group 6 reply; 255 for a reply too short to hold one.
+int StatusOf(const QByteArray &reply)
+{
+    return reply.size() >= 8 ? int(GetBE16(reply, 7)) : int(msgNoReply);
+}
+
+// At most `length` bytes from 1-based `pos`, as many as the reply holds.
+QByteArray Slice(const QByteArray &reply, qsizetype pos, qsizetype length)
+{
+    if (pos < 1 || pos > reply.size() || length <= 0)
+        return QByteArray();
+    return reply.mid(pos - 1, qMin(length, reply.size() - pos + 1));
+}
+
+// A 16-bit length at `pos` followed by that many bytes of UCS-2 text; `next`
+// becomes the position behind the text.
+QString LengthText(const QByteArray &reply, qsizetype pos, qsizetype *next = nullptr)
+{
+    const qsizetype length = GetBE16(reply, pos);
+    if (next)
+        *next = pos + 2 + length;
+    return UCS2ToWideStrAll(Slice(reply, pos + 2, length));
+}
+
+// The status of a read of one reply, 0 when none came; `take` reads the
+// reply when its status is good.
+template <class Take>
+int StatusTaking(const QByteArray &reply, Take take)
+{
+    if (reply.isEmpty())
+        return 0;
+    const int status = StatusOf(reply);
+    if (status == msgStatusOk)
+        take(reply);
+    return status;
+}
+
+// An entry listed by `folderId` that a read could not bring, as yet
+// undescribed.
+T7650Messages::TEntryNotRead NotReadOf(qint32 id, qint32 folderId)
+{
+    T7650Messages::TEntryNotRead note;
+    note.Id = id;
+    note.FolderId = folderId;
+    return note;
+}
+
+bool IsServiceOrFolder(int kind)
+{
+    return kind == mekService || kind == mekFolder;
+}
+
+// The entry's own fields as its header and details read them; its children
+// are the caller's, which counts them its own way.
+void TakeHeaderAndInfo(TMessageData &r, qint32 id, const T7650Messages::THeader &header, const TBasicMessage &info)
+{
+    r.ParentId = header.ParentId;
+    TBasicMessage &m = r.Message;
+    m.Id = id;
+    m.UnreadFlag = info.UnreadFlag;
+    m.EntryFlag2 = info.EntryFlag2;
+    m.EntryFlag3 = info.EntryFlag3;
+    m.EntryFlag4 = info.EntryFlag4;
+    m.EntryFlag5 = info.EntryFlag5;
+    m.Priority = info.Priority;
+    m.Date = info.Date;
+    m.Size = info.Size;
+    m.PhoneFolder = header.PhoneFolder;
+    m.MtmUid = info.MtmUid;
+    m.EntryTypeUid = info.EntryTypeUid;
+    m.Description = info.Description;
+    m.Details = info.Details;
+}
+
+} // namespace
+
+// ---- single requests -------------------------------------------------------
+
+T7650Messages::THeader T7650Messages::ReadEntryHeader(qint32 id, const QByteArray &firstPage)
+{
+    THeader header;
+    QSet<qint32> seen;
+    for (int page = 0; page < MaxPages; ++page) {
+        const QByteArray reply = page == 0 && !firstPage.isEmpty()
+                                     ? firstPage
+                                     : Request(AgentRequest::ReadMessageEntryHeader, Id32(id) + Byte(page), Timeout);
+        header.Status = reply.isEmpty() ? msgNoReply : StatusOf(reply);
+        if (header.Status != msgStatusOk)
+            return header;
+        header.ParentId = GetBE32(reply, 9);
+        header.TotalChildren = GetBE16(reply, 13);
+        const qsizetype announced = GetBE16(reply, 15);
+        const qsizetype count = qMin(announced, qMax<qsizetype>(0, (reply.size() - 16) / 4));
+        int added = 0;
+        for (qsizetype i = 0; i < count; ++i) {
+            const qint32 child = GetBE32(reply, 17 + 4 * i);
+            if (!seen.contains(child)) {
+                seen.insert(child);
+                header.ChildIds.append(child);
+                ++added;
+            }
+        }
+        header.PhoneFolder = LengthText(reply, 17 + 4 * count);
+        if (count < HeaderPageSize || added == 0)
+            break;
+    }
+    return header;
+}
+
+int T7650Messages::ReadEntryInfo(qint32 id, TBasicMessage &message, const QByteArray &given)
+{
+    const QByteArray reply = !given.isEmpty() ? given : Request(AgentRequest::ReadMessageEntryInfo, Id32(id), Timeout);
+    if (reply.isEmpty())
+        return msgNoReply;
+    const int status = StatusOf(reply);
+    if (status != msgStatusOk)
+        return status;
+    message.UnreadFlag = GetFlagByte(reply, 9);
+    message.EntryFlag2 = GetFlagByte(reply, 10);
+    message.EntryFlag3 = GetFlagByte(reply, 11);
+    message.EntryFlag4 = GetFlagByte(reply, 12);
+    message.EntryFlag5 = GetFlagByte(reply, 13);
+    message.Priority = reply.size() >= 14 ? quint8(reply.at(13)) : 0;
+    message.Date = GetDateTime7(reply, 15);
+    message.Size = GetBE32(reply, 23);
+    message.EntryTypeUid = GetBE32(reply, 27);
+    message.MtmUid = GetBE32(reply, 31);
+    message.Bio.BioUid = GetBE32(reply, 35);
+    qsizetype next = 0;
+    message.Description = LengthText(reply, 39, &next);
+    message.Details = LengthText(reply, next);
+    if (IsModel9x00Or77x0(ModelNumber))
+        message.Details = message.Details.mid(message.Details.lastIndexOf(QLatin1Char('\\')) + 1);
+    return status;
+}
+
+int T7650Messages::ReadEntryDetails(qint32 id, qint32 &size)
+{
+    const QByteArray reply = Request(AgentRequest::ReadMessageEntryInfo, Id32(id), Timeout);
+    if (reply.isEmpty())
+        return msgNoReply;
+    const int status = StatusOf(reply);
+    if (status == msgStatusOk)
+        size = GetBE32(reply, 23);
+    return status;
+}
+
+int T7650Messages::ReadBodyPages(qint32 id, QByteArray &bytes, const QByteArray &firstPage)
+{
+    bytes.clear();
+    for (int page = 0; page < MaxPages; ++page) {
+        const QByteArray reply = page == 0 && !firstPage.isEmpty()
+                                     ? firstPage
+                                     : Request(AgentRequest::ReadMessageBody, Id32(id) + Byte(page), Timeout);
+        if (reply.isEmpty())
+            return 0;
+        const int status = StatusOf(reply);
+        if (status != msgStatusOk)
+            return status;
+        const qsizetype total = GetBE16(reply, 9);
+        const QByteArray piece = Slice(reply, 13, GetBE16(reply, 11));
+        bytes += piece;
+        if (piece.isEmpty() || bytes.size() >= total)
+            break;
+    }
+    return msgStatusOk;
+}
+
+int T7650Messages::ReadBodyText(qint32 id, QString &text)
+{
+    QByteArray bytes;
+    const int status = ReadBodyPages(id, bytes);
+    text = UCS2ToWideStrAll(bytes);
+    return status;
+}
+
+int T7650Messages::ReadBodyBytes(qint32 id, QByteArray &bytes)
+{
+    return ReadBodyPages(id, bytes);
+}
+
+int T7650Messages::ReadAddressList(TAgentRequest request, qint32 id, QStringList &list, const QByteArray &first)
+{
+    list.clear();
+    int count = 1;
+    for (int number = 0; number < qMin(count, MaxPages); ++number) {
+        const QByteArray reply =
+            number == 0 && !first.isEmpty() ? first : Request(request, Id32(id) + Byte(number), Timeout);
+        if (reply.isEmpty())
+            return 0;
+        const int status = StatusOf(reply);
+        if (status != msgStatusOk)
+            return status;
+        if (number == 0)
+            count = GetBE16(reply, 9);
+        if (count > 0)
+            list.append(LengthText(reply, 11));
+    }
+    return msgStatusOk;
+}
+
+int T7650Messages::ReadToList(qint32 id, QStringList &list)
+{
+    return ReadAddressList(AgentRequest::ReadMessageToList, id, list);
+}
+
+int T7650Messages::ReadCcList(qint32 id, QStringList &list)
+{
+    return ReadAddressList(AgentRequest::ReadMessageCcList, id, list);
+}
+
+int T7650Messages::ReadBccList(qint32 id, QStringList &list)
+{
+    return ReadAddressList(AgentRequest::ReadMessageBccList, id, list);
+}
+
+int T7650Messages::ReadText(TAgentRequest request, qint32 id, QString &text, const QByteArray &given)
+{
+    const QByteArray reply = !given.isEmpty() ? given : Request(request, Id32(id), Timeout);
+    return StatusTaking(reply, [&text](const QByteArray &good) { text = LengthText(good, 9); });
+}
+
+int T7650Messages::ReadSender(qint32 id, QString &text)
+{
+    return ReadText(AgentRequest::ReadMessageSender, id, text);
+}
+
+int T7650Messages::ReadHeaderSubject(qint32 id, QString &text)
+{
+    return ReadText(AgentRequest::ReadMessageSubject, id, text);
+}
+
+int T7650Messages::ReadAttachmentType(qint32 parentId, qint32 id, QString &mimeType)
+{
+    const QByteArray reply = Request(AgentRequest::ReadMessageAttachmentType, Id32(parentId) + Id32(id), Timeout);
+    return StatusTaking(reply, [&mimeType](const QByteArray &good) { mimeType = LengthText(good, 11); });
+}
+
+int T7650Messages::GetSendingState(qint32 id, quint8 &state, const QByteArray &given)
+{
+    const QByteArray reply =
+        !given.isEmpty() ? given : Request(AgentRequest::ReadMessageSendingState, Id32(id), Timeout);
+    return StatusTaking(reply, [&state](const QByteArray &good) { state = quint8(GetBE16(good, 9)); });
+}
+
+int T7650Messages::ListChildren(qint32 id, QList<qint32> &children)
+{
+    children.clear();
+    const QByteArray reply = Request(AgentRequest::ListMessageChildren, Id32(id), Timeout);
+    if (reply.size() <= 7 || StatusOf(reply) != 0)
+        return -1;
+    const qsizetype count = qMin<qsizetype>(GetBE16(reply, 9), qMax<qsizetype>(0, (reply.size() - 10) / 4));
+    for (qsizetype i = 0; i < count; ++i)
+        children.append(GetBE32(reply, 11 + 4 * i));
+    return int(count);
+}
+
+bool T7650Messages::CloseChild()
+{
+    Request(AgentRequest::CloseMessageChild, QByteArray(), Timeout);
+    return true;
+}
+
+bool T7650Messages::ReadChildInfo(qint32 entryId, qint32 childId, TChildInfo &info)
+{
+    info = TChildInfo();
+    const QByteArray reply = Request(AgentRequest::ReadMessageChildInfo, Id32(entryId) + Id32(childId), Timeout);
+    if (reply.size() >= 8)
+        info.Status = StatusOf(reply);
+    if (info.Status != 0) {
+        CloseChild();
+        return false;
+    }
+    if (reply.size() >= 12)
+        info.Size = GetBE32(reply, 9);
+    const qsizetype mimeLength = GetBE16(reply, 13);
+    info.MimeType = Zandrel::AnsiCodec::toUnicode(Slice(reply, 15, mimeLength));
+    qsizetype next = 0;
+    info.Name = LengthText(reply, 15 + mimeLength, &next);
+    info.Path = LengthText(reply, next);
+    if (info.Size < 0) {
+        const QByteArray open = Request(AgentRequest::OpenMessageChild, Id32(entryId) + Id32(childId), Timeout);
+        if (open.size() > 11)
+            info.Size = GetBE32(open, 9);
+        CloseChild();
+    }
+    return true;
+}
+
+bool T7650Messages::ReadChildData(qint32 entryId, qint32 childId, const TFilePartProgress &progress,
+                                  const QString &name, qint32 &size, QByteArray &data)
+{
+    data.clear();
+    if (!LinkAlive() || Channel.Link()->Busy)
+        return false;
+    TBusyGuard busy(Channel.Link());
+    const QByteArray open = Request(AgentRequest::OpenMessageChild, Id32(entryId) + Id32(childId), Timeout);
+    const bool opened = open.size() > 7 && (open.size() >= 12 || IsGeneration3Model(ModelNumber))
+                        && StatusOf(open) == 0;
+    if (!opened)
+        return false;
+    if (open.size() > 11)
+        size = GetBE32(open, 9);
+    const bool sizeKnown = open.size() > 11 && size >= 0;
+    const int blocks = sizeKnown ? size / ChildBlockSize + (size % ChildBlockSize ? 1 : 0) : 0xFFFF;
+
+    // Only a part that arrived whole counts: a lost link, a refused block or
+    // a block short of the announced size end the transfer as a failure.
+    bool whole = false;
+    for (int block = 1; block <= qMin(blocks, 0xFFFF); ++block) {
+        bool cancel = false;
+        if (progress)
+            progress(name, block, blocks, 0, cancel);
+        if (cancel)
+            break;
+        const QByteArray reply = Request(AgentRequest::ReadMessageChildBlock, BE16ToBytes(quint32(block)), Timeout);
+        if (reply.size() < 6 || (reply.size() == 8 && quint8(reply.at(6)) == 0xFF))
+            break;
+        const QByteArray piece = Slice(reply, 7, GetBE16(reply, 5));
+        data += piece;
+        if (sizeKnown ? data.size() >= size : piece.size() < ChildBlockSize) {
+            whole = true;
+            break;
+        }
+        if (piece.size() < ChildBlockSize)
+            break;
+    }
+    if (sizeKnown && blocks == 0)
+        whole = true;
+    CloseChild();
+    if (!whole || !LinkAlive()) {
+        data.clear();
+        return false;
+    }
+    if (sizeKnown)
+        data.truncate(size);
+    // A part whose size the phone did not announce is as long as it came.
+    size = qint32(data.size());
+    return true;
+}
+
+bool T7650Messages::ReadServiceCentres(QStringList &numbers, QStringList &names, qint32 &defaultIndex)
+{
+    numbers.clear();
+    names.clear();
+    defaultIndex = -1;
+    if (!LinkAlive())
+        return false;
+    const QByteArray reply = Request(AgentRequest::ReadSmsServiceCentres, QByteArray(), Timeout);
+    if (reply.size() < 10)
+        return false;
+    const int count = GetBE16(reply, 7);
+    QStringList readNames;
+    QStringList readNumbers;
+    auto holds = [&reply](qsizetype pos, qsizetype length) { return pos >= 1 && pos - 1 + length <= reply.size(); };
+    qsizetype pos = 11;
+    for (int i = 0; i < count; ++i) {
+        QString texts[2];
+        for (QString &text : texts) {
+            if (!holds(pos, 2))
+                return false;
+            const qsizetype length = GetBE16(reply, pos);
+            if (!holds(pos + 2, length))
+                return false;
+            text = UCS2ToWideStrAll(Slice(reply, pos + 2, length));
+            pos += 2 + length;
+        }
+        readNames.append(texts[0]);
+        readNumbers.append(texts[1]);
+    }
+    names = readNames;
+    numbers = readNumbers;
+    defaultIndex = qint16(GetBE16(reply, 9));
+    return true;
+}
+
+// ---- composite reads -------------------------------------------------------
+
+int T7650Messages::ReadHoldingBusy(qint32 id, std::unique_ptr<TMessageData> &record, TLockedRead locked)
+{
+    record = std::make_unique<TMessageData>();
+    if (!LinkAlive() || Channel.Link()->Busy)
+        return 0;
+    TBusyGuard busy(Channel.Link());
+    return (this->*locked)(id, record);
+}
+
+int T7650Messages::ReadEntry(qint32 id, std::unique_ptr<TMessageData> &record)
+{
+    return ReadHoldingBusy(id, record, &T7650Messages::ReadEntryLocked);
+}
+
+QList<qint32> T7650Messages::ListedChildren(qint32 id, const THeader &header, bool *partsListed)
+{
+    QList<qint32> children = header.ChildIds;
+    if (partsListed)
+        *partsListed = true;
+    if (IsSymbian9Phone() && id != msgRootId) {
+        QList<qint32> more;
+        if (ListChildren(id, more) < 0 && partsListed)
+            *partsListed = false;
+        for (qint32 child : std::as_const(more)) {
+            if (!children.contains(child))
+                children.append(child);
+        }
+    }
+    return children;
+}
+
+bool T7650Messages::NamesChildrenAsParts(qint32 mtmUid) const
+{
+    return IsSymbian9Phone()
+           && (quint32(mtmUid) == MmsMtmUid || quint32(mtmUid) == MmsMtmUidAlt
+               || (quint32(mtmUid) == InfraredMtmUid && IsUIQ3Model(ModelNumber)));
+}
+
+QList<qint32> T7650Messages::ChildIdsOf(qint32 id, const QList<qint32> &listed, qint32 mtmUid) const
+{
+    if (!NamesChildrenAsParts(mtmUid))
+        return listed;
+    // An older store's message keeps its parts as entries of their own, and
+    // the phone lists them under their full entry ids: no part id names
+    // those, and each is read as the entry it is.
+    QList<qint32> ids;
+    for (qint32 child : listed)
+        ids.append(NamesPart(id, child) ? MakePartId(id, child) : child);
+    return ids;
+}
+
+void T7650Messages::KeepCountedEntries(bool keep)
+{
+    CountedEntries.clear();
+    ContentAhead.clear();
+    KeepingCounted = keep;
+}
+
+int T7650Messages::ReadEntryLocked(qint32 id, std::unique_ptr<TMessageData> &record)
+{
+    const bool symbian9 = IsSymbian9Phone();
+    // The folder read under way asked for these already.
+    const std::optional<TCountedEntry> counted =
+        CountedEntries.contains(id) ? std::optional<TCountedEntry>(CountedEntries.take(id)) : std::nullopt;
+    const THeader header = counted ? counted->Header : ReadEntryHeader(id);
+    if (header.Status == msgStatusNewCommands && symbian9)
+        return ReadEntryNewLocked(id, record);
+    if (header.Status != msgStatusOk)
+        return header.Status;
+    bool partsListed = true;
+    const QList<qint32> children = ListedChildren(id, header, &partsListed);
+    TBasicMessage info = counted ? counted->Info : TBasicMessage();
+    const int infoStatus = counted ? int(msgStatusOk) : ReadEntryInfo(id, info);
+    // A header without its details is no entry: the caller learns the
+    // failure instead of storing an empty record.
+    if (infoStatus != msgStatusOk)
+        return infoStatus;
+    // Only the part listing names a message's parts (an e-mail's files, a
+    // multimedia message's parts) and an attachment's file: without it the
+    // entry would pass for one that has none.
+    const int listedKind = info.GetEntryKind();
+    if (!partsListed && (NamesChildrenAsParts(info.MtmUid) || listedKind == mekMessage
+                         || listedKind == mekAttachment || listedKind == mekNone))
+        return msgNoReply;
+
+    TMessageData &r = *record;
+    TBasicMessage &m = r.Message;
+    TakeHeaderAndInfo(r, id, header, info);
+    r.ChildCount = quint16(qMin<qsizetype>(children.size(), 0xFFFF));
+    for (qint32 child : ChildIdsOf(id, children, info.MtmUid))
+        r.Children.Add(child);
+
+    const int kind = m.GetEntryKind();
+    if (kind == mekNone || kind == mekAttachment) {
+        if (symbian9) {
+            // The file's name and type are the listing's: a listing or a
+            // file's facts refused or lost leave an attachment that only
+            // looks whole.
+            QList<qint32> listed;
+            const int files = ListChildren(id, listed);
+            if (files < 0)
+                return msgNoReply;
+            if (files >= 1) {
+                TChildInfo child;
+                if (!ReadChildInfo(id, listed.first(), child))
+                    return msgNoReply;
+                m.PhoneFolder = ExtractParentFolder(child.Path);
+                m.MimeType = child.MimeType;
+                m.Details = ExtractPhoneFileName(child.Name);
+            }
+        } else {
+            const int mtm = m.GetMtmKind();
+            if ((mtm >= mmkSms && mtm <= mmkSmtp) || mtm == mmkBio) {
+                QString mime;
+                if (ReadAttachmentType(r.ParentId, id, mime) == msgStatusOk)
+                    m.MimeType = mime;
+            } else {
+                m.MimeType = m.Description;
+            }
+            if (m.MimeType.isEmpty())
+                m.MimeType = GetMimeType(m.Details);
+        }
+    } else if (kind == mekMessage) {
+        if (m.GetMtmKind() == mmkBio)
+            m.Bio.BioUid = info.Bio.BioUid;
+        // A reply that never came, or a refused one, leaves a message that
+        // only looks whole.
+        if (!ReadMessageContent(id, m, symbian9))
+            return msgNoReply;
+    }
+    if (kind != mekMessage) {
+        quint8 state = 0;
+        if (GetSendingState(id, state) == msgStatusOk)
+            m.SendingState = state;
+    }
+    // A link lost in the middle leaves a record that only looks whole.
+    if (!LinkAlive())
+        return msgNoReply;
+    r.FolderKind = quint8(GetFolderKind(r));
+    r.SeenMark = true;
+    return msgStatusOk;
+}
+
+namespace {
+
+// Which of a message's reads its category asks for besides the body and the
+// sending state: the sender and To list, and the copies and subject too.
+struct TContentShape
+{
+    bool Addresses = false;
+    bool Copies = false;
+};
+
+TContentShape ContentShapeOf(const TBasicMessage &m, bool symbian9)
+{
+    const int category = m.GetCategory();
+    TContentShape shape;
+    shape.Addresses = category >= mcShortMessage && category <= mcBio && !(category == mcBio && symbian9);
+    shape.Copies = shape.Addresses && (category == mcMultimedia || category == mcEmail);
+    return shape;
+}
+
+} // namespace
+
+QList<TAgentCall> T7650Messages::ContentCalls(qint32 id, const TBasicMessage &m, bool symbian9) const
+{
+    const auto [addresses, copies] = ContentShapeOf(m, symbian9);
+    QList<TAgentCall> calls{{AgentRequest::ReadMessageBody, Id32(id) + Byte(0), Timeout}};
+    if (addresses) {
+        calls.append({AgentRequest::ReadMessageSender, Id32(id), Timeout});
+        calls.append({AgentRequest::ReadMessageToList, Id32(id) + Byte(0), Timeout});
+    }
+    if (copies) {
+        calls.append({AgentRequest::ReadMessageCcList, Id32(id) + Byte(0), Timeout});
+        calls.append({AgentRequest::ReadMessageBccList, Id32(id) + Byte(0), Timeout});
+        calls.append({AgentRequest::ReadMessageSubject, Id32(id), Timeout});
+    }
+    calls.append({AgentRequest::ReadMessageSendingState, Id32(id), Timeout});
+    return calls;
+}
+
+void T7650Messages::ReadContentAhead(const QList<qint32> &ids)
+{
+    if (!KeepingCounted || !LinkAlive() || Channel.Link()->Busy)
+        return;
+    const bool symbian9 = IsSymbian9Phone();
+    QList<qint32> asked;
+    QList<qsizetype> starts;
+    QList<TAgentCall> calls;
+    for (const qint32 id : ids) {
+        const auto counted = CountedEntries.constFind(id);
+        if (counted == CountedEntries.cend() || ContentAhead.contains(id) ||
+            counted->Info.GetEntryKind() != mekMessage)
+            continue;
+        asked.append(id);
+        starts.append(calls.size());
+        calls += ContentCalls(id, counted->Info, symbian9);
+    }
+    if (asked.isEmpty())
+        return;
+    TBusyGuard busy(Channel.Link());
+    const QList<QByteArray> replies = Channel.RequestSeries(calls);
+    starts.append(calls.size());
+    for (qsizetype k = 0; k < asked.size(); ++k)
+        ContentAhead.insert(asked.at(k), replies.mid(starts.at(k), starts.at(k + 1) - starts.at(k)));
+}
+
+bool T7650Messages::ReadMessageContent(qint32 id, TBasicMessage &m, bool symbian9)
+{
+    const auto [addresses, copies] = ContentShapeOf(m, symbian9);
+    // Every one of these asks by the entry's id and depends on no other's
+    // reply, so they travel together (with those of the next messages of a
+    // folder read, when it asked ahead); further pages and addresses follow
+    // alone where the first says there are more.
+    const QList<TAgentCall> calls = ContentCalls(id, m, symbian9);
+    QList<QByteArray> replies = ContentAhead.take(id);
+    if (replies.size() != calls.size())
+        replies = Channel.RequestSeries(calls);
+    if (std::any_of(replies.cbegin(), replies.cend(), [](const QByteArray &reply) { return reply.isEmpty(); }))
+        return false;
+    // A read that asks for further pages or addresses stops at the first
+    // that gets no reply: it is then not whole.
+    // A refused read is no more whole than a lost one: a message stored
+    // with an empty body or sender would pass for the phone's, and a later
+    // restore would not know it for the same message.
+    ReplyMissed = false;
+    const auto read = [this](int status) { return status == msgStatusOk && !ReplyMissed; };
+    qsizetype at = 0;
+    if (m.GetMtmKind() == mmkBio) {
+        if (!read(ReadBodyPages(id, m.Bio.BioData, replies.at(at++))))
+            return false;
+    } else {
+        QByteArray bytes;
+        if (!read(ReadBodyPages(id, bytes, replies.at(at++))))
+            return false;
+        m.Body = UCS2ToWideStrAll(bytes);
+    }
+    if (addresses) {
+        if (!read(ReadText(AgentRequest::ReadMessageSender, id, m.From, replies.at(at++))))
+            return false;
+        if (!read(ReadAddressList(AgentRequest::ReadMessageToList, id, m.ToList, replies.at(at++))))
+            return false;
+    }
+    if (copies) {
+        if (!read(ReadAddressList(AgentRequest::ReadMessageCcList, id, m.CcList, replies.at(at++))))
+            return false;
+        if (!read(ReadAddressList(AgentRequest::ReadMessageBccList, id, m.BccList, replies.at(at++))))
+            return false;
+        if (!read(ReadText(AgentRequest::ReadMessageSubject, id, m.Subject, replies.at(at++))))
+            return false;
+    }
+    quint8 state = 0;
+    if (!read(GetSendingState(id, state, replies.at(at))))
+        return false;
+    m.SendingState = state;
+    return true;
+}
+
+int T7650Messages::ReadEntryNew(qint32 partId, std::unique_ptr<TMessageData> &record)
+{
+    return ReadHoldingBusy(partId, record, &T7650Messages::ReadEntryNewLocked);
+}
+
+int T7650Messages::ReadEntryNewLocked(qint32 partId, std::unique_ptr<TMessageData> &record)
+{
+    qint32 entry = 0;
+    qint32 part = 0;
+    SplitPartId(partId, entry, part);
+    TMessageData &r = *record;
+    r.ParentId = entry;
+    r.Message.Id = partId;
+    r.Message.SetEntryKind(mekAttachment);
+    r.Message.SetMtmKind(mmkMms);
+    TChildInfo info;
+    if (!ReadChildInfo(entry, part, info)) {
+        // The phone's own answer that it has no such part: what answered
+        // 254 is then one that no command reaches.
+        return info.Status == msgPartNotFound ? int(msgStatusNewCommands) : 0;
+    }
+    r.Message.PhoneFolder = ExtractParentFolder(info.Path);
+    r.Message.MimeType = info.MimeType;
+    r.Message.Details = ExtractPhoneFileName(info.Name.isEmpty() ? info.Path : info.Name);
+    if (info.Size >= 0)
+        r.Message.Size = info.Size;
+    r.FolderKind = quint8(GetFolderKind(r));
+    r.SeenMark = true;
+    return msgStatusOk;
+}
+
+int T7650Messages::ReadEntrySummary(qint32 id, std::unique_ptr<TMessageData> &record)
+{
+    return ReadHoldingBusy(id, record, &T7650Messages::ReadSummaryLocked);
+}
+
+int T7650Messages::ReadSummaryLocked(qint32 id, std::unique_ptr<TMessageData> &record)
+{
+    THeader header;
+    TBasicMessage info;
+    if (const auto counted = CountedEntries.constFind(id); counted != CountedEntries.cend()) {
+        header = counted->Header;
+        info = counted->Info;
+    } else {
+        header = ReadEntryHeader(id);
+        if (header.Status != msgStatusOk)
+            return header.Status;
+        const int status = ReadEntryInfo(id, info);
+        if (status != msgStatusOk)
+            return status;
+        if (KeepingCounted)
+            CountedEntries.insert(id, {header, info});
+    }
+    TMessageData &r = *record;
+    TakeHeaderAndInfo(r, id, header, info);
+    r.ChildCount = quint16(header.TotalChildren);
+    for (qint32 child : header.ChildIds)
+        r.Children.Add(child);
+    r.FolderKind = quint8(GetFolderKind(r));
+    return msgStatusOk;
+}
+
+bool T7650Messages::IsRootServiceListed(qint32 id, std::unique_ptr<TMessageData> &unscanned, bool &unread)
+{
+    unread = false;
+    if (id == msgLocalServiceId)
+        return false;
+    if (!IsUIQModel(ModelNumber))
+        return true;
+    std::unique_ptr<TMessageData> summary;
+    if (ReadEntrySummary(id, summary) != msgStatusOk) {
+        unread = true;
+        return false;
+    }
+    if (summary->Message.GetMtmKind() != mmkNone && !((id >= 0x100001 && id <= 0x100007) || id == 0x100028))
+        return true;
+    unscanned = std::move(summary);
+    return false;
+}
+
+bool T7650Messages::ReadFolderTree(QList<qint32> &folders)
+{
+    folders.clear();
+    if (!IsConnected())
+        return false;
+    Removed.clear();
+    EntriesNotReadWhole = 0;
+    NotRead.removeIf([](const TEntryNotRead &note) { return note.Id == msgRootId || note.FolderId == msgRootId; });
+    bool ok = false;
+    std::unique_ptr<TMessageData> record;
+    if (ReadEntry(msgRootId, record) == msgStatusOk) {
+        ok = true;
+        const QList<qint32> children = record->Children.Values();
+        AddOrUpdateEntry(std::move(record), true);
+        for (qint32 child : children) {
+            // A UIQ phone's own services are not scanned, yet they are its
+            // SMS and MMS services: listed under the root, they are shown
+            // as a Series 60 phone's are.
+            std::unique_ptr<TMessageData> unscanned;
+            bool unread = false;
+            if (IsRootServiceListed(child, unscanned, unread)) {
+                folders.append(child);
+            } else if (unscanned && IsServiceOrFolder(unscanned->Message.GetEntryKind())) {
+                AddOrUpdateEntry(std::move(unscanned), true);
+            } else if (unread && IsConnected()) {
+                // Whether it is scanned is unknown, so it is not: its
+                // messages go unread.
+                ++EntriesNotReadWhole;
+                NoteNotRead(NotReadOf(child, msgRootId));
+            }
+        }
+    } else if (IsConnected()) {
+        ++EntriesNotReadWhole;
+        NoteNotRead(NotReadOf(msgRootId, 0));
+    }
+    if (ReadEntry(msgLocalServiceId, record) == msgStatusOk) {
+        ok = true;
+        folders += record->Children.Values();
+        AddOrUpdateEntry(std::move(record), true);
+    } else if (IsConnected()) {
+        // Its folders go unread: no read of them is whole.
+        ++EntriesNotReadWhole;
+        NoteNotRead(NotReadOf(msgLocalServiceId, msgRootId));
+    }
+    // A link lost on the way leaves the list of folders short, with nothing
+    // to tell so (a reply that never came is not counted): that is no read.
+    return ok && IsConnected();
+}
+
+void T7650Messages::NoteNotRead(TEntryNotRead facts)
+{
+    // What an earlier read held of it still describes it.
+    if (facts.Description.isEmpty() && facts.Details.isEmpty()) {
+        if (const TMessageData *held = FindEntry(facts.Id)) {
+            facts.Description = held->Message.Description;
+            facts.Details = held->Message.Details;
+            facts.Date = held->Message.Date;
+        }
+    }
+    NotRead.removeIf([&facts](const TEntryNotRead &note) { return note.Id == facts.Id; });
+    NotRead.append(facts);
+}
+
+void T7650Messages::ForgetNotReadBelow(qint32 folderId)
+{
+    NotRead.removeIf([this, folderId](const TEntryNotRead &note) {
+        if (note.Id == folderId)
+            return true;
+        qint32 at = note.FolderId;
+        for (int depth = 0; at != 0 && depth <= MaxDepth; ++depth) {
+            if (at == folderId)
+                return true;
+            const TMessageData *folder = FindEntry(at);
+            at = folder && folder->Message.Id != folder->ParentId ? folder->ParentId : 0;
+        }
+        return false;
+    });
+}
+
+void T7650Messages::CountEntriesTogether(const QList<qint32> &ids)
+{
+    if (!KeepingCounted || !LinkAlive() || Channel.Link()->Busy)
+        return;
+    TBusyGuard busy(Channel.Link());
+    QList<qint32> asked;
+    QList<TAgentCall> calls;
+    const auto askAll = [&] {
+        const QList<QByteArray> replies = Channel.RequestSeries(calls);
+        for (qsizetype k = 0; k < asked.size(); ++k) {
+            const QByteArray &headerReply = replies.at(2 * k);
+            const QByteArray &infoReply = replies.at(2 * k + 1);
+            // Only a header whole in its first page counts: the rest of a
+            // longer one, or a lost reply, is read alone.
+            if (headerReply.isEmpty() || infoReply.isEmpty() || StatusOf(headerReply) != msgStatusOk ||
+                GetBE16(headerReply, 15) >= HeaderPageSize)
+                continue;
+            TCountedEntry counted;
+            counted.Header = ReadEntryHeader(asked.at(k), headerReply);
+            if (ReadEntryInfo(asked.at(k), counted.Info, infoReply) == msgStatusOk)
+                CountedEntries.insert(asked.at(k), counted);
+        }
+        asked.clear();
+        calls.clear();
+    };
+    for (const qint32 id : ids) {
+        if (id == msgHiddenId || CountedEntries.contains(id))
+            continue;
+        asked.append(id);
+        calls.append({AgentRequest::ReadMessageEntryHeader, Id32(id) + Byte(0), Timeout});
+        calls.append({AgentRequest::ReadMessageEntryInfo, Id32(id), Timeout});
+        if (asked.size() == EntriesCountedTogether)
+            askAll();
+    }
+    if (!asked.isEmpty())
+        askAll();
+}
+
+int T7650Messages::CountSubtreeMessages(const QList<qint32> &children, int depth)
+{
+    CountEntriesTogether(children);
+    int count = 0;
+    for (qint32 id : children) {
+        std::unique_ptr<TMessageData> summary;
+        if (id == msgHiddenId || ReadEntrySummary(id, summary) != msgStatusOk)
+            continue;
+        const int kind = summary->Message.GetEntryKind();
+        if (IsServiceOrFolder(kind) && depth < MaxDepth)
+            count += CountSubtreeMessages(summary->Children.Values(), depth + 1);
+        else if (kind == mekMessage)
+            ++count;
+    }
+    return count;
+}
+
+namespace {
+
+// Whether a folder read learnt nothing sure of `entry`: it, or an entry above
+// it, was listed by the phone but could not be read.
+bool BelowUnread(const T7650Messages &messages, const TMessageData &entry, const QSet<qint32> &unread)
+{
+    const TMessageData *at = &entry;
+    for (int depth = 0; at && depth <= MaxDepth; ++depth) {
+        if (unread.contains(at->Message.Id))
+            return true;
+        at = messages.FindEntry(at->ParentId);
+    }
+    return false;
+}
+
+} // namespace
+
+bool T7650Messages::WalkFolder(qint32 folderId, const QString &name, int total, const TFilePartProgress &progress,
+                               bool &cancelled, bool settleMessages,
+                               const std::function<bool(qint32, const TMessageData &)> &takeChild,
+                               QSet<qint32> &unread)
+{
+    QList<qint32> work{folderId};
+    QSet<qint32> queued{folderId};
+    // The folder that listed each entry queued.
+    QHash<qint32, qint32> listedBy;
+    if (const TMessageData *folder = FindEntry(folderId))
+        listedBy.insert(folderId, folder->ParentId);
+    int done = 0;
+    int attachments = 0;
+    while (!work.isEmpty()) {
+        const qint32 id = work.first();
+        if (!ContentAhead.contains(id))
+            ReadContentAhead(work.mid(0, MessagesReadTogether));
+        // What the count learnt of it, should its own read fail.
+        TEntryNotRead facts = NotReadOf(id, listedBy.value(id));
+        if (const auto counted = CountedEntries.constFind(id); counted != CountedEntries.cend()) {
+            facts.Description = counted->Info.Description;
+            facts.Details = counted->Info.Details;
+            facts.Date = counted->Info.Date;
+        }
+        std::unique_ptr<TMessageData> record;
+        bool cancel = false;
+        if (const int status = ReadEntry(id, record); status != msgStatusOk) {
+            // A lost link says nothing about the entries: they keep their
+            // place, and the read ends as a failure.
+            if (!IsConnected())
+                return false;
+            if (progress)
+                progress(name, done, total, 0, cancel);
+            // Listed by the phone, so it is there: a refused or lost reply
+            // keeps the copy the tree holds, where it was, and the read is
+            // not whole. Only the newer commands reach an entry that
+            // answers 254, and this phone has not got them, or they have
+            // no such part either: the phone cannot give it, and it is
+            // passed over at every read.
+            if (status != msgStatusNewCommands) {
+                unread.insert(id);
+                NoteNotRead(facts);
+            } else if (TMessageData *entry = FindEntry(id)) {
+                entry->SetState(1);
+            }
+        } else {
+            // The hidden entry is never stored, so nothing below it has a
+            // place in the tree: its subtree is left out with it.
+            const bool hidden = record->Message.Id == msgHiddenId;
+            const int kind = hidden ? mekNone : record->Message.GetEntryKind();
+            if (IsServiceOrFolder(kind) || kind == mekMessage) {
+                for (qint32 child : record->Children.Values()) {
+                    if (!queued.contains(child) && takeChild(child, *record)) {
+                        queued.insert(child);
+                        work.append(child);
+                        listedBy.insert(child, id);
+                    }
+                }
+                if (kind == mekMessage) {
+                    if (settleMessages)
+                        record->SetState(0);
+                    ++done;
+                }
+                if (progress)
+                    progress(name, done, total, 0, cancel);
+            } else if (kind == mekAttachment) {
+                ++attachments;
+                if (progress)
+                    progress(name, attachments, total, 1, cancel);
+            }
+            if (!NotRead.isEmpty())
+                NotRead.removeIf([id](const TEntryNotRead &note) { return note.Id == id; });
+            if (!hidden)
+                AddOrUpdateEntry(std::move(record), true);
+        }
+        if (cancel) {
+            cancelled = true;
+            return false;
+        }
+        work.removeFirst();
+    }
+    return true;
+}
+
+bool T7650Messages::ReadFolder(qint32 folderId, const TFilePartProgress &progress, bool &cancelled)
+{
+    cancelled = false;
+    if (!IsConnected())
+        return false;
+    Removed.clear();
+    ForgetNotReadBelow(folderId);
+    KeepCountedEntries(true);
+    const auto forget = qScopeGuard([this] { KeepCountedEntries(false); });
+    // The read walks the whole subtree, so everything below the folder is put
+    // to the test, not only its direct children: a message in a folder under
+    // "My folders" the phone has lost must not stay as if it were still there.
+    std::vector<TMessageData *> before;
+    if (folderId == msgRootId) {
+        for (const auto &entry : Entries)
+            before.push_back(entry.get());
+    } else {
+        QHash<qint32, QList<TMessageData *>> byParent;
+        for (const auto &entry : Entries)
+            byParent[entry->ParentId].append(entry.get());
+        QList<qint32> parents{folderId};
+        QSet<qint32> visited{folderId};
+        while (!parents.isEmpty()) {
+            for (TMessageData *entry : byParent.value(parents.takeFirst())) {
+                before.push_back(entry);
+                // A parent chain that loops back must not walk for ever.
+                if (!visited.contains(entry->Message.Id)) {
+                    visited.insert(entry->Message.Id);
+                    parents.append(entry->Message.Id);
+                }
+            }
+        }
+    }
+    for (TMessageData *entry : before)
+        entry->SeenMark = false;
+
+    int total = 0;
+    QString name;
+    std::unique_ptr<TMessageData> summary;
+    if (ReadEntrySummary(folderId, summary) == msgStatusOk) {
+        const int kind = summary->Message.GetEntryKind();
+        if (IsServiceOrFolder(kind))
+            total = CountSubtreeMessages(summary->Children.Values(), 0);
+        else if (kind == mekMessage)
+            total = 1;
+        name = summary->Message.Details;
+    }
+
+    QSet<qint32> unread;
+    const bool walked = WalkFolder(folderId, name, total, progress, cancelled, false,
+                                   [](qint32, const TMessageData &) { return true; }, unread);
+    EntriesNotReadWhole = int(unread.size());
+    if (!walked)
+        return false;
+    // Only what a parent read whole no longer lists is gone from the phone.
+    for (TMessageData *entry : before) {
+        if (!entry->SeenMark && !BelowUnread(*this, *entry, unread))
+            entry->SetState(1);
+    }
+    return true;
+}
+
+int T7650Messages::CountUnknownSubtreeMessages(const QList<qint32> &children, int depth,
+                                               const QHash<qint32, QList<TMessageData *>> &byParent)
+{
+    QList<qint32> unknown;
+    for (const qint32 id : children) {
+        const TMessageData *known = FindEntry(id);
+        if (!known || IsServiceOrFolder(known->Message.GetEntryKind()))
+            unknown.append(id);
+    }
+    CountEntriesTogether(unknown);
+    int count = 0;
+    for (qint32 id : children) {
+        if (id == msgHiddenId)
+            continue;
+        TMessageData *known = FindEntry(id);
+        if (known && !IsServiceOrFolder(known->Message.GetEntryKind())) {
+            known->SetState(1);
+            continue;
+        }
+        std::unique_ptr<TMessageData> summary;
+        if (ReadEntrySummary(id, summary) != msgStatusOk)
+            continue;
+        for (TMessageData *entry : byParent.value(id))
+            entry->SetState(1);
+        const int kind = summary->Message.GetEntryKind();
+        if (IsServiceOrFolder(kind) && depth < MaxDepth)
+            count += CountUnknownSubtreeMessages(summary->Children.Values(), depth + 1, byParent);
+        else if (kind == mekMessage && !known)
+            ++count;
+    }
+    return count;
+}
+
+bool T7650Messages::ReadFolderNew(qint32 folderId, const TFilePartProgress &progress, bool &cancelled)
+{
+    cancelled = false;
+    if (!IsConnected())
+        return false;
+    // Known entries are not read again, so what an earlier read could not
+    // bring of them stays noted; each one read now is settled as it comes.
+    KeepCountedEntries(true);
+    const auto forget = qScopeGuard([this] { KeepCountedEntries(false); });
+    // The read takes every known entry below the folder off the phone and
+    // puts back those the phone lists. Where it could not look (a cut-off
+    // read, a folder not read), an entry keeps its place.
+    QHash<TMessageData *, quint8> formerStates;
+    for (const auto &entry : Entries)
+        formerStates.insert(entry.get(), entry->State);
+    QSet<qint32> unread;
+    bool walked = false;
+    const auto keepUnlooked = qScopeGuard([&] {
+        EntriesNotReadWhole = int(unread.size());
+        for (auto it = formerStates.cbegin(); it != formerStates.cend(); ++it) {
+            TMessageData *entry = it.key();
+            if (entry->State != it.value() && entry->State == 1 && (!walked || BelowUnread(*this, *entry, unread)))
+                entry->SetState(it.value());
+        }
+    });
+    int total = 0;
+    QString name;
+    std::unique_ptr<TMessageData> summary;
+    const bool summaryOk = ReadEntrySummary(folderId, summary) == msgStatusOk;
+    for (const auto &entry : Entries) {
+        if (entry->ParentId == folderId)
+            entry->SetState(1);
+    }
+    if (summaryOk) {
+        name = summary->Message.Details;
+        if (IsServiceOrFolder(summary->Message.GetEntryKind())) {
+            // The entries by parent, so that a folder of thousands stays linear.
+            QHash<qint32, QList<TMessageData *>> byParent;
+            for (const auto &entry : Entries)
+                byParent[entry->ParentId].append(entry.get());
+            total = CountUnknownSubtreeMessages(summary->Children.Values(), 0, byParent);
+        }
+    }
+
+    // Known entries are not read again: each is set where the phone lists it,
+    // and only its folders are walked.
+    walked = WalkFolder(folderId, name, total, progress, cancelled, true,
+                        [this, &unread](qint32 child, const TMessageData &parent) {
+                            TMessageData *known = FindEntry(child);
+                            if (!known)
+                                return true;
+                            known->ParentId = parent.Message.Id;
+                            known->SetState(0);
+                            if (!IsServiceOrFolder(known->Message.GetEntryKind()))
+                                return false;
+                            std::unique_ptr<TMessageData> summary;
+                            if (ReadEntrySummary(child, summary) != msgStatusOk) {
+                                unread.insert(child);
+                                NoteNotRead(NotReadOf(child, parent.Message.Id));
+                                return false;
+                            }
+                            return IsServiceOrFolder(summary->Message.GetEntryKind());
+                        },
+                        unread);
+    return walked;
+}
+
+void T7650Messages::ReadSubtreeLocked(const QList<qint32> &ids, std::vector<std::unique_ptr<TMessageData>> &records,
+                                      int depth)
+{
+    for (qint32 id : ids) {
+        auto record = std::make_unique<TMessageData>();
+        if (!LinkAlive() || ReadEntryLocked(id, record) != msgStatusOk)
+            continue;
+        const QList<qint32> children = record->Children.Values();
+        records.push_back(std::move(record));
+        if (depth < MaxDepth)
+            ReadSubtreeLocked(children, records, depth + 1);
+    }
+}
+
+bool T7650Messages::ReadAll(const TFilePartProgress &progress)
+{
+    QList<qint32> folders;
+    if (!ReadFolderTree(folders))
+        return false;
+    if (!progress)
+        return true;
+    bool whole = true;
+    int notReadWhole = EntriesNotReadWhole;
+    for (qint32 folder : std::as_const(folders)) {
+        bool cancelled = false;
+        const bool read = ReadFolder(folder, progress, cancelled);
+        notReadWhole += EntriesNotReadWhole;
+        EntriesNotReadWhole = notReadWhole;
+        if (!read)
+            return false;
+        whole = whole && !cancelled;
+    }
+    // A link that went away midway leaves folders unread (the tree's own
+    // read passes over a service it could not read): that is no read.
+    if (!IsConnected())
+        return false;
+    if (whole && notReadWhole == 0 && OnReadWhole)
+        OnReadWhole();
+    return true;
+}
+
+bool T7650Messages::StoreDownload(TMessageData &entry, const QByteArray &bytes)
+{
+    const QString folder = MessagesDir();
+    if (folder.isEmpty() || !QDir().mkpath(folder))
+        return false;
+    // The name is the phone's: it must not lead out of the folder.
+    const QString path = MakeUniqueFileName(folder + SafeFileName(entry.Message.Details));
+    const auto write = [&bytes](QIODevice &device, QString *reason) { return Zandrel::WriteAllTo(device, bytes, reason); };
+    if (Zandrel::SaveFileAtomically(path, write) != Zandrel::SaveResult::Saved)
+        return false;
+    entry.Message.LocalFile = path;
+    entry.Downloaded = true;
+    entry.Saved = false;
+    return true;
+}
+
+QByteArray T7650Messages::DownloadEntryFiles(int index, bool ignoreLocalCopy, bool consultListing,
+                                             const TFilePartProgress &progress, bool *obtained)
+{
+    if (obtained)
+        *obtained = false;
+    TMessageData *entry = GetEntry(index);
+    if (!entry)
+        return QByteArray();
+    TBasicMessage &m = entry->Message;
+    QByteArray bytes;
+    QString phonePath = m.GetAttachmentFileName();
+    auto loadLocalCopy = [&] {
+        if (!m.LocalFile.isEmpty() && !ignoreLocalCopy && IsInMessagesDir(m.LocalFile)) {
+            QFile file(m.LocalFile);
+            if (file.open(QIODevice::ReadOnly))
+                bytes = file.readAll();
+        }
+    };
+    if (!consultListing) {
+        loadLocalCopy();
+    } else if (IsConnected() && System) {
+        const int count = System->GetDirEntryCount(m.PhoneFolder);
+        std::unique_ptr<TMobileFile> file = count == 1 ? System->GetDirEntry(0) : nullptr;
+        if (count >= 0)
+            System->EndDirListing();
+        if (file && !file->IsFolder) {
+            loadLocalCopy();
+            m.Details = file->GetName();
+            m.Size = qint32(file->Size);
+            phonePath = m.PhoneFolder + m.Details;
+        }
+    }
+    if (!bytes.isEmpty() || !IsConnected()) {
+        if (obtained)
+            *obtained = !bytes.isEmpty();
+        return bytes;
+    }
+
+    QByteArray data;
+    bool ok = false;
+    if (IsSymbian9Phone()) {
+        qint32 entryId = m.Id;
+        qint32 part = 1;
+        // Only an id that names a part of its parent splits into one: an
+        // older store's attachment is an entry of its own, listed under its
+        // full id, and its file is that entry's child like any other's.
+        qint32 namedEntry = 0;
+        qint32 namedPart = 0;
+        SplitPartId(m.Id, namedEntry, namedPart);
+        if (m.GetMtmKind() == mmkMms && namedEntry == entry->ParentId) {
+            entryId = namedEntry;
+            part = namedPart;
+        } else {
+            QList<qint32> children;
+            if (ListChildren(m.Id, children) >= 1)
+                part = children.first();
+        }
+        qint32 size = m.Size;
+        ok = ReadChildData(entryId, part, progress, phonePath, size, data);
+    } else if (System) {
+        ok = System->DownloadFile(phonePath, m.Size / 1024 + 1, data, true, progress) && IsConnected();
+    }
+    // An empty file came whole, though there is nothing to keep of it.
+    if (ok && data.isEmpty() && obtained)
+        *obtained = true;
+    if (!ok || data.isEmpty() || !StoreDownload(*entry, data))
+        return QByteArray();
+    if (obtained)
+        *obtained = true;
+    return data;
+}
+
+bool T7650Messages::ReadAllFiles(bool consultListing, const TFilePartProgress &blockProgress,
+                                 const TFilePartProgress &fileProgress)
+{
+    std::vector<TMessageData *> attachments;
+    for (const auto &entry : Entries) {
+        if (entry->Message.GetEntryKind() == mekAttachment)
+            attachments.push_back(entry.get());
+    }
+    const int count = int(attachments.size());
+    FilesNotRead = 0;
+    for (int i = 0; i < count; ++i) {
+        bool cancel = false;
+        if (fileProgress)
+            fileProgress(attachments[size_t(i)]->Message.Details, i + 1, count, 0, cancel);
+        if (cancel)
+            return false;
+        if (blockProgress) {
+            bool obtained = false;
+            DownloadEntryFiles(IndexOfEntry(attachments[size_t(i)]), false, consultListing, blockProgress,
+                               &obtained);
+            FilesNotRead += obtained ? 0 : 1;
+        }
+    }
+    // Files not downloaded because the link went away are no whole read.
+    return IsConnected();
+}
