@@ -248,7 +248,7 @@ void BM_WriteNothingDue(benchmark::State &state)
         clock.start();
         const qint32 written = rig.book->WriteContacts(true, pbPhoneMemory, true, {});
         totalMs += clock.elapsed();
-        if (written != 0 || rig.book->ContactsKeptBeside.size() != contacts) {
+        if (written != 0 || rig.book->ContactsWriteReport.Count(TCopyDone::KeptBeside) != contacts) {
             state.SkipWithError("the write sent a contact or kept none beside");
             return;
         }

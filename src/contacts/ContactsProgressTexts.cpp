@@ -9,6 +9,13 @@
 
 namespace {
 
+// What a read tells as kept beside: the user's copies it kept on the
+// computer only, beside the phone's copy or where the phone's went.
+QStringList KeptBesideByRead(const TCopiesReport &read)
+{
+    return read.Names({TCopyDone::KeptBeside, TCopyDone::KeptOnly});
+}
+
 class TPhonebookEntryTexts final : public IEntryTexts
 {
 public:
@@ -50,18 +57,23 @@ public:
         if (!text.isEmpty() && operation != pbOpRead && result != pbInterrupted && sender && !sender->IsConnected())
             return ProgressLinkLostText(text);
         const T7650Phonebook *book = sender ? sender->Service<T7650Phonebook>() : nullptr;
-        if (operation == pbOpRead && book)
+        if (operation == pbOpRead && book) {
+            const TCopiesReport &read = book->ContactsReport;
             return WithGroupAndDialNotices(
                 WithBoundByNameText(WithKeptBesideText(WithReadInPartText(text, book->ContactsReadInPart),
-                                                       book->ContactsKeptBeside),
-                                    book->ContactsBoundByName),
+                                                       KeptBesideByRead(read)),
+                                    read.Names(TCopyDone::BoundByName)),
                 *book);
-        if (operation == pbOpWrite && book && result >= 0)
+        }
+        if (operation == pbOpWrite && book && result >= 0) {
+            const TCopiesReport &write = book->ContactsWriteReport;
             return WithGroupAndDialNotices(
-                WithDatesKeptHereText(WithKeptBesideText(WithNotMadeAgainText(text, book->ContactsNotMadeAgain),
-                                                         book->KeptBesideByLastWrite()),
+                WithDatesKeptHereText(WithKeptBesideText(WithNotMadeAgainText(text,
+                                                                              write.Names(TCopyDone::NotMadeAgain)),
+                                                         write.Names(TCopyDone::KeptBeside)),
                                       book->DatesKeptHere),
                 *book);
+        }
         return text;
     }
 
@@ -74,11 +86,14 @@ public:
             return false;
         if (HasGroupAndDialNotices(*book) && (operation == pbOpRead || result >= 0))
             return true;
-        if (operation == pbOpWrite)
-            return result >= 0 && (!book->ContactsNotMadeAgain.isEmpty() || !book->KeptBesideByLastWrite().isEmpty()
+        if (operation == pbOpWrite) {
+            const TCopiesReport &write = book->ContactsWriteReport;
+            return result >= 0 && (write.Count(TCopyDone::NotMadeAgain) > 0 || write.Count(TCopyDone::KeptBeside) > 0
                                    || !book->DatesKeptHere.isEmpty());
-        return book->ContactsReadInPart > 0 || !book->ContactsKeptBeside.isEmpty() ||
-               !book->ContactsBoundByName.isEmpty();
+        }
+        const TCopiesReport &read = book->ContactsReport;
+        return book->ContactsReadInPart > 0 || !KeptBesideByRead(read).isEmpty() ||
+               read.Count(TCopyDone::BoundByName) > 0;
     }
 };
 

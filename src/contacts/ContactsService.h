@@ -61,12 +61,6 @@ public:
     // makes them. Without a question none is made again; a back end whose
     // write never makes such a contact again asks nothing.
     virtual void SetMakeAgainQuestion(std::function<bool(const QStringList &names)> ask) { Q_UNUSED(ask); }
-    // The contacts the user changed that the last write found changed on
-    // the phone since the two copies last agreed: nothing was written over
-    // the phone's copy; the user's stays beside it on the computer only,
-    // marked, as a read keeps it. A back end whose write does not look
-    // first names none.
-    virtual QStringList KeptBesideByLastWrite() const { return {}; }
 
     // ---- caller groups on their own ----
     // 0 or a negative result; a failure leaves the groups as they were.

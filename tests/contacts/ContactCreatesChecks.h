@@ -80,7 +80,7 @@ inline void ExpectNewContactsSettledByRead(const T7650Phonebook &book, PhoneSim 
             EXPECT_TRUE(entry->Changed);
         }
     }
-    EXPECT_TRUE(book.ContactsKeptBeside.isEmpty()) << book.ContactsKeptBeside.join(u',').toStdString();
+    EXPECT_EQ(KeptBesideByRead(book), QStringList());
 }
 
 // After a write: each new contact once on the phone, whole (its last name
@@ -108,8 +108,8 @@ inline void ExpectNewContactsOnceOnBothSides(T7650Phonebook &book, PhoneSim &sim
         EXPECT_FALSE(entry->Changed);
         EXPECT_GE(entry->Groups.IndexOf(group), 0);
     }
-    EXPECT_TRUE(book.ContactsKeptBeside.isEmpty()) << book.ContactsKeptBeside.join(u',').toStdString();
-    EXPECT_TRUE(book.ContactsNotMadeAgain.isEmpty());
+    EXPECT_EQ(KeptBesideByWrite(book), QStringList());
+    EXPECT_EQ(book.ContactsWriteReport.Names(TCopyDone::NotMadeAgain), QStringList());
     const int held = book.Count();
     ASSERT_EQ(book.ReadFromPhone(0, false), 0);
     EXPECT_EQ(book.Count(), held);

@@ -119,8 +119,8 @@ TEST_F(ContactsSessionTest, AWritesNoticeNamesTheContactsItKeptBesideOrDidNotMak
     const IEntryTexts &texts = PhonebookEntryTexts();
     EXPECT_FALSE(texts.ResultIsNotice(pbOpWrite, 1, &phone));
 
-    contacts->ContactsKeptBeside = {QStringLiteral("Anna Berg")};
-    contacts->ContactsNotMadeAgain = {QStringLiteral("Jörg Ærø")};
+    contacts->ContactsWriteReport.Add(TCopyDone::KeptBeside, QStringLiteral("Anna Berg"));
+    contacts->ContactsWriteReport.Add(TCopyDone::NotMadeAgain, QStringLiteral("Jörg Ærø"));
     EXPECT_TRUE(texts.ResultIsNotice(pbOpWrite, 1, &phone));
     const QString text = texts.ResultText(pbOpWrite, 1, &phone);
     EXPECT_TRUE(text.contains(QStringLiteral("Anna Berg"))) << text.toStdString();

@@ -13,6 +13,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -31,6 +32,21 @@ inline TSymbianPhoneNumber *FieldLabelled(const TSymbianPhonebookEntry *entry, c
             return entry->Fields().GetField(i);
     }
     return nullptr;
+}
+
+// The contacts the last read of all contacts kept on the computer only,
+// beside the phone's copy or where the phone's went, as its notice names
+// them.
+inline QStringList KeptBesideByRead(const T7650Phonebook &book)
+{
+    return book.ContactsReport.Names({TCopyDone::KeptBeside, TCopyDone::KeptOnly});
+}
+
+// The contacts the last write found changed on the phone too and kept
+// beside the phone's copy, as its notice names them.
+inline QStringList KeptBesideByWrite(const T7650Phonebook &book)
+{
+    return book.ContactsWriteReport.Names(TCopyDone::KeptBeside);
 }
 
 // Every contact `book` holds as the phone's and does not mark as read in

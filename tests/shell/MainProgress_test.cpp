@@ -341,7 +341,7 @@ TEST_F(MainProgressTest, AThousandContactsKeptBesideAreToldInABoxThatFitsTheScre
 {
     T7650Phonebook book;
     for (int i = 0; i < 1000; ++i)
-        book.ContactsKeptBeside.append(QStringLiteral("Contact %1").arg(i));
+        book.ContactsReport.Add(TCopyDone::KeptBeside, QStringLiteral("Contact %1").arg(i));
     phone.MoreServices.append(&book);
     shell.Services.MessageBox = nullptr;
     QString shown;

@@ -266,16 +266,13 @@ public:
     // The contacts that the last read of all contacts left read in part
     // (their UnreadFields): the next read reads them again.
     qint32 ContactsReadInPart = 0;
-    // The names of the contacts the user changed that the last read of all
-    // contacts, or the last write, found changed or gone on the phone too:
-    // each is kept on the computer only, marked, beside the phone's copy
-    // where there is one, for the user to settle.
-    QStringList ContactsKeptBeside;
-    // The contacts of the last read of all contacts that the phone had
-    // numbered anew and that nothing but their names tied to the computer's
-    // copies (each the only one of its name on either side), for the user
-    // to look at.
-    QStringList ContactsBoundByName;
+    // What the last read of all contacts settled, by the contacts' names;
+    // the window tells the user of those the user changed that the phone
+    // changed or deleted too (KeptBeside, KeptOnly: kept on the computer
+    // only, marked, beside the phone's copy where there is one) and of
+    // those the phone had numbered anew that nothing but their names tied
+    // to the computer's copies (BoundByName).
+    TCopiesReport ContactsReport;
 
     // What the last read or write of the caller groups settled, by the
     // groups' names; the window tells the user of those kept against the
@@ -313,9 +310,6 @@ public:
     // leaves the groups it did not reach as they were.
     qint32 WriteCallerGroups(bool changedOnly, bool standAlone);
     qint32 WriteCallerGroups(bool changedOnly) override { return WriteCallerGroups(changedOnly, true); }
-    // The write clears ContactsKeptBeside as it starts, so after a write it
-    // names what that write kept beside.
-    QStringList KeptBesideByLastWrite() const override { return ContactsKeptBeside; }
     // The number of contacts written, or a negative code. The contacts
     // written before a failure are committed on the phone and unchanged;
     // the others keep their Changed mark, and a new one whose commit did
@@ -326,7 +320,7 @@ public:
     // written over the other contact, which comes in as a read brings it.
     // A contact changed on both sides since the two last agreed is settled
     // as a read settles it: the phone's copy comes in, the user's stays
-    // beside it (ContactsKeptBeside). One the user did not change is left
+    // beside it (KeptBeside in ContactsWriteReport). One the user did not change is left
     // for the next read.
     qint32 WriteContacts(bool changedOnly, quint8 memory, bool standAlone, const TPhoneCallbacks &callbacks = {});
     // WriteContact's result for a contact it left as it was, because the
@@ -364,9 +358,13 @@ public:
     // the phone no longer lists: true makes them on the phone again as new
     // contacts. Without it none is made again.
     std::function<bool(const QStringList &names)> OnMakeAgain;
-    // The names of the contacts the last write did not make again on the
-    // phone, for the window to tell the user.
-    QStringList ContactsNotMadeAgain;
+    // What the last write of the contacts settled, by the contacts' names;
+    // the window tells the user of those it found changed on the phone too
+    // (KeptBeside: the phone's copy came in, the user's stays beside it,
+    // as a read keeps it; a contact whose create the write found on the
+    // phone beside a copy the user changed is among them) and of those
+    // the phone no longer holds that it did not make again (NotMadeAgain).
+    TCopiesReport ContactsWriteReport;
     // The names of the contacts whose birthday (or other date) without a
     // year the last write kept on the computer: a phone stores whole dates,
     // and one sent would show a year nobody gave. For the window to tell.
@@ -551,9 +549,6 @@ private:
     // The contacts the running write finishes on the phone contact a
     // create of theirs left, by that contact's id.
     QHash<const TSymbianPhonebookEntry *, qint32> HalfMadeOf;
-    // The contacts whose create the running write found on the phone
-    // beside a copy the user changed: kept on the computer only, told.
-    QStringList CreatesKeptBeside;
     void LoadCreatesInDoubt(const QString &folder);
     // Writes the record (removes it when empty); false when it could not.
     bool KeepCreatesInDoubt();
@@ -564,7 +559,10 @@ private:
     // (`phoneIds`). A contact whose create left a phone contact is bound to
     // it for the write to finish (HalfMadeOf); the empty contacts of ours
     // that no contact waits for are returned, lowest first, to be filled.
-    QList<qint32> SettleCreatesInDoubt(const QList<qint32> &phoneIds);
+    // A contact whose create left a copy the user changed here since a
+    // read brought it in stays on the computer only, beside it: `report`
+    // names it (KeptBeside).
+    QList<qint32> SettleCreatesInDoubt(const QList<qint32> &phoneIds, TCopiesReport &report);
     // The phone's copy of a contact a create of ours left holds nothing but
     // what the contact holds (or held as the create went out).
     static bool HoldsOnlyOurs(const TSymbianPhonebookEntry &ours, const TSymbianPhonebookEntry &phone,

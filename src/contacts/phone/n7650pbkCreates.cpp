@@ -243,10 +243,9 @@ void T7650Phonebook::SettleCreatesAtRead()
         SetSaved(false);
 }
 
-QList<qint32> T7650Phonebook::SettleCreatesInDoubt(const QList<qint32> &phoneIds)
+QList<qint32> T7650Phonebook::SettleCreatesInDoubt(const QList<qint32> &phoneIds, TCopiesReport &report)
 {
     HalfMadeOf.clear();
-    CreatesKeptBeside.clear();
     const QSet<qint32> listed(phoneIds.cbegin(), phoneIds.cend());
     QList<TCreateInDoubt> open;
     QList<qint32> empties;
@@ -282,7 +281,7 @@ QList<qint32> T7650Phonebook::SettleCreatesInDoubt(const QList<qint32> &phoneIds
                 // it: neither is put over the other. Ours stays on the
                 // computer only, beside it, and is told.
                 ours->MoveStorage(1);
-                CreatesKeptBeside.append(ours->GetDisplayName());
+                report.Add(TCopyDone::KeptBeside, ours->GetDisplayName());
                 forgot = true;
                 continue;
             }

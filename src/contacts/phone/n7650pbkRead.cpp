@@ -140,13 +140,7 @@ qint32 T7650Phonebook::ReadAllContacts(quint8 memory, bool standAlone, bool smar
     // whole list; a read cut short leaves what it did not reach as it was.
     TContactCopies copies(*this);
     TContactsSync sync(copies, TBindMode::ByIdThenRenumbered);
-    const TCopiesReport &report = copies.ListFromPhone(sync, memory, smart, callbacks);
-    ContactsKeptBeside.clear();
-    for (const TCopyDoneEntry &done : report.Entries()) {
-        if (done.What == TCopyDone::KeptBeside || done.What == TCopyDone::KeptOnly)
-            ContactsKeptBeside.append(done.Name);
-    }
-    ContactsBoundByName = report.Names(TCopyDone::BoundByName);
+    ContactsReport = copies.ListFromPhone(sync, memory, smart, callbacks);
     qint32 result = copies.Result();
 
     speedDials.Restore(*this);

@@ -280,13 +280,11 @@ qint32 T7650Phonebook::WriteContacts(bool changedOnly, quint8 memory, bool stand
     // with the phone's copy by the rule between copies before it is sent.
     TContactCopies copies(*this);
     TContactsSync sync(copies);
-    const auto told = [this, &sync] {
-        ContactsNotMadeAgain = sync.Report().Names(TCopyDone::NotMadeAgain);
-        ContactsKeptBeside = sync.Report().Names(TCopyDone::KeptBeside) + CreatesKeptBeside;
-    };
-    CreatesKeptBeside.clear();
+    // The creates in doubt are settled beside the loop; what they kept
+    // beside is told after what the loop did.
+    TCopiesReport creates;
+    ContactsWriteReport = TCopiesReport();
     DatesKeptHere.clear();
-    told();
     try {
         QList<qint32> phoneIds;
         if (ReadContactIDs(phoneIds) != 0)
@@ -296,7 +294,7 @@ qint32 T7650Phonebook::WriteContacts(bool changedOnly, quint8 memory, bool stand
         copies.SettleGone(listed, sync);
         // What an earlier write's creates left on the phone is finished
         // or filled before anything is made anew.
-        RecordsToReuse = SettleCreatesInDoubt(phoneIds);
+        RecordsToReuse = SettleCreatesInDoubt(phoneIds, creates);
 
         const QList<TSymbianPhonebookEntry *> due = ContactsToWrite(changedOnly, copies.NotAgain);
         const qint32 total = qint32(due.size());
@@ -373,7 +371,8 @@ qint32 T7650Phonebook::WriteContacts(bool changedOnly, quint8 memory, bool stand
     } catch (const TPBException &e) {
         result = e.Result;
     }
-    told();
+    ContactsWriteReport = sync.Report();
+    ContactsWriteReport.Append(creates);
     // What this write did not fill waits for the next one.
     if (!RecordsToReuse.isEmpty() && (!UnansweredCreateAbove || RecordsToReuse.first() <= *UnansweredCreateAbove))
         UnansweredCreateAbove = RecordsToReuse.first() - 1;

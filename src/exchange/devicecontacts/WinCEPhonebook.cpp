@@ -108,7 +108,7 @@ qint32 TWinCEPhonebook::ReadFromPhone(quint8 memory, bool, const TPhoneCallbacks
     }
     SetSaved(false);
     // What the last read kept beside is told of that read only.
-    ContactsKeptBeside.clear();
+    ContactsReport = TCopiesReport();
     SpeedDialsReport = TCopiesReport();
     const bool direct = accessMode_ == TWinCEAccessMode::Direct;
     // The device's copies take the place of the contacts' fields the speed
@@ -457,8 +457,7 @@ qint32 TWinCEPhonebook::WriteToPhone(bool changedOnly, quint8 memory, bool, cons
         busy.emplace(*device_.BasicInfo);
     qint32 result = pbOpenDatabaseError;
     // What the last write settled is told of that write only.
-    keptBesideByWrite_.clear();
-    ContactsNotMadeAgain.clear();
+    ContactsWriteReport = TCopiesReport();
     SpeedDialsReport = TCopiesReport();
     SpeedDialsLeftOut.clear();
     if (!device_.ContactsReader) {

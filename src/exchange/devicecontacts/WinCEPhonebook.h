@@ -55,7 +55,6 @@ public:
     // changed since the two copies last agreed is neither written over nor
     // deleted; it is settled as a read settles it. `pack` is not used.
     qint32 WriteToPhone(bool changedOnly, quint8 memory, bool pack, const TPhoneCallbacks &callbacks = {}) override;
-    QStringList KeptBesideByLastWrite() const override { return keptBesideByWrite_; }
 
     // Over the databases a contact the user deleted is deleted on the
     // device at the next write; the device library deletes none. Until the
@@ -156,8 +155,8 @@ private:
     QList<TSymbianPhonebookEntry *> DeletionsForDevice() const;
     // Deletes them in the open contacts database, with their caller photos,
     // where the loop's look at the device's copy finds it still the agreed
-    // one; one the device changed comes back instead (named in
-    // KeptBesideByLastWrite), and one it refuses waits for the next write.
+    // one; one the device changed comes back instead (KeptBeside in
+    // ContactsWriteReport), and one it refuses waits for the next write.
     // The number deleted; none when the device went in the middle.
     std::optional<qint32> DeleteOnDevice(TWinCEContacts &contacts, const TReadById &readById);
     // The device no longer holds the contact: a removed one is done with,
@@ -217,7 +216,6 @@ private:
     TWinCEAccessMode accessMode_ = TWinCEAccessMode::Undetermined;
     std::unique_ptr<TWinCEPhotoContacts> photoReader_;
     std::unique_ptr<TWinCESpeedDials> speedDialReader_;
-    QStringList keptBesideByWrite_;
 };
 
 // Makes TWinCEPhonebook the contacts service of every mobile-device phone

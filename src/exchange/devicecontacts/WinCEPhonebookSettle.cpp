@@ -278,7 +278,7 @@ qint32 TWinCEPhonebook::MergeDeviceContacts(quint32 count, const TReadOne &readO
         if (readWhole)
             ForgetRemovedNotOnPhone(onDevice);
     }
-    ContactsKeptBeside = report.Names(TCopyDone::KeptBeside) + report.Names(TCopyDone::KeptOnly);
+    ContactsReport = report;
     CallHandler(callbacks.OnFinish, OwnerPhone(), int(memory), int(pbOpRead), result);
     return result;
 }
@@ -288,8 +288,7 @@ qint32 TWinCEPhonebook::MergeDeviceContacts(quint32 count, const TReadOne &readO
 std::optional<QList<TSymbianPhonebookEntry *>> TWinCEPhonebook::PlanWrite(bool changedOnly,
                                                                         const TReadById &readById)
 {
-    keptBesideByWrite_.clear();
-    ContactsNotMadeAgain.clear();
+    ContactsWriteReport = TCopiesReport();
     QList<TSymbianPhonebookEntry *> candidates;
     for (int i = 0; i < Count(); ++i) {
         TSymbianPhonebookEntry *entry = GetEntry(i);
@@ -301,8 +300,7 @@ std::optional<QList<TSymbianPhonebookEntry *>> TWinCEPhonebook::PlanWrite(bool c
     TDeviceCopies copies(*this, readById);
     TCopiesSync<TSymbianPhonebookEntry, TSymbianPhonebookEntry, qint32> sync(copies);
     std::optional<QList<TSymbianPhonebookEntry *>> due = sync.PlanWrite(candidates, !changedOnly);
-    keptBesideByWrite_ = sync.Report().Names(TCopyDone::KeptBeside);
-    ContactsNotMadeAgain = sync.Report().Names(TCopyDone::NotMadeAgain);
+    ContactsWriteReport = sync.Report();
     return due;
 }
 
@@ -381,7 +379,7 @@ std::optional<qint32> TWinCEPhonebook::DeleteOnDevice(TWinCEContacts &contacts, 
     TDeviceDeletions copies(*this);
     TCopiesSync<TSymbianPhonebookEntry, TSymbianPhonebookEntry, qint32> sync(copies);
     // What the loop kept is told however the deletions end.
-    const auto tell = qScopeGuard([&] { keptBesideByWrite_ += sync.Report().Names(TCopyDone::KeptBeside); });
+    const auto tell = qScopeGuard([&] { ContactsWriteReport.Append(sync.Report()); });
     qint32 deleted = 0;
     for (TSymbianPhonebookEntry *entry : DeletionsForDevice()) {
         const qint32 id = entry->ID();

@@ -28,6 +28,16 @@ QStringList TCopiesReport::Names(TCopyDone what) const
     return names;
 }
 
+QStringList TCopiesReport::Names(std::initializer_list<TCopyDone> what) const
+{
+    QStringList names;
+    for (const TCopyDoneEntry &entry : entries_) {
+        if (std::find(what.begin(), what.end(), entry.What) != what.end())
+            names.append(entry.Name);
+    }
+    return names;
+}
+
 bool TCopiesReport::HasNews() const
 {
     return std::any_of(entries_.cbegin(), entries_.cend(), [](const TCopyDoneEntry &e) {

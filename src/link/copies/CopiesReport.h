@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <initializer_list>
+
 // What the sync did with one entry.
 enum class TCopyDone {
     // The other copy came in over ours: it changed there.
@@ -63,6 +65,9 @@ public:
     const QList<TCopyDoneEntry> &Entries() const { return entries_; }
     qsizetype Count(TCopyDone what) const;
     QStringList Names(TCopyDone what) const;
+    // The names of the entries of any of these outcomes, in the order the
+    // sync met them: a text that tells of several outcomes in one list.
+    QStringList Names(std::initializer_list<TCopyDone> what) const;
     // The entries the user should be told of, by what became of them.
     bool HasNews() const;
 

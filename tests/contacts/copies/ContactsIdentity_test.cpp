@@ -178,7 +178,7 @@ TEST_F(ContactsIdentityTest, AContactMovedToTheComputerAndBackIsWrittenOverItsOw
         EXPECT_EQ(CopiesOf(kAnnaUid), QList<TSymbianPhonebookEntry *>{anna});
         EXPECT_EQ(anna->ID(), 11);
         EXPECT_EQ(anna->PhoneStorage(), 1);
-        EXPECT_TRUE(book.ContactsKeptBeside.isEmpty());
+        EXPECT_TRUE(KeptBesideByRead(book).isEmpty());
 
         anna->SetStorage(0);
         Edit(anna, kEmail, QStringLiteral("anna@example.net"));
@@ -238,7 +238,7 @@ TEST_F(ContactsIdentityTest, TwoCopiesWithTheSameContentAgreeAndNeitherIsKeptBes
             EXPECT_EQ(book.WriteToPhone(true, 0, false), 0);
 
         EXPECT_EQ(book.Count(), held);
-        EXPECT_TRUE(book.ContactsKeptBeside.isEmpty());
+        EXPECT_TRUE(c.read ? KeptBesideByRead(book).isEmpty() : KeptBesideByWrite(book).isEmpty());
         const QList<TSymbianPhonebookEntry *> copies = CopiesOf(kAnnaUid);
         ASSERT_EQ(copies.size(), 1);
         EXPECT_EQ(copies.first()->ID(), 11);
@@ -284,11 +284,11 @@ TEST_F(ContactsIdentityTest, AChangeThePhoneMadeUnderTheSameStampIsNeverWrittenO
         EXPECT_FALSE(Opened().contains(11u));
         if (c.edit) {
             EXPECT_EQ(book.Count(), held + 1);
-            EXPECT_EQ(book.ContactsKeptBeside, QStringList{anna->GetDisplayName()});
+            EXPECT_EQ(KeptBesideByWrite(book), QStringList{anna->GetDisplayName()});
             EXPECT_TRUE(anna->Changed);
         } else {
             EXPECT_EQ(book.Count(), held);
-            EXPECT_TRUE(book.ContactsKeptBeside.isEmpty());
+            EXPECT_TRUE(KeptBesideByWrite(book).isEmpty());
         }
     }
 }
@@ -347,8 +347,8 @@ TEST_F(ContactsIdentityTest, NamesakesOnAPhoneThatNumberedItsContactsAnewAreNeve
 
         ASSERT_EQ(book.ReadFromPhone(0, false), 0);
         EXPECT_EQ(book.Count(), held + (c.namesakeOnPhone ? 1 : 0));
-        EXPECT_TRUE(book.ContactsKeptBeside.isEmpty());
-        EXPECT_TRUE(book.ContactsBoundByName.isEmpty());
+        EXPECT_TRUE(KeptBesideByRead(book).isEmpty());
+        EXPECT_EQ(book.ContactsReport.Count(TCopyDone::BoundByName), 0);
         ASSERT_NE(Entry(first), nullptr);
         EXPECT_TRUE(Entry(first)->Changed);
         EXPECT_EQ(TextOf(Entry(first), kMobile), QStringLiteral("+491111-new"));
@@ -416,13 +416,14 @@ TEST_F(ContactsIdentityTest, AContactThatOnlyItsNameTiesToTheComputersIsBoundOnl
         if (c.bound) {
             // The computer's copy took the phone's: the same contact still.
             EXPECT_EQ(Entry(500)->Desktop.Uid, QStringLiteral("desktop-anna"));
-            EXPECT_EQ(book.ContactsBoundByName, QStringList{name});
-            EXPECT_TRUE(WithBoundByNameText(QString(), book.ContactsBoundByName).contains(name));
+            EXPECT_EQ(book.ContactsReport.Names(TCopyDone::BoundByName), QStringList{name});
+            EXPECT_TRUE(
+                WithBoundByNameText(QString(), book.ContactsReport.Names(TCopyDone::BoundByName)).contains(name));
         } else {
             EXPECT_TRUE(Entry(500)->Desktop.Uid.isEmpty());
-            EXPECT_TRUE(book.ContactsBoundByName.isEmpty());
+            EXPECT_EQ(book.ContactsReport.Count(TCopyDone::BoundByName), 0);
         }
-        EXPECT_TRUE(book.ContactsKeptBeside.isEmpty());
+        EXPECT_TRUE(KeptBesideByRead(book).isEmpty());
     }
 }
 

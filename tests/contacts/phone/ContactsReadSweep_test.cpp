@@ -746,7 +746,7 @@ TEST_P(ContactsCopiesSweep, EachSideKeepsWhatTheRuleBetweenCopiesGivesIt)
         if (read) {
             ASSERT_EQ(book->ReadFromPhone(0, mode == TCopiesRead::Fast), 0);
             EXPECT_EQ(ComputerCopies(*book), QLatin1String(row.AfterRead)) << "after the read";
-            EXPECT_EQ(book->ContactsKeptBeside.size(), row.ToldByRead);
+            EXPECT_EQ(KeptBesideByRead(*book).size(), row.ToldByRead);
             const QString boundToCard = PeopleOfPetrsCard(*book);
             EXPECT_TRUE(boundToCard.isEmpty() || boundToCard == QLatin1String("P")) << "bound to Petr's card";
             // Every copy of the phone's holds an id the phone lists, once.
@@ -782,7 +782,8 @@ TEST_P(ContactsCopiesSweep, EachSideKeepsWhatTheRuleBetweenCopiesGivesIt)
         EXPECT_EQ(ComputerCopies(*book), QLatin1String(read ? row.ComputerAfterReadWrite : row.ComputerAfterWrite))
             << "the computer after the write";
         if (!read) {
-            EXPECT_EQ(book->ContactsNotMadeAgain.size() + book->ContactsKeptBeside.size(), row.ToldByWrite);
+            EXPECT_EQ(book->ContactsWriteReport.Count(TCopyDone::NotMadeAgain) + KeptBesideByWrite(*book).size(),
+                      row.ToldByWrite);
         }
         // The contacts the phone held before the write changed by the
         // user's edit alone.

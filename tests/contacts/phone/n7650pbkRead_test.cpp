@@ -263,7 +263,7 @@ TEST_F(PhonebookReadTest, SmartReadingReadsAContactTheUserChangedOnlyWhenThePhon
     // 13, changed on both sides: the phone's copy and the user's beside it.
     ASSERT_NE(Entry(13), nullptr);
     EXPECT_GE(Entry(13)->Fields().FindNumber(QStringLiteral("Calls"), true, -1), 0);
-    EXPECT_EQ(book.ContactsKeptBeside.size(), 1);
+    EXPECT_EQ(KeptBesideByRead(book).size(), 1);
 }
 
 TEST_F(PhonebookReadTest, AContactThePhoneNoLongerListsGoesUnlessTheUserChangedIt)
@@ -292,7 +292,7 @@ TEST_F(PhonebookReadTest, AContactThePhoneNoLongerListsGoesUnlessTheUserChangedI
     EXPECT_EQ(kept->PhoneStorage(), 1);
     EXPECT_TRUE(kept->Changed);
     EXPECT_EQ(kept->GetCompany(), QStringLiteral("Still here"));
-    EXPECT_EQ(book.ContactsKeptBeside, QStringList{kept->GetDisplayName()});
+    EXPECT_EQ(KeptBesideByRead(book), QStringList{kept->GetDisplayName()});
 }
 
 struct ErrorCase

@@ -967,18 +967,18 @@ TEST_F(PhonebookWriteTest, AWritePutsNothingOverAContactTheHandsetChangedWhileUn
             EXPECT_EQ(anna->PhoneStorage(), 1);
             EXPECT_TRUE(anna->Changed);
             EXPECT_EQ(anna->GetLastName(), QStringLiteral("Edited"));
-            EXPECT_EQ(book.ContactsKeptBeside, QStringList{anna->GetDisplayName()});
+            EXPECT_EQ(KeptBesideByWrite(book), QStringList{anna->GetDisplayName()});
         } else {
             // Nothing of the user's to keep: the computer's copy waits, as it
             // was, for the next read to take the phone's.
             EXPECT_EQ(Entry(11), anna);
             EXPECT_FALSE(anna->Changed);
-            EXPECT_TRUE(book.ContactsKeptBeside.isEmpty());
+            EXPECT_TRUE(KeptBesideByWrite(book).isEmpty());
             ASSERT_EQ(book.ReadFromPhone(0, true), 0);
             EXPECT_EQ(Entry(11)->GetFirstName(), QStringLiteral("Anna-P"));
         }
         EXPECT_EQ(book.Count(), held + (c.edit ? 1 : 0));
-        EXPECT_TRUE(book.ContactsNotMadeAgain.isEmpty());
+        EXPECT_EQ(book.ContactsWriteReport.Count(TCopyDone::NotMadeAgain), 0);
     }
 }
 
@@ -992,7 +992,7 @@ TEST_F(PhonebookWriteTest, TheAdviceOfAContactKeptBesideTheTwoSidedNoticePutsThe
     sim->WithPhone([](PhoneDescription &p) { ChangeAnnaOnPhone(p); });
     ASSERT_NO_FATAL_FAILURE(Reconnect());
     ASSERT_EQ(book.WriteToPhone(true, 0, false), 0);
-    ASSERT_EQ(book.ContactsKeptBeside.size(), 1);
+    ASSERT_EQ(KeptBesideByWrite(book).size(), 1);
     const int phoneContacts = sim->WithPhone([](PhoneDescription &p) { return int(p.contacts.entries.size()); });
 
     // As the notice says: what the user wants into the phone's copy, a
@@ -1002,7 +1002,7 @@ TEST_F(PhonebookWriteTest, TheAdviceOfAContactKeptBesideTheTwoSidedNoticePutsThe
     phoneCopy->SetLastName(anna->GetLastName());
     book.RemoveEntry(anna);
     EXPECT_EQ(book.WriteToPhone(true, 0, false), 1);
-    EXPECT_TRUE(book.ContactsKeptBeside.isEmpty());
+    EXPECT_TRUE(KeptBesideByWrite(book).isEmpty());
 
     EXPECT_EQ(sim->WithPhone([](PhoneDescription &p) { return int(p.contacts.entries.size()); }), phoneContacts);
     const std::unique_ptr<T7650Phonebook> fresh = ReadAgain();
@@ -1023,7 +1023,7 @@ TEST_F(PhonebookWriteTest, TheCopyAWriteLeavesOnThePhoneIsTheAgreedOneForTheNext
         ASSERT_EQ(book.WriteToPhone(true, 0, false), 1);
         EXPECT_EQ(Entry(11), anna);
         EXPECT_FALSE(anna->Changed);
-        EXPECT_TRUE(book.ContactsKeptBeside.isEmpty());
+        EXPECT_TRUE(KeptBesideByWrite(book).isEmpty());
         const std::unique_ptr<T7650Phonebook> fresh = ReadAgain();
         ASSERT_GE(fresh->IndexOfID(11), 0);
         EXPECT_EQ(fresh->GetEntry(fresh->IndexOfID(11))->GetCompany(), company);
@@ -1239,7 +1239,7 @@ TEST_F(PhonebookWriteTest, AWritePausesOnlyAfterTheContactsItWrote)
         EXPECT_EQ(book.WriteToPhone(true, 0, false), c.made);
         pass.stop();
 
-        EXPECT_EQ(book.ContactsKeptBeside.size(), ids.size());
+        EXPECT_EQ(KeptBesideByWrite(book).size(), ids.size());
         EXPECT_EQ((clock.Now() - start) / quint32(pauseMs), quint32(c.pauses));
     }
 }

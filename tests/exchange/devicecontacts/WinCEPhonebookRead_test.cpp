@@ -108,7 +108,8 @@ TEST_F(WinCEPhonebookReadTest, ARecordIsBoundByItsIdAndTheUsersUnwrittenWorkSurv
             EXPECT_EQ(lookAlike->ID(), newId);
             EXPECT_TRUE(lookAlike->Changed);
             EXPECT_EQ(lookAlike->PhoneStorage(), 0);
-            EXPECT_TRUE(phonebook->ContactsKeptBeside.isEmpty());
+            EXPECT_EQ(phonebook->ContactsReport.Names({TCopyDone::KeptBeside, TCopyDone::KeptOnly}),
+                      QStringList());
         }
         // All three reach the device at the next write.
         expectedKind = pbOpWrite;
@@ -358,7 +359,8 @@ TEST_F(WinCEPhonebookReadTest, TheAgreedCopyOutlivesARestart)
     ASSERT_EQ(book->ReadFromPhone(0, false), 0);
     // Anna: both kept and named; Carl: the user's edit stays to be written.
     EXPECT_EQ(book->Count(), onDevice + 1);
-    EXPECT_EQ(book->ContactsKeptBeside, QStringList{NamedIn(*book, S("Anna"))->GetDisplayName()});
+    EXPECT_EQ(book->ContactsReport.Names({TCopyDone::KeptBeside, TCopyDone::KeptOnly}),
+              QStringList{NamedIn(*book, S("Anna"))->GetDisplayName()});
     EXPECT_TRUE(NamedIn(*book, S("Anna"))->Changed);
     EXPECT_EQ(NamedIn(*book, S("Anna"))->PhoneStorage(), 1);
     ASSERT_NE(NamedIn(*book, S("Anna-P")), nullptr);

@@ -294,7 +294,7 @@ TEST_P(WinCEPhonebookWriteTest, AWriteNeverPutsTheComputersCopyOverOneTheDeviceC
 
     EXPECT_EQ(phonebook->WriteToPhone(true, 0, false, callbacks), 0);
     EXPECT_EQ(finished, QList<qint32>{0});
-    EXPECT_EQ(phonebook->KeptBesideByLastWrite(), QStringList{anna->GetDisplayName()});
+    EXPECT_EQ(phonebook->ContactsWriteReport.Names(TCopyDone::KeptBeside), QStringList{anna->GetDisplayName()});
     // The device keeps its own change.
     TFreshRead fresh = FreshRead();
     ASSERT_NE(NamedIn(*fresh.Phonebook, S("Anna-P")), nullptr);
@@ -339,8 +339,8 @@ TEST_P(WinCEPhonebookWriteTest, AnEditUndoneIsNoChangeAndTheDevicesLaterCopyCome
         EXPECT_EQ(phonebook->Count(), before);
         EXPECT_EQ(anna->GetFirstName(), S("Anna-P"));
         EXPECT_FALSE(anna->Changed);
-        EXPECT_TRUE(phonebook->ContactsKeptBeside.isEmpty());
-        EXPECT_TRUE(phonebook->KeptBesideByLastWrite().isEmpty());
+        EXPECT_EQ(phonebook->ContactsReport.Names({TCopyDone::KeptBeside, TCopyDone::KeptOnly}), QStringList());
+        EXPECT_TRUE(phonebook->ContactsWriteReport.Names(TCopyDone::KeptBeside).isEmpty());
         EXPECT_EQ(NamedIn(*FreshRead().Phonebook, S("Anna-P"))->GetLastName(), S("Berg"));
         TearDown();
     }
@@ -408,14 +408,14 @@ TEST_P(WinCEPhonebookWriteTest, AnUnreadablePhotoIsNoChangeOfTheDevices)
     const auto filesMoveAgain = qScopeGuard([] { DeviceSimRig::FailFilesAfter(-1); });
     expectedKind = pbOpRead;
     ASSERT_EQ(phonebook->ReadFromPhone(0, false), 0);
-    EXPECT_EQ(phonebook->ContactsKeptBeside, QStringList());
+    EXPECT_EQ(phonebook->ContactsReport.Names({TCopyDone::KeptBeside, TCopyDone::KeptOnly}), QStringList());
     expectOneMarkedAnna();
     EXPECT_TRUE(anna->Changed);
 
     // The photo fails on the way back too; the contact is not split.
     expectedKind = pbOpWrite;
     phonebook->WriteToPhone(true, 0, false);
-    EXPECT_EQ(phonebook->KeptBesideByLastWrite(), QStringList());
+    EXPECT_EQ(phonebook->ContactsWriteReport.Names(TCopyDone::KeptBeside), QStringList());
     expectOneMarkedAnna();
 
     DeviceSimRig::FailFilesAfter(-1);
@@ -597,7 +597,8 @@ TEST_F(WinCEPhonebookDeviceDeleteTest, AContactTheDeviceDeletedIsMadeAgainOnlyWh
             EXPECT_FALSE(carl->Changed);
         } else {
             EXPECT_EQ(NamedIn(*fresh.Phonebook, S("Carl")), nullptr);
-            EXPECT_EQ(phonebook->ContactsNotMadeAgain, QStringList{carl->GetDisplayName()});
+            EXPECT_EQ(phonebook->ContactsWriteReport.Names(TCopyDone::NotMadeAgain),
+                      QStringList{carl->GetDisplayName()});
             EXPECT_TRUE(carl->Changed);
         }
         TearDown();
@@ -615,7 +616,7 @@ TEST_F(WinCEPhonebookDeviceDeleteTest, ADeletionDoesNotTakeAContactTheDeviceChan
     phonebook->RemoveEntry(Named(S("Carl")));
 
     EXPECT_EQ(phonebook->WriteToPhone(true, 0, false), 0);
-    EXPECT_EQ(phonebook->KeptBesideByLastWrite(), QStringList{name});
+    EXPECT_EQ(phonebook->ContactsWriteReport.Names(TCopyDone::KeptBeside), QStringList{name});
     ASSERT_NE(NamedIn(*FreshRead().Phonebook, S("Carl")), nullptr);
     ASSERT_NE(Named(S("Carl")), nullptr);
     EXPECT_EQ(Named(S("Carl"))->GetLastName(), S("Later"));
@@ -673,7 +674,8 @@ TEST_P(WinCEPhonebookDeletionTest, ADeletionIsSentOnlyWhileTheDevicesCopyIsTheAg
     });
 
     EXPECT_EQ(phonebook->WriteToPhone(true, 0, false), row.Written);
-    EXPECT_EQ(phonebook->KeptBesideByLastWrite(), row.Told ? QStringList{name} : QStringList());
+    EXPECT_EQ(phonebook->ContactsWriteReport.Names(TCopyDone::KeptBeside),
+              row.Told ? QStringList{name} : QStringList());
     EXPECT_EQ(asked, QList<QStringList>());
     EXPECT_EQ(phonebook->DeletedCount(), 0);
     // The device's copy stands on the device, and here beside the user's
@@ -755,7 +757,7 @@ TEST_P(WinCEPhonebookKeptChangeTest, TheSpeedDialsOfAContactKeptBesideFollowTheD
     }
 
     EXPECT_EQ(phonebook->WriteToPhone(true, 0, false), 0);
-    ASSERT_EQ(phonebook->KeptBesideByLastWrite().size(), 1);
+    ASSERT_EQ(phonebook->ContactsWriteReport.Names(TCopyDone::KeptBeside).size(), 1);
     const auto dialsTheDevicesAnna = [&](const TWinCEPhonebook &book) {
         const TSymbianPhoneNumber *field = book.GetSpeedDial(2);
         ASSERT_NE(field, nullptr);
