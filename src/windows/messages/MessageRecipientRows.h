@@ -17,7 +17,10 @@ class TSymbianPhonebook;
 struct TRecipientNumber
 {
     QString Name;
-    // The contact's field; null for a number no contact has.
+    // The contact's field; null for a number no contact has. Not owned:
+    // the rows live for one modal run of their dialog, when no field is
+    // freed (windows/phonebook/editor/README.md says why); after it only
+    // the texts are read.
     TSymbianPhoneNumber *Field = nullptr;
     // The field's value, or the bare number.
     QString Value;

@@ -26,6 +26,16 @@
 // picture path, photo).
 // VCardEditNotes.cpp keeps the notes list, VCardEditSummary.cpp the summary
 // page and the contact's full-name format.
+//
+// What the window points at without owning it: the contact (Entry), and
+// fields of that contact alone: its number lists' rows (TNumberData), its
+// notes (TNoteItem) and DeletedFields. The contact owns its fields; the
+// contacts' container owns the contact (contacts/model/Phonebook.h), or
+// the caller does until it adds it after an OK. They are held only while
+// the window runs modally, and only the window's own ApplyChanges frees a
+// field of the contact meanwhile, filling every list anew from the contact
+// after it (editor/README.md says why nothing else can); every caller
+// frees the window as soon as exec returns.
 
 #include "contacts/model/FieldKinds.h"
 #include "shell/FileDialogs.h"
@@ -120,8 +130,8 @@ public:
     bool Filling = false;
     // The photo was replaced or cleared since the last fill.
     bool PictureChanged = false;
-    // Fields of Entry whose rows or notes the user deleted; taken out of
-    // the contact when the changes are applied.
+    // Fields of Entry whose rows or notes the user deleted (not owned);
+    // taken out of the contact when the changes are applied.
     QList<TSymbianPhoneNumber *> DeletedFields;
     // The picture file of the picture path, once loaded.
     std::unique_ptr<TBitmap> PhonePicture;
