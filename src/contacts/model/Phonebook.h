@@ -13,10 +13,14 @@
 // EntryChanged whenever it changes, whoever listens to its OnChange.
 //
 // Who owns a field, and who points at it: a contact's field list owns its
-// fields; the container owns its contacts. Two others point at fields
-// without owning them: the container's speed-dial table (positions 1 to 9),
-// and the contact editor's lists while its dialog is open (its rows, notes
-// and the fields it will delete, all of the one contact it edits).
+// fields; the container owns its contacts. Others point at fields without
+// owning them: the container's speed-dial table (positions 1 to 9) for as
+// long as it binds them; and the windows that show a field: the contact
+// editor's rows, notes and the fields it will delete while its modal dialog
+// is open (editor/README.md says why nothing frees them meanwhile), the
+// contacts grid's focused field and cell editor until the grid is filled
+// again, a contact action's field for its one step, and the message
+// recipients' and favourites' rows for their one dialog.
 //
 // The speed-dial table names fields of held contacts only: SetSpeedDial
 // binds no other. Freeing a field has one path, the container's FieldGoing,
