@@ -47,6 +47,9 @@ QSet<QString> FilesNamedTwice(const QList<QByteArray> &replies)
 
 qint32 T7650Phonebook::ReadFromPhone(quint8 memory, bool smart, const TPhoneCallbacks &callbacks)
 {
+    // What the last read kept beside is told of that read only: a read that
+    // ends before the contacts' list must not name it as its own.
+    ContactsReport = TCopiesReport();
     if (!LinkAlive())
         return pbOpenDatabaseError;
     SetSaved(false);
@@ -104,6 +107,8 @@ qint32 T7650Phonebook::ReadCallerGroups(bool standAlone)
 
 qint32 T7650Phonebook::ReadAllContacts(quint8 memory, bool standAlone, bool smart, const TPhoneCallbacks &callbacks)
 {
+    // Called alone too: its report, like a whole read's, is its own.
+    ContactsReport = TCopiesReport();
     TDatabaseBracket bracket(*this);
     if (bracket.Begin(standAlone, pbNoMemory) != 0)
         return pbNoMemory;

@@ -5,10 +5,13 @@
 
 #include "n7650pbkReadRig.h"
 
+#include "contacts/ContactsProgressTexts.h"
 #include "contacts/model/PhonebookEntry.h"
 #include "contacts/model/PhoneNumber.h"
 #include "link/core/Converters.h"
+#include "link/phone/EntryTexts.h"
 #include "link/transport/BasicReader.h"
+#include "support/QuietPhone.h"
 #include "support/TestTickClock.h"
 
 #include <QDateTime>
@@ -430,6 +433,93 @@ TEST_F(PhonebookReadTest, ABusyLinkOrARefusedDatabaseEndsBeforeAnyChange)
     EXPECT_FALSE(link->Busy);
     EXPECT_FALSE(DatabaseOpenOnPhone());
 }
+
+// How a read ends before it reaches the phone's list of contacts.
+enum class TEarlyEnd
+{
+    DatabaseRefused,
+    SizeUnanswered,
+    CancelledAtStart,
+    DatabaseRefusedToAReadOfContactsAlone,
+};
+
+std::string EarlyEndName(TEarlyEnd end)
+{
+    switch (end) {
+    case TEarlyEnd::DatabaseRefused: return "DatabaseRefused";
+    case TEarlyEnd::SizeUnanswered: return "SizeUnanswered";
+    case TEarlyEnd::CancelledAtStart: return "CancelledAtStart";
+    case TEarlyEnd::DatabaseRefusedToAReadOfContactsAlone: return "DatabaseRefusedToAReadOfContactsAlone";
+    }
+    return {};
+}
+
+// A phone that serves the rig's contacts, so the progress window's texts
+// find them as they find a real phone's.
+class TBookPhone : public TQuietPhone
+{
+public:
+    explicit TBookPhone(T7650Phonebook &book) : Book(book) {}
+    int ServiceCount() const override { return 1; }
+    TPhoneService *ServiceAt(int index) const override { return index == 0 ? &Book : nullptr; }
+
+    T7650Phonebook &Book;
+};
+
+class PhonebookReadEndedEarlyTest : public PhonebookReadTest, public ::testing::WithParamInterface<TEarlyEnd>
+{
+};
+
+TEST_P(PhonebookReadEndedEarlyTest, ItsResultNamesNoContactAnEarlierReadKeptBeside)
+{
+    const IEntryTexts &texts = PhonebookEntryTexts();
+    TBookPhone phone(book);
+    // 13, changed on both sides, is kept beside the phone's copy by a read
+    // that went through, and its result says so.
+    ASSERT_EQ(book.ReadFromPhone(0, true), 0);
+    Entry(13)->SetCompany(QStringLiteral("Edited here"));
+    sim->WithPhone([](PhoneDescription &p) {
+        SimContact *c = p.contacts.Find(13);
+        c->modified = c->modified.addSecs(60);
+        c->fields[2].value = QByteArray::fromHex("0043 0061 006c 006c 0073");  // "Calls"
+    });
+    ASSERT_EQ(book.ReadFromPhone(0, true), 0);
+    const QStringList keptBefore = KeptBesideByRead(book);
+    ASSERT_EQ(keptBefore.size(), 1);
+    ASSERT_TRUE(texts.ResultText(pbOpRead, 0, &phone).contains(keptBefore.first()));
+
+    bool alone = false;
+    switch (GetParam()) {
+    case TEarlyEnd::DatabaseRefusedToAReadOfContactsAlone:
+        alone = true;
+        [[fallthrough]];
+    case TEarlyEnd::DatabaseRefused:
+        sim->WithPhone([](PhoneDescription &p) { p.contacts.refuseOpen = true; });
+        break;
+    case TEarlyEnd::SizeUnanswered:
+        Answer(ReadContactsDatabaseSize, QByteArray());
+        break;
+    case TEarlyEnd::CancelledAtStart:
+        log.continueOn = false;
+        break;
+    }
+    sim->ClearRequests();
+    const qint32 result =
+        alone ? book.ReadAllContacts(0, true, true, log.Callbacks()) : book.ReadFromPhone(0, true, log.Callbacks());
+    ASSERT_NE(result, 0);
+    EXPECT_EQ(CountOf(ReadContactIDs), 0);
+
+    // This read kept nothing beside: the user is not told it did.
+    EXPECT_TRUE(KeptBesideByRead(book).isEmpty());
+    const QString text = texts.ResultText(pbOpRead, result, &phone);
+    EXPECT_FALSE(text.contains(keptBefore.first())) << text.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryEarlyEnd, PhonebookReadEndedEarlyTest,
+                         ::testing::Values(TEarlyEnd::DatabaseRefused, TEarlyEnd::SizeUnanswered,
+                                           TEarlyEnd::CancelledAtStart,
+                                           TEarlyEnd::DatabaseRefusedToAReadOfContactsAlone),
+                         [](const ::testing::TestParamInfo<TEarlyEnd> &info) { return EarlyEndName(info.param); });
 
 struct GroupFailure
 {
