@@ -48,8 +48,11 @@ QSet<QString> FilesNamedTwice(const QList<QByteArray> &replies)
 qint32 T7650Phonebook::ReadFromPhone(quint8 memory, bool smart, const TPhoneCallbacks &callbacks)
 {
     // What the last read kept beside is told of that read only: a read that
-    // ends before the contacts' list must not name it as its own.
+    // ends before the contacts' list, or before the caller groups and speed
+    // dials, must not name the last one's as its own.
     ContactsReport = TCopiesReport();
+    GroupsReport = TCopiesReport();
+    SpeedDialsReport = TCopiesReport();
     if (!LinkAlive())
         return pbOpenDatabaseError;
     SetSaved(false);
@@ -107,8 +110,13 @@ qint32 T7650Phonebook::ReadCallerGroups(bool standAlone)
 
 qint32 T7650Phonebook::ReadAllContacts(quint8 memory, bool standAlone, bool smart, const TPhoneCallbacks &callbacks)
 {
-    // Called alone too: its report, like a whole read's, is its own.
+    // Called alone too: its report, like a whole read's, is its own; alone,
+    // it reads no caller group nor speed dial, and tells of none.
     ContactsReport = TCopiesReport();
+    if (standAlone) {
+        GroupsReport = TCopiesReport();
+        SpeedDialsReport = TCopiesReport();
+    }
     TDatabaseBracket bracket(*this);
     if (bracket.Begin(standAlone, pbNoMemory) != 0)
         return pbNoMemory;

@@ -478,15 +478,25 @@ TEST_P(PhonebookReadEndedEarlyTest, ItsResultNamesNoContactAnEarlierReadKeptBesi
     // that went through, and its result says so.
     ASSERT_EQ(book.ReadFromPhone(0, true), 0);
     Entry(13)->SetCompany(QStringLiteral("Edited here"));
-    sim->WithPhone([](PhoneDescription &p) {
+    // A caller group, renamed on both sides too, is named by the same text.
+    TSymbianCallerGroupList &groups = book.CallerGroupList();
+    ASSERT_GT(groups.Count(), 0);
+    const qint32 groupId = groups.GetGroup(0)->ID();
+    groups.GetGroup(0)->SetName(QStringLiteral("Renamed here"));
+    sim->WithPhone([groupId](PhoneDescription &p) {
         SimContact *c = p.contacts.Find(13);
         c->modified = c->modified.addSecs(60);
         c->fields[2].value = QByteArray::fromHex("0043 0061 006c 006c 0073");  // "Calls"
+        for (auto &group : p.contacts.groups) {
+            if (qint32(group.id) == groupId)
+                group.name = QStringLiteral("Renamed there");
+        }
     });
     ASSERT_EQ(book.ReadFromPhone(0, true), 0);
     const QStringList keptBefore = KeptBesideByRead(book);
     ASSERT_EQ(keptBefore.size(), 1);
     ASSERT_TRUE(texts.ResultText(pbOpRead, 0, &phone).contains(keptBefore.first()));
+    ASSERT_TRUE(texts.ResultText(pbOpRead, 0, &phone).contains(QStringLiteral("Renamed here")));
 
     bool alone = false;
     switch (GetParam()) {
@@ -513,6 +523,7 @@ TEST_P(PhonebookReadEndedEarlyTest, ItsResultNamesNoContactAnEarlierReadKeptBesi
     EXPECT_TRUE(KeptBesideByRead(book).isEmpty());
     const QString text = texts.ResultText(pbOpRead, result, &phone);
     EXPECT_FALSE(text.contains(keptBefore.first())) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Renamed here"))) << text.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryEarlyEnd, PhonebookReadEndedEarlyTest,
