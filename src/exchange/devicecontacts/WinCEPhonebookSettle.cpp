@@ -70,6 +70,9 @@ public:
         if (was != Before.cend() && was->ID == held.ID() && held.PhoneStorage() != was->Storage)
             held.MoveStorage(was->Storage);
     }
+    // The user's unwritten change stays, and the device still holds the
+    // agreed copy: ours is on the device as before the read.
+    void KeepOurs(TSymbianPhonebookEntry &held, const TSymbianPhonebookEntry &) override { Restore(held); }
     void TakeNew(TOtherCopy device) override
     {
         // Nothing was agreed of a new contact: a picture that could not be
