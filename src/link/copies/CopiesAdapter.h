@@ -21,22 +21,6 @@
 #include <memory>
 #include <optional>
 
-// What a write's look at the other side found for one of our copies.
-template <class TOther>
-struct TLookedCopy
-{
-    enum class TKind {
-        // The other copy as it is now.
-        Found,
-        // The other side holds nothing under our copy's key.
-        Gone,
-        // The look failed (the link went): the write stops.
-        Cut,
-    };
-    TKind Kind = TKind::Cut;
-    std::unique_ptr<TOther> Other;
-};
-
 // What every kind gives: its copies, how they are bound and told changed,
 // and what each outcome means for it (a write's look takes the other copy
 // in, or keeps both, through the same outcomes).
@@ -108,12 +92,7 @@ class ICopiesWriteAdapter : public ICopiesAdapter<TOurs, TOther, TKey>
 {
 public:
     using TOtherCopy = std::unique_ptr<TOther>;
-    using TLooked = TLookedCopy<TOther>;
 
-    // For PlanWrite: the other side's copy under our key, read now. A kind
-    // that does not plan its write so reads nothing: the look fails, and
-    // nothing is sent.
-    virtual TLooked ReadOne(const TOurs &) { return {}; }
     // Only one side changed it and it was the other: a write sends nothing;
     // a kind may take the other copy in now (by default the next read does).
     virtual void OtherChangedBeforeWrite(TOurs &, TOtherCopy) {}

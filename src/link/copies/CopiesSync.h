@@ -42,6 +42,23 @@
 #include <utility>
 #include <vector>
 
+// What a write's look at the other side found for one of our copies: the
+// kind's read of one entry, for a whole write's plan (PlanWrite).
+template <class TOther>
+struct TLookedCopy
+{
+    enum class TKind {
+        // The other copy as it is now.
+        Found,
+        // The other side holds nothing under our copy's key.
+        Gone,
+        // The look failed (the link went): the write stops.
+        Cut,
+    };
+    TKind Kind = TKind::Cut;
+    std::unique_ptr<TOther> Other;
+};
+
 template <class TOurs, class TOther, class TKey>
 class TCopiesSync
 {
@@ -49,7 +66,9 @@ public:
     using TAdapter = ICopiesAdapter<TOurs, TOther, TKey>;
     using TWriteAdapter = ICopiesWriteAdapter<TOurs, TOther, TKey>;
     using TOtherCopy = typename TAdapter::TOtherCopy;
-    using TLooked = typename TWriteAdapter::TLooked;
+    using TLooked = TLookedCopy<TOther>;
+    // A write's plan reads the other side's copy under ours' key, now.
+    using TReadOne = std::function<TLooked(const TOurs &)>;
     using TAwaiting = typename TAdapter::TAwaiting;
     using TBinding = TCopiesBinding<TOurs, TOther, TKey>;
 
@@ -107,10 +126,11 @@ public:
     // (bound to nothing now: the write makes them new).
     QList<TOurs *> AskQueued();
     // The write's plan: looks at each candidate's other copy (one read
-    // each) and returns those to send, the user's word on the queued ones
-    // included. `sendAgreed`: a copy neither side changed goes too (a write
-    // of everything). None when a look was cut.
-    std::optional<QList<TOurs *>> PlanWrite(const QList<TOurs *> &candidates, bool sendAgreed);
+    // each, `readOne`) and returns those to send, the user's word on the
+    // queued ones included. `sendAgreed`: a copy neither side changed goes
+    // too (a write of everything). None when a look was cut.
+    std::optional<QList<TOurs *>> PlanWrite(const QList<TOurs *> &candidates, bool sendAgreed,
+                                            const TReadOne &readOne);
 
     const TCopiesReport &Report() const { return report_; }
 
@@ -634,9 +654,8 @@ QList<TOurs *> TCopiesSync<TOurs, TOther, TKey>::AskQueued()
 
 template <class TOurs, class TOther, class TKey>
 std::optional<QList<TOurs *>> TCopiesSync<TOurs, TOther, TKey>::PlanWrite(const QList<TOurs *> &candidates,
-                                                                        bool sendAgreed)
+                                                                        bool sendAgreed, const TReadOne &readOne)
 {
-    TWriteAdapter &writer = Writer();
     QList<TOurs *> due;
     for (TOurs *ours : candidates) {
         if (!adapter_.BoundKey(*ours)) {
@@ -644,7 +663,7 @@ std::optional<QList<TOurs *>> TCopiesSync<TOurs, TOther, TKey>::PlanWrite(const 
                 due.append(ours);
             continue;
         }
-        TLooked looked = writer.ReadOne(*ours);
+        TLooked looked = readOne(*ours);
         if (looked.Kind == TLooked::TKind::Cut) {
             report_.Cut = true;
             return std::nullopt;

@@ -137,9 +137,11 @@ using TFakeReader = TFakeKind<ICopiesAdapter<TFakeEntry, TFakeEntry, int>>;
 class TFakeAdapter : public TFakeKind<ICopiesWriteAdapter<TFakeEntry, TFakeEntry, int>>
 {
 public:
+    using TLooked = TLookedCopy<TFakeEntry>;
+
     TFakeAdapter(std::vector<std::unique_ptr<TFakeEntry>> &ours, TFakeSide &side) : TFakeKind(ours), side_(side) {}
 
-    TLooked ReadOne(const TFakeEntry &ours) override
+    TLooked ReadOne(const TFakeEntry &ours)
     {
         ++reads;
         if (side_.LookCut)
@@ -166,6 +168,12 @@ private:
 };
 
 using TFakeSync = TCopiesSync<TFakeEntry, TFakeEntry, int>;
+
+// The fake's read of one entry, for a write's plan.
+TFakeSync::TReadOne ReadingFrom(TFakeAdapter &adapter)
+{
+    return [&adapter](const TFakeEntry &ours) { return adapter.ReadOne(ours); };
+}
 
 // The other side's listing in key order, driven as a kind drives its own:
 // it may stop before a step (cut), end in part after some, or meet an
@@ -518,7 +526,7 @@ TEST(CopiesSync, AWriteSendsOnlyOverTheAgreedCopyAndAsksBeforeMakingAgain)
         TFakeSync sync(adapter);
         TFakeEntry *anna = ours.front().get();
 
-        const std::optional<QList<TFakeEntry *>> due = sync.PlanWrite({anna}, c.SendAgreed);
+        const std::optional<QList<TFakeEntry *>> due = sync.PlanWrite({anna}, c.SendAgreed, ReadingFrom(adapter));
 
         ASSERT_TRUE(due.has_value());
         EXPECT_EQ(due->contains(anna), c.Sent);
@@ -550,7 +558,7 @@ TEST(CopiesSync, AWriteWhoseLookIsCutSendsNothing)
     TFakeAdapter adapter(ours, side);
     TFakeSync sync(adapter);
 
-    EXPECT_FALSE(sync.PlanWrite({ours[0].get(), ours[1].get()}, false).has_value());
+    EXPECT_FALSE(sync.PlanWrite({ours[0].get(), ours[1].get()}, false, ReadingFrom(adapter)).has_value());
     EXPECT_TRUE(sync.Report().Cut);
     EXPECT_TRUE(ours[1]->Mark);
 }
