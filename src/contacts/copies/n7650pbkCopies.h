@@ -41,7 +41,8 @@ private:
 };
 
 class T7650Phonebook::TContactCopies
-    : public ICopiesWriteAdapter<TSymbianPhonebookEntry, TSymbianPhonebookEntry, qint32>
+    : public ICopiesWriteAdapter<TSymbianPhonebookEntry, TSymbianPhonebookEntry, qint32>,
+      public ICopiesRenumbered<TSymbianPhonebookEntry, TSymbianPhonebookEntry, qint32>
 {
 public:
     explicit TContactCopies(T7650Phonebook &book) : Book(book) {}
@@ -98,17 +99,20 @@ public:
 
     bool OtherChanged(const TSymbianPhonebookEntry &ours, const TSymbianPhonebookEntry &phone) const override;
     bool HoldsAnother(const TSymbianPhonebookEntry &ours, const TSymbianPhonebookEntry &phone) const override;
+    bool SameContent(const TSymbianPhonebookEntry &ours, const TSymbianPhonebookEntry &phone) const override;
+
+    // ---- how a read binds (Binding())
     // Bound as a phone that numbers its contacts anew needs
     // (TBindMode::ByIdThenRenumbered): by the id, proven by the string UID;
     // a contact the user moved to the computer only while its string UID
     // matches; one listed under an id new here by its string UID, else by
     // the content the two last agreed on; last by a name.
+    TContactsSync::TBinding Binding() const { return TContactsSync::TBinding::ByIdThenRenumbered(*this); }
     QString UidOf(const TSymbianPhonebookEntry &ours) const override { return ours.StringUid; }
     QString UidOfOther(const TSymbianPhonebookEntry &phone) const override { return phone.StringUid; }
     bool BoundByUidOnly(const TSymbianPhonebookEntry &ours) const override { return WasOnDisk(ours); }
     bool HoldsAgreedCopy(const TSymbianPhonebookEntry &ours, const TSymbianPhonebookEntry &phone) const override;
     const QSet<qint32> *ListedKeys() const override { return &Listed; }
-    bool SameContent(const TSymbianPhonebookEntry &ours, const TSymbianPhonebookEntry &phone) const override;
     QString NameKeyOfOurs(const TSymbianPhonebookEntry &ours) const override { return NameKey(ours); }
     QString NameKeyOfOther(const TSymbianPhonebookEntry &phone) const override { return NameKey(phone); }
 

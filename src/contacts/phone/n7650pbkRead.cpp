@@ -152,7 +152,7 @@ qint32 T7650Phonebook::ReadAllContacts(quint8 memory, bool standAlone, bool smar
     // the rule between copies; what the phone no longer lists, after the
     // whole list; a read cut short leaves what it did not reach as it was.
     TContactCopies copies(*this);
-    TContactsSync sync(copies, TBindMode::ByIdThenRenumbered);
+    TContactsSync sync(copies, copies.Binding());
     ContactsReport = copies.ListFromPhone(sync, memory, smart, callbacks);
     qint32 result = copies.Result();
 

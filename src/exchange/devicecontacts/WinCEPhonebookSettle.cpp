@@ -25,7 +25,7 @@ class TWinCEPhonebook::TDeviceCopies
     : public ICopiesWriteAdapter<TSymbianPhonebookEntry, TSymbianPhonebookEntry, qint32>
 {
 public:
-    TDeviceCopies(TWinCEPhonebook &book, TReadById readById = {}) : Book(book), ReadById(std::move(readById)) {}
+    explicit TDeviceCopies(TWinCEPhonebook &book) : Book(book) {}
 
     QList<TSymbianPhonebookEntry *> Ours() override
     {
@@ -54,13 +54,6 @@ public:
     {
         return DeviceCopyChanged(held, device);
     }
-    TLooked ReadOne(const TSymbianPhonebookEntry &held) override
-    {
-        std::unique_ptr<TSymbianPhonebookEntry> device = ReadById(held.ID());
-        if (device)
-            return {TLooked::TKind::Found, std::move(device)};
-        return {Book.DeviceStillThere() ? TLooked::TKind::Gone : TLooked::TKind::Cut, nullptr};
-    }
 
     // Not on the device until the read lists it: the program's own move.
     void Await(TSymbianPhonebookEntry &held) override { held.MoveStorage(1); }
@@ -70,6 +63,9 @@ public:
         if (was != Before.cend() && was->ID == held.ID() && held.PhoneStorage() != was->Storage)
             held.MoveStorage(was->Storage);
     }
+    // The user's unwritten change stays, and the device still holds the
+    // agreed copy: ours is on the device as before the read.
+    void KeepOurs(TSymbianPhonebookEntry &held, const TSymbianPhonebookEntry &) override { Restore(held); }
     void TakeNew(TOtherCopy device) override
     {
         // Nothing was agreed of a new contact: a picture that could not be
@@ -180,7 +176,6 @@ protected:
     TWinCEPhonebook &Book;
 
 private:
-    TReadById ReadById;
     struct TBefore
     {
         qint32 ID;
@@ -297,9 +292,16 @@ std::optional<QList<TSymbianPhonebookEntry *>> TWinCEPhonebook::PlanWrite(bool c
     }
     // Each bound contact is looked at on the device first: the write is
     // conditional on the device's copy being the agreed one.
-    TDeviceCopies copies(*this, readById);
-    TCopiesSync<TSymbianPhonebookEntry, TSymbianPhonebookEntry, qint32> sync(copies);
-    std::optional<QList<TSymbianPhonebookEntry *>> due = sync.PlanWrite(candidates, !changedOnly);
+    using TSync = TCopiesSync<TSymbianPhonebookEntry, TSymbianPhonebookEntry, qint32>;
+    TDeviceCopies copies(*this);
+    TSync sync(copies);
+    const auto readOne = [&](const TSymbianPhonebookEntry &held) -> TSync::TLooked {
+        std::unique_ptr<TSymbianPhonebookEntry> device = readById(held.ID());
+        if (device)
+            return {TSync::TLooked::TKind::Found, std::move(device)};
+        return {DeviceStillThere() ? TSync::TLooked::TKind::Gone : TSync::TLooked::TKind::Cut, nullptr};
+    };
+    std::optional<QList<TSymbianPhonebookEntry *>> due = sync.PlanWrite(candidates, !changedOnly, readOne);
     ContactsWriteReport = sync.Report();
     return due;
 }

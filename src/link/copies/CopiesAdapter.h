@@ -1,10 +1,12 @@
 #pragma once
 // What a kind of entry gives the one loop between copies (CopiesSync.h).
-// Every kind gives an ICopiesAdapter: its copies, how they are bound and
-// told changed, and what each outcome of a read means for it. A kind that
-// also writes through the loop (Look, PlanWrite) gives an
-// ICopiesWriteAdapter, which adds what only a write does; a kind that only
-// reads never sees those steps.
+// Every kind gives an ICopiesAdapter: its copies, the key each is bound to,
+// how they are told changed, and what each outcome of a read means for it.
+// The facts a binding mode goes by besides the key come with the mode
+// (CopiesBindMode.h), not from here: a kind that binds by the key gives
+// none. A kind that also writes through the loop (Look, PlanWrite) gives
+// an ICopiesWriteAdapter, which adds what only a write does; a kind that
+// only reads never sees those steps.
 //
 // `TOurs` is our copy (the adapter owns it; the loop holds pointers, never
 // past the outcome that drops one), `TOther` the other side's copy as the
@@ -18,22 +20,6 @@
 
 #include <memory>
 #include <optional>
-
-// What a write's look at the other side found for one of our copies.
-template <class TOther>
-struct TLookedCopy
-{
-    enum class TKind {
-        // The other copy as it is now.
-        Found,
-        // The other side holds nothing under our copy's key.
-        Gone,
-        // The look failed (the link went): the write stops.
-        Cut,
-    };
-    TKind Kind = TKind::Cut;
-    std::unique_ptr<TOther> Other;
-};
 
 // What every kind gives: its copies, how they are bound and told changed,
 // and what each outcome means for it (a write's look takes the other copy
@@ -69,30 +55,6 @@ public:
     // The other side's entry under our key is proven to be another entry
     // (its UID differs): ours is bound to nothing there.
     virtual bool HoldsAnother(const TOurs &, const TOther &) const { return false; }
-    // ---- what the binding mode goes by (CopiesBindMode.h); none by default
-    // The UID a copy carries, where the kind has one.
-    virtual QString UidOf(const TOurs &) const { return {}; }
-    virtual QString UidOfOther(const TOther &) const { return {}; }
-    // Ours is bound by its key only while the other copy carries its very
-    // UID (a copy the user took off the other side: its key may hold
-    // another entry by now).
-    virtual bool BoundByUidOnly(const TOurs &) const { return false; }
-    // The other copy holds what ours and the other side last agreed on:
-    // proof by content that it is ours' entry, whatever its key.
-    virtual bool HoldsAgreedCopy(const TOurs &, const TOther &) const { return false; }
-    // The keys the listing brings, once it has begun, for a kind that lists
-    // its keys before its entries; none while not known.
-    virtual const QSet<TKey> *ListedKeys() const { return nullptr; }
-    // Copies of entries the user removed, still bound until their delete is
-    // written: a listing may bind one, no sweep drops one.
-    virtual QList<TOurs *> Removed() { return {}; }
-    // What a copy looks like, for a kind whose user matches entries by what
-    // they hold (kind, subject, place, start ...).
-    virtual QString LookAlikeOf(const TOurs &) const { return {}; }
-    virtual QString LookAlikeOfOther(const TOther &) const { return {}; }
-    // The name a copy goes by, for a binding by name (empty: none).
-    virtual QString NameKeyOfOurs(const TOurs &) const { return {}; }
-    virtual QString NameKeyOfOther(const TOther &) const { return {}; }
     // Both sides made the same change: no copy to keep beside; the other is
     // taken.
     virtual bool SameContent(const TOurs &, const TOther &) const { return false; }
@@ -109,8 +71,9 @@ public:
     // (ours with the other's values, or the other copy itself).
     virtual TOurs *TakeOther(TOurs &ours, TOtherCopy other) = 0;
     // Ours, with the user's unwritten change, stays, bound to the other
-    // copy it was made on (whose stamp the adapter may take over).
-    virtual void KeepOurs(TOurs &ours, const TOther &) { Restore(ours); }
+    // copy it was made on (whose stamp the adapter may take over; a kind
+    // that awaits its copies puts ours back, as Restore does).
+    virtual void KeepOurs(TOurs &ours, const TOther &other) = 0;
     // Changed on both sides: the other copy comes in, ours stays beside it,
     // bound to nothing, marked.
     virtual void KeepBoth(TOurs &ours, TOtherCopy other) = 0;
@@ -129,12 +92,7 @@ class ICopiesWriteAdapter : public ICopiesAdapter<TOurs, TOther, TKey>
 {
 public:
     using TOtherCopy = std::unique_ptr<TOther>;
-    using TLooked = TLookedCopy<TOther>;
 
-    // For PlanWrite: the other side's copy under our key, read now. A kind
-    // that does not plan its write so reads nothing: the look fails, and
-    // nothing is sent.
-    virtual TLooked ReadOne(const TOurs &) { return {}; }
     // Only one side changed it and it was the other: a write sends nothing;
     // a kind may take the other copy in now (by default the next read does).
     virtual void OtherChangedBeforeWrite(TOurs &, TOtherCopy) {}

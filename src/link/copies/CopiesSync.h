@@ -12,10 +12,11 @@
 // A kind of entry gives only its adapter (ICopiesAdapter, CopiesAdapter.h;
 // ICopiesWriteAdapter where it writes through the loop): its identity key,
 // how it tells that a copy changed since the two last agreed, and how it
-// takes the other copy in, keeps both or drops ours. The loop does the rest the same way
-// for every kind: it binds the two copies as the kind's binding mode says
-// (CopiesBindMode.h: by the key, a UID, the agreed content, a look-alike,
-// or a name only one copy on each side goes by); asks the rule,
+// takes the other copy in, keeps both or drops ours; and its binding mode
+// with the facts that mode goes by (TCopiesBinding, CopiesBindMode.h: by
+// the key, a UID, the agreed content, a look-alike, or a name only one copy
+// on each side goes by). The loop does the rest the same way for every
+// kind: it binds the two copies as the mode says; asks the rule,
 // applies the outcome through the adapter, sweeps what the other side no
 // longer lists (only after a whole listing), leaves the user's change
 // marks as they were, and returns its report of what it did
@@ -41,6 +42,23 @@
 #include <utility>
 #include <vector>
 
+// What a write's look at the other side found for one of our copies: the
+// kind's read of one entry, for a whole write's plan (PlanWrite).
+template <class TOther>
+struct TLookedCopy
+{
+    enum class TKind {
+        // The other copy as it is now.
+        Found,
+        // The other side holds nothing under our copy's key.
+        Gone,
+        // The look failed (the link went): the write stops.
+        Cut,
+    };
+    TKind Kind = TKind::Cut;
+    std::unique_ptr<TOther> Other;
+};
+
 template <class TOurs, class TOther, class TKey>
 class TCopiesSync
 {
@@ -48,15 +66,21 @@ public:
     using TAdapter = ICopiesAdapter<TOurs, TOther, TKey>;
     using TWriteAdapter = ICopiesWriteAdapter<TOurs, TOther, TKey>;
     using TOtherCopy = typename TAdapter::TOtherCopy;
-    using TLooked = typename TWriteAdapter::TLooked;
+    using TLooked = TLookedCopy<TOther>;
+    // A write's plan reads the other side's copy under ours' key, now.
+    using TReadOne = std::function<TLooked(const TOurs &)>;
     using TAwaiting = typename TAdapter::TAwaiting;
+    using TBinding = TCopiesBinding<TOurs, TOther, TKey>;
 
-    // A kind that only reads; `mode`: how the other side's copies are bound
-    // to ours (CopiesBindMode.h).
-    explicit TCopiesSync(TAdapter &adapter, TBindMode mode = TBindMode::ById) : adapter_(adapter), mode_(mode) {}
+    // A kind that only reads; `binding`: how the other side's copies are
+    // bound to ours, with the facts it goes by (CopiesBindMode.h).
+    explicit TCopiesSync(TAdapter &adapter, TBinding binding = TBinding::ById())
+        : adapter_(adapter), binding_(binding)
+    {
+    }
     // A kind that reads and writes, or only writes.
-    explicit TCopiesSync(TWriteAdapter &adapter, TBindMode mode = TBindMode::ById)
-        : adapter_(adapter), writer_(&adapter), mode_(mode)
+    explicit TCopiesSync(TWriteAdapter &adapter, TBinding binding = TBinding::ById())
+        : adapter_(adapter), writer_(&adapter), binding_(binding)
     {
     }
 
@@ -102,16 +126,12 @@ public:
     // (bound to nothing now: the write makes them new).
     QList<TOurs *> AskQueued();
     // The write's plan: looks at each candidate's other copy (one read
-    // each) and returns those to send, the user's word on the queued ones
-    // included. `sendAgreed`: a copy neither side changed goes too (a write
-    // of everything). None when a look was cut.
-    std::optional<QList<TOurs *>> PlanWrite(const QList<TOurs *> &candidates, bool sendAgreed);
+    // each, `readOne`) and returns those to send, the user's word on the
+    // queued ones included. `sendAgreed`: a copy neither side changed goes
+    // too (a write of everything). None when a look was cut.
+    std::optional<QList<TOurs *>> PlanWrite(const QList<TOurs *> &candidates, bool sendAgreed,
+                                            const TReadOne &readOne);
 
-    // A write tells what it sent or left.
-    void Note(TCopyDone what, const QString &name, bool keyHeldByAnother = false)
-    {
-        report_.Add(what, name, keyHeldByAnother);
-    }
     const TCopiesReport &Report() const { return report_; }
 
 private:
@@ -123,10 +143,7 @@ private:
     TOurs *BindRenumbered(const TOther &other);
     // Ours is bound and its other copy not met yet.
     bool Waiting(TOurs *ours) const;
-    bool BindsByName() const
-    {
-        return mode_ == TBindMode::ByIdThenName || mode_ == TBindMode::ByIdThenRenumbered;
-    }
+    bool BindsByName() const { return binding_.Names() != nullptr; }
     void BindByName(bool whole, const std::function<void()> &breathe);
     void TakeOther(TOurs &ours, TOtherCopy other, bool changed);
     void Sweep(bool whole, const std::function<void()> &breathe);
@@ -136,7 +153,7 @@ private:
 
     TAdapter &adapter_;
     TWriteAdapter *writer_ = nullptr;
-    const TBindMode mode_;
+    const TBinding binding_;
     TCopiesReport report_;
     // Our copies in order, and what each was when the sync began. A copy
     // the adapter dropped leaves both at once, so that no copy made later
@@ -208,21 +225,25 @@ void TCopiesSync<TOurs, TOther, TKey>::Begin()
     unlistedTaken_ = false;
     unlistedByUid_.clear();
     unlistedByName_.clear();
-    if (mode_ != TBindMode::ByUidThenId && mode_ != TBindMode::ByUidThenIdThenLookAlike)
+    // Ours by UID and look-alike, and the removed entries' copies: only a
+    // binding by UID goes by them.
+    const ICopiesByUid<TOurs, TOther> *facts = binding_.ByUid();
+    if (!facts)
         return;
+    const ICopiesByLookAlike<TOurs, TOther> *looks = binding_.LookAlikes();
     for (TOurs *ours : std::as_const(ours_)) {
-        const QString uid = adapter_.UidOf(*ours);
+        const QString uid = facts->UidOf(*ours);
         if (!uid.isEmpty() && !byUid_.contains(uid))
             byUid_.insert(uid, ours);
-        if (mode_ == TBindMode::ByUidThenIdThenLookAlike) {
-            const QString look = adapter_.LookAlikeOf(*ours);
+        if (looks) {
+            const QString look = looks->LookAlikeOf(*ours);
             if (!look.isEmpty() && !byLookAlike_.contains(look))
                 byLookAlike_.insert(look, ours);
         }
     }
-    for (TOurs *copy : adapter_.Removed()) {
+    for (TOurs *copy : facts->Removed()) {
         const std::optional<TKey> key = adapter_.BoundKey(*copy);
-        const QString uid = adapter_.UidOf(*copy);
+        const QString uid = facts->UidOf(*copy);
         if (!key && uid.isEmpty())
             continue;
         removed_.insert(copy);
@@ -247,7 +268,7 @@ TCopyOutcome TCopiesSync<TOurs, TOther, TKey>::Meet(const TKey &key, TOtherCopy 
     if (!ours) {
         // Which of ours it is, if any, only a whole listing can tell by a
         // name: both sides may hold another of that name further on.
-        QString name = BindsByName() ? adapter_.NameKeyOfOther(*other) : QString();
+        QString name = BindsByName() ? binding_.Names()->NameKeyOfOther(*other) : QString();
         if (!name.isEmpty()) {
             named_.push_back({std::move(name), std::move(other)});
             return TCopyOutcome::KeepAsIs;
@@ -359,13 +380,14 @@ bool TCopiesSync<TOurs, TOther, TKey>::Waiting(TOurs *ours) const
 template <class TOurs, class TOther, class TKey>
 TOurs *TCopiesSync<TOurs, TOther, TKey>::Bind(const TKey &key, const TOther &other)
 {
-    switch (mode_) {
+    switch (binding_.Mode()) {
     case TBindMode::ById:
     case TBindMode::ByIdThenName:
         return awaiting_.value(key);
     case TBindMode::ByIdThenRenumbered:
         if (TOurs *ours = awaiting_.value(key)) {
-            if (adapter_.BoundByUidOnly(*ours) && adapter_.UidOf(*ours) != adapter_.UidOfOther(other))
+            const ICopiesRenumbered<TOurs, TOther, TKey> &facts = *binding_.Renumbered();
+            if (facts.BoundByUidOnly(*ours) && facts.UidOf(*ours) != facts.UidOfOther(other))
                 return nullptr;
             return ours;
         }
@@ -374,7 +396,7 @@ TOurs *TCopiesSync<TOurs, TOther, TKey>::Bind(const TKey &key, const TOther &oth
     case TBindMode::ByUidThenIdThenLookAlike:
         break;
     }
-    const QString uid = adapter_.UidOfOther(other);
+    const QString uid = binding_.Uids()->UidOfOther(other);
     TOurs *ours = uid.isEmpty() ? nullptr : byUid_.value(uid);
     if (!Waiting(ours))
         ours = awaiting_.value(key);
@@ -385,8 +407,8 @@ TOurs *TCopiesSync<TOurs, TOther, TKey>::Bind(const TKey &key, const TOther &oth
     }
     // The first of ours that looks like it decides: one the user made and
     // never wrote stays the user's, however like the other's it looks.
-    if (!ours && mode_ == TBindMode::ByUidThenIdThenLookAlike) {
-        const QString look = adapter_.LookAlikeOfOther(other);
+    if (!ours && binding_.LookAlikes()) {
+        const QString look = binding_.LookAlikes()->LookAlikeOfOther(other);
         ours = look.isEmpty() ? nullptr : byLookAlike_.value(look);
         if (!Waiting(ours))
             ours = nullptr;
@@ -398,10 +420,11 @@ TOurs *TCopiesSync<TOurs, TOther, TKey>::Bind(const TKey &key, const TOther &oth
 template <class TOurs, class TOther, class TKey>
 TOurs *TCopiesSync<TOurs, TOther, TKey>::BindRenumbered(const TOther &other)
 {
+    const ICopiesRenumbered<TOurs, TOther, TKey> &facts = *binding_.Renumbered();
     // Ours the listing does not bring under their keys, once the listing
     // has named them.
     if (!unlistedTaken_) {
-        const QSet<TKey> *listed = adapter_.ListedKeys();
+        const QSet<TKey> *listed = facts.ListedKeys();
         if (!listed)
             return nullptr;
         unlistedTaken_ = true;
@@ -410,11 +433,11 @@ TOurs *TCopiesSync<TOurs, TOther, TKey>::BindRenumbered(const TOther &other)
             if (listed->contains(it.key()))
                 continue;
             TOurs *ours = it.value();
-            const QString name = adapter_.NameKeyOfOurs(*ours);
+            const QString name = facts.NameKeyOfOurs(*ours);
             if (!name.isEmpty())
                 unlistedByName_[name].append(ours);
             // A UID two of ours hold proves neither.
-            const QString uid = adapter_.UidOf(*ours);
+            const QString uid = facts.UidOf(*ours);
             if (uid.isEmpty() || uidsTwice.contains(uid))
                 continue;
             if (unlistedByUid_.remove(uid) > 0)
@@ -423,11 +446,11 @@ TOurs *TCopiesSync<TOurs, TOther, TKey>::BindRenumbered(const TOther &other)
                 unlistedByUid_.insert(uid, ours);
         }
     }
-    const QString uid = adapter_.UidOfOther(other);
+    const QString uid = facts.UidOfOther(other);
     TOurs *found = uid.isEmpty() ? nullptr : unlistedByUid_.value(uid);
     if (!found) {
-        for (TOurs *named : unlistedByName_.value(adapter_.NameKeyOfOther(other))) {
-            if (!adapter_.HoldsAgreedCopy(*named, other))
+        for (TOurs *named : unlistedByName_.value(facts.NameKeyOfOther(other))) {
+            if (!facts.HoldsAgreedCopy(*named, other))
                 continue;
             // Two of that name hold it: neither is proven.
             if (found)
@@ -436,8 +459,8 @@ TOurs *TCopiesSync<TOurs, TOther, TKey>::BindRenumbered(const TOther &other)
         }
     }
     if (found) {
-        unlistedByUid_.remove(adapter_.UidOf(*found));
-        unlistedByName_[adapter_.NameKeyOfOurs(*found)].removeAll(found);
+        unlistedByUid_.remove(facts.UidOf(*found));
+        unlistedByName_[facts.NameKeyOfOurs(*found)].removeAll(found);
     }
     return found;
 }
@@ -457,7 +480,7 @@ void TCopiesSync<TOurs, TOther, TKey>::BindByName(bool whole, const std::functio
             const auto key = keys_.constFind(ours);
             if (key == keys_.cend() || awaiting_.value(*key) != ours || listed_.contains(*key))
                 continue;
-            const QString name = adapter_.NameKeyOfOurs(*ours);
+            const QString name = binding_.Names()->NameKeyOfOurs(*ours);
             if (!name.isEmpty())
                 unlisted[name].append(ours);
         }
@@ -631,9 +654,8 @@ QList<TOurs *> TCopiesSync<TOurs, TOther, TKey>::AskQueued()
 
 template <class TOurs, class TOther, class TKey>
 std::optional<QList<TOurs *>> TCopiesSync<TOurs, TOther, TKey>::PlanWrite(const QList<TOurs *> &candidates,
-                                                                        bool sendAgreed)
+                                                                        bool sendAgreed, const TReadOne &readOne)
 {
-    TWriteAdapter &writer = Writer();
     QList<TOurs *> due;
     for (TOurs *ours : candidates) {
         if (!adapter_.BoundKey(*ours)) {
@@ -641,7 +663,7 @@ std::optional<QList<TOurs *>> TCopiesSync<TOurs, TOther, TKey>::PlanWrite(const 
                 due.append(ours);
             continue;
         }
-        TLooked looked = writer.ReadOne(*ours);
+        TLooked looked = readOne(*ours);
         if (looked.Kind == TLooked::TKind::Cut) {
             report_.Cut = true;
             return std::nullopt;

@@ -105,9 +105,10 @@ public:
     void KeepBoth(TProfile &, std::unique_ptr<TProfileSettings>) override {}
 
     // A profile's place is the phone's for good: nothing comes in or goes,
-    // and the look takes no copy whole.
+    // and the look takes no copy whole (nor keeps ours: that is a read's).
     void TakeNew(std::unique_ptr<TProfileSettings>) override {}
     TProfile *TakeOther(TProfile &profile, std::unique_ptr<TProfileSettings>) override { return &profile; }
+    void KeepOurs(TProfile &, const TProfileSettings &) override {}
     void DropOurs(TProfile &) override {}
     bool KeepOursOnly(TProfile &) override { return true; }
 

@@ -61,7 +61,9 @@ TBindCopy There(int key)
 // Every binding the loop made, as the outcomes tell it: "a=5" (ours "a"
 // settled with the copy listed under 5), "new 5", "-a" (ours dropped as
 // gone); every copy agreed, so that the rule takes the other's.
-class TBindFake : public ICopiesAdapter<TBindCopy, TBindCopy, int>
+class TBindFake : public ICopiesAdapter<TBindCopy, TBindCopy, int>,
+                  public ICopiesByLookAlike<TBindCopy, TBindCopy>,
+                  public ICopiesRenumbered<TBindCopy, TBindCopy, int>
 {
 public:
     TBindFake(const QList<TBindCopy> &ours, const QList<TBindCopy> &removed, const QList<TBindCopy> &listed)
@@ -107,7 +109,7 @@ public:
         return other.Agreed == ours.Agreed;
     }
     const QSet<int> *ListedKeys() const override { return &listed_; }
-    QList<TBindCopy *> Removed() override
+    QList<TBindCopy *> Removed() const override
     {
         QList<TBindCopy *> list;
         for (const auto &copy : removed_)
@@ -147,6 +149,40 @@ private:
     std::vector<std::unique_ptr<TBindCopy>> removed_;
     QSet<int> listed_;
 };
+
+using TBinding = TCopiesSync<TBindCopy, TBindCopy, int>::TBinding;
+
+// The mode of a case, made from the fake's facts.
+TBinding BindingOf(TBindMode mode, const TBindFake &facts)
+{
+    switch (mode) {
+    case TBindMode::ByUidThenId:
+        return TBinding::ByUidThenId(facts);
+    case TBindMode::ByUidThenIdThenLookAlike:
+        return TBinding::ByUidThenIdThenLookAlike(facts);
+    case TBindMode::ByIdThenName:
+        return TBinding::ByIdThenName(facts);
+    case TBindMode::ByIdThenRenumbered:
+        return TBinding::ByIdThenRenumbered(facts);
+    case TBindMode::ById:
+        break;
+    }
+    return TBinding::ById();
+}
+
+// A mode is made only from the facts it goes by: a kind that gives only its
+// adapter binds by the key.
+template <class TFacts>
+concept BindsByUid = requires(const TFacts &facts) { TBinding::ByUidThenId(facts); };
+template <class TFacts>
+concept BindsRenumbered = requires(const TFacts &facts) { TBinding::ByIdThenRenumbered(facts); };
+template <class TFacts>
+concept BindsByName = requires(const TFacts &facts) { TBinding::ByIdThenName(facts); };
+static_assert(BindsByUid<TBindFake> && BindsRenumbered<TBindFake> && BindsByName<TBindFake>);
+static_assert(!BindsByUid<ICopiesAdapter<TBindCopy, TBindCopy, int>>);
+static_assert(!BindsRenumbered<ICopiesAdapter<TBindCopy, TBindCopy, int>>);
+static_assert(!BindsByName<ICopiesAdapter<TBindCopy, TBindCopy, int>>);
+static_assert(!BindsRenumbered<ICopiesByLookAlike<TBindCopy, TBindCopy>>);
 
 struct TBindCase
 {
@@ -244,7 +280,7 @@ TEST(CopiesBindMode, EachModeBindsWhatItsFactsProveAndNeverANamesakeAnotherUidOr
     for (const TBindCase &c : cases) {
         SCOPED_TRACE(c.Case);
         TBindFake adapter(c.Ours, c.Removed, c.Listed);
-        TCopiesSync<TBindCopy, TBindCopy, int> sync(adapter, c.Mode);
+        TCopiesSync<TBindCopy, TBindCopy, int> sync(adapter, BindingOf(c.Mode, adapter));
         sync.Begin();
         for (const TBindCopy &copy : c.Listed)
             sync.Meet(copy.Key, std::make_unique<TBindCopy>(copy));
@@ -259,7 +295,7 @@ TEST(CopiesBindMode, ARemovedEntrysCopyNoListingMetStaysAndTheBindingByRenumberi
 {
     // A removed entry's copy is no copy of ours to sweep.
     TBindFake removed({}, {Here("r", 3)}, {});
-    TCopiesSync<TBindCopy, TBindCopy, int> byUid(removed, TBindMode::ByUidThenId);
+    TCopiesSync<TBindCopy, TBindCopy, int> byUid(removed, TBinding::ByUidThenId(removed));
     byUid.Begin();
     byUid.End(true);
     EXPECT_TRUE(removed.log.isEmpty());
@@ -271,7 +307,7 @@ TEST(CopiesBindMode, ARemovedEntrysCopyNoListingMetStaysAndTheBindingByRenumberi
         using TBindFake::TBindFake;
         const QSet<int> *ListedKeys() const override { return nullptr; }
     } unlisted({Here("a", 1).WithUid(QStringLiteral("uid-1"))}, {}, {});
-    TCopiesSync<TBindCopy, TBindCopy, int> renumbered(unlisted, TBindMode::ByIdThenRenumbered);
+    TCopiesSync<TBindCopy, TBindCopy, int> renumbered(unlisted, TBinding::ByIdThenRenumbered(unlisted));
     renumbered.Begin();
     renumbered.Meet(5, std::make_unique<TBindCopy>(There(5).WithUid(QStringLiteral("uid-1"))));
     renumbered.End(true);

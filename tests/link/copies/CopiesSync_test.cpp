@@ -102,6 +102,7 @@ public:
         ours = *Agreed(std::move(other));
         return &ours;
     }
+    void KeepOurs(TFakeEntry &, const TFakeEntry &) override {}
     void KeepBoth(TFakeEntry &ours, TOtherCopy other) override
     {
         ours.Key = 0;
@@ -136,9 +137,11 @@ using TFakeReader = TFakeKind<ICopiesAdapter<TFakeEntry, TFakeEntry, int>>;
 class TFakeAdapter : public TFakeKind<ICopiesWriteAdapter<TFakeEntry, TFakeEntry, int>>
 {
 public:
+    using TLooked = TLookedCopy<TFakeEntry>;
+
     TFakeAdapter(std::vector<std::unique_ptr<TFakeEntry>> &ours, TFakeSide &side) : TFakeKind(ours), side_(side) {}
 
-    TLooked ReadOne(const TFakeEntry &ours) override
+    TLooked ReadOne(const TFakeEntry &ours)
     {
         ++reads;
         if (side_.LookCut)
@@ -165,6 +168,12 @@ private:
 };
 
 using TFakeSync = TCopiesSync<TFakeEntry, TFakeEntry, int>;
+
+// The fake's read of one entry, for a write's plan.
+TFakeSync::TReadOne ReadingFrom(TFakeAdapter &adapter)
+{
+    return [&adapter](const TFakeEntry &ours) { return adapter.ReadOne(ours); };
+}
 
 // The other side's listing in key order, driven as a kind drives its own:
 // it may stop before a step (cut), end in part after some, or meet an
@@ -312,13 +321,15 @@ TEST(CopiesSync, AReadBindsByKeyOnlyAndLeavesTheUsersNewEntriesAlone)
 
 // A kind whose side numbers its entries anew, found by UID or by the
 // agreed content, and that knows a change both sides made alike.
-class TUidAdapter : public TFakeReader
+class TUidAdapter : public TFakeReader, public ICopiesRenumbered<TFakeEntry, TFakeEntry, int>
 {
 public:
     using TFakeReader::TFakeReader;
 
     QString UidOf(const TFakeEntry &ours) const override { return ours.Uid; }
     QString UidOfOther(const TFakeEntry &other) const override { return other.Uid; }
+    // None of ours was taken off the other side.
+    bool BoundByUidOnly(const TFakeEntry &) const override { return false; }
     bool HoldsAgreedCopy(const TFakeEntry &ours, const TFakeEntry &other) const override
     {
         return other.Value == ours.Agreed;
@@ -343,7 +354,7 @@ TEST(CopiesSync, AKindThatDrivesItsOwnListingBindsByItsOwnIdentityAndTakesAChang
     ours.push_back(Ours(4, "Dora", "g", "f", true, "uid-dora"));
     TUidAdapter adapter(ours);
     adapter.listing = {9, 2, 8};
-    TFakeSync sync(adapter, TBindMode::ByIdThenRenumbered);
+    TFakeSync sync(adapter, TFakeSync::TBinding::ByIdThenRenumbered(adapter));
 
     sync.Begin();
     EXPECT_EQ(sync.Awaiting().size(), 4);
@@ -377,7 +388,7 @@ TEST(CopiesSync, AKindThatDrivesItsOwnListingBindsByItsOwnIdentityAndTakesAChang
 }
 
 // A kind whose entries may be bound by name as a last resort.
-class TNamedAdapter : public TFakeReader
+class TNamedAdapter : public TFakeReader, public ICopiesByName<TFakeEntry, TFakeEntry>
 {
 public:
     using TFakeReader::TFakeReader;
@@ -425,7 +436,7 @@ TEST(CopiesSync, AReadBindsByNameOnlyTheOneEntryOfANameOnEachSideAndTellsIt)
         if (c.InPart)
             side.PartAfter = int(side.Entries.size());
         TNamedAdapter adapter(ours);
-        TFakeSync sync(adapter, TBindMode::ByIdThenName);
+        TFakeSync sync(adapter, TFakeSync::TBinding::ByIdThenName(adapter));
         const TCopiesReport &report = ListAll(sync, side);
 
         // Changed on both sides when bound: both kept, named; else the
@@ -451,7 +462,7 @@ TEST(CopiesSync, TheEndOfAReadBreathesBetweenTheEntriesItTakesInByNameAndSweeps)
     for (int key = 11; key <= 14; ++key)
         side.Entries.insert(key, Theirs(key, QStringLiteral("Theirs %1").arg(key), "b"));
     TNamedAdapter adapter(ours);
-    TFakeSync sync(adapter, TBindMode::ByIdThenName);
+    TFakeSync sync(adapter, TFakeSync::TBinding::ByIdThenName(adapter));
     // The kind counts the breaths the end of its read gives it, and what
     // had come in and gone by the last of them.
     int breaths = 0;
@@ -515,7 +526,7 @@ TEST(CopiesSync, AWriteSendsOnlyOverTheAgreedCopyAndAsksBeforeMakingAgain)
         TFakeSync sync(adapter);
         TFakeEntry *anna = ours.front().get();
 
-        const std::optional<QList<TFakeEntry *>> due = sync.PlanWrite({anna}, c.SendAgreed);
+        const std::optional<QList<TFakeEntry *>> due = sync.PlanWrite({anna}, c.SendAgreed, ReadingFrom(adapter));
 
         ASSERT_TRUE(due.has_value());
         EXPECT_EQ(due->contains(anna), c.Sent);
@@ -547,7 +558,7 @@ TEST(CopiesSync, AWriteWhoseLookIsCutSendsNothing)
     TFakeAdapter adapter(ours, side);
     TFakeSync sync(adapter);
 
-    EXPECT_FALSE(sync.PlanWrite({ours[0].get(), ours[1].get()}, false).has_value());
+    EXPECT_FALSE(sync.PlanWrite({ours[0].get(), ours[1].get()}, false, ReadingFrom(adapter)).has_value());
     EXPECT_TRUE(sync.Report().Cut);
     EXPECT_TRUE(ours[1]->Mark);
 }

@@ -19,7 +19,8 @@
 
 template <class Keys>
 class T7650Calendar::TCopies final
-    : public ICopiesWriteAdapter<T7650CalendarBasicEntry, T7650CalendarBasicEntry, typename Keys::Key>
+    : public ICopiesWriteAdapter<T7650CalendarBasicEntry, T7650CalendarBasicEntry, typename Keys::Key>,
+      public ICopiesByLookAlike<T7650CalendarBasicEntry, T7650CalendarBasicEntry>
 {
 public:
     using Key = typename Keys::Key;
@@ -107,13 +108,14 @@ public:
     // ID; a removed entry's copy too); where the user matches entries by
     // what they hold rather than the phone's ids, one of ours bound to the
     // phone that looks like it (kind, subject, location, start).
-    TBindMode BindMode() const
+    typename TSync::TBinding Binding() const
     {
-        return Calendar.MatchPhoneIds ? TBindMode::ByUidThenId : TBindMode::ByUidThenIdThenLookAlike;
+        return Calendar.MatchPhoneIds ? TSync::TBinding::ByUidThenId(*this)
+                                      : TSync::TBinding::ByUidThenIdThenLookAlike(*this);
     }
     QString UidOf(const TEntry &entry) const override { return QString::fromLatin1(entry.GetStrUid()); }
     QString UidOfOther(const TEntry &other) const override { return QString::fromLatin1(other.GetStrUid()); }
-    QList<TEntry *> Removed() override
+    QList<TEntry *> Removed() const override
     {
         QList<TEntry *> removed;
         for (int i = 0; i < Calendar.GetDeletedCount(); ++i)

@@ -81,7 +81,7 @@ qint32 T7650Calendar::ReadAllBy(quint8 mode, TCalendarTypes types, bool openClos
     // thousands of entries stays linear.
     std::optional<TCalendarFileLoader> bulk(std::in_place, *this, MatchPhoneIds);
     TCopies<Keys> copies(*this, types, TCopies<Keys>::TPass::Read);
-    typename TCopies<Keys>::TSync sync(copies, copies.BindMode());
+    typename TCopies<Keys>::TSync sync(copies, copies.Binding());
     bool complete = false;
     bool skipped = false;
     try {
