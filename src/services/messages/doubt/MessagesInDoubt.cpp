@@ -149,7 +149,7 @@ int T7650Messages::FindNewestChild(qint32 parentId, const std::function<bool(qin
         if (skip(child))
             continue;
         auto summary = std::make_unique<TMessageData>();
-        const int status = ReadSummaryLocked(child, summary);
+        const int status = Reader.ReadSummaryLocked(child, summary);
         if (status != msgStatusOk && (status == msgNoReply || ReplyMissed || !LinkAlive()))
             return -1;
         if (status != msgStatusOk)
@@ -309,7 +309,7 @@ int T7650Messages::ListOriginalOfMove(const TMoveInDoubt &move)
     if (gone != 0)
         return gone < 0 ? -1 : 0;
     auto record = std::make_unique<TMessageData>();
-    const int status = ReadEntryLocked(move.Id, record);
+    const int status = Reader.ReadEntryLocked(move.Id, record);
     if (status == msgNoReply || ReplyMissed || !LinkAlive())
         return -1;
     if (status != msgStatusOk || !record || record->Message.Id != move.Id)

@@ -24,6 +24,7 @@
 #include "services/messages/model/MessageTree.h"
 #include "services/messages/model/SymbianMsgTypes.h"
 #include "services/messages/phone/MessageEvents.h"
+#include "services/messages/phone/n7650msgRead.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -42,20 +43,6 @@ class QTimer;
 class TEventsThread;
 class T7650System;
 class TBasicReader;
-
-// Results of the reading requests besides the agent's status.
-enum : int {
-    msgStatusOk = 1,
-    // Some agents answer a folder made (6/59) with 11 instead of 1, among
-    // them for a folder that was there already; the reply carries the
-    // folder's id all the same.
-    msgStatusFolderMade = 11,
-    msgStatusNewCommands = 254,
-    msgNoReply = 255,
-    // The part commands (6/383 to 6/391) answer 0 for success, and this
-    // (KErrNotFound) for a part the phone has not.
-    msgPartNotFound = 0xFFFF,
-};
 
 // What moving one entry on the phone came to.
 enum class TEntryMove {
@@ -175,88 +162,103 @@ public:
     bool SaveToDisk(const QString &fileName, QString *error = nullptr) const;
     bool SaveToDevice(QIODevice &device, QString *error = nullptr) const;
 
-    // ---- reading requests (group 6) ----
-    struct THeader
-    {
-        int Status = 0;
-        qint32 ParentId = 0;
-        int TotalChildren = 0;
-        QList<qint32> ChildIds;
-        QString PhoneFolder;
-    };
+    // ---- reading requests (group 6): TMessagesReader (n7650msgRead.h) ----
+    using THeader = TMessagesReader::THeader;
+    using TChildInfo = TMessagesReader::TChildInfo;
     // The reads below that take a reply as their last argument use it, when
     // it is not empty, as the answer to their first request: one that went
     // out in a series with others.
-    THeader ReadEntryHeader(qint32 id, const QByteArray &firstPage = QByteArray());
-    int ReadEntryInfo(qint32 id, TBasicMessage &message, const QByteArray &given = QByteArray());
-    int ReadEntryDetails(qint32 id, qint32 &size);
-    int ReadBodyText(qint32 id, QString &text);
-    int ReadBodyBytes(qint32 id, QByteArray &bytes);
-    int ReadToList(qint32 id, QStringList &list);
-    int ReadCcList(qint32 id, QStringList &list);
-    int ReadBccList(qint32 id, QStringList &list);
-    int ReadSender(qint32 id, QString &text);
-    int ReadHeaderSubject(qint32 id, QString &text);
-    int ReadAttachmentType(qint32 parentId, qint32 id, QString &mimeType);
-    int GetSendingState(qint32 id, quint8 &state, const QByteArray &given = QByteArray());
-    // The child ids of 6/383, or -1.
-    int ListChildren(qint32 id, QList<qint32> &children);
-    struct TChildInfo
+    THeader ReadEntryHeader(qint32 id, const QByteArray &firstPage = QByteArray())
     {
-        // The reply's status; msgNoReply when none usable came.
-        int Status = msgNoReply;
-        qint32 Size = -1;
-        QString MimeType;
-        QString Name;
-        QString Path;
-    };
-    bool ReadChildInfo(qint32 entryId, qint32 childId, TChildInfo &info);
+        return Reader.ReadEntryHeader(id, firstPage);
+    }
+    int ReadEntryInfo(qint32 id, TBasicMessage &message, const QByteArray &given = QByteArray())
+    {
+        return Reader.ReadEntryInfo(id, message, given);
+    }
+    int ReadEntryDetails(qint32 id, qint32 &size) { return Reader.ReadEntryDetails(id, size); }
+    int ReadBodyText(qint32 id, QString &text) { return Reader.ReadBodyText(id, text); }
+    int ReadBodyBytes(qint32 id, QByteArray &bytes) { return Reader.ReadBodyBytes(id, bytes); }
+    int ReadToList(qint32 id, QStringList &list) { return Reader.ReadToList(id, list); }
+    int ReadCcList(qint32 id, QStringList &list) { return Reader.ReadCcList(id, list); }
+    int ReadBccList(qint32 id, QStringList &list) { return Reader.ReadBccList(id, list); }
+    int ReadSender(qint32 id, QString &text) { return Reader.ReadSender(id, text); }
+    int ReadHeaderSubject(qint32 id, QString &text) { return Reader.ReadHeaderSubject(id, text); }
+    int ReadAttachmentType(qint32 parentId, qint32 id, QString &mimeType)
+    {
+        return Reader.ReadAttachmentType(parentId, id, mimeType);
+    }
+    int GetSendingState(qint32 id, quint8 &state, const QByteArray &given = QByteArray())
+    {
+        return Reader.GetSendingState(id, state, given);
+    }
+    // The child ids of 6/383, or -1.
+    int ListChildren(qint32 id, QList<qint32> &children) { return Reader.ListChildren(id, children); }
+    bool ReadChildInfo(qint32 entryId, qint32 childId, TChildInfo &info)
+    {
+        return Reader.ReadChildInfo(entryId, childId, info);
+    }
     // The part's bytes, whole or not at all: a cut transfer, a refused block
     // or a cancel give false. `size` is the part's size afterwards.
     bool ReadChildData(qint32 entryId, qint32 childId, const TFilePartProgress &progress, const QString &name,
-                       qint32 &size, QByteArray &data);
-    bool ReadServiceCentres(QStringList &numbers, QStringList &names, qint32 &defaultIndex);
+                       qint32 &size, QByteArray &data)
+    {
+        return Reader.ReadChildData(entryId, childId, progress, name, size, data);
+    }
+    bool ReadServiceCentres(QStringList &numbers, QStringList &names, qint32 &defaultIndex)
+    {
+        return Reader.ReadServiceCentres(numbers, names, defaultIndex);
+    }
 
     // ---- composite reads ----
-    int ReadEntry(qint32 id, std::unique_ptr<TMessageData> &record);
-    int ReadEntrySummary(qint32 id, std::unique_ptr<TMessageData> &record);
+    int ReadEntry(qint32 id, std::unique_ptr<TMessageData> &record) { return Reader.ReadEntry(id, record); }
+    int ReadEntrySummary(qint32 id, std::unique_ptr<TMessageData> &record)
+    {
+        return Reader.ReadEntrySummary(id, record);
+    }
     // 1; msgStatusNewCommands when the phone has no such part, so that no
     // command reaches what answered 254; 0 for any other failure.
-    int ReadEntryNew(qint32 partId, std::unique_ptr<TMessageData> &record);
-    bool ReadFolderTree(QList<qint32> &folders);
+    int ReadEntryNew(qint32 partId, std::unique_ptr<TMessageData> &record)
+    {
+        return Reader.ReadEntryNew(partId, record);
+    }
+    bool ReadFolderTree(QList<qint32> &folders) { return Reader.ReadFolderTree(folders); }
     // The folder reads take what the phone no longer lists off the phone
     // (State 1). An entry the phone lists that could not be read (a refused
     // or lost reply) keeps its copy and place, and so does what lies below
     // it: the read counts it in EntriesNotReadWhole.
-    bool ReadFolder(qint32 folderId, const TFilePartProgress &progress, bool &cancelled);
-    bool ReadFolderNew(qint32 folderId, const TFilePartProgress &progress, bool &cancelled);
-    bool ReadAll(const TFilePartProgress &progress);
+    bool ReadFolder(qint32 folderId, const TFilePartProgress &progress, bool &cancelled)
+    {
+        return Reader.ReadFolder(folderId, progress, cancelled);
+    }
+    bool ReadFolderNew(qint32 folderId, const TFilePartProgress &progress, bool &cancelled)
+    {
+        return Reader.ReadFolderNew(folderId, progress, cancelled);
+    }
+    bool ReadAll(const TFilePartProgress &progress) { return Reader.ReadAll(progress); }
     // Told when a ReadAll read every folder's messages whole (none
     // cancelled, none not read whole).
     std::function<void()> OnReadWhole;
     // The entries the phone listed that the last folder read (of ReadAll:
     // all its folders) could not read whole.
     int EntriesNotReadWhole = 0;
-    // An entry the phone listed that a read could not bring whole: the
-    // folder that listed it, and what the read had learnt of it (nothing
-    // when not even its header came). Kept until a read brings the entry
-    // whole or reads that folder again, so that what is made of the tree
-    // (a backup) can name what it lacks.
-    struct TEntryNotRead
-    {
-        qint32 Id = 0;
-        qint32 FolderId = 0;
-        QString Description;
-        QString Details;
-        TDateTime Date = 0;
-    };
-    const QList<TEntryNotRead> &EntriesNotRead() const { return NotRead; }
+    // An entry the phone listed that a read could not bring whole, kept
+    // until a read brings the entry whole or reads that folder again
+    // (TMessagesReader::TEntryNotRead).
+    using TEntryNotRead = TMessagesReader::TEntryNotRead;
+    const QList<TEntryNotRead> &EntriesNotRead() const { return Reader.EntriesNotRead(); }
     // `obtained`: whether the file's bytes came whole (from the local copy or
     // the phone), an empty file too.
     QByteArray DownloadEntryFiles(int index, bool ignoreLocalCopy, bool consultListing,
-                                  const TFilePartProgress &progress, bool *obtained = nullptr);
+                                  const TFilePartProgress &progress, bool *obtained = nullptr)
+    {
+        return Reader.DownloadEntryFiles(index, ignoreLocalCopy, consultListing, progress, obtained);
+    }
     bool ReadAllFiles(bool consultListing, const TFilePartProgress &blockProgress,
-                      const TFilePartProgress &fileProgress);
+                      const TFilePartProgress &fileProgress)
+    {
+        return Reader.ReadAllFiles(consultListing, blockProgress, fileProgress);
+    }
     // The attachments whose files the last ReadAllFiles (with a block
     // callback) could not bring.
     int FilesNotRead = 0;
@@ -515,42 +517,10 @@ private:
     // The last request this service asked alone got no reply.
     bool ReplyMissed = false;
     bool LinkAlive() const { return Channel.Alive(); }
-    int ReadAddressList(TAgentRequest request, qint32 id, QStringList &list, const QByteArray &first = QByteArray());
-    int ReadText(TAgentRequest request, qint32 id, QString &text, const QByteArray &given = QByteArray());
-    int ReadBodyPages(qint32 id, QByteArray &bytes, const QByteArray &firstPage = QByteArray());
-    // A message's body, addresses, subject and sending state, their first
-    // requests sent together. False when a request got no reply or was
-    // refused: the message is not read whole.
-    bool ReadMessageContent(qint32 id, TBasicMessage &m, bool symbian9);
-    // The first request of each read of a message's content.
-    QList<TAgentCall> ContentCalls(qint32 id, const TBasicMessage &m, bool symbian9) const;
-    // The contents of the counted messages among `ids`, asked together and
-    // kept until each message's own read takes them (replies lost included).
-    void ReadContentAhead(const QList<qint32> &ids);
-    // The headers and details of `ids` not counted yet, asked together and
-    // kept as counted entries; an entry whose replies did not all come, or
-    // whose header runs to more pages, is left to be read alone.
-    void CountEntriesTogether(const QList<qint32> &ids);
-    // The reads of one record while the caller holds Busy.
-    using TLockedRead = int (T7650Messages::*)(qint32 id, std::unique_ptr<TMessageData> &record);
-    // A fresh record read by `locked` holding Busy for the read; 0 without
-    // the link or while another holds Busy.
-    int ReadHoldingBusy(qint32 id, std::unique_ptr<TMessageData> &record, TLockedRead locked);
-    int ReadEntryLocked(qint32 id, std::unique_ptr<TMessageData> &record);
-    int ReadEntryNewLocked(qint32 partId, std::unique_ptr<TMessageData> &record);
-    int ReadSummaryLocked(qint32 id, std::unique_ptr<TMessageData> &record);
-    // The header's child ids, those of the part listing on Symbian 9 phones
-    // besides, as part ids where the phone names a message's parts so; a
-    // child listed under a full entry id stays that entry's. `partsListed`
-    // tells whether the part listing, when asked, came.
-    QList<qint32> ListedChildren(qint32 id, const THeader &header, bool *partsListed = nullptr);
-    QList<qint32> ChildIdsOf(qint32 id, const QList<qint32> &listed, qint32 mtmUid) const;
-    // Whether the phone names the parts of an entry of that MTM by part ids.
-    bool NamesChildrenAsParts(qint32 mtmUid) const;
-    // The entries `ids` read with what lies below them (at most MaxDepth
-    // deep); those the phone does not give are left out.
-    void ReadSubtreeLocked(const QList<qint32> &ids, std::vector<std::unique_ptr<TMessageData>> &records,
-                           int depth);
+    // The reads: they ask through Request above and fill the tree and the
+    // counts the callers read.
+    friend class TMessagesReader;
+    TMessagesReader Reader{*this};
     // The steps of MoveEntryToFolder after the phone's copy was made.
     void TakeMovedEntry(TMessageData &entry, qint32 newId, qint32 targetId);
     void TakeMovedParts(TMessageData &entry, const QList<qint32> &children);
@@ -616,30 +586,6 @@ private:
     // old goes, and the tree's entry takes the new.
     TRewrite TakeRewritten(TMessageData &old, qint32 newId, const QString &body, const QString &description,
                            const QString &details, const QStringList &numbers, qint32 size);
-    // Whether a child of the root is scanned for messages. A UIQ service
-    // that is not scanned comes back in `unscanned`, as read, to be shown.
-    // `unread`: the phone listed it, but its summary, which decides, did not
-    // come.
-    bool IsRootServiceListed(qint32 id, std::unique_ptr<TMessageData> &unscanned, bool &unread);
-    QList<TEntryNotRead> NotRead;
-    // `facts` noted as not read (in place of an earlier note of the entry).
-    void NoteNotRead(TEntryNotRead facts);
-    // Forgets the notes of the folder's entries and of all below it: a read
-    // of the folder notes again what it cannot read.
-    void ForgetNotReadBelow(qint32 folderId);
-    int CountSubtreeMessages(const QList<qint32> &children, int depth);
-    // The breadth-first walk of both folder reads: every entry read and
-    // stored, children queued as `takeChild` decides, progress by message and
-    // by attachment; `settleMessages` marks each message read as in place;
-    // `unread` gets the entries listed that could not be read. False on a
-    // lost link or a cancel.
-    bool WalkFolder(qint32 folderId, const QString &name, int total, const TFilePartProgress &progress,
-                    bool &cancelled, bool settleMessages,
-                    const std::function<bool(qint32, const TMessageData &)> &takeChild, QSet<qint32> &unread);
-    int CountUnknownSubtreeMessages(const QList<qint32> &children, int depth,
-                                    const QHash<qint32, QList<TMessageData *>> &byParent);
-    bool CloseChild();
-    bool StoreDownload(TMessageData &entry, const QByteArray &bytes);
 
     void StopEvents();
     // The answers of a short-message composite cleared; false, with error
@@ -656,19 +602,6 @@ private:
     void BeginWriteRecord(qint32 folderId, const QString &description, const QString &details, const QString &body,
                           const QStringList &numbers, TWriteStep last);
 
-    // While a folder read runs: the header and details its count asked of
-    // each entry, taken by the walk after it, so that no entry is asked for
-    // them twice.
-    struct TCountedEntry
-    {
-        THeader Header;
-        TBasicMessage Info;
-    };
-    QHash<qint32, TCountedEntry> CountedEntries;
-    // While a folder read runs: the content replies its walk asked ahead.
-    QHash<qint32, QList<QByteArray>> ContentAhead;
-    bool KeepingCounted = false;
-    void KeepCountedEntries(bool keep);
     // How taking back an entry this program made ended.
     enum class TTakeBack {
         Removed,  // the phone removed it

@@ -184,7 +184,7 @@ void T7650Messages::TakeMovedEntry(TMessageData &entry, qint32 newId, qint32 tar
             header = ReadEntryHeader(newId);
         if (header.Status == msgStatusOk) {
             entry.Message.PhoneFolder = header.PhoneFolder;
-            TakeMovedParts(entry, ChildIdsOf(newId, ListedChildren(newId, header), entry.Message.MtmUid));
+            TakeMovedParts(entry, Reader.ChildIdsOf(newId, Reader.ListedChildren(newId, header), entry.Message.MtmUid));
         } else {
             // The next read of the folder fills in what the copy's header
             // would have told: its path and its parts.
@@ -215,7 +215,7 @@ void T7650Messages::TakeMovedParts(TMessageData &entry, const QList<qint32> &chi
     if (oldParts.empty() && children.isEmpty())
         return;
     std::vector<std::unique_ptr<TMessageData>> copies;
-    ReadSubtreeLocked(children, copies, 0);
+    Reader.ReadSubtreeLocked(children, copies, 0);
     for (const auto &copy : copies) {
         if (TMessageData *part = SamePartOf(oldParts, *copy)) {
             copy->Message.LocalFile = part->Message.LocalFile;
@@ -245,7 +245,7 @@ void T7650Messages::TakeMovedParts(TMessageData &entry, const QList<qint32> &chi
 void T7650Messages::AddCopiedEntry(qint32 copyId, qint32 targetId)
 {
     std::vector<std::unique_ptr<TMessageData>> records;
-    ReadSubtreeLocked({copyId}, records, 0);
+    Reader.ReadSubtreeLocked({copyId}, records, 0);
     if (records.empty())
         return;
     AddChildId(FindEntry(targetId), copyId);
