@@ -24,6 +24,7 @@
 #include "services/messages/model/MessageTree.h"
 #include "services/messages/model/SymbianMsgTypes.h"
 #include "services/messages/phone/MessageEvents.h"
+#include "services/messages/phone/n7650msgMove.h"
 #include "services/messages/phone/n7650msgRead.h"
 
 #include <QByteArray>
@@ -43,23 +44,6 @@ class QTimer;
 class TEventsThread;
 class T7650System;
 class TBasicReader;
-
-// What moving one entry on the phone came to.
-enum class TEntryMove {
-    // Nothing changed: no link, the link held elsewhere, or the copy refused.
-    Refused,
-    // The copy stands in the target, but the original could not be removed
-    // (refused, or the link lost between the two requests): the phone holds
-    // the message in both folders. The move stays noted with its copy:
-    // asked again, it removes the original and takes that copy.
-    Copied,
-    Moved,
-    // The link went before the phone answered the copy: the target may
-    // hold a copy while the original stays where it was. Both folders are
-    // read again at the next connection, and the move asked again looks for
-    // that copy on the phone before it copies.
-    InDoubt,
-};
 
 // What saving a short message with a new text came to.
 enum class TRewrite {
@@ -307,8 +291,11 @@ public:
     // `newId`: the entry's id in the target (0 when refused). A copy whose
     // answer was lost is looked for in the target at once while the line
     // stands, else the move is InDoubt and asked again looks for it first.
-    // Holds Busy for its run.
-    TEntryMove MoveEntryToFolder(qint32 id, qint32 targetId, qint32 &newId);
+    // Holds Busy for its run. TMessageMoves (n7650msgMove.h) does it.
+    TEntryMove MoveEntryToFolder(qint32 id, qint32 targetId, qint32 &newId)
+    {
+        return EntryMoves.MoveEntryToFolder(id, targetId, newId);
+    }
     // Removes the entry (with what lies below it) from the phone: the agent
     // takes a move into the entry's own parent as a delete. `status` is the
     // agent's answer, also when it refuses.
@@ -521,10 +508,10 @@ private:
     // counts the callers read.
     friend class TMessagesReader;
     TMessagesReader Reader{*this};
-    // The steps of MoveEntryToFolder after the phone's copy was made.
-    void TakeMovedEntry(TMessageData &entry, qint32 newId, qint32 targetId);
-    void TakeMovedParts(TMessageData &entry, const QList<qint32> &children);
-    void AddCopiedEntry(qint32 copyId, qint32 targetId);
+    // The moves: they take the copy and the removal from the requests below
+    // and note in StepsInDoubt what a lost answer leaves unsure.
+    friend class TMessageMoves;
+    TMessageMoves EntryMoves{*this};
     // Request 6/9 while the caller holds Busy.
     int MoveEntryLocked(qint32 id, qint32 targetId);
     // The steps whose answer the link lost, and their file.
@@ -546,15 +533,6 @@ private:
     // message's; others are told by their size alone): 1 yes, 0 no, -1 a
     // read did not answer.
     int HasBodyOf(qint32 id, const TMessageData &entry);
-    // The end of a move whose copy stands as `copyId` in the target: the
-    // original removed from the phone when it is still there, and the tree
-    // taking the copy, once.
-    TEntryMove FinishMoveToCopy(TMessageData &entry, qint32 copyId, qint32 targetId, qint32 &newId);
-    // The tree after a move the phone finished: the entry becomes its copy.
-    void TakeFinishedMove(TMessageData &entry, qint32 copyId, qint32 targetId);
-    // Whether the phone no longer holds entry `id` in `sourceId`, while the
-    // caller holds Busy: 1 gone, 0 still there, -1 no answer.
-    int OriginalGone(qint32 id, qint32 sourceId);
     // The original of a move in doubt that the tree does not list, read
     // from the phone and listed in its folder while the caller holds Busy:
     // 1 listed, 0 not on the phone there (or not read), -1 no answer.
