@@ -26,6 +26,8 @@
 #include "services/messages/phone/MessageEvents.h"
 #include "services/messages/phone/n7650msgMove.h"
 #include "services/messages/phone/n7650msgRead.h"
+#include "services/messages/phone/n7650msgRestore.h"
+#include "services/messages/phone/n7650msgWrite.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -247,38 +249,56 @@ public:
     // callback) could not bring.
     int FilesNotRead = 0;
 
-    // ---- writing requests (group 6) ----
+    // ---- writing requests (group 6): TMessagesWriter (n7650msgWrite.h) ----
     // Each answers the agent's status (1: done), or 0 when nothing usable
     // came back. They change the phone only; the callers bring the local
     // tree up to date. The ones given `takeBusy` (and SetEntryTexts,
     // CreateFolder, MoveEntry always) hold Busy for their run and give 0
     // without sending while it is held elsewhere.
     int CreateEntry(qint32 parentId, bool unicode, const QString &description, const QString &details,
-                    qint32 &newId);
+                    qint32 &newId)
+    {
+        return Writer.CreateEntry(parentId, unicode, description, details, newId);
+    }
     int SetEntryFields(qint32 id, bool unicode, bool deliveryReport, bool validity, const QString &centreNumber,
-                       const QString &centreName);
+                       const QString &centreName)
+    {
+        return Writer.SetEntryFields(id, unicode, deliveryReport, validity, centreNumber, centreName);
+    }
     // One request per number, with the name of the same index (or none);
     // stops at the first refusal and answers it. An empty list sends
     // nothing and answers 1.
-    int AddRecipients(qint32 id, const QStringList &numbers, const QStringList &names);
+    int AddRecipients(qint32 id, const QStringList &numbers, const QStringList &names)
+    {
+        return Writer.AddRecipients(id, numbers, names);
+    }
     // 256 characters a request; stops at the first piece not written and
     // answers its status, so a cut body is never taken for a whole one.
-    int WriteBodyText(qint32 id, const QString &text, bool takeBusy);
-    int SetEntryTexts(qint32 id, const QString &description, const QString &details);
-    int SetEntryFlags(qint32 id, bool unread, bool takeBusy);
-    int SetSendingState(qint32 id, quint8 state);
+    int WriteBodyText(qint32 id, const QString &text, bool takeBusy)
+    {
+        return Writer.WriteBodyText(id, text, takeBusy);
+    }
+    int SetEntryTexts(qint32 id, const QString &description, const QString &details)
+    {
+        return Writer.SetEntryTexts(id, description, details);
+    }
+    int SetEntryFlags(qint32 id, bool unread, bool takeBusy) { return Writer.SetEntryFlags(id, unread, takeBusy); }
+    int SetSendingState(qint32 id, quint8 state) { return Writer.SetSendingState(id, state); }
     // An invalid date-time is sent as the current one.
-    int SetEntryDate(qint32 id, TDateTime dateTime);
+    int SetEntryDate(qint32 id, TDateTime dateTime) { return Writer.SetEntryDate(id, dateTime); }
     // Applies to the entry being written (the last one created).
-    int SetSender(const QString &text);
-    int SendEntry(qint32 id);
-    int RenameFolder(qint32 id, const QString &name);
+    int SetSender(const QString &text) { return Writer.SetSender(text); }
+    int SendEntry(qint32 id) { return Writer.SendEntry(id); }
+    int RenameFolder(qint32 id, const QString &name) { return Writer.RenameFolder(id, name); }
     // 1 made, or 11 there already; `newId` the folder's id when the phone
     // names it. An answer lost: the parent is looked at while the line
     // stands (the folder found there counts as made), else the create is
     // in doubt until the next connection.
-    int CreateFolder(qint32 parentId, const QString &name, qint32 &newId);
-    int MoveEntry(qint32 id, qint32 targetId, quint8 &status);
+    int CreateFolder(qint32 parentId, const QString &name, qint32 &newId)
+    {
+        return Writer.CreateFolder(parentId, name, newId);
+    }
+    int MoveEntry(qint32 id, qint32 targetId, quint8 &status) { return Writer.MoveEntry(id, targetId, status); }
     // Moves entry `id` of the tree into folder `targetId`. On the phone the
     // agent copies it with its parts under new ids and the original is then
     // removed; the tree follows what the phone did. A moved entry takes the
@@ -299,14 +319,17 @@ public:
     // Removes the entry (with what lies below it) from the phone: the agent
     // takes a move into the entry's own parent as a delete. `status` is the
     // agent's answer, also when it refuses.
-    int DeleteEntry(qint32 id, qint32 parentId, quint8 &status);
+    int DeleteEntry(qint32 id, qint32 parentId, quint8 &status) { return Writer.DeleteEntry(id, parentId, status); }
     // A delete for good: msgStatusOk once the phone holds no entry `id` in
     // `parentId` (removed now, or gone before); msgNoReply when the answer
     // was lost and the folder could not be asked (it is read again at the
     // next connection); else the phone's refusal (0: nothing usable came).
     // Holds Busy for its run.
-    int DeleteEntryForGood(qint32 id, qint32 parentId);
-    int CopyEntry(qint32 id, qint32 targetId, bool takeBusy, qint32 &copyId);
+    int DeleteEntryForGood(qint32 id, qint32 parentId) { return Writer.DeleteEntryForGood(id, parentId); }
+    int CopyEntry(qint32 id, qint32 targetId, bool takeBusy, qint32 &copyId)
+    {
+        return Writer.CopyEntry(id, targetId, takeBusy, copyId);
+    }
     // A short message written on the phone, and sent when asked. `errorCode`:
     // 0 none, -1 no link or Busy, 1 entry not created, 2 no entry id, 3 body,
     // 4 recipients, 5 fields, 6 sent, 7 the answer to the last step (the
@@ -318,7 +341,11 @@ public:
     bool CreateShortMessage(qint32 folderId, bool send, bool unicode, bool deliveryReport, bool validity,
                             const QStringList &numbers, const QStringList &names, const QString &body,
                             const QString &centreNumber, const QString &centreName, const QString &details,
-                            const QString &description, int &errorCode, qint32 &newId, qint32 &size);
+                            const QString &description, int &errorCode, qint32 &newId, qint32 &size)
+    {
+        return Writer.CreateShortMessage(folderId, send, unicode, deliveryReport, validity, numbers, names, body,
+                                         centreNumber, centreName, details, description, errorCode, newId, size);
+    }
     // Saves the short message `id` with these texts, recipients and body so
     // that a cut leaves the old or the whole new message on the phone: the
     // new is written whole into a new entry of the same folder (`newId`),
@@ -336,13 +363,18 @@ public:
     // created, 2 no entry id, 3 body, 4 sender, 5 recipients, 6 fields, 7
     // unread mark, 8 date, 9 sending state, 10 its details not read back. A
     // half-made entry stays on the phone (`newId`): the caller takes it back
-    // (TakeBackHalfMadeEntry).
+    // (TakeBackHalfMadeEntry). TMessageRestore (n7650msgRestore.h) does it.
     bool RestoreShortMessage(qint32 folderId, bool unread, bool validity, bool deliveryReport, bool unicode,
                              TDateTime dateTime, quint8 sendingState, const QStringList &numbers,
                              const QStringList &names,
                              const QString &centreNumber, const QString &centreName, const QString &body,
                              const QString &details, const QString &description, const QString &sender,
-                             int &errorCode, qint32 &newId, qint32 &size);
+                             int &errorCode, qint32 &newId, qint32 &size)
+    {
+        return Restore.RestoreShortMessage(folderId, unread, validity, deliveryReport, unicode, dateTime,
+                                           sendingState, numbers, names, centreNumber, centreName, body, details,
+                                           description, sender, errorCode, newId, size);
+    }
 
     // ---- entries left half-made on the phone ----
     // What the service knows of a message it began writing
@@ -512,8 +544,12 @@ private:
     // and note in StepsInDoubt what a lost answer leaves unsure.
     friend class TMessageMoves;
     TMessageMoves EntryMoves{*this};
-    // Request 6/9 while the caller holds Busy.
-    int MoveEntryLocked(qint32 id, qint32 targetId);
+    // The writes and the restore: they note each step of a composite in
+    // LastWritten, and on disk, before its request goes out.
+    friend class TMessagesWriter;
+    TMessagesWriter Writer{*this};
+    friend class TMessageRestore;
+    TMessageRestore Restore{*this};
     // The steps whose answer the link lost, and their file.
     TMessageStepsInDoubt StepsInDoubt;
     using TMoveInDoubt = TMessageStepsInDoubt::TMove;
@@ -556,23 +592,12 @@ private:
     void SettleWritesInDoubt();
     // FindWrittenMessage while the caller holds Busy.
     TWrittenMessage FindWrittenLocked(const TUnfinishedEntry &record, qint32 &folderId);
-    // A short message's last answer lost with the link: its folder (and
-    // Sent, for a send) read again at the next connection; the error code
-    // that tells it.
-    int WriteInDoubt(qint32 folderId);
     // The end of a rewrite once the new message `newId` stands whole: the
     // old goes, and the tree's entry takes the new.
     TRewrite TakeRewritten(TMessageData &old, qint32 newId, const QString &body, const QString &description,
                            const QString &details, const QStringList &numbers, qint32 size);
 
     void StopEvents();
-    // The answers of a short-message composite cleared; false, with error
-    // code -1, without the link or while another holds Busy.
-    bool StartComposite(int &errorCode, qint32 &newId, qint32 &size) const;
-    // The first steps of both short-message composites: 0, or their error
-    // code 1 (not created), 2 (no id) or 3 (body).
-    int WriteEntryAndBody(qint32 folderId, bool unicode, const QString &description, const QString &details,
-                          const QString &body, qint32 &newId);
     // The phone's clock now, from its last told time; the computer's clock
     // when the phone has told none.
     TDateTime PhoneClockNow() const;
@@ -580,25 +605,7 @@ private:
     void BeginWriteRecord(qint32 folderId, const QString &description, const QString &details, const QString &body,
                           const QStringList &numbers, TWriteStep last);
 
-    // How taking back an entry this program made ended.
-    enum class TTakeBack {
-        Removed,  // the phone removed it
-        NotThere, // the phone holds no such entry in that folder (gone, sent or moved since)
-        Kept,     // it stays: no link, Busy, a read lost or refused, or the phone refused
-        Whole,    // the phone holds the message whole: no half to take back
-        Alike,    // a message of the half's texts whose date or sending state is not the half's: kept, and told
-    };
-    // Removes an entry this program has just made on this link (its id came
-    // with the create's answer), while the phone still holds it in
-    // `folderId`: a message sent or moved since is left alone. Holds Busy
-    // for its run.
-    TTakeBack TakeBackJustMade(qint32 id, qint32 folderId);
-    // Removes an entry this program made from the phone, but only while the
-    // phone still holds it in the record's folder and every read of it shows
-    // exactly what the record says was written: a message sent, moved,
-    // finished or changed since, or one another took the id of, is left
-    // alone. Holds Busy for its run.
-    TTakeBack TakeBackEntry(const TUnfinishedEntry &record);
+    using TTakeBack = TMessagesWriter::TTakeBack;
     // Removes the message an unanswered create made, when the phone holds
     // one: a message of the folder the tree does not know, read whole, that
     // is the create and nothing more. A read refused or lost keeps the

@@ -112,7 +112,7 @@ TEntryMove TMessageMoves::MoveEntryToFolder(qint32 id, qint32 targetId, qint32 &
     Messages.NoteMove(*entry, targetId, copyId, targetChildren);
     // The agent takes a move into the entry's own parent as its removal;
     // 254: the agent moved the entry itself, so there was no original left.
-    const int removed = Messages.MoveEntryLocked(id, entry->ParentId);
+    const int removed = Messages.Writer.MoveEntryLocked(id, entry->ParentId);
     if (removed != msgStatusOk && removed != msgStatusNewCommands) {
         if (Messages.ReplyMissed) {
             // Without the answer the original may be gone: its folder tells,
@@ -162,7 +162,7 @@ void TMessageMoves::TakeFinishedMove(TMessageData &entry, qint32 copyId, qint32 
 TEntryMove TMessageMoves::FinishMoveToCopy(TMessageData &entry, qint32 copyId, qint32 targetId, qint32 &newId)
 {
     newId = copyId;
-    const int removed = Messages.MoveEntryLocked(entry.Message.Id, entry.ParentId);
+    const int removed = Messages.Writer.MoveEntryLocked(entry.Message.Id, entry.ParentId);
     if (removed != msgStatusOk && removed != msgStatusNewCommands) {
         // The move stays noted with its copy, for the next time it is asked.
         if (!Messages.FindEntry(copyId))

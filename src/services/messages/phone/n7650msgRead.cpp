@@ -124,14 +124,20 @@ void TakeHeaderAndInfo(TMessageData &r, qint32 id, const TMessagesReader::THeade
 
 // ---- single requests -------------------------------------------------------
 
+QByteArray TMessagesReader::Request(TAgentRequest request, const QByteArray &payload, qint32 timeoutMs)
+{
+    return Messages.Request(request, payload, timeoutMs);
+}
+
 TMessagesReader::THeader TMessagesReader::ReadEntryHeader(qint32 id, const QByteArray &firstPage)
 {
     THeader header;
     QSet<qint32> seen;
     for (int page = 0; page < MaxPages; ++page) {
-        const QByteArray reply = page == 0 && !firstPage.isEmpty()
-                                     ? firstPage
-                                     : Messages.Request(AgentRequest::ReadMessageEntryHeader, Id32(id) + Byte(page), Messages.Timeout);
+        const QByteArray reply =
+            page == 0 && !firstPage.isEmpty()
+                ? firstPage
+                : Request(AgentRequest::ReadMessageEntryHeader, Id32(id) + Byte(page), Messages.Timeout);
         header.Status = reply.isEmpty() ? msgNoReply : StatusOf(reply);
         if (header.Status != msgStatusOk)
             return header;
@@ -157,7 +163,8 @@ TMessagesReader::THeader TMessagesReader::ReadEntryHeader(qint32 id, const QByte
 
 int TMessagesReader::ReadEntryInfo(qint32 id, TBasicMessage &message, const QByteArray &given)
 {
-    const QByteArray reply = !given.isEmpty() ? given : Messages.Request(AgentRequest::ReadMessageEntryInfo, Id32(id), Messages.Timeout);
+    const QByteArray reply =
+        !given.isEmpty() ? given : Request(AgentRequest::ReadMessageEntryInfo, Id32(id), Messages.Timeout);
     if (reply.isEmpty())
         return msgNoReply;
     const int status = StatusOf(reply);
@@ -184,7 +191,7 @@ int TMessagesReader::ReadEntryInfo(qint32 id, TBasicMessage &message, const QByt
 
 int TMessagesReader::ReadEntryDetails(qint32 id, qint32 &size)
 {
-    const QByteArray reply = Messages.Request(AgentRequest::ReadMessageEntryInfo, Id32(id), Messages.Timeout);
+    const QByteArray reply = Request(AgentRequest::ReadMessageEntryInfo, Id32(id), Messages.Timeout);
     if (reply.isEmpty())
         return msgNoReply;
     const int status = StatusOf(reply);
@@ -199,7 +206,7 @@ int TMessagesReader::ReadBodyPages(qint32 id, QByteArray &bytes, const QByteArra
     for (int page = 0; page < MaxPages; ++page) {
         const QByteArray reply = page == 0 && !firstPage.isEmpty()
                                      ? firstPage
-                                     : Messages.Request(AgentRequest::ReadMessageBody, Id32(id) + Byte(page), Messages.Timeout);
+                                     : Request(AgentRequest::ReadMessageBody, Id32(id) + Byte(page), Messages.Timeout);
         if (reply.isEmpty())
             return 0;
         const int status = StatusOf(reply);
@@ -233,7 +240,7 @@ int TMessagesReader::ReadAddressList(TAgentRequest request, qint32 id, QStringLi
     int count = 1;
     for (int number = 0; number < qMin(count, MaxPages); ++number) {
         const QByteArray reply =
-            number == 0 && !first.isEmpty() ? first : Messages.Request(request, Id32(id) + Byte(number), Messages.Timeout);
+            number == 0 && !first.isEmpty() ? first : Request(request, Id32(id) + Byte(number), Messages.Timeout);
         if (reply.isEmpty())
             return 0;
         const int status = StatusOf(reply);
@@ -264,7 +271,7 @@ int TMessagesReader::ReadBccList(qint32 id, QStringList &list)
 
 int TMessagesReader::ReadText(TAgentRequest request, qint32 id, QString &text, const QByteArray &given)
 {
-    const QByteArray reply = !given.isEmpty() ? given : Messages.Request(request, Id32(id), Messages.Timeout);
+    const QByteArray reply = !given.isEmpty() ? given : Request(request, Id32(id), Messages.Timeout);
     return StatusTaking(reply, [&text](const QByteArray &good) { text = LengthText(good, 9); });
 }
 
@@ -280,21 +287,22 @@ int TMessagesReader::ReadHeaderSubject(qint32 id, QString &text)
 
 int TMessagesReader::ReadAttachmentType(qint32 parentId, qint32 id, QString &mimeType)
 {
-    const QByteArray reply = Messages.Request(AgentRequest::ReadMessageAttachmentType, Id32(parentId) + Id32(id), Messages.Timeout);
+    const QByteArray reply =
+        Request(AgentRequest::ReadMessageAttachmentType, Id32(parentId) + Id32(id), Messages.Timeout);
     return StatusTaking(reply, [&mimeType](const QByteArray &good) { mimeType = LengthText(good, 11); });
 }
 
 int TMessagesReader::GetSendingState(qint32 id, quint8 &state, const QByteArray &given)
 {
     const QByteArray reply =
-        !given.isEmpty() ? given : Messages.Request(AgentRequest::ReadMessageSendingState, Id32(id), Messages.Timeout);
+        !given.isEmpty() ? given : Request(AgentRequest::ReadMessageSendingState, Id32(id), Messages.Timeout);
     return StatusTaking(reply, [&state](const QByteArray &good) { state = quint8(GetBE16(good, 9)); });
 }
 
 int TMessagesReader::ListChildren(qint32 id, QList<qint32> &children)
 {
     children.clear();
-    const QByteArray reply = Messages.Request(AgentRequest::ListMessageChildren, Id32(id), Messages.Timeout);
+    const QByteArray reply = Request(AgentRequest::ListMessageChildren, Id32(id), Messages.Timeout);
     if (reply.size() <= 7 || StatusOf(reply) != 0)
         return -1;
     const qsizetype count = qMin<qsizetype>(GetBE16(reply, 9), qMax<qsizetype>(0, (reply.size() - 10) / 4));
@@ -305,14 +313,15 @@ int TMessagesReader::ListChildren(qint32 id, QList<qint32> &children)
 
 bool TMessagesReader::CloseChild()
 {
-    Messages.Request(AgentRequest::CloseMessageChild, QByteArray(), Messages.Timeout);
+    Request(AgentRequest::CloseMessageChild, QByteArray(), Messages.Timeout);
     return true;
 }
 
 bool TMessagesReader::ReadChildInfo(qint32 entryId, qint32 childId, TChildInfo &info)
 {
     info = TChildInfo();
-    const QByteArray reply = Messages.Request(AgentRequest::ReadMessageChildInfo, Id32(entryId) + Id32(childId), Messages.Timeout);
+    const QByteArray reply =
+        Request(AgentRequest::ReadMessageChildInfo, Id32(entryId) + Id32(childId), Messages.Timeout);
     if (reply.size() >= 8)
         info.Status = StatusOf(reply);
     if (info.Status != 0) {
@@ -327,7 +336,8 @@ bool TMessagesReader::ReadChildInfo(qint32 entryId, qint32 childId, TChildInfo &
     info.Name = LengthText(reply, 15 + mimeLength, &next);
     info.Path = LengthText(reply, next);
     if (info.Size < 0) {
-        const QByteArray open = Messages.Request(AgentRequest::OpenMessageChild, Id32(entryId) + Id32(childId), Messages.Timeout);
+        const QByteArray open =
+            Request(AgentRequest::OpenMessageChild, Id32(entryId) + Id32(childId), Messages.Timeout);
         if (open.size() > 11)
             info.Size = GetBE32(open, 9);
         CloseChild();
@@ -342,7 +352,7 @@ bool TMessagesReader::ReadChildData(qint32 entryId, qint32 childId, const TFileP
     if (!Messages.LinkAlive() || Messages.Channel.Link()->Busy)
         return false;
     TBusyGuard busy(Messages.Channel.Link());
-    const QByteArray open = Messages.Request(AgentRequest::OpenMessageChild, Id32(entryId) + Id32(childId), Messages.Timeout);
+    const QByteArray open = Request(AgentRequest::OpenMessageChild, Id32(entryId) + Id32(childId), Messages.Timeout);
     const bool opened = open.size() > 7 && (open.size() >= 12 || IsGeneration3Model(Messages.ModelNumber))
                         && StatusOf(open) == 0;
     if (!opened)
@@ -361,7 +371,8 @@ bool TMessagesReader::ReadChildData(qint32 entryId, qint32 childId, const TFileP
             progress(name, block, blocks, 0, cancel);
         if (cancel)
             break;
-        const QByteArray reply = Messages.Request(AgentRequest::ReadMessageChildBlock, BE16ToBytes(quint32(block)), Messages.Timeout);
+        const QByteArray reply =
+            Request(AgentRequest::ReadMessageChildBlock, BE16ToBytes(quint32(block)), Messages.Timeout);
         if (reply.size() < 6 || (reply.size() == 8 && quint8(reply.at(6)) == 0xFF))
             break;
         const QByteArray piece = Slice(reply, 7, GetBE16(reply, 5));
@@ -394,7 +405,7 @@ bool TMessagesReader::ReadServiceCentres(QStringList &numbers, QStringList &name
     defaultIndex = -1;
     if (!Messages.LinkAlive())
         return false;
-    const QByteArray reply = Messages.Request(AgentRequest::ReadSmsServiceCentres, QByteArray(), Messages.Timeout);
+    const QByteArray reply = Request(AgentRequest::ReadSmsServiceCentres, QByteArray(), Messages.Timeout);
     if (reply.size() < 10)
         return false;
     const int count = GetBE16(reply, 7);
@@ -1276,7 +1287,8 @@ QByteArray TMessagesReader::DownloadEntryFiles(int index, bool ignoreLocalCopy, 
         qint32 size = m.Size;
         ok = ReadChildData(entryId, part, progress, phonePath, size, data);
     } else if (Messages.System) {
-        ok = Messages.System->DownloadFile(phonePath, m.Size / 1024 + 1, data, true, progress) && Messages.IsConnected();
+        ok = Messages.System->DownloadFile(phonePath, m.Size / 1024 + 1, data, true, progress)
+             && Messages.IsConnected();
     }
     // An empty file came whole, though there is nothing to keep of it.
     if (ok && data.isEmpty() && obtained)

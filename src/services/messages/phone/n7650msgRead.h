@@ -137,6 +137,8 @@ public:
     void ForgetEntriesNotRead() { NotRead.clear(); }
 
 private:
+    // The service's request, which tells ReplyMissed whether a reply came.
+    QByteArray Request(TAgentRequest request, const QByteArray &payload, qint32 timeoutMs);
     int ReadAddressList(TAgentRequest request, qint32 id, QStringList &list, const QByteArray &first = QByteArray());
     int ReadText(TAgentRequest request, qint32 id, QString &text, const QByteArray &given = QByteArray());
     int ReadBodyPages(qint32 id, QByteArray &bytes, const QByteArray &firstPage = QByteArray());
