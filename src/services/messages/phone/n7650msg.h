@@ -7,6 +7,13 @@
 // cache folder. The steps a lost answer left unsure it keeps in
 // TMessageStepsInDoubt (doubt/MessageStepsInDoubt.h), which it owns.
 //
+// Its reads, moves, writes and the restore of a stored message are parts
+// it owns, each a class of its own (TMessagesReader, TMessageMoves,
+// TMessagesWriter, TMessageRestore) given the service by reference; the
+// service's operations forward to them. What they share lives here: the
+// link with its Busy flag and ReplyMissed (Request), the tree, the
+// composite's record (LastWritten) and the half-made and in-doubt lists.
+//
 // Every operation runs on the UI thread. The operations that chain requests
 // hold the link's Busy flag for their own run and refuse while another holds
 // it; the link may break inside any wait, so it is looked at again after
