@@ -149,7 +149,7 @@ int T7650Messages::FindNewestChild(qint32 parentId, const std::function<bool(qin
         if (skip(child))
             continue;
         auto summary = std::make_unique<TMessageData>();
-        const int status = ReadSummaryLocked(child, summary);
+        const int status = Reader.ReadSummaryLocked(child, summary);
         if (status != msgStatusOk && (status == msgNoReply || ReplyMissed || !LinkAlive()))
             return -1;
         if (status != msgStatusOk)
@@ -213,7 +213,7 @@ void T7650Messages::SettleMovesInDoubt()
         // A delete (a move into the entry's own folder): the tree lets the
         // entry go once the phone no longer holds it there.
         if (move.TargetId == move.SourceId) {
-            const int gone = !entry ? 0 : LinkAlive() ? OriginalGone(move.Id, move.SourceId) : -1;
+            const int gone = !entry ? 0 : LinkAlive() ? EntryMoves.OriginalGone(move.Id, move.SourceId) : -1;
             if (gone < 0) {
                 left.append(move);
                 continue;
@@ -230,12 +230,12 @@ void T7650Messages::SettleMovesInDoubt()
         }
         qint32 copyId = 0;
         const int found = !entry ? 0 : LinkAlive() ? FindMovedCopy(move, *entry, copyId) : -1;
-        const int gone = found > 0 ? OriginalGone(move.Id, move.SourceId) : 0;
+        const int gone = found > 0 ? EntryMoves.OriginalGone(move.Id, move.SourceId) : 0;
         if (found < 0 || gone < 0) {
             left.append(move);
         } else if (gone > 0) {
             // The phone finished the move: the tree's entry is the copy.
-            TakeFinishedMove(*entry, copyId, move.TargetId);
+            EntryMoves.TakeFinishedMove(*entry, copyId, move.TargetId);
             changed = true;
         } else if (found > 0) {
             // Known now: the move asked again removes the original and
@@ -305,11 +305,11 @@ void T7650Messages::SettleWritesInDoubt()
 
 int T7650Messages::ListOriginalOfMove(const TMoveInDoubt &move)
 {
-    const int gone = OriginalGone(move.Id, move.SourceId);
+    const int gone = EntryMoves.OriginalGone(move.Id, move.SourceId);
     if (gone != 0)
         return gone < 0 ? -1 : 0;
     auto record = std::make_unique<TMessageData>();
-    const int status = ReadEntryLocked(move.Id, record);
+    const int status = Reader.ReadEntryLocked(move.Id, record);
     if (status == msgNoReply || ReplyMissed || !LinkAlive())
         return -1;
     if (status != msgStatusOk || !record || record->Message.Id != move.Id)

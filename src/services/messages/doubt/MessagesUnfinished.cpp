@@ -390,7 +390,7 @@ void T7650Messages::TakeBackUnfinishedEntries()
             continue;
         }
         const TTakeBack result =
-            entry.Kind == TUnfinishedKind::Unanswered ? TakeBackUnansweredCreate(entry) : TakeBackEntry(entry);
+            entry.Kind == TUnfinishedKind::Unanswered ? TakeBackUnansweredCreate(entry) : Writer.TakeBackEntry(entry);
         if (result == TTakeBack::Kept) {
             left.append(entry);
             continue;
@@ -526,7 +526,7 @@ void T7650Messages::TakeBackHalfMadeEntry(qint32 id, qint32 folderId)
         record = LastWritten;
     record.Id = id;
     record.FolderId = folderId;
-    const TTakeBack result = TakeBackJustMade(id, folderId);
+    const TTakeBack result = Writer.TakeBackJustMade(id, folderId);
     if (result == TTakeBack::Kept) {
         RememberUnfinishedEntry(id, folderId, record);
         return;
@@ -740,7 +740,7 @@ T7650Messages::TTakeBack T7650Messages::TakeBackUnansweredCreate(const TUnfinish
         alike = alike || found == TTakeBack::Alike;
         if (found != TTakeBack::Removed)
             continue;
-        const int moved = MoveEntryLocked(child, create.FolderId);
+        const int moved = Writer.MoveEntryLocked(child, create.FolderId);
         return moved == msgStatusOk ? TTakeBack::Removed : TTakeBack::Kept;
     }
     return alike ? TTakeBack::Alike : TTakeBack::NotThere;

@@ -29,5 +29,5 @@ bool T7650Messages::IsSymbian9Phone() const
 void T7650Messages::Clear()
 {
     TMessageTree::Clear();
-    NotRead.clear();
+    Reader.ForgetEntriesNotRead();
 }

@@ -7,6 +7,13 @@
 // cache folder. The steps a lost answer left unsure it keeps in
 // TMessageStepsInDoubt (doubt/MessageStepsInDoubt.h), which it owns.
 //
+// Its reads, moves, writes and the restore of a stored message are parts
+// it owns, each a class of its own (TMessagesReader, TMessageMoves,
+// TMessagesWriter, TMessageRestore) given the service by reference; the
+// service's operations forward to them. What they share lives here: the
+// link with its Busy flag and ReplyMissed (Request), the tree, the
+// composite's record (LastWritten) and the half-made and in-doubt lists.
+//
 // Every operation runs on the UI thread. The operations that chain requests
 // hold the link's Busy flag for their own run and refuse while another holds
 // it; the link may break inside any wait, so it is looked at again after
@@ -24,6 +31,10 @@
 #include "services/messages/model/MessageTree.h"
 #include "services/messages/model/SymbianMsgTypes.h"
 #include "services/messages/phone/MessageEvents.h"
+#include "services/messages/phone/n7650msgMove.h"
+#include "services/messages/phone/n7650msgRead.h"
+#include "services/messages/phone/n7650msgRestore.h"
+#include "services/messages/phone/n7650msgWrite.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -42,37 +53,6 @@ class QTimer;
 class TEventsThread;
 class T7650System;
 class TBasicReader;
-
-// Results of the reading requests besides the agent's status.
-enum : int {
-    msgStatusOk = 1,
-    // Some agents answer a folder made (6/59) with 11 instead of 1, among
-    // them for a folder that was there already; the reply carries the
-    // folder's id all the same.
-    msgStatusFolderMade = 11,
-    msgStatusNewCommands = 254,
-    msgNoReply = 255,
-    // The part commands (6/383 to 6/391) answer 0 for success, and this
-    // (KErrNotFound) for a part the phone has not.
-    msgPartNotFound = 0xFFFF,
-};
-
-// What moving one entry on the phone came to.
-enum class TEntryMove {
-    // Nothing changed: no link, the link held elsewhere, or the copy refused.
-    Refused,
-    // The copy stands in the target, but the original could not be removed
-    // (refused, or the link lost between the two requests): the phone holds
-    // the message in both folders. The move stays noted with its copy:
-    // asked again, it removes the original and takes that copy.
-    Copied,
-    Moved,
-    // The link went before the phone answered the copy: the target may
-    // hold a copy while the original stays where it was. Both folders are
-    // read again at the next connection, and the move asked again looks for
-    // that copy on the phone before it copies.
-    InDoubt,
-};
 
 // What saving a short message with a new text came to.
 enum class TRewrite {
@@ -175,124 +155,157 @@ public:
     bool SaveToDisk(const QString &fileName, QString *error = nullptr) const;
     bool SaveToDevice(QIODevice &device, QString *error = nullptr) const;
 
-    // ---- reading requests (group 6) ----
-    struct THeader
-    {
-        int Status = 0;
-        qint32 ParentId = 0;
-        int TotalChildren = 0;
-        QList<qint32> ChildIds;
-        QString PhoneFolder;
-    };
+    // ---- reading requests (group 6): TMessagesReader (n7650msgRead.h) ----
+    using THeader = TMessagesReader::THeader;
+    using TChildInfo = TMessagesReader::TChildInfo;
     // The reads below that take a reply as their last argument use it, when
     // it is not empty, as the answer to their first request: one that went
     // out in a series with others.
-    THeader ReadEntryHeader(qint32 id, const QByteArray &firstPage = QByteArray());
-    int ReadEntryInfo(qint32 id, TBasicMessage &message, const QByteArray &given = QByteArray());
-    int ReadEntryDetails(qint32 id, qint32 &size);
-    int ReadBodyText(qint32 id, QString &text);
-    int ReadBodyBytes(qint32 id, QByteArray &bytes);
-    int ReadToList(qint32 id, QStringList &list);
-    int ReadCcList(qint32 id, QStringList &list);
-    int ReadBccList(qint32 id, QStringList &list);
-    int ReadSender(qint32 id, QString &text);
-    int ReadHeaderSubject(qint32 id, QString &text);
-    int ReadAttachmentType(qint32 parentId, qint32 id, QString &mimeType);
-    int GetSendingState(qint32 id, quint8 &state, const QByteArray &given = QByteArray());
-    // The child ids of 6/383, or -1.
-    int ListChildren(qint32 id, QList<qint32> &children);
-    struct TChildInfo
+    THeader ReadEntryHeader(qint32 id, const QByteArray &firstPage = QByteArray())
     {
-        // The reply's status; msgNoReply when none usable came.
-        int Status = msgNoReply;
-        qint32 Size = -1;
-        QString MimeType;
-        QString Name;
-        QString Path;
-    };
-    bool ReadChildInfo(qint32 entryId, qint32 childId, TChildInfo &info);
+        return Reader.ReadEntryHeader(id, firstPage);
+    }
+    int ReadEntryInfo(qint32 id, TBasicMessage &message, const QByteArray &given = QByteArray())
+    {
+        return Reader.ReadEntryInfo(id, message, given);
+    }
+    int ReadEntryDetails(qint32 id, qint32 &size) { return Reader.ReadEntryDetails(id, size); }
+    int ReadBodyText(qint32 id, QString &text) { return Reader.ReadBodyText(id, text); }
+    int ReadBodyBytes(qint32 id, QByteArray &bytes) { return Reader.ReadBodyBytes(id, bytes); }
+    int ReadToList(qint32 id, QStringList &list) { return Reader.ReadToList(id, list); }
+    int ReadCcList(qint32 id, QStringList &list) { return Reader.ReadCcList(id, list); }
+    int ReadBccList(qint32 id, QStringList &list) { return Reader.ReadBccList(id, list); }
+    int ReadSender(qint32 id, QString &text) { return Reader.ReadSender(id, text); }
+    int ReadHeaderSubject(qint32 id, QString &text) { return Reader.ReadHeaderSubject(id, text); }
+    int ReadAttachmentType(qint32 parentId, qint32 id, QString &mimeType)
+    {
+        return Reader.ReadAttachmentType(parentId, id, mimeType);
+    }
+    int GetSendingState(qint32 id, quint8 &state, const QByteArray &given = QByteArray())
+    {
+        return Reader.GetSendingState(id, state, given);
+    }
+    // The child ids of 6/383, or -1.
+    int ListChildren(qint32 id, QList<qint32> &children) { return Reader.ListChildren(id, children); }
+    bool ReadChildInfo(qint32 entryId, qint32 childId, TChildInfo &info)
+    {
+        return Reader.ReadChildInfo(entryId, childId, info);
+    }
     // The part's bytes, whole or not at all: a cut transfer, a refused block
     // or a cancel give false. `size` is the part's size afterwards.
     bool ReadChildData(qint32 entryId, qint32 childId, const TFilePartProgress &progress, const QString &name,
-                       qint32 &size, QByteArray &data);
-    bool ReadServiceCentres(QStringList &numbers, QStringList &names, qint32 &defaultIndex);
+                       qint32 &size, QByteArray &data)
+    {
+        return Reader.ReadChildData(entryId, childId, progress, name, size, data);
+    }
+    bool ReadServiceCentres(QStringList &numbers, QStringList &names, qint32 &defaultIndex)
+    {
+        return Reader.ReadServiceCentres(numbers, names, defaultIndex);
+    }
 
     // ---- composite reads ----
-    int ReadEntry(qint32 id, std::unique_ptr<TMessageData> &record);
-    int ReadEntrySummary(qint32 id, std::unique_ptr<TMessageData> &record);
+    int ReadEntry(qint32 id, std::unique_ptr<TMessageData> &record) { return Reader.ReadEntry(id, record); }
+    int ReadEntrySummary(qint32 id, std::unique_ptr<TMessageData> &record)
+    {
+        return Reader.ReadEntrySummary(id, record);
+    }
     // 1; msgStatusNewCommands when the phone has no such part, so that no
     // command reaches what answered 254; 0 for any other failure.
-    int ReadEntryNew(qint32 partId, std::unique_ptr<TMessageData> &record);
-    bool ReadFolderTree(QList<qint32> &folders);
+    int ReadEntryNew(qint32 partId, std::unique_ptr<TMessageData> &record)
+    {
+        return Reader.ReadEntryNew(partId, record);
+    }
+    bool ReadFolderTree(QList<qint32> &folders) { return Reader.ReadFolderTree(folders); }
     // The folder reads take what the phone no longer lists off the phone
     // (State 1). An entry the phone lists that could not be read (a refused
     // or lost reply) keeps its copy and place, and so does what lies below
     // it: the read counts it in EntriesNotReadWhole.
-    bool ReadFolder(qint32 folderId, const TFilePartProgress &progress, bool &cancelled);
-    bool ReadFolderNew(qint32 folderId, const TFilePartProgress &progress, bool &cancelled);
-    bool ReadAll(const TFilePartProgress &progress);
+    bool ReadFolder(qint32 folderId, const TFilePartProgress &progress, bool &cancelled)
+    {
+        return Reader.ReadFolder(folderId, progress, cancelled);
+    }
+    bool ReadFolderNew(qint32 folderId, const TFilePartProgress &progress, bool &cancelled)
+    {
+        return Reader.ReadFolderNew(folderId, progress, cancelled);
+    }
+    bool ReadAll(const TFilePartProgress &progress) { return Reader.ReadAll(progress); }
     // Told when a ReadAll read every folder's messages whole (none
     // cancelled, none not read whole).
     std::function<void()> OnReadWhole;
     // The entries the phone listed that the last folder read (of ReadAll:
     // all its folders) could not read whole.
     int EntriesNotReadWhole = 0;
-    // An entry the phone listed that a read could not bring whole: the
-    // folder that listed it, and what the read had learnt of it (nothing
-    // when not even its header came). Kept until a read brings the entry
-    // whole or reads that folder again, so that what is made of the tree
-    // (a backup) can name what it lacks.
-    struct TEntryNotRead
-    {
-        qint32 Id = 0;
-        qint32 FolderId = 0;
-        QString Description;
-        QString Details;
-        TDateTime Date = 0;
-    };
-    const QList<TEntryNotRead> &EntriesNotRead() const { return NotRead; }
+    // An entry the phone listed that a read could not bring whole, kept
+    // until a read brings the entry whole or reads that folder again
+    // (TMessagesReader::TEntryNotRead).
+    using TEntryNotRead = TMessagesReader::TEntryNotRead;
+    const QList<TEntryNotRead> &EntriesNotRead() const { return Reader.EntriesNotRead(); }
     // `obtained`: whether the file's bytes came whole (from the local copy or
     // the phone), an empty file too.
     QByteArray DownloadEntryFiles(int index, bool ignoreLocalCopy, bool consultListing,
-                                  const TFilePartProgress &progress, bool *obtained = nullptr);
+                                  const TFilePartProgress &progress, bool *obtained = nullptr)
+    {
+        return Reader.DownloadEntryFiles(index, ignoreLocalCopy, consultListing, progress, obtained);
+    }
     bool ReadAllFiles(bool consultListing, const TFilePartProgress &blockProgress,
-                      const TFilePartProgress &fileProgress);
+                      const TFilePartProgress &fileProgress)
+    {
+        return Reader.ReadAllFiles(consultListing, blockProgress, fileProgress);
+    }
     // The attachments whose files the last ReadAllFiles (with a block
     // callback) could not bring.
     int FilesNotRead = 0;
 
-    // ---- writing requests (group 6) ----
+    // ---- writing requests (group 6): TMessagesWriter (n7650msgWrite.h) ----
     // Each answers the agent's status (1: done), or 0 when nothing usable
     // came back. They change the phone only; the callers bring the local
     // tree up to date. The ones given `takeBusy` (and SetEntryTexts,
     // CreateFolder, MoveEntry always) hold Busy for their run and give 0
     // without sending while it is held elsewhere.
     int CreateEntry(qint32 parentId, bool unicode, const QString &description, const QString &details,
-                    qint32 &newId);
+                    qint32 &newId)
+    {
+        return Writer.CreateEntry(parentId, unicode, description, details, newId);
+    }
     int SetEntryFields(qint32 id, bool unicode, bool deliveryReport, bool validity, const QString &centreNumber,
-                       const QString &centreName);
+                       const QString &centreName)
+    {
+        return Writer.SetEntryFields(id, unicode, deliveryReport, validity, centreNumber, centreName);
+    }
     // One request per number, with the name of the same index (or none);
     // stops at the first refusal and answers it. An empty list sends
     // nothing and answers 1.
-    int AddRecipients(qint32 id, const QStringList &numbers, const QStringList &names);
+    int AddRecipients(qint32 id, const QStringList &numbers, const QStringList &names)
+    {
+        return Writer.AddRecipients(id, numbers, names);
+    }
     // 256 characters a request; stops at the first piece not written and
     // answers its status, so a cut body is never taken for a whole one.
-    int WriteBodyText(qint32 id, const QString &text, bool takeBusy);
-    int SetEntryTexts(qint32 id, const QString &description, const QString &details);
-    int SetEntryFlags(qint32 id, bool unread, bool takeBusy);
-    int SetSendingState(qint32 id, quint8 state);
+    int WriteBodyText(qint32 id, const QString &text, bool takeBusy)
+    {
+        return Writer.WriteBodyText(id, text, takeBusy);
+    }
+    int SetEntryTexts(qint32 id, const QString &description, const QString &details)
+    {
+        return Writer.SetEntryTexts(id, description, details);
+    }
+    int SetEntryFlags(qint32 id, bool unread, bool takeBusy) { return Writer.SetEntryFlags(id, unread, takeBusy); }
+    int SetSendingState(qint32 id, quint8 state) { return Writer.SetSendingState(id, state); }
     // An invalid date-time is sent as the current one.
-    int SetEntryDate(qint32 id, TDateTime dateTime);
+    int SetEntryDate(qint32 id, TDateTime dateTime) { return Writer.SetEntryDate(id, dateTime); }
     // Applies to the entry being written (the last one created).
-    int SetSender(const QString &text);
-    int SendEntry(qint32 id);
-    int RenameFolder(qint32 id, const QString &name);
+    int SetSender(const QString &text) { return Writer.SetSender(text); }
+    int SendEntry(qint32 id) { return Writer.SendEntry(id); }
+    int RenameFolder(qint32 id, const QString &name) { return Writer.RenameFolder(id, name); }
     // 1 made, or 11 there already; `newId` the folder's id when the phone
     // names it. An answer lost: the parent is looked at while the line
     // stands (the folder found there counts as made), else the create is
     // in doubt until the next connection.
-    int CreateFolder(qint32 parentId, const QString &name, qint32 &newId);
-    int MoveEntry(qint32 id, qint32 targetId, quint8 &status);
+    int CreateFolder(qint32 parentId, const QString &name, qint32 &newId)
+    {
+        return Writer.CreateFolder(parentId, name, newId);
+    }
+    int MoveEntry(qint32 id, qint32 targetId, quint8 &status) { return Writer.MoveEntry(id, targetId, status); }
     // Moves entry `id` of the tree into folder `targetId`. On the phone the
     // agent copies it with its parts under new ids and the original is then
     // removed; the tree follows what the phone did. A moved entry takes the
@@ -305,19 +318,25 @@ public:
     // `newId`: the entry's id in the target (0 when refused). A copy whose
     // answer was lost is looked for in the target at once while the line
     // stands, else the move is InDoubt and asked again looks for it first.
-    // Holds Busy for its run.
-    TEntryMove MoveEntryToFolder(qint32 id, qint32 targetId, qint32 &newId);
+    // Holds Busy for its run. TMessageMoves (n7650msgMove.h) does it.
+    TEntryMove MoveEntryToFolder(qint32 id, qint32 targetId, qint32 &newId)
+    {
+        return EntryMoves.MoveEntryToFolder(id, targetId, newId);
+    }
     // Removes the entry (with what lies below it) from the phone: the agent
     // takes a move into the entry's own parent as a delete. `status` is the
     // agent's answer, also when it refuses.
-    int DeleteEntry(qint32 id, qint32 parentId, quint8 &status);
+    int DeleteEntry(qint32 id, qint32 parentId, quint8 &status) { return Writer.DeleteEntry(id, parentId, status); }
     // A delete for good: msgStatusOk once the phone holds no entry `id` in
     // `parentId` (removed now, or gone before); msgNoReply when the answer
     // was lost and the folder could not be asked (it is read again at the
     // next connection); else the phone's refusal (0: nothing usable came).
     // Holds Busy for its run.
-    int DeleteEntryForGood(qint32 id, qint32 parentId);
-    int CopyEntry(qint32 id, qint32 targetId, bool takeBusy, qint32 &copyId);
+    int DeleteEntryForGood(qint32 id, qint32 parentId) { return Writer.DeleteEntryForGood(id, parentId); }
+    int CopyEntry(qint32 id, qint32 targetId, bool takeBusy, qint32 &copyId)
+    {
+        return Writer.CopyEntry(id, targetId, takeBusy, copyId);
+    }
     // A short message written on the phone, and sent when asked. `errorCode`:
     // 0 none, -1 no link or Busy, 1 entry not created, 2 no entry id, 3 body,
     // 4 recipients, 5 fields, 6 sent, 7 the answer to the last step (the
@@ -329,7 +348,11 @@ public:
     bool CreateShortMessage(qint32 folderId, bool send, bool unicode, bool deliveryReport, bool validity,
                             const QStringList &numbers, const QStringList &names, const QString &body,
                             const QString &centreNumber, const QString &centreName, const QString &details,
-                            const QString &description, int &errorCode, qint32 &newId, qint32 &size);
+                            const QString &description, int &errorCode, qint32 &newId, qint32 &size)
+    {
+        return Writer.CreateShortMessage(folderId, send, unicode, deliveryReport, validity, numbers, names, body,
+                                         centreNumber, centreName, details, description, errorCode, newId, size);
+    }
     // Saves the short message `id` with these texts, recipients and body so
     // that a cut leaves the old or the whole new message on the phone: the
     // new is written whole into a new entry of the same folder (`newId`),
@@ -347,13 +370,18 @@ public:
     // created, 2 no entry id, 3 body, 4 sender, 5 recipients, 6 fields, 7
     // unread mark, 8 date, 9 sending state, 10 its details not read back. A
     // half-made entry stays on the phone (`newId`): the caller takes it back
-    // (TakeBackHalfMadeEntry).
+    // (TakeBackHalfMadeEntry). TMessageRestore (n7650msgRestore.h) does it.
     bool RestoreShortMessage(qint32 folderId, bool unread, bool validity, bool deliveryReport, bool unicode,
                              TDateTime dateTime, quint8 sendingState, const QStringList &numbers,
                              const QStringList &names,
                              const QString &centreNumber, const QString &centreName, const QString &body,
                              const QString &details, const QString &description, const QString &sender,
-                             int &errorCode, qint32 &newId, qint32 &size);
+                             int &errorCode, qint32 &newId, qint32 &size)
+    {
+        return Restore.RestoreShortMessage(folderId, unread, validity, deliveryReport, unicode, dateTime,
+                                           sendingState, numbers, names, centreNumber, centreName, body, details,
+                                           description, sender, errorCode, newId, size);
+    }
 
     // ---- entries left half-made on the phone ----
     // What the service knows of a message it began writing
@@ -515,48 +543,20 @@ private:
     // The last request this service asked alone got no reply.
     bool ReplyMissed = false;
     bool LinkAlive() const { return Channel.Alive(); }
-    int ReadAddressList(TAgentRequest request, qint32 id, QStringList &list, const QByteArray &first = QByteArray());
-    int ReadText(TAgentRequest request, qint32 id, QString &text, const QByteArray &given = QByteArray());
-    int ReadBodyPages(qint32 id, QByteArray &bytes, const QByteArray &firstPage = QByteArray());
-    // A message's body, addresses, subject and sending state, their first
-    // requests sent together. False when a request got no reply or was
-    // refused: the message is not read whole.
-    bool ReadMessageContent(qint32 id, TBasicMessage &m, bool symbian9);
-    // The first request of each read of a message's content.
-    QList<TAgentCall> ContentCalls(qint32 id, const TBasicMessage &m, bool symbian9) const;
-    // The contents of the counted messages among `ids`, asked together and
-    // kept until each message's own read takes them (replies lost included).
-    void ReadContentAhead(const QList<qint32> &ids);
-    // The headers and details of `ids` not counted yet, asked together and
-    // kept as counted entries; an entry whose replies did not all come, or
-    // whose header runs to more pages, is left to be read alone.
-    void CountEntriesTogether(const QList<qint32> &ids);
-    // The reads of one record while the caller holds Busy.
-    using TLockedRead = int (T7650Messages::*)(qint32 id, std::unique_ptr<TMessageData> &record);
-    // A fresh record read by `locked` holding Busy for the read; 0 without
-    // the link or while another holds Busy.
-    int ReadHoldingBusy(qint32 id, std::unique_ptr<TMessageData> &record, TLockedRead locked);
-    int ReadEntryLocked(qint32 id, std::unique_ptr<TMessageData> &record);
-    int ReadEntryNewLocked(qint32 partId, std::unique_ptr<TMessageData> &record);
-    int ReadSummaryLocked(qint32 id, std::unique_ptr<TMessageData> &record);
-    // The header's child ids, those of the part listing on Symbian 9 phones
-    // besides, as part ids where the phone names a message's parts so; a
-    // child listed under a full entry id stays that entry's. `partsListed`
-    // tells whether the part listing, when asked, came.
-    QList<qint32> ListedChildren(qint32 id, const THeader &header, bool *partsListed = nullptr);
-    QList<qint32> ChildIdsOf(qint32 id, const QList<qint32> &listed, qint32 mtmUid) const;
-    // Whether the phone names the parts of an entry of that MTM by part ids.
-    bool NamesChildrenAsParts(qint32 mtmUid) const;
-    // The entries `ids` read with what lies below them (at most MaxDepth
-    // deep); those the phone does not give are left out.
-    void ReadSubtreeLocked(const QList<qint32> &ids, std::vector<std::unique_ptr<TMessageData>> &records,
-                           int depth);
-    // The steps of MoveEntryToFolder after the phone's copy was made.
-    void TakeMovedEntry(TMessageData &entry, qint32 newId, qint32 targetId);
-    void TakeMovedParts(TMessageData &entry, const QList<qint32> &children);
-    void AddCopiedEntry(qint32 copyId, qint32 targetId);
-    // Request 6/9 while the caller holds Busy.
-    int MoveEntryLocked(qint32 id, qint32 targetId);
+    // The reads: they ask through Request above and fill the tree and the
+    // counts the callers read.
+    friend class TMessagesReader;
+    TMessagesReader Reader{*this};
+    // The moves: they take the copy and the removal from the requests below
+    // and note in StepsInDoubt what a lost answer leaves unsure.
+    friend class TMessageMoves;
+    TMessageMoves EntryMoves{*this};
+    // The writes and the restore: they note each step of a composite in
+    // LastWritten, and on disk, before its request goes out.
+    friend class TMessagesWriter;
+    TMessagesWriter Writer{*this};
+    friend class TMessageRestore;
+    TMessageRestore Restore{*this};
     // The steps whose answer the link lost, and their file.
     TMessageStepsInDoubt StepsInDoubt;
     using TMoveInDoubt = TMessageStepsInDoubt::TMove;
@@ -576,15 +576,6 @@ private:
     // message's; others are told by their size alone): 1 yes, 0 no, -1 a
     // read did not answer.
     int HasBodyOf(qint32 id, const TMessageData &entry);
-    // The end of a move whose copy stands as `copyId` in the target: the
-    // original removed from the phone when it is still there, and the tree
-    // taking the copy, once.
-    TEntryMove FinishMoveToCopy(TMessageData &entry, qint32 copyId, qint32 targetId, qint32 &newId);
-    // The tree after a move the phone finished: the entry becomes its copy.
-    void TakeFinishedMove(TMessageData &entry, qint32 copyId, qint32 targetId);
-    // Whether the phone no longer holds entry `id` in `sourceId`, while the
-    // caller holds Busy: 1 gone, 0 still there, -1 no answer.
-    int OriginalGone(qint32 id, qint32 sourceId);
     // The original of a move in doubt that the tree does not list, read
     // from the phone and listed in its folder while the caller holds Busy:
     // 1 listed, 0 not on the phone there (or not read), -1 no answer.
@@ -608,47 +599,12 @@ private:
     void SettleWritesInDoubt();
     // FindWrittenMessage while the caller holds Busy.
     TWrittenMessage FindWrittenLocked(const TUnfinishedEntry &record, qint32 &folderId);
-    // A short message's last answer lost with the link: its folder (and
-    // Sent, for a send) read again at the next connection; the error code
-    // that tells it.
-    int WriteInDoubt(qint32 folderId);
     // The end of a rewrite once the new message `newId` stands whole: the
     // old goes, and the tree's entry takes the new.
     TRewrite TakeRewritten(TMessageData &old, qint32 newId, const QString &body, const QString &description,
                            const QString &details, const QStringList &numbers, qint32 size);
-    // Whether a child of the root is scanned for messages. A UIQ service
-    // that is not scanned comes back in `unscanned`, as read, to be shown.
-    // `unread`: the phone listed it, but its summary, which decides, did not
-    // come.
-    bool IsRootServiceListed(qint32 id, std::unique_ptr<TMessageData> &unscanned, bool &unread);
-    QList<TEntryNotRead> NotRead;
-    // `facts` noted as not read (in place of an earlier note of the entry).
-    void NoteNotRead(TEntryNotRead facts);
-    // Forgets the notes of the folder's entries and of all below it: a read
-    // of the folder notes again what it cannot read.
-    void ForgetNotReadBelow(qint32 folderId);
-    int CountSubtreeMessages(const QList<qint32> &children, int depth);
-    // The breadth-first walk of both folder reads: every entry read and
-    // stored, children queued as `takeChild` decides, progress by message and
-    // by attachment; `settleMessages` marks each message read as in place;
-    // `unread` gets the entries listed that could not be read. False on a
-    // lost link or a cancel.
-    bool WalkFolder(qint32 folderId, const QString &name, int total, const TFilePartProgress &progress,
-                    bool &cancelled, bool settleMessages,
-                    const std::function<bool(qint32, const TMessageData &)> &takeChild, QSet<qint32> &unread);
-    int CountUnknownSubtreeMessages(const QList<qint32> &children, int depth,
-                                    const QHash<qint32, QList<TMessageData *>> &byParent);
-    bool CloseChild();
-    bool StoreDownload(TMessageData &entry, const QByteArray &bytes);
 
     void StopEvents();
-    // The answers of a short-message composite cleared; false, with error
-    // code -1, without the link or while another holds Busy.
-    bool StartComposite(int &errorCode, qint32 &newId, qint32 &size) const;
-    // The first steps of both short-message composites: 0, or their error
-    // code 1 (not created), 2 (no id) or 3 (body).
-    int WriteEntryAndBody(qint32 folderId, bool unicode, const QString &description, const QString &details,
-                          const QString &body, qint32 &newId);
     // The phone's clock now, from its last told time; the computer's clock
     // when the phone has told none.
     TDateTime PhoneClockNow() const;
@@ -656,38 +612,7 @@ private:
     void BeginWriteRecord(qint32 folderId, const QString &description, const QString &details, const QString &body,
                           const QStringList &numbers, TWriteStep last);
 
-    // While a folder read runs: the header and details its count asked of
-    // each entry, taken by the walk after it, so that no entry is asked for
-    // them twice.
-    struct TCountedEntry
-    {
-        THeader Header;
-        TBasicMessage Info;
-    };
-    QHash<qint32, TCountedEntry> CountedEntries;
-    // While a folder read runs: the content replies its walk asked ahead.
-    QHash<qint32, QList<QByteArray>> ContentAhead;
-    bool KeepingCounted = false;
-    void KeepCountedEntries(bool keep);
-    // How taking back an entry this program made ended.
-    enum class TTakeBack {
-        Removed,  // the phone removed it
-        NotThere, // the phone holds no such entry in that folder (gone, sent or moved since)
-        Kept,     // it stays: no link, Busy, a read lost or refused, or the phone refused
-        Whole,    // the phone holds the message whole: no half to take back
-        Alike,    // a message of the half's texts whose date or sending state is not the half's: kept, and told
-    };
-    // Removes an entry this program has just made on this link (its id came
-    // with the create's answer), while the phone still holds it in
-    // `folderId`: a message sent or moved since is left alone. Holds Busy
-    // for its run.
-    TTakeBack TakeBackJustMade(qint32 id, qint32 folderId);
-    // Removes an entry this program made from the phone, but only while the
-    // phone still holds it in the record's folder and every read of it shows
-    // exactly what the record says was written: a message sent, moved,
-    // finished or changed since, or one another took the id of, is left
-    // alone. Holds Busy for its run.
-    TTakeBack TakeBackEntry(const TUnfinishedEntry &record);
+    using TTakeBack = TMessagesWriter::TTakeBack;
     // Removes the message an unanswered create made, when the phone holds
     // one: a message of the folder the tree does not know, read whole, that
     // is the create and nothing more. A read refused or lost keeps the

@@ -1,10 +1,12 @@
-// Moving an entry of the message tree into another folder: on the phone
-// (the agent's copy, then the original removed) and in the tree, which
-// follows what the phone did. The phone gives a copy a new id, and its store
-// path and its parts' entries name that id; the tree's entry takes all of
-// them, so that the next read, which matches an entry by id, module and store
-// path, finds the moved entry instead of adding it a second time.
+// TMessageMoves (n7650msgMove.h): moving an entry of the message tree into
+// another folder, on the phone (the agent's copy, then the original removed)
+// and in the tree, which follows what the phone did. The phone gives a copy
+// a new id, and its store path and its parts' entries name that id; the
+// tree's entry takes all of them, so that the next read, which matches an
+// entry by id, module and store path, finds the moved entry instead of adding
+// it a second time.
 
+#include "services/messages/phone/n7650msgMove.h"
 #include "services/messages/phone/n7650msg.h"
 
 #include "link/transport/BasicReader.h"
@@ -38,10 +40,10 @@ TMessageData *SamePartOf(const std::vector<TMessageData *> &parts, const TMessag
 
 } // namespace
 
-TEntryMove T7650Messages::MoveEntryToFolder(qint32 id, qint32 targetId, qint32 &newId)
+TEntryMove TMessageMoves::MoveEntryToFolder(qint32 id, qint32 targetId, qint32 &newId)
 {
     newId = 0;
-    TMessageData *entry = FindEntry(id);
+    TMessageData *entry = Messages.FindEntry(id);
     if (!entry)
         return TEntryMove::Refused;
     if (entry->State == 1) {
@@ -50,39 +52,39 @@ TEntryMove T7650Messages::MoveEntryToFolder(qint32 id, qint32 targetId, qint32 &
         newId = id;
         return TEntryMove::Moved;
     }
-    if (entry->State != 0 || !LinkAlive() || Channel.Link()->Busy)
+    if (entry->State != 0 || !Messages.LinkAlive() || Messages.Channel.Link()->Busy)
         return TEntryMove::Refused;
     // Held throughout, so that nothing lands between the copy and the
     // removal of its original.
-    TBusyGuard busy(Channel.Link());
+    TBusyGuard busy(Messages.Channel.Link());
     qint32 copyId = 0;
     // A move the link cut off (or the program's end, or the phone's refusal
     // to remove the original) may have left its copy: copied again, the
     // target would hold the message twice.
-    const QList<TMoveInDoubt> &moves = StepsInDoubt.Moves;
+    const QList<TMoveInDoubt> &moves = Messages.StepsInDoubt.Moves;
     const auto cut = std::find_if(moves.cbegin(), moves.cend(), [&](const TMoveInDoubt &move) {
         return move.Id == id && move.TargetId == targetId;
     });
     if (cut != moves.cend()) {
         const TMoveInDoubt move = *cut;
-        const int found = FindMovedCopy(move, *entry, copyId);
+        const int found = Messages.FindMovedCopy(move, *entry, copyId);
         if (found < 0)
             return TEntryMove::InDoubt;
         if (found > 0) {
-            NoteMove(*entry, targetId, copyId, move.TargetChildren);
+            Messages.NoteMove(*entry, targetId, copyId, move.TargetChildren);
             return FinishMoveToCopy(*entry, copyId, targetId, newId);
         }
-        ForgetMove(id);
+        Messages.ForgetMove(id);
     }
-    const TMessageData *target = FindEntry(targetId);
+    const TMessageData *target = Messages.FindEntry(targetId);
     const QList<qint32> targetChildren = target ? target->Children.Values() : QList<qint32>();
     // On disk before the copy is asked: a program killed while it is out
     // leaves the move to be settled, not copied again.
-    if (!NoteMove(*entry, targetId, 0, targetChildren))
+    if (!Messages.NoteMove(*entry, targetId, 0, targetChildren))
         return TEntryMove::Refused;
-    if (CopyEntry(id, targetId, false, copyId) != msgStatusOk) {
-        if (!ReplyMissed) {
-            ForgetMove(id);
+    if (Messages.CopyEntry(id, targetId, false, copyId) != msgStatusOk) {
+        if (!Messages.ReplyMissed) {
+            Messages.ForgetMove(id);
             return TEntryMove::Refused;
         }
         // The phone may have made the copy and its answer was lost: what
@@ -93,36 +95,36 @@ TEntryMove T7650Messages::MoveEntryToFolder(qint32 id, qint32 targetId, qint32 &
         move.SourceId = entry->ParentId;
         move.TargetId = targetId;
         move.TargetChildren = targetChildren;
-        const int found = LinkAlive() ? FindMovedCopy(move, *entry, copyId) : -1;
+        const int found = Messages.LinkAlive() ? Messages.FindMovedCopy(move, *entry, copyId) : -1;
         if (found == 0) {
-            ForgetMove(id);
+            Messages.ForgetMove(id);
             return TEntryMove::Refused;
         }
         if (found > 0) {
-            NoteMove(*entry, targetId, copyId, targetChildren);
+            Messages.NoteMove(*entry, targetId, copyId, targetChildren);
             return FinishMoveToCopy(*entry, copyId, targetId, newId);
         }
-        RememberMoveInDoubt(*entry, targetId, 0, targetChildren);
+        Messages.RememberMoveInDoubt(*entry, targetId, 0, targetChildren);
         return TEntryMove::InDoubt;
     }
     newId = copyId;
     // The copy is known before its original's removal is asked.
-    NoteMove(*entry, targetId, copyId, targetChildren);
+    Messages.NoteMove(*entry, targetId, copyId, targetChildren);
     // The agent takes a move into the entry's own parent as its removal;
     // 254: the agent moved the entry itself, so there was no original left.
-    const int removed = MoveEntryLocked(id, entry->ParentId);
+    const int removed = Messages.Writer.MoveEntryLocked(id, entry->ParentId);
     if (removed != msgStatusOk && removed != msgStatusNewCommands) {
-        if (ReplyMissed) {
+        if (Messages.ReplyMissed) {
             // Without the answer the original may be gone: its folder tells,
             // while the line stands; else the next connection does, and the
             // move asked again takes this copy rather than making another.
-            const int gone = LinkAlive() ? OriginalGone(id, entry->ParentId) : -1;
+            const int gone = Messages.LinkAlive() ? OriginalGone(id, entry->ParentId) : -1;
             if (gone > 0) {
                 TakeMovedEntry(*entry, copyId, targetId);
                 return TEntryMove::Moved;
             }
             if (gone < 0) {
-                RememberMoveInDoubt(*entry, targetId, copyId, targetChildren);
+                Messages.RememberMoveInDoubt(*entry, targetId, copyId, targetChildren);
                 return TEntryMove::InDoubt;
             }
         }
@@ -138,32 +140,32 @@ TEntryMove T7650Messages::MoveEntryToFolder(qint32 id, qint32 targetId, qint32 &
     return TEntryMove::Moved;
 }
 
-int T7650Messages::OriginalGone(qint32 id, qint32 sourceId)
+int TMessageMoves::OriginalGone(qint32 id, qint32 sourceId)
 {
-    const THeader header = ReadEntryHeader(id);
-    if (header.Status == msgNoReply || !LinkAlive())
+    const THeader header = Messages.ReadEntryHeader(id);
+    if (header.Status == msgNoReply || !Messages.LinkAlive())
         return -1;
     return header.Status == msgStatusOk && header.ParentId == sourceId ? 0 : 1;
 }
 
-void T7650Messages::TakeFinishedMove(TMessageData &entry, qint32 copyId, qint32 targetId)
+void TMessageMoves::TakeFinishedMove(TMessageData &entry, qint32 copyId, qint32 targetId)
 {
-    if (FindEntry(copyId)) {
+    if (Messages.FindEntry(copyId)) {
         // A read since the cut listed the copy: it stays the one entry.
-        DeleteEntryTree(&entry);
-        AddChildId(FindEntry(targetId), copyId);
+        Messages.DeleteEntryTree(&entry);
+        AddChildId(Messages.FindEntry(targetId), copyId);
         return;
     }
     TakeMovedEntry(entry, copyId, targetId);
 }
 
-TEntryMove T7650Messages::FinishMoveToCopy(TMessageData &entry, qint32 copyId, qint32 targetId, qint32 &newId)
+TEntryMove TMessageMoves::FinishMoveToCopy(TMessageData &entry, qint32 copyId, qint32 targetId, qint32 &newId)
 {
     newId = copyId;
-    const int removed = MoveEntryLocked(entry.Message.Id, entry.ParentId);
+    const int removed = Messages.Writer.MoveEntryLocked(entry.Message.Id, entry.ParentId);
     if (removed != msgStatusOk && removed != msgStatusNewCommands) {
         // The move stays noted with its copy, for the next time it is asked.
-        if (!FindEntry(copyId))
+        if (!Messages.FindEntry(copyId))
             AddCopiedEntry(copyId, targetId);
         return TEntryMove::Copied;
     }
@@ -171,20 +173,21 @@ TEntryMove T7650Messages::FinishMoveToCopy(TMessageData &entry, qint32 copyId, q
     return TEntryMove::Moved;
 }
 
-void T7650Messages::TakeMovedEntry(TMessageData &entry, qint32 newId, qint32 targetId)
+void TMessageMoves::TakeMovedEntry(TMessageData &entry, qint32 newId, qint32 targetId)
 {
     const qint32 oldId = entry.Message.Id;
     const qint32 oldParent = entry.ParentId;
     entry.ParentId = targetId;
     if (newId != oldId) {
         entry.Message.Id = newId;
-        ReindexEntries();
+        Messages.ReindexEntries();
         THeader header;
-        if (LinkAlive())
-            header = ReadEntryHeader(newId);
+        if (Messages.LinkAlive())
+            header = Messages.ReadEntryHeader(newId);
         if (header.Status == msgStatusOk) {
             entry.Message.PhoneFolder = header.PhoneFolder;
-            TakeMovedParts(entry, ChildIdsOf(newId, ListedChildren(newId, header), entry.Message.MtmUid));
+            const QList<qint32> listed = Messages.Reader.ListedChildren(newId, header);
+            TakeMovedParts(entry, Messages.Reader.ChildIdsOf(newId, listed, entry.Message.MtmUid));
         } else {
             // The next read of the folder fills in what the copy's header
             // would have told: its path and its parts.
@@ -192,20 +195,20 @@ void T7650Messages::TakeMovedEntry(TMessageData &entry, qint32 newId, qint32 tar
             TakeMovedParts(entry, {});
         }
     }
-    entry.FolderKind = quint8(GetFolderKind(entry));
+    entry.FolderKind = quint8(Messages.GetFolderKind(entry));
     entry.Modified = true;
     entry.Saved = false;
-    MoveEntryLocal(oldId, oldParent, newId, targetId);
+    Messages.MoveEntryLocal(oldId, oldParent, newId, targetId);
 }
 
-void T7650Messages::TakeMovedParts(TMessageData &entry, const QList<qint32> &children)
+void TMessageMoves::TakeMovedParts(TMessageData &entry, const QList<qint32> &children)
 {
     // The original's parts left the phone with it: the copy's own replace them.
     std::vector<TMessageData *> oldParts;
     QSet<qint32> seen;
     QList<qint32> ids = entry.Children.Values();
     for (qsizetype i = 0; i < ids.size(); ++i) {
-        TMessageData *part = FindEntry(ids.at(i));
+        TMessageData *part = Messages.FindEntry(ids.at(i));
         if (!part || part == &entry || seen.contains(ids.at(i)))
             continue;
         seen.insert(ids.at(i));
@@ -215,7 +218,7 @@ void T7650Messages::TakeMovedParts(TMessageData &entry, const QList<qint32> &chi
     if (oldParts.empty() && children.isEmpty())
         return;
     std::vector<std::unique_ptr<TMessageData>> copies;
-    ReadSubtreeLocked(children, copies, 0);
+    Messages.Reader.ReadSubtreeLocked(children, copies, 0);
     for (const auto &copy : copies) {
         if (TMessageData *part = SamePartOf(oldParts, *copy)) {
             copy->Message.LocalFile = part->Message.LocalFile;
@@ -226,32 +229,32 @@ void T7650Messages::TakeMovedParts(TMessageData &entry, const QList<qint32> &chi
         }
     }
     for (qsizetype i = entry.Children.Count() - 1; i >= 0; --i) {
-        if (TMessageData *part = FindEntry(entry.Children.Get(i)); part && part != &entry)
-            DeleteEntryTree(part);
+        if (TMessageData *part = Messages.FindEntry(entry.Children.Get(i)); part && part != &entry)
+            Messages.DeleteEntryTree(part);
     }
     entry.Children.Clear();
     for (qint32 child : children)
         entry.Children.Add(child);
     entry.ChildCount = quint16(entry.Children.Count());
     for (auto &copy : copies) {
-        TMessageData *stored = GetEntry(AddOrUpdateEntry(std::move(copy), true));
+        TMessageData *stored = Messages.GetEntry(Messages.AddOrUpdateEntry(std::move(copy), true));
         if (stored) {
-            stored->FolderKind = quint8(GetFolderKind(*stored));
+            stored->FolderKind = quint8(Messages.GetFolderKind(*stored));
             stored->Saved = false;
         }
     }
 }
 
-void T7650Messages::AddCopiedEntry(qint32 copyId, qint32 targetId)
+void TMessageMoves::AddCopiedEntry(qint32 copyId, qint32 targetId)
 {
     std::vector<std::unique_ptr<TMessageData>> records;
-    ReadSubtreeLocked({copyId}, records, 0);
+    Messages.Reader.ReadSubtreeLocked({copyId}, records, 0);
     if (records.empty())
         return;
-    AddChildId(FindEntry(targetId), copyId);
+    AddChildId(Messages.FindEntry(targetId), copyId);
     for (auto &record : records) {
-        TMessageData *stored = GetEntry(AddOrUpdateEntry(std::move(record), true));
+        TMessageData *stored = Messages.GetEntry(Messages.AddOrUpdateEntry(std::move(record), true));
         if (stored)
-            stored->FolderKind = quint8(GetFolderKind(*stored));
+            stored->FolderKind = quint8(Messages.GetFolderKind(*stored));
     }
 }

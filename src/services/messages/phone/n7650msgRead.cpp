@@ -1,11 +1,12 @@
-// The reading requests of the messages service and the composite reads built
-// on them: entries, folders, the whole store, attachments and message parts,
-// and the SMS centres. Replies are read by 1-based position; every count and
-// length a reply announces is bounded by the bytes it holds, and every paged
-// read stops when a page brings nothing new.
+// TMessagesReader (n7650msgRead.h): the composite reads of the messages
+// service, built on its reading requests (n7650msgReadRequests.cpp):
+// entries, folders, the whole store, attachments and message parts. A read
+// that did not bring an entry whole says so and keeps the tree's copy.
 
+#include "services/messages/phone/n7650msgRead.h"
 #include "services/messages/phone/n7650msg.h"
 #include "services/messages/phone/MessageRequestFields.h"
+#include "services/messages/phone/n7650msgReplies.h"
 
 #include "link/core/Converters.h"
 #include "link/core/ModelTables.h"
@@ -25,12 +26,10 @@
 #include <algorithm>
 #include <optional>
 
+using namespace MessageReplies;
+
 namespace {
 
-// Page and address numbers travel as one byte.
-constexpr int MaxPages = 256;
-constexpr int HeaderPageSize = 60;
-constexpr int ChildBlockSize = 1024;
 // Deeper trees than this are damaged ones (a folder listed below itself).
 constexpr int MaxDepth = 32;
 // Entries whose header and details one series of the count asks for.
@@ -39,53 +38,11 @@ constexpr int EntriesCountedTogether = 32;
 // seldom waits for the last reply of one before the next goes out.
 constexpr int MessagesReadTogether = 8;
 
-QByteArray Byte(int value)
-{
-    return ByteToStr(quint32(value));
-}
-
-// The status word of a group 6 reply; 255 for a reply too short to hold one.
-int StatusOf(const QByteArray &reply)
-{
-    return reply.size() >= 8 ? int(GetBE16(reply, 7)) : int(msgNoReply);
-}
-
-// At most `length` bytes from 1-based `pos`, as many as the reply holds.
-QByteArray Slice(const QByteArray &reply, qsizetype pos, qsizetype length)
-{
-    if (pos < 1 || pos > reply.size() || length <= 0)
-        return QByteArray();
-    return reply.mid(pos - 1, qMin(length, reply.size() - pos + 1));
-}
-
-// A 16-bit length at `pos` followed by that many bytes of UCS-2 text; `next`
-// becomes the position behind the text.
-QString LengthText(const QByteArray &reply, qsizetype pos, qsizetype *next = nullptr)
-{
-    const qsizetype length = GetBE16(reply, pos);
-    if (next)
-        *next = pos + 2 + length;
-    return UCS2ToWideStrAll(Slice(reply, pos + 2, length));
-}
-
-// The status of a read of one reply, 0 when none came; `take` reads the
-// reply when its status is good.
-template <class Take>
-int StatusTaking(const QByteArray &reply, Take take)
-{
-    if (reply.isEmpty())
-        return 0;
-    const int status = StatusOf(reply);
-    if (status == msgStatusOk)
-        take(reply);
-    return status;
-}
-
 // An entry listed by `folderId` that a read could not bring, as yet
 // undescribed.
-T7650Messages::TEntryNotRead NotReadOf(qint32 id, qint32 folderId)
+TMessagesReader::TEntryNotRead NotReadOf(qint32 id, qint32 folderId)
 {
-    T7650Messages::TEntryNotRead note;
+    TMessagesReader::TEntryNotRead note;
     note.Id = id;
     note.FolderId = folderId;
     return note;
@@ -98,7 +55,7 @@ bool IsServiceOrFolder(int kind)
 
 // The entry's own fields as its header and details read them; its children
 // are the caller's, which counts them its own way.
-void TakeHeaderAndInfo(TMessageData &r, qint32 id, const T7650Messages::THeader &header, const TBasicMessage &info)
+void TakeHeaderAndInfo(TMessageData &r, qint32 id, const TMessagesReader::THeader &header, const TBasicMessage &info)
 {
     r.ParentId = header.ParentId;
     TBasicMessage &m = r.Message;
@@ -120,328 +77,28 @@ void TakeHeaderAndInfo(TMessageData &r, qint32 id, const T7650Messages::THeader 
 
 } // namespace
 
-// ---- single requests -------------------------------------------------------
-
-T7650Messages::THeader T7650Messages::ReadEntryHeader(qint32 id, const QByteArray &firstPage)
-{
-    THeader header;
-    QSet<qint32> seen;
-    for (int page = 0; page < MaxPages; ++page) {
-        const QByteArray reply = page == 0 && !firstPage.isEmpty()
-                                     ? firstPage
-                                     : Request(AgentRequest::ReadMessageEntryHeader, Id32(id) + Byte(page), Timeout);
-        header.Status = reply.isEmpty() ? msgNoReply : StatusOf(reply);
-        if (header.Status != msgStatusOk)
-            return header;
-        header.ParentId = GetBE32(reply, 9);
-        header.TotalChildren = GetBE16(reply, 13);
-        const qsizetype announced = GetBE16(reply, 15);
-        const qsizetype count = qMin(announced, qMax<qsizetype>(0, (reply.size() - 16) / 4));
-        int added = 0;
-        for (qsizetype i = 0; i < count; ++i) {
-            const qint32 child = GetBE32(reply, 17 + 4 * i);
-            if (!seen.contains(child)) {
-                seen.insert(child);
-                header.ChildIds.append(child);
-                ++added;
-            }
-        }
-        header.PhoneFolder = LengthText(reply, 17 + 4 * count);
-        if (count < HeaderPageSize || added == 0)
-            break;
-    }
-    return header;
-}
-
-int T7650Messages::ReadEntryInfo(qint32 id, TBasicMessage &message, const QByteArray &given)
-{
-    const QByteArray reply = !given.isEmpty() ? given : Request(AgentRequest::ReadMessageEntryInfo, Id32(id), Timeout);
-    if (reply.isEmpty())
-        return msgNoReply;
-    const int status = StatusOf(reply);
-    if (status != msgStatusOk)
-        return status;
-    message.UnreadFlag = GetFlagByte(reply, 9);
-    message.EntryFlag2 = GetFlagByte(reply, 10);
-    message.EntryFlag3 = GetFlagByte(reply, 11);
-    message.EntryFlag4 = GetFlagByte(reply, 12);
-    message.EntryFlag5 = GetFlagByte(reply, 13);
-    message.Priority = reply.size() >= 14 ? quint8(reply.at(13)) : 0;
-    message.Date = GetDateTime7(reply, 15);
-    message.Size = GetBE32(reply, 23);
-    message.EntryTypeUid = GetBE32(reply, 27);
-    message.MtmUid = GetBE32(reply, 31);
-    message.Bio.BioUid = GetBE32(reply, 35);
-    qsizetype next = 0;
-    message.Description = LengthText(reply, 39, &next);
-    message.Details = LengthText(reply, next);
-    if (IsModel9x00Or77x0(ModelNumber))
-        message.Details = message.Details.mid(message.Details.lastIndexOf(QLatin1Char('\\')) + 1);
-    return status;
-}
-
-int T7650Messages::ReadEntryDetails(qint32 id, qint32 &size)
-{
-    const QByteArray reply = Request(AgentRequest::ReadMessageEntryInfo, Id32(id), Timeout);
-    if (reply.isEmpty())
-        return msgNoReply;
-    const int status = StatusOf(reply);
-    if (status == msgStatusOk)
-        size = GetBE32(reply, 23);
-    return status;
-}
-
-int T7650Messages::ReadBodyPages(qint32 id, QByteArray &bytes, const QByteArray &firstPage)
-{
-    bytes.clear();
-    for (int page = 0; page < MaxPages; ++page) {
-        const QByteArray reply = page == 0 && !firstPage.isEmpty()
-                                     ? firstPage
-                                     : Request(AgentRequest::ReadMessageBody, Id32(id) + Byte(page), Timeout);
-        if (reply.isEmpty())
-            return 0;
-        const int status = StatusOf(reply);
-        if (status != msgStatusOk)
-            return status;
-        const qsizetype total = GetBE16(reply, 9);
-        const QByteArray piece = Slice(reply, 13, GetBE16(reply, 11));
-        bytes += piece;
-        if (piece.isEmpty() || bytes.size() >= total)
-            break;
-    }
-    return msgStatusOk;
-}
-
-int T7650Messages::ReadBodyText(qint32 id, QString &text)
-{
-    QByteArray bytes;
-    const int status = ReadBodyPages(id, bytes);
-    text = UCS2ToWideStrAll(bytes);
-    return status;
-}
-
-int T7650Messages::ReadBodyBytes(qint32 id, QByteArray &bytes)
-{
-    return ReadBodyPages(id, bytes);
-}
-
-int T7650Messages::ReadAddressList(TAgentRequest request, qint32 id, QStringList &list, const QByteArray &first)
-{
-    list.clear();
-    int count = 1;
-    for (int number = 0; number < qMin(count, MaxPages); ++number) {
-        const QByteArray reply =
-            number == 0 && !first.isEmpty() ? first : Request(request, Id32(id) + Byte(number), Timeout);
-        if (reply.isEmpty())
-            return 0;
-        const int status = StatusOf(reply);
-        if (status != msgStatusOk)
-            return status;
-        if (number == 0)
-            count = GetBE16(reply, 9);
-        if (count > 0)
-            list.append(LengthText(reply, 11));
-    }
-    return msgStatusOk;
-}
-
-int T7650Messages::ReadToList(qint32 id, QStringList &list)
-{
-    return ReadAddressList(AgentRequest::ReadMessageToList, id, list);
-}
-
-int T7650Messages::ReadCcList(qint32 id, QStringList &list)
-{
-    return ReadAddressList(AgentRequest::ReadMessageCcList, id, list);
-}
-
-int T7650Messages::ReadBccList(qint32 id, QStringList &list)
-{
-    return ReadAddressList(AgentRequest::ReadMessageBccList, id, list);
-}
-
-int T7650Messages::ReadText(TAgentRequest request, qint32 id, QString &text, const QByteArray &given)
-{
-    const QByteArray reply = !given.isEmpty() ? given : Request(request, Id32(id), Timeout);
-    return StatusTaking(reply, [&text](const QByteArray &good) { text = LengthText(good, 9); });
-}
-
-int T7650Messages::ReadSender(qint32 id, QString &text)
-{
-    return ReadText(AgentRequest::ReadMessageSender, id, text);
-}
-
-int T7650Messages::ReadHeaderSubject(qint32 id, QString &text)
-{
-    return ReadText(AgentRequest::ReadMessageSubject, id, text);
-}
-
-int T7650Messages::ReadAttachmentType(qint32 parentId, qint32 id, QString &mimeType)
-{
-    const QByteArray reply = Request(AgentRequest::ReadMessageAttachmentType, Id32(parentId) + Id32(id), Timeout);
-    return StatusTaking(reply, [&mimeType](const QByteArray &good) { mimeType = LengthText(good, 11); });
-}
-
-int T7650Messages::GetSendingState(qint32 id, quint8 &state, const QByteArray &given)
-{
-    const QByteArray reply =
-        !given.isEmpty() ? given : Request(AgentRequest::ReadMessageSendingState, Id32(id), Timeout);
-    return StatusTaking(reply, [&state](const QByteArray &good) { state = quint8(GetBE16(good, 9)); });
-}
-
-int T7650Messages::ListChildren(qint32 id, QList<qint32> &children)
-{
-    children.clear();
-    const QByteArray reply = Request(AgentRequest::ListMessageChildren, Id32(id), Timeout);
-    if (reply.size() <= 7 || StatusOf(reply) != 0)
-        return -1;
-    const qsizetype count = qMin<qsizetype>(GetBE16(reply, 9), qMax<qsizetype>(0, (reply.size() - 10) / 4));
-    for (qsizetype i = 0; i < count; ++i)
-        children.append(GetBE32(reply, 11 + 4 * i));
-    return int(count);
-}
-
-bool T7650Messages::CloseChild()
-{
-    Request(AgentRequest::CloseMessageChild, QByteArray(), Timeout);
-    return true;
-}
-
-bool T7650Messages::ReadChildInfo(qint32 entryId, qint32 childId, TChildInfo &info)
-{
-    info = TChildInfo();
-    const QByteArray reply = Request(AgentRequest::ReadMessageChildInfo, Id32(entryId) + Id32(childId), Timeout);
-    if (reply.size() >= 8)
-        info.Status = StatusOf(reply);
-    if (info.Status != 0) {
-        CloseChild();
-        return false;
-    }
-    if (reply.size() >= 12)
-        info.Size = GetBE32(reply, 9);
-    const qsizetype mimeLength = GetBE16(reply, 13);
-    info.MimeType = Zandrel::AnsiCodec::toUnicode(Slice(reply, 15, mimeLength));
-    qsizetype next = 0;
-    info.Name = LengthText(reply, 15 + mimeLength, &next);
-    info.Path = LengthText(reply, next);
-    if (info.Size < 0) {
-        const QByteArray open = Request(AgentRequest::OpenMessageChild, Id32(entryId) + Id32(childId), Timeout);
-        if (open.size() > 11)
-            info.Size = GetBE32(open, 9);
-        CloseChild();
-    }
-    return true;
-}
-
-bool T7650Messages::ReadChildData(qint32 entryId, qint32 childId, const TFilePartProgress &progress,
-                                  const QString &name, qint32 &size, QByteArray &data)
-{
-    data.clear();
-    if (!LinkAlive() || Channel.Link()->Busy)
-        return false;
-    TBusyGuard busy(Channel.Link());
-    const QByteArray open = Request(AgentRequest::OpenMessageChild, Id32(entryId) + Id32(childId), Timeout);
-    const bool opened = open.size() > 7 && (open.size() >= 12 || IsGeneration3Model(ModelNumber))
-                        && StatusOf(open) == 0;
-    if (!opened)
-        return false;
-    if (open.size() > 11)
-        size = GetBE32(open, 9);
-    const bool sizeKnown = open.size() > 11 && size >= 0;
-    const int blocks = sizeKnown ? size / ChildBlockSize + (size % ChildBlockSize ? 1 : 0) : 0xFFFF;
-
-    // Only a part that arrived whole counts: a lost link, a refused block or
-    // a block short of the announced size end the transfer as a failure.
-    bool whole = false;
-    for (int block = 1; block <= qMin(blocks, 0xFFFF); ++block) {
-        bool cancel = false;
-        if (progress)
-            progress(name, block, blocks, 0, cancel);
-        if (cancel)
-            break;
-        const QByteArray reply = Request(AgentRequest::ReadMessageChildBlock, BE16ToBytes(quint32(block)), Timeout);
-        if (reply.size() < 6 || (reply.size() == 8 && quint8(reply.at(6)) == 0xFF))
-            break;
-        const QByteArray piece = Slice(reply, 7, GetBE16(reply, 5));
-        data += piece;
-        if (sizeKnown ? data.size() >= size : piece.size() < ChildBlockSize) {
-            whole = true;
-            break;
-        }
-        if (piece.size() < ChildBlockSize)
-            break;
-    }
-    if (sizeKnown && blocks == 0)
-        whole = true;
-    CloseChild();
-    if (!whole || !LinkAlive()) {
-        data.clear();
-        return false;
-    }
-    if (sizeKnown)
-        data.truncate(size);
-    // A part whose size the phone did not announce is as long as it came.
-    size = qint32(data.size());
-    return true;
-}
-
-bool T7650Messages::ReadServiceCentres(QStringList &numbers, QStringList &names, qint32 &defaultIndex)
-{
-    numbers.clear();
-    names.clear();
-    defaultIndex = -1;
-    if (!LinkAlive())
-        return false;
-    const QByteArray reply = Request(AgentRequest::ReadSmsServiceCentres, QByteArray(), Timeout);
-    if (reply.size() < 10)
-        return false;
-    const int count = GetBE16(reply, 7);
-    QStringList readNames;
-    QStringList readNumbers;
-    auto holds = [&reply](qsizetype pos, qsizetype length) { return pos >= 1 && pos - 1 + length <= reply.size(); };
-    qsizetype pos = 11;
-    for (int i = 0; i < count; ++i) {
-        QString texts[2];
-        for (QString &text : texts) {
-            if (!holds(pos, 2))
-                return false;
-            const qsizetype length = GetBE16(reply, pos);
-            if (!holds(pos + 2, length))
-                return false;
-            text = UCS2ToWideStrAll(Slice(reply, pos + 2, length));
-            pos += 2 + length;
-        }
-        readNames.append(texts[0]);
-        readNumbers.append(texts[1]);
-    }
-    names = readNames;
-    numbers = readNumbers;
-    defaultIndex = qint16(GetBE16(reply, 9));
-    return true;
-}
-
 // ---- composite reads -------------------------------------------------------
 
-int T7650Messages::ReadHoldingBusy(qint32 id, std::unique_ptr<TMessageData> &record, TLockedRead locked)
+int TMessagesReader::ReadHoldingBusy(qint32 id, std::unique_ptr<TMessageData> &record, TLockedRead locked)
 {
     record = std::make_unique<TMessageData>();
-    if (!LinkAlive() || Channel.Link()->Busy)
+    if (!Messages.LinkAlive() || Messages.Channel.Link()->Busy)
         return 0;
-    TBusyGuard busy(Channel.Link());
+    TBusyGuard busy(Messages.Channel.Link());
     return (this->*locked)(id, record);
 }
 
-int T7650Messages::ReadEntry(qint32 id, std::unique_ptr<TMessageData> &record)
+int TMessagesReader::ReadEntry(qint32 id, std::unique_ptr<TMessageData> &record)
 {
-    return ReadHoldingBusy(id, record, &T7650Messages::ReadEntryLocked);
+    return ReadHoldingBusy(id, record, &TMessagesReader::ReadEntryLocked);
 }
 
-QList<qint32> T7650Messages::ListedChildren(qint32 id, const THeader &header, bool *partsListed)
+QList<qint32> TMessagesReader::ListedChildren(qint32 id, const THeader &header, bool *partsListed)
 {
     QList<qint32> children = header.ChildIds;
     if (partsListed)
         *partsListed = true;
-    if (IsSymbian9Phone() && id != msgRootId) {
+    if (Messages.IsSymbian9Phone() && id != msgRootId) {
         QList<qint32> more;
         if (ListChildren(id, more) < 0 && partsListed)
             *partsListed = false;
@@ -453,14 +110,14 @@ QList<qint32> T7650Messages::ListedChildren(qint32 id, const THeader &header, bo
     return children;
 }
 
-bool T7650Messages::NamesChildrenAsParts(qint32 mtmUid) const
+bool TMessagesReader::NamesChildrenAsParts(qint32 mtmUid) const
 {
-    return IsSymbian9Phone()
+    return Messages.IsSymbian9Phone()
            && (quint32(mtmUid) == MmsMtmUid || quint32(mtmUid) == MmsMtmUidAlt
-               || (quint32(mtmUid) == InfraredMtmUid && IsUIQ3Model(ModelNumber)));
+               || (quint32(mtmUid) == InfraredMtmUid && IsUIQ3Model(Messages.ModelNumber)));
 }
 
-QList<qint32> T7650Messages::ChildIdsOf(qint32 id, const QList<qint32> &listed, qint32 mtmUid) const
+QList<qint32> TMessagesReader::ChildIdsOf(qint32 id, const QList<qint32> &listed, qint32 mtmUid) const
 {
     if (!NamesChildrenAsParts(mtmUid))
         return listed;
@@ -473,16 +130,16 @@ QList<qint32> T7650Messages::ChildIdsOf(qint32 id, const QList<qint32> &listed, 
     return ids;
 }
 
-void T7650Messages::KeepCountedEntries(bool keep)
+void TMessagesReader::KeepCountedEntries(bool keep)
 {
     CountedEntries.clear();
     ContentAhead.clear();
     KeepingCounted = keep;
 }
 
-int T7650Messages::ReadEntryLocked(qint32 id, std::unique_ptr<TMessageData> &record)
+int TMessagesReader::ReadEntryLocked(qint32 id, std::unique_ptr<TMessageData> &record)
 {
-    const bool symbian9 = IsSymbian9Phone();
+    const bool symbian9 = Messages.IsSymbian9Phone();
     // The folder read under way asked for these already.
     const std::optional<TCountedEntry> counted =
         CountedEntries.contains(id) ? std::optional<TCountedEntry>(CountedEntries.take(id)) : std::nullopt;
@@ -558,9 +215,9 @@ int T7650Messages::ReadEntryLocked(qint32 id, std::unique_ptr<TMessageData> &rec
             m.SendingState = state;
     }
     // A link lost in the middle leaves a record that only looks whole.
-    if (!LinkAlive())
+    if (!Messages.LinkAlive())
         return msgNoReply;
-    r.FolderKind = quint8(GetFolderKind(r));
+    r.FolderKind = quint8(Messages.GetFolderKind(r));
     r.SeenMark = true;
     return msgStatusOk;
 }
@@ -586,28 +243,28 @@ TContentShape ContentShapeOf(const TBasicMessage &m, bool symbian9)
 
 } // namespace
 
-QList<TAgentCall> T7650Messages::ContentCalls(qint32 id, const TBasicMessage &m, bool symbian9) const
+QList<TAgentCall> TMessagesReader::ContentCalls(qint32 id, const TBasicMessage &m, bool symbian9) const
 {
     const auto [addresses, copies] = ContentShapeOf(m, symbian9);
-    QList<TAgentCall> calls{{AgentRequest::ReadMessageBody, Id32(id) + Byte(0), Timeout}};
+    QList<TAgentCall> calls{{AgentRequest::ReadMessageBody, Id32(id) + Byte(0), Messages.Timeout}};
     if (addresses) {
-        calls.append({AgentRequest::ReadMessageSender, Id32(id), Timeout});
-        calls.append({AgentRequest::ReadMessageToList, Id32(id) + Byte(0), Timeout});
+        calls.append({AgentRequest::ReadMessageSender, Id32(id), Messages.Timeout});
+        calls.append({AgentRequest::ReadMessageToList, Id32(id) + Byte(0), Messages.Timeout});
     }
     if (copies) {
-        calls.append({AgentRequest::ReadMessageCcList, Id32(id) + Byte(0), Timeout});
-        calls.append({AgentRequest::ReadMessageBccList, Id32(id) + Byte(0), Timeout});
-        calls.append({AgentRequest::ReadMessageSubject, Id32(id), Timeout});
+        calls.append({AgentRequest::ReadMessageCcList, Id32(id) + Byte(0), Messages.Timeout});
+        calls.append({AgentRequest::ReadMessageBccList, Id32(id) + Byte(0), Messages.Timeout});
+        calls.append({AgentRequest::ReadMessageSubject, Id32(id), Messages.Timeout});
     }
-    calls.append({AgentRequest::ReadMessageSendingState, Id32(id), Timeout});
+    calls.append({AgentRequest::ReadMessageSendingState, Id32(id), Messages.Timeout});
     return calls;
 }
 
-void T7650Messages::ReadContentAhead(const QList<qint32> &ids)
+void TMessagesReader::ReadContentAhead(const QList<qint32> &ids)
 {
-    if (!KeepingCounted || !LinkAlive() || Channel.Link()->Busy)
+    if (!KeepingCounted || !Messages.LinkAlive() || Messages.Channel.Link()->Busy)
         return;
-    const bool symbian9 = IsSymbian9Phone();
+    const bool symbian9 = Messages.IsSymbian9Phone();
     QList<qint32> asked;
     QList<qsizetype> starts;
     QList<TAgentCall> calls;
@@ -622,14 +279,14 @@ void T7650Messages::ReadContentAhead(const QList<qint32> &ids)
     }
     if (asked.isEmpty())
         return;
-    TBusyGuard busy(Channel.Link());
-    const QList<QByteArray> replies = Channel.RequestSeries(calls);
+    TBusyGuard busy(Messages.Channel.Link());
+    const QList<QByteArray> replies = Messages.Channel.RequestSeries(calls);
     starts.append(calls.size());
     for (qsizetype k = 0; k < asked.size(); ++k)
         ContentAhead.insert(asked.at(k), replies.mid(starts.at(k), starts.at(k + 1) - starts.at(k)));
 }
 
-bool T7650Messages::ReadMessageContent(qint32 id, TBasicMessage &m, bool symbian9)
+bool TMessagesReader::ReadMessageContent(qint32 id, TBasicMessage &m, bool symbian9)
 {
     const auto [addresses, copies] = ContentShapeOf(m, symbian9);
     // Every one of these asks by the entry's id and depends on no other's
@@ -639,7 +296,7 @@ bool T7650Messages::ReadMessageContent(qint32 id, TBasicMessage &m, bool symbian
     const QList<TAgentCall> calls = ContentCalls(id, m, symbian9);
     QList<QByteArray> replies = ContentAhead.take(id);
     if (replies.size() != calls.size())
-        replies = Channel.RequestSeries(calls);
+        replies = Messages.Channel.RequestSeries(calls);
     if (std::any_of(replies.cbegin(), replies.cend(), [](const QByteArray &reply) { return reply.isEmpty(); }))
         return false;
     // A read that asks for further pages or addresses stops at the first
@@ -647,8 +304,8 @@ bool T7650Messages::ReadMessageContent(qint32 id, TBasicMessage &m, bool symbian
     // A refused read is no more whole than a lost one: a message stored
     // with an empty body or sender would pass for the phone's, and a later
     // restore would not know it for the same message.
-    ReplyMissed = false;
-    const auto read = [this](int status) { return status == msgStatusOk && !ReplyMissed; };
+    Messages.ReplyMissed = false;
+    const auto read = [this](int status) { return status == msgStatusOk && !Messages.ReplyMissed; };
     qsizetype at = 0;
     if (m.GetMtmKind() == mmkBio) {
         if (!read(ReadBodyPages(id, m.Bio.BioData, replies.at(at++))))
@@ -680,12 +337,12 @@ bool T7650Messages::ReadMessageContent(qint32 id, TBasicMessage &m, bool symbian
     return true;
 }
 
-int T7650Messages::ReadEntryNew(qint32 partId, std::unique_ptr<TMessageData> &record)
+int TMessagesReader::ReadEntryNew(qint32 partId, std::unique_ptr<TMessageData> &record)
 {
-    return ReadHoldingBusy(partId, record, &T7650Messages::ReadEntryNewLocked);
+    return ReadHoldingBusy(partId, record, &TMessagesReader::ReadEntryNewLocked);
 }
 
-int T7650Messages::ReadEntryNewLocked(qint32 partId, std::unique_ptr<TMessageData> &record)
+int TMessagesReader::ReadEntryNewLocked(qint32 partId, std::unique_ptr<TMessageData> &record)
 {
     qint32 entry = 0;
     qint32 part = 0;
@@ -706,17 +363,17 @@ int T7650Messages::ReadEntryNewLocked(qint32 partId, std::unique_ptr<TMessageDat
     r.Message.Details = ExtractPhoneFileName(info.Name.isEmpty() ? info.Path : info.Name);
     if (info.Size >= 0)
         r.Message.Size = info.Size;
-    r.FolderKind = quint8(GetFolderKind(r));
+    r.FolderKind = quint8(Messages.GetFolderKind(r));
     r.SeenMark = true;
     return msgStatusOk;
 }
 
-int T7650Messages::ReadEntrySummary(qint32 id, std::unique_ptr<TMessageData> &record)
+int TMessagesReader::ReadEntrySummary(qint32 id, std::unique_ptr<TMessageData> &record)
 {
-    return ReadHoldingBusy(id, record, &T7650Messages::ReadSummaryLocked);
+    return ReadHoldingBusy(id, record, &TMessagesReader::ReadSummaryLocked);
 }
 
-int T7650Messages::ReadSummaryLocked(qint32 id, std::unique_ptr<TMessageData> &record)
+int TMessagesReader::ReadSummaryLocked(qint32 id, std::unique_ptr<TMessageData> &record)
 {
     THeader header;
     TBasicMessage info;
@@ -738,16 +395,16 @@ int T7650Messages::ReadSummaryLocked(qint32 id, std::unique_ptr<TMessageData> &r
     r.ChildCount = quint16(header.TotalChildren);
     for (qint32 child : header.ChildIds)
         r.Children.Add(child);
-    r.FolderKind = quint8(GetFolderKind(r));
+    r.FolderKind = quint8(Messages.GetFolderKind(r));
     return msgStatusOk;
 }
 
-bool T7650Messages::IsRootServiceListed(qint32 id, std::unique_ptr<TMessageData> &unscanned, bool &unread)
+bool TMessagesReader::IsRootServiceListed(qint32 id, std::unique_ptr<TMessageData> &unscanned, bool &unread)
 {
     unread = false;
     if (id == msgLocalServiceId)
         return false;
-    if (!IsUIQModel(ModelNumber))
+    if (!IsUIQModel(Messages.ModelNumber))
         return true;
     std::unique_ptr<TMessageData> summary;
     if (ReadEntrySummary(id, summary) != msgStatusOk) {
@@ -760,20 +417,20 @@ bool T7650Messages::IsRootServiceListed(qint32 id, std::unique_ptr<TMessageData>
     return false;
 }
 
-bool T7650Messages::ReadFolderTree(QList<qint32> &folders)
+bool TMessagesReader::ReadFolderTree(QList<qint32> &folders)
 {
     folders.clear();
-    if (!IsConnected())
+    if (!Messages.IsConnected())
         return false;
-    Removed.clear();
-    EntriesNotReadWhole = 0;
+    Messages.ClearRemovedEntries();
+    Messages.EntriesNotReadWhole = 0;
     NotRead.removeIf([](const TEntryNotRead &note) { return note.Id == msgRootId || note.FolderId == msgRootId; });
     bool ok = false;
     std::unique_ptr<TMessageData> record;
     if (ReadEntry(msgRootId, record) == msgStatusOk) {
         ok = true;
         const QList<qint32> children = record->Children.Values();
-        AddOrUpdateEntry(std::move(record), true);
+        Messages.AddOrUpdateEntry(std::move(record), true);
         for (qint32 child : children) {
             // A UIQ phone's own services are not scanned, yet they are its
             // SMS and MMS services: listed under the root, they are shown
@@ -783,37 +440,37 @@ bool T7650Messages::ReadFolderTree(QList<qint32> &folders)
             if (IsRootServiceListed(child, unscanned, unread)) {
                 folders.append(child);
             } else if (unscanned && IsServiceOrFolder(unscanned->Message.GetEntryKind())) {
-                AddOrUpdateEntry(std::move(unscanned), true);
-            } else if (unread && IsConnected()) {
+                Messages.AddOrUpdateEntry(std::move(unscanned), true);
+            } else if (unread && Messages.IsConnected()) {
                 // Whether it is scanned is unknown, so it is not: its
                 // messages go unread.
-                ++EntriesNotReadWhole;
+                ++Messages.EntriesNotReadWhole;
                 NoteNotRead(NotReadOf(child, msgRootId));
             }
         }
-    } else if (IsConnected()) {
-        ++EntriesNotReadWhole;
+    } else if (Messages.IsConnected()) {
+        ++Messages.EntriesNotReadWhole;
         NoteNotRead(NotReadOf(msgRootId, 0));
     }
     if (ReadEntry(msgLocalServiceId, record) == msgStatusOk) {
         ok = true;
         folders += record->Children.Values();
-        AddOrUpdateEntry(std::move(record), true);
-    } else if (IsConnected()) {
+        Messages.AddOrUpdateEntry(std::move(record), true);
+    } else if (Messages.IsConnected()) {
         // Its folders go unread: no read of them is whole.
-        ++EntriesNotReadWhole;
+        ++Messages.EntriesNotReadWhole;
         NoteNotRead(NotReadOf(msgLocalServiceId, msgRootId));
     }
     // A link lost on the way leaves the list of folders short, with nothing
     // to tell so (a reply that never came is not counted): that is no read.
-    return ok && IsConnected();
+    return ok && Messages.IsConnected();
 }
 
-void T7650Messages::NoteNotRead(TEntryNotRead facts)
+void TMessagesReader::NoteNotRead(TEntryNotRead facts)
 {
     // What an earlier read held of it still describes it.
     if (facts.Description.isEmpty() && facts.Details.isEmpty()) {
-        if (const TMessageData *held = FindEntry(facts.Id)) {
+        if (const TMessageData *held = Messages.FindEntry(facts.Id)) {
             facts.Description = held->Message.Description;
             facts.Details = held->Message.Details;
             facts.Date = held->Message.Date;
@@ -823,7 +480,7 @@ void T7650Messages::NoteNotRead(TEntryNotRead facts)
     NotRead.append(facts);
 }
 
-void T7650Messages::ForgetNotReadBelow(qint32 folderId)
+void TMessagesReader::ForgetNotReadBelow(qint32 folderId)
 {
     NotRead.removeIf([this, folderId](const TEntryNotRead &note) {
         if (note.Id == folderId)
@@ -832,22 +489,22 @@ void T7650Messages::ForgetNotReadBelow(qint32 folderId)
         for (int depth = 0; at != 0 && depth <= MaxDepth; ++depth) {
             if (at == folderId)
                 return true;
-            const TMessageData *folder = FindEntry(at);
+            const TMessageData *folder = Messages.FindEntry(at);
             at = folder && folder->Message.Id != folder->ParentId ? folder->ParentId : 0;
         }
         return false;
     });
 }
 
-void T7650Messages::CountEntriesTogether(const QList<qint32> &ids)
+void TMessagesReader::CountEntriesTogether(const QList<qint32> &ids)
 {
-    if (!KeepingCounted || !LinkAlive() || Channel.Link()->Busy)
+    if (!KeepingCounted || !Messages.LinkAlive() || Messages.Channel.Link()->Busy)
         return;
-    TBusyGuard busy(Channel.Link());
+    TBusyGuard busy(Messages.Channel.Link());
     QList<qint32> asked;
     QList<TAgentCall> calls;
     const auto askAll = [&] {
-        const QList<QByteArray> replies = Channel.RequestSeries(calls);
+        const QList<QByteArray> replies = Messages.Channel.RequestSeries(calls);
         for (qsizetype k = 0; k < asked.size(); ++k) {
             const QByteArray &headerReply = replies.at(2 * k);
             const QByteArray &infoReply = replies.at(2 * k + 1);
@@ -868,8 +525,8 @@ void T7650Messages::CountEntriesTogether(const QList<qint32> &ids)
         if (id == msgHiddenId || CountedEntries.contains(id))
             continue;
         asked.append(id);
-        calls.append({AgentRequest::ReadMessageEntryHeader, Id32(id) + Byte(0), Timeout});
-        calls.append({AgentRequest::ReadMessageEntryInfo, Id32(id), Timeout});
+        calls.append({AgentRequest::ReadMessageEntryHeader, Id32(id) + Byte(0), Messages.Timeout});
+        calls.append({AgentRequest::ReadMessageEntryInfo, Id32(id), Messages.Timeout});
         if (asked.size() == EntriesCountedTogether)
             askAll();
     }
@@ -877,7 +534,7 @@ void T7650Messages::CountEntriesTogether(const QList<qint32> &ids)
         askAll();
 }
 
-int T7650Messages::CountSubtreeMessages(const QList<qint32> &children, int depth)
+int TMessagesReader::CountSubtreeMessages(const QList<qint32> &children, int depth)
 {
     CountEntriesTogether(children);
     int count = 0;
@@ -911,7 +568,7 @@ bool BelowUnread(const T7650Messages &messages, const TMessageData &entry, const
 
 } // namespace
 
-bool T7650Messages::WalkFolder(qint32 folderId, const QString &name, int total, const TFilePartProgress &progress,
+bool TMessagesReader::WalkFolder(qint32 folderId, const QString &name, int total, const TFilePartProgress &progress,
                                bool &cancelled, bool settleMessages,
                                const std::function<bool(qint32, const TMessageData &)> &takeChild,
                                QSet<qint32> &unread)
@@ -920,7 +577,7 @@ bool T7650Messages::WalkFolder(qint32 folderId, const QString &name, int total, 
     QSet<qint32> queued{folderId};
     // The folder that listed each entry queued.
     QHash<qint32, qint32> listedBy;
-    if (const TMessageData *folder = FindEntry(folderId))
+    if (const TMessageData *folder = Messages.FindEntry(folderId))
         listedBy.insert(folderId, folder->ParentId);
     int done = 0;
     int attachments = 0;
@@ -940,7 +597,7 @@ bool T7650Messages::WalkFolder(qint32 folderId, const QString &name, int total, 
         if (const int status = ReadEntry(id, record); status != msgStatusOk) {
             // A lost link says nothing about the entries: they keep their
             // place, and the read ends as a failure.
-            if (!IsConnected())
+            if (!Messages.IsConnected())
                 return false;
             if (progress)
                 progress(name, done, total, 0, cancel);
@@ -953,7 +610,7 @@ bool T7650Messages::WalkFolder(qint32 folderId, const QString &name, int total, 
             if (status != msgStatusNewCommands) {
                 unread.insert(id);
                 NoteNotRead(facts);
-            } else if (TMessageData *entry = FindEntry(id)) {
+            } else if (TMessageData *entry = Messages.FindEntry(id)) {
                 entry->SetState(1);
             }
         } else {
@@ -984,7 +641,7 @@ bool T7650Messages::WalkFolder(qint32 folderId, const QString &name, int total, 
             if (!NotRead.isEmpty())
                 NotRead.removeIf([id](const TEntryNotRead &note) { return note.Id == id; });
             if (!hidden)
-                AddOrUpdateEntry(std::move(record), true);
+                Messages.AddOrUpdateEntry(std::move(record), true);
         }
         if (cancel) {
             cancelled = true;
@@ -995,12 +652,12 @@ bool T7650Messages::WalkFolder(qint32 folderId, const QString &name, int total, 
     return true;
 }
 
-bool T7650Messages::ReadFolder(qint32 folderId, const TFilePartProgress &progress, bool &cancelled)
+bool TMessagesReader::ReadFolder(qint32 folderId, const TFilePartProgress &progress, bool &cancelled)
 {
     cancelled = false;
-    if (!IsConnected())
+    if (!Messages.IsConnected())
         return false;
-    Removed.clear();
+    Messages.ClearRemovedEntries();
     ForgetNotReadBelow(folderId);
     KeepCountedEntries(true);
     const auto forget = qScopeGuard([this] { KeepCountedEntries(false); });
@@ -1009,11 +666,11 @@ bool T7650Messages::ReadFolder(qint32 folderId, const TFilePartProgress &progres
     // "My folders" the phone has lost must not stay as if it were still there.
     std::vector<TMessageData *> before;
     if (folderId == msgRootId) {
-        for (const auto &entry : Entries)
+        for (const auto &entry : Messages.Entries)
             before.push_back(entry.get());
     } else {
         QHash<qint32, QList<TMessageData *>> byParent;
-        for (const auto &entry : Entries)
+        for (const auto &entry : Messages.Entries)
             byParent[entry->ParentId].append(entry.get());
         QList<qint32> parents{folderId};
         QSet<qint32> visited{folderId};
@@ -1046,23 +703,23 @@ bool T7650Messages::ReadFolder(qint32 folderId, const TFilePartProgress &progres
     QSet<qint32> unread;
     const bool walked = WalkFolder(folderId, name, total, progress, cancelled, false,
                                    [](qint32, const TMessageData &) { return true; }, unread);
-    EntriesNotReadWhole = int(unread.size());
+    Messages.EntriesNotReadWhole = int(unread.size());
     if (!walked)
         return false;
     // Only what a parent read whole no longer lists is gone from the phone.
     for (TMessageData *entry : before) {
-        if (!entry->SeenMark && !BelowUnread(*this, *entry, unread))
+        if (!entry->SeenMark && !BelowUnread(Messages, *entry, unread))
             entry->SetState(1);
     }
     return true;
 }
 
-int T7650Messages::CountUnknownSubtreeMessages(const QList<qint32> &children, int depth,
+int TMessagesReader::CountUnknownSubtreeMessages(const QList<qint32> &children, int depth,
                                                const QHash<qint32, QList<TMessageData *>> &byParent)
 {
     QList<qint32> unknown;
     for (const qint32 id : children) {
-        const TMessageData *known = FindEntry(id);
+        const TMessageData *known = Messages.FindEntry(id);
         if (!known || IsServiceOrFolder(known->Message.GetEntryKind()))
             unknown.append(id);
     }
@@ -1071,7 +728,7 @@ int T7650Messages::CountUnknownSubtreeMessages(const QList<qint32> &children, in
     for (qint32 id : children) {
         if (id == msgHiddenId)
             continue;
-        TMessageData *known = FindEntry(id);
+        TMessageData *known = Messages.FindEntry(id);
         if (known && !IsServiceOrFolder(known->Message.GetEntryKind())) {
             known->SetState(1);
             continue;
@@ -1090,10 +747,10 @@ int T7650Messages::CountUnknownSubtreeMessages(const QList<qint32> &children, in
     return count;
 }
 
-bool T7650Messages::ReadFolderNew(qint32 folderId, const TFilePartProgress &progress, bool &cancelled)
+bool TMessagesReader::ReadFolderNew(qint32 folderId, const TFilePartProgress &progress, bool &cancelled)
 {
     cancelled = false;
-    if (!IsConnected())
+    if (!Messages.IsConnected())
         return false;
     // Known entries are not read again, so what an earlier read could not
     // bring of them stays noted; each one read now is settled as it comes.
@@ -1103,15 +760,15 @@ bool T7650Messages::ReadFolderNew(qint32 folderId, const TFilePartProgress &prog
     // puts back those the phone lists. Where it could not look (a cut-off
     // read, a folder not read), an entry keeps its place.
     QHash<TMessageData *, quint8> formerStates;
-    for (const auto &entry : Entries)
+    for (const auto &entry : Messages.Entries)
         formerStates.insert(entry.get(), entry->State);
     QSet<qint32> unread;
     bool walked = false;
     const auto keepUnlooked = qScopeGuard([&] {
-        EntriesNotReadWhole = int(unread.size());
+        Messages.EntriesNotReadWhole = int(unread.size());
         for (auto it = formerStates.cbegin(); it != formerStates.cend(); ++it) {
             TMessageData *entry = it.key();
-            if (entry->State != it.value() && entry->State == 1 && (!walked || BelowUnread(*this, *entry, unread)))
+            if (entry->State != it.value() && entry->State == 1 && (!walked || BelowUnread(Messages, *entry, unread)))
                 entry->SetState(it.value());
         }
     });
@@ -1119,7 +776,7 @@ bool T7650Messages::ReadFolderNew(qint32 folderId, const TFilePartProgress &prog
     QString name;
     std::unique_ptr<TMessageData> summary;
     const bool summaryOk = ReadEntrySummary(folderId, summary) == msgStatusOk;
-    for (const auto &entry : Entries) {
+    for (const auto &entry : Messages.Entries) {
         if (entry->ParentId == folderId)
             entry->SetState(1);
     }
@@ -1128,7 +785,7 @@ bool T7650Messages::ReadFolderNew(qint32 folderId, const TFilePartProgress &prog
         if (IsServiceOrFolder(summary->Message.GetEntryKind())) {
             // The entries by parent, so that a folder of thousands stays linear.
             QHash<qint32, QList<TMessageData *>> byParent;
-            for (const auto &entry : Entries)
+            for (const auto &entry : Messages.Entries)
                 byParent[entry->ParentId].append(entry.get());
             total = CountUnknownSubtreeMessages(summary->Children.Values(), 0, byParent);
         }
@@ -1138,7 +795,7 @@ bool T7650Messages::ReadFolderNew(qint32 folderId, const TFilePartProgress &prog
     // and only its folders are walked.
     walked = WalkFolder(folderId, name, total, progress, cancelled, true,
                         [this, &unread](qint32 child, const TMessageData &parent) {
-                            TMessageData *known = FindEntry(child);
+                            TMessageData *known = Messages.FindEntry(child);
                             if (!known)
                                 return true;
                             known->ParentId = parent.Message.Id;
@@ -1157,12 +814,12 @@ bool T7650Messages::ReadFolderNew(qint32 folderId, const TFilePartProgress &prog
     return walked;
 }
 
-void T7650Messages::ReadSubtreeLocked(const QList<qint32> &ids, std::vector<std::unique_ptr<TMessageData>> &records,
+void TMessagesReader::ReadSubtreeLocked(const QList<qint32> &ids, std::vector<std::unique_ptr<TMessageData>> &records,
                                       int depth)
 {
     for (qint32 id : ids) {
         auto record = std::make_unique<TMessageData>();
-        if (!LinkAlive() || ReadEntryLocked(id, record) != msgStatusOk)
+        if (!Messages.LinkAlive() || ReadEntryLocked(id, record) != msgStatusOk)
             continue;
         const QList<qint32> children = record->Children.Values();
         records.push_back(std::move(record));
@@ -1171,7 +828,7 @@ void T7650Messages::ReadSubtreeLocked(const QList<qint32> &ids, std::vector<std:
     }
 }
 
-bool T7650Messages::ReadAll(const TFilePartProgress &progress)
+bool TMessagesReader::ReadAll(const TFilePartProgress &progress)
 {
     QList<qint32> folders;
     if (!ReadFolderTree(folders))
@@ -1179,28 +836,28 @@ bool T7650Messages::ReadAll(const TFilePartProgress &progress)
     if (!progress)
         return true;
     bool whole = true;
-    int notReadWhole = EntriesNotReadWhole;
+    int notReadWhole = Messages.EntriesNotReadWhole;
     for (qint32 folder : std::as_const(folders)) {
         bool cancelled = false;
         const bool read = ReadFolder(folder, progress, cancelled);
-        notReadWhole += EntriesNotReadWhole;
-        EntriesNotReadWhole = notReadWhole;
+        notReadWhole += Messages.EntriesNotReadWhole;
+        Messages.EntriesNotReadWhole = notReadWhole;
         if (!read)
             return false;
         whole = whole && !cancelled;
     }
     // A link that went away midway leaves folders unread (the tree's own
     // read passes over a service it could not read): that is no read.
-    if (!IsConnected())
+    if (!Messages.IsConnected())
         return false;
-    if (whole && notReadWhole == 0 && OnReadWhole)
-        OnReadWhole();
+    if (whole && notReadWhole == 0 && Messages.OnReadWhole)
+        Messages.OnReadWhole();
     return true;
 }
 
-bool T7650Messages::StoreDownload(TMessageData &entry, const QByteArray &bytes)
+bool TMessagesReader::StoreDownload(TMessageData &entry, const QByteArray &bytes)
 {
-    const QString folder = MessagesDir();
+    const QString folder = Messages.MessagesDir();
     if (folder.isEmpty() || !QDir().mkpath(folder))
         return false;
     // The name is the phone's: it must not lead out of the folder.
@@ -1214,19 +871,19 @@ bool T7650Messages::StoreDownload(TMessageData &entry, const QByteArray &bytes)
     return true;
 }
 
-QByteArray T7650Messages::DownloadEntryFiles(int index, bool ignoreLocalCopy, bool consultListing,
+QByteArray TMessagesReader::DownloadEntryFiles(int index, bool ignoreLocalCopy, bool consultListing,
                                              const TFilePartProgress &progress, bool *obtained)
 {
     if (obtained)
         *obtained = false;
-    TMessageData *entry = GetEntry(index);
+    TMessageData *entry = Messages.GetEntry(index);
     if (!entry)
         return QByteArray();
     TBasicMessage &m = entry->Message;
     QByteArray bytes;
     QString phonePath = m.GetAttachmentFileName();
     auto loadLocalCopy = [&] {
-        if (!m.LocalFile.isEmpty() && !ignoreLocalCopy && IsInMessagesDir(m.LocalFile)) {
+        if (!m.LocalFile.isEmpty() && !ignoreLocalCopy && Messages.IsInMessagesDir(m.LocalFile)) {
             QFile file(m.LocalFile);
             if (file.open(QIODevice::ReadOnly))
                 bytes = file.readAll();
@@ -1234,11 +891,11 @@ QByteArray T7650Messages::DownloadEntryFiles(int index, bool ignoreLocalCopy, bo
     };
     if (!consultListing) {
         loadLocalCopy();
-    } else if (IsConnected() && System) {
-        const int count = System->GetDirEntryCount(m.PhoneFolder);
-        std::unique_ptr<TMobileFile> file = count == 1 ? System->GetDirEntry(0) : nullptr;
+    } else if (Messages.IsConnected() && Messages.System) {
+        const int count = Messages.System->GetDirEntryCount(m.PhoneFolder);
+        std::unique_ptr<TMobileFile> file = count == 1 ? Messages.System->GetDirEntry(0) : nullptr;
         if (count >= 0)
-            System->EndDirListing();
+            Messages.System->EndDirListing();
         if (file && !file->IsFolder) {
             loadLocalCopy();
             m.Details = file->GetName();
@@ -1246,7 +903,7 @@ QByteArray T7650Messages::DownloadEntryFiles(int index, bool ignoreLocalCopy, bo
             phonePath = m.PhoneFolder + m.Details;
         }
     }
-    if (!bytes.isEmpty() || !IsConnected()) {
+    if (!bytes.isEmpty() || !Messages.IsConnected()) {
         if (obtained)
             *obtained = !bytes.isEmpty();
         return bytes;
@@ -1254,7 +911,7 @@ QByteArray T7650Messages::DownloadEntryFiles(int index, bool ignoreLocalCopy, bo
 
     QByteArray data;
     bool ok = false;
-    if (IsSymbian9Phone()) {
+    if (Messages.IsSymbian9Phone()) {
         qint32 entryId = m.Id;
         qint32 part = 1;
         // Only an id that names a part of its parent splits into one: an
@@ -1273,8 +930,9 @@ QByteArray T7650Messages::DownloadEntryFiles(int index, bool ignoreLocalCopy, bo
         }
         qint32 size = m.Size;
         ok = ReadChildData(entryId, part, progress, phonePath, size, data);
-    } else if (System) {
-        ok = System->DownloadFile(phonePath, m.Size / 1024 + 1, data, true, progress) && IsConnected();
+    } else if (Messages.System) {
+        ok = Messages.System->DownloadFile(phonePath, m.Size / 1024 + 1, data, true, progress)
+             && Messages.IsConnected();
     }
     // An empty file came whole, though there is nothing to keep of it.
     if (ok && data.isEmpty() && obtained)
@@ -1286,16 +944,16 @@ QByteArray T7650Messages::DownloadEntryFiles(int index, bool ignoreLocalCopy, bo
     return data;
 }
 
-bool T7650Messages::ReadAllFiles(bool consultListing, const TFilePartProgress &blockProgress,
+bool TMessagesReader::ReadAllFiles(bool consultListing, const TFilePartProgress &blockProgress,
                                  const TFilePartProgress &fileProgress)
 {
     std::vector<TMessageData *> attachments;
-    for (const auto &entry : Entries) {
+    for (const auto &entry : Messages.Entries) {
         if (entry->Message.GetEntryKind() == mekAttachment)
             attachments.push_back(entry.get());
     }
     const int count = int(attachments.size());
-    FilesNotRead = 0;
+    Messages.FilesNotRead = 0;
     for (int i = 0; i < count; ++i) {
         bool cancel = false;
         if (fileProgress)
@@ -1304,11 +962,11 @@ bool T7650Messages::ReadAllFiles(bool consultListing, const TFilePartProgress &b
             return false;
         if (blockProgress) {
             bool obtained = false;
-            DownloadEntryFiles(IndexOfEntry(attachments[size_t(i)]), false, consultListing, blockProgress,
+            DownloadEntryFiles(Messages.IndexOfEntry(attachments[size_t(i)]), false, consultListing, blockProgress,
                                &obtained);
-            FilesNotRead += obtained ? 0 : 1;
+            Messages.FilesNotRead += obtained ? 0 : 1;
         }
     }
     // Files not downloaded because the link went away are no whole read.
-    return IsConnected();
+    return Messages.IsConnected();
 }

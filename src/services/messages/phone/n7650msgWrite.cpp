@@ -1,9 +1,11 @@
-// The writing requests of the messages service and the two composites built
-// on them: a short message made (and sent) on the phone, and a stored message
-// written back. Texts travel as a 16-bit byte count before their UCS-2 form.
-// A reply is believed only as far as it reaches: a status or id that lies
-// past its end makes the request a failure (0).
+// TMessagesWriter (n7650msgWrite.h): the writing requests of the messages
+// service and the composite built on them, a short message made (and sent)
+// on the phone; a stored message written back is n7650msgRestore.cpp's.
+// Texts travel as a 16-bit byte count before their UCS-2 form. A reply is
+// believed only as far as it reaches: a status or id that lies past its end
+// makes the request a failure (0).
 
+#include "services/messages/phone/n7650msgWrite.h"
 #include "services/messages/phone/n7650msg.h"
 #include "services/messages/phone/MessageRequestFields.h"
 
@@ -18,7 +20,6 @@ namespace {
 constexpr qsizetype BodyPieceChars = 256;
 // The offset that starts a body anew.
 constexpr quint16 BodyStartOffset = 0xFFFF;
-constexpr quint8 SendingStateNotApplicable = 9;
 constexpr quint8 SendingStateFailed = 7;
 // The agent's answer for an entry it does not hold.
 constexpr int EntryUnknownStatus = 254;
@@ -98,7 +99,12 @@ QString DateText(TDateTime value)
 
 // ---- single requests -------------------------------------------------------
 
-int T7650Messages::CreateEntry(qint32 parentId, bool unicode, const QString &description, const QString &details,
+QByteArray TMessagesWriter::Request(TAgentRequest request, const QByteArray &payload, qint32 timeoutMs)
+{
+    return Messages.Request(request, payload, timeoutMs);
+}
+
+int TMessagesWriter::CreateEntry(qint32 parentId, bool unicode, const QString &description, const QString &details,
                                qint32 &newId)
 {
     newId = 0;
@@ -106,25 +112,25 @@ int T7650Messages::CreateEntry(qint32 parentId, bool unicode, const QString &des
     const QByteArray det = Ucs2(details);
     const QByteArray reply = Request(AgentRequest::CreateMessageEntry,
                                      Id32(parentId) + FlagByte(unicode) + Length(desc) + Length(det) + desc + det,
-                                     LongTimeout);
+                                     Messages.LongTimeout);
     const int status = WriteStatus(reply);
     if (status == msgStatusOk && !ReplyId(reply, newId))
         return 0;
     return newId != 0 ? status : 0;
 }
 
-int T7650Messages::SetEntryFields(qint32 id, bool unicode, bool deliveryReport, bool validity,
+int TMessagesWriter::SetEntryFields(qint32 id, bool unicode, bool deliveryReport, bool validity,
                                   const QString &centreNumber, const QString &centreName)
 {
     const QByteArray number = Ucs2(centreNumber);
     const QByteArray name = Ucs2(centreName);
     return WriteStatus(Request(AgentRequest::SetMessageEntryFields,
-                               Id32(id) + FlagByte(unicode) + FlagByte(deliveryReport) + FlagByte(validity) + Length(number)
-                                   + Length(name) + number + name,
-                               Timeout));
+                               Id32(id) + FlagByte(unicode) + FlagByte(deliveryReport) + FlagByte(validity)
+                                   + Length(number) + Length(name) + number + name,
+                               Messages.Timeout));
 }
 
-int T7650Messages::AddRecipients(qint32 id, const QStringList &numbers, const QStringList &names)
+int TMessagesWriter::AddRecipients(qint32 id, const QStringList &numbers, const QStringList &names)
 {
     // A received message has nobody in its To list: nothing to add is
     // nothing refused.
@@ -133,7 +139,7 @@ int T7650Messages::AddRecipients(qint32 id, const QStringList &numbers, const QS
         const QByteArray number = Ucs2(numbers.at(i));
         const QByteArray name = Ucs2(names.value(i));
         status = WriteStatus(Request(AgentRequest::AddMessageRecipient,
-                                     Id32(id) + Length(number) + Length(name) + number + name, Timeout));
+                                     Id32(id) + Length(number) + Length(name) + number + name, Messages.Timeout));
         // A recipient left out would send the message to fewer people than
         // asked: the first refusal ends the list.
         if (status != msgStatusOk)
@@ -142,11 +148,11 @@ int T7650Messages::AddRecipients(qint32 id, const QStringList &numbers, const QS
     return status;
 }
 
-int T7650Messages::WriteBodyText(qint32 id, const QString &text, bool takeBusy)
+int TMessagesWriter::WriteBodyText(qint32 id, const QString &text, bool takeBusy)
 {
-    if (takeBusy && (!LinkAlive() || Channel.Link()->Busy))
+    if (takeBusy && (!Messages.LinkAlive() || Messages.Channel.Link()->Busy))
         return 0;
-    TBusyGuard busy(takeBusy ? Channel.Link() : nullptr);
+    TBusyGuard busy(takeBusy ? Messages.Channel.Link() : nullptr);
     // Offsets are 16-bit and 0xFFFF is taken: a body whose last piece would
     // need a larger one cannot be written whole, so none of it is sent.
     if (text.isEmpty() || (text.size() - 1) / BodyPieceChars * BodyPieceChars >= BodyStartOffset)
@@ -156,7 +162,7 @@ int T7650Messages::WriteBodyText(qint32 id, const QString &text, bool takeBusy)
         const QByteArray piece = WideStrToUCS2(QStringView(text).mid(sent, BodyPieceChars));
         const quint16 offset = sent == 0 ? BodyStartOffset : quint16(sent);
         status = WriteStatus(Request(AgentRequest::WriteMessageBody,
-                                     Id32(id) + BE16ToBytes(offset) + Length(piece) + piece, Timeout));
+                                     Id32(id) + BE16ToBytes(offset) + Length(piece) + piece, Messages.Timeout));
         // Going on after a refused piece would leave a hole in the body and
         // report the last piece as if the whole had been written.
         if (status != msgStatusOk)
@@ -165,72 +171,72 @@ int T7650Messages::WriteBodyText(qint32 id, const QString &text, bool takeBusy)
     return status;
 }
 
-int T7650Messages::SetEntryTexts(qint32 id, const QString &description, const QString &details)
+int TMessagesWriter::SetEntryTexts(qint32 id, const QString &description, const QString &details)
 {
-    if (!LinkAlive() || Channel.Link()->Busy)
+    if (!Messages.LinkAlive() || Messages.Channel.Link()->Busy)
         return 0;
-    TBusyGuard busy(Channel.Link());
+    TBusyGuard busy(Messages.Channel.Link());
     const QByteArray desc = Ucs2(description);
     const QByteArray det = Ucs2(details);
     return WriteStatus(Request(AgentRequest::SetMessageEntryTexts,
-                               Id32(id) + Length(desc) + Length(det) + desc + det, Timeout));
+                               Id32(id) + Length(desc) + Length(det) + desc + det, Messages.Timeout));
 }
 
-int T7650Messages::SetEntryFlags(qint32 id, bool unread, bool takeBusy)
+int TMessagesWriter::SetEntryFlags(qint32 id, bool unread, bool takeBusy)
 {
-    if (takeBusy && (!LinkAlive() || Channel.Link()->Busy))
+    if (takeBusy && (!Messages.LinkAlive() || Messages.Channel.Link()->Busy))
         return 0;
-    TBusyGuard busy(takeBusy ? Channel.Link() : nullptr);
-    return WriteStatus(
-        Request(AgentRequest::SetMessageEntryFlags, Id32(id) + FlagByte(unread) + QByteArray(3, char(0xFF)), Timeout));
+    TBusyGuard busy(takeBusy ? Messages.Channel.Link() : nullptr);
+    return WriteStatus(Request(AgentRequest::SetMessageEntryFlags,
+                               Id32(id) + FlagByte(unread) + QByteArray(3, char(0xFF)), Messages.Timeout));
 }
 
-int T7650Messages::SetSendingState(qint32 id, quint8 state)
+int TMessagesWriter::SetSendingState(qint32 id, quint8 state)
 {
-    return WriteStatus(Request(AgentRequest::SetMessageSendingState, Id32(id) + ByteToStr(state), Timeout));
+    return WriteStatus(Request(AgentRequest::SetMessageSendingState, Id32(id) + ByteToStr(state), Messages.Timeout));
 }
 
-int T7650Messages::SetEntryDate(qint32 id, TDateTime dateTime)
+int TMessagesWriter::SetEntryDate(qint32 id, TDateTime dateTime)
 {
     return WriteStatus(Request(AgentRequest::SetMessageEntryDate, Id32(id) + CountedText(DateText(dateTime)),
-                               Timeout));
+                               Messages.Timeout));
 }
 
-int T7650Messages::SetSender(const QString &text)
+int TMessagesWriter::SetSender(const QString &text)
 {
-    return WriteStatus(Request(AgentRequest::SetMessageSender, CountedText(text), Timeout));
+    return WriteStatus(Request(AgentRequest::SetMessageSender, CountedText(text), Messages.Timeout));
 }
 
-int T7650Messages::SendEntry(qint32 id)
+int TMessagesWriter::SendEntry(qint32 id)
 {
-    return WriteStatus(Request(AgentRequest::SendMessageEntry, Id32(id), LongTimeout));
+    return WriteStatus(Request(AgentRequest::SendMessageEntry, Id32(id), Messages.LongTimeout));
 }
 
-int T7650Messages::RenameFolder(qint32 id, const QString &name)
+int TMessagesWriter::RenameFolder(qint32 id, const QString &name)
 {
-    return WriteStatus(Request(AgentRequest::RenameMessageFolder, Id32(id) + CountedText(name), Timeout));
+    return WriteStatus(Request(AgentRequest::RenameMessageFolder, Id32(id) + CountedText(name), Messages.Timeout));
 }
 
-int T7650Messages::CreateFolder(qint32 parentId, const QString &name, qint32 &newId)
+int TMessagesWriter::CreateFolder(qint32 parentId, const QString &name, qint32 &newId)
 {
     newId = 0;
-    if (!LinkAlive() || Channel.Link()->Busy)
+    if (!Messages.LinkAlive() || Messages.Channel.Link()->Busy)
         return 0;
-    TBusyGuard busy(Channel.Link());
-    const TMessageData *parent = FindEntry(parentId);
+    TBusyGuard busy(Messages.Channel.Link());
+    const TMessageData *parent = Messages.FindEntry(parentId);
     const QList<qint32> before = parent ? parent->Children.Values() : QList<qint32>();
     const QByteArray reply =
-        Request(AgentRequest::CreateMessageFolder, Id32(parentId) + CountedText(name), Timeout);
-    if (ReplyMissed) {
+        Request(AgentRequest::CreateMessageFolder, Id32(parentId) + CountedText(name), Messages.Timeout);
+    if (Messages.ReplyMissed) {
         // The phone may have made the folder: the parent tells, now while
         // the line stands, else at the next connection, so that a restore
         // asked again fills it rather than making a twin beside it.
         TFolderCreateInDoubt create{parentId, name, before};
-        const int found = LinkAlive() ? FindMadeFolder(create, newId) : -1;
+        const int found = Messages.LinkAlive() ? Messages.FindMadeFolder(create, newId) : -1;
         if (found > 0)
             return msgStatusOk;
         if (found < 0)
-            RememberFolderCreateInDoubt(create);
+            Messages.RememberFolderCreateInDoubt(create);
         return 0;
     }
     const int status = WriteStatus(reply);
@@ -243,103 +249,105 @@ int T7650Messages::CreateFolder(qint32 parentId, const QString &name, qint32 &ne
     return status;
 }
 
-int T7650Messages::MoveEntry(qint32 id, qint32 targetId, quint8 &status)
+int TMessagesWriter::MoveEntry(qint32 id, qint32 targetId, quint8 &status)
 {
     status = 0;
-    if (!LinkAlive() || Channel.Link()->Busy)
+    if (!Messages.LinkAlive() || Messages.Channel.Link()->Busy)
         return 0;
-    TBusyGuard busy(Channel.Link());
+    TBusyGuard busy(Messages.Channel.Link());
     const int result = MoveEntryLocked(id, targetId);
     status = quint8(result);
     return result;
 }
 
-int T7650Messages::MoveEntryLocked(qint32 id, qint32 targetId)
+int TMessagesWriter::MoveEntryLocked(qint32 id, qint32 targetId)
 {
-    return WriteStatus(Request(AgentRequest::MoveMessageEntry, Id32(id) + Id32(targetId), LongTimeout));
+    return WriteStatus(Request(AgentRequest::MoveMessageEntry, Id32(id) + Id32(targetId), Messages.LongTimeout));
 }
 
-int T7650Messages::DeleteEntry(qint32 id, qint32 parentId, quint8 &status)
+int TMessagesWriter::DeleteEntry(qint32 id, qint32 parentId, quint8 &status)
 {
     return MoveEntry(id, parentId, status);
 }
 
-int T7650Messages::DeleteEntryForGood(qint32 id, qint32 parentId)
+int TMessagesWriter::DeleteEntryForGood(qint32 id, qint32 parentId)
 {
-    if (!LinkAlive() || Channel.Link()->Busy)
+    if (!Messages.LinkAlive() || Messages.Channel.Link()->Busy)
         return 0;
-    TBusyGuard busy(Channel.Link());
+    TBusyGuard busy(Messages.Channel.Link());
     // Noted before it goes out, as a move into the entry's own folder (the
     // agent's delete): a program ended before the tree was saved without
     // it takes the entry off at its connection when the phone deleted it.
-    const TMessageData *entry = FindEntry(id);
+    const TMessageData *entry = Messages.FindEntry(id);
     const bool noted = entry && entry->ParentId == parentId;
-    if (noted && !NoteMove(*entry, parentId, 0, {}))
+    if (noted && !Messages.NoteMove(*entry, parentId, 0, {}))
         return 0;
     const int status = MoveEntryLocked(id, parentId);
     if (status == msgStatusOk)
         return status;
-    if (!ReplyMissed && status != msgStatusNewCommands) {
-        ForgetMove(id);
+    if (!Messages.ReplyMissed && status != msgStatusNewCommands) {
+        Messages.ForgetMove(id);
         return status;
     }
     // The answer lost, or "no such entry": gone is what the folder no
     // longer lists, asked now while the line stands.
-    const THeader folder = LinkAlive() ? ReadEntryHeader(parentId) : THeader();
-    if (folder.Status == msgStatusOk && LinkAlive()) {
+    const THeader folder = Messages.LinkAlive() ? Messages.ReadEntryHeader(parentId) : THeader();
+    if (folder.Status == msgStatusOk && Messages.LinkAlive()) {
         if (!folder.ChildIds.contains(id))
             return msgStatusOk;
-        ForgetMove(id);
-        return ReplyMissed ? 0 : status;
+        Messages.ForgetMove(id);
+        return Messages.ReplyMissed ? 0 : status;
     }
-    ReadAgainAtConnection(parentId);
+    Messages.ReadAgainAtConnection(parentId);
     return msgNoReply;
 }
 
-int T7650Messages::CopyEntry(qint32 id, qint32 targetId, bool takeBusy, qint32 &copyId)
+int TMessagesWriter::CopyEntry(qint32 id, qint32 targetId, bool takeBusy, qint32 &copyId)
 {
     copyId = 0;
-    if (takeBusy && (!LinkAlive() || Channel.Link()->Busy))
+    if (takeBusy && (!Messages.LinkAlive() || Messages.Channel.Link()->Busy))
         return 0;
-    TBusyGuard busy(takeBusy ? Channel.Link() : nullptr);
-    const QByteArray reply = Request(AgentRequest::CopyMessageEntry, Id32(id) + Id32(targetId), Timeout);
+    TBusyGuard busy(takeBusy ? Messages.Channel.Link() : nullptr);
+    const QByteArray reply = Request(AgentRequest::CopyMessageEntry, Id32(id) + Id32(targetId), Messages.Timeout);
     const int status = WriteStatus(reply);
     if (status == msgStatusOk && !ReplyId(reply, copyId))
         return 0;
     return status;
 }
 
-T7650Messages::TTakeBack T7650Messages::TakeBackJustMade(qint32 id, qint32 folderId)
+TMessagesWriter::TTakeBack TMessagesWriter::TakeBackJustMade(qint32 id, qint32 folderId)
 {
-    if (!LinkAlive() || Channel.Link()->Busy)
+    if (!Messages.LinkAlive() || Messages.Channel.Link()->Busy)
         return TTakeBack::Kept;
-    TBusyGuard busy(Channel.Link());
+    TBusyGuard busy(Messages.Channel.Link());
     // The agent takes a move into the entry's own parent as a delete: asked
     // of an entry that has left that folder, it would move it back instead.
     // Any answer but success says the phone reaches no entry by that id.
-    const THeader header = ReadEntryHeader(id);
+    const THeader header = Messages.ReadEntryHeader(id);
     if (header.Status == msgNoReply)
         return TTakeBack::Kept;
     if (header.Status != msgStatusOk || header.ParentId != folderId)
         return TTakeBack::NotThere;
-    const int status = WriteStatus(Request(AgentRequest::MoveMessageEntry, Id32(id) + Id32(folderId), LongTimeout));
+    const int status =
+        WriteStatus(Request(AgentRequest::MoveMessageEntry, Id32(id) + Id32(folderId), Messages.LongTimeout));
     if (status == msgStatusOk)
         return TTakeBack::Removed;
     return status == EntryUnknownStatus ? TTakeBack::NotThere : TTakeBack::Kept;
 }
 
-T7650Messages::TTakeBack T7650Messages::TakeBackEntry(const TUnfinishedEntry &record)
+TMessagesWriter::TTakeBack TMessagesWriter::TakeBackEntry(const TUnfinishedEntry &record)
 {
-    if (!LinkAlive() || Channel.Link()->Busy)
+    if (!Messages.LinkAlive() || Messages.Channel.Link()->Busy)
         return TTakeBack::Kept;
-    TBusyGuard busy(Channel.Link());
-    const TTakeBack found = CompareWithRecord(record.Id, record);
+    TBusyGuard busy(Messages.Channel.Link());
+    const TTakeBack found = Messages.CompareWithRecord(record.Id, record);
     if (found != TTakeBack::Removed)
         return found;
     // The agent takes a move into the entry's own parent as a delete: the
     // comparison found the entry in that folder.
     const int status =
-        WriteStatus(Request(AgentRequest::MoveMessageEntry, Id32(record.Id) + Id32(record.FolderId), LongTimeout));
+        WriteStatus(Request(AgentRequest::MoveMessageEntry, Id32(record.Id) + Id32(record.FolderId),
+                            Messages.LongTimeout));
     if (status == msgStatusOk)
         return TTakeBack::Removed;
     return status == EntryUnknownStatus ? TTakeBack::NotThere : TTakeBack::Kept;
@@ -347,46 +355,46 @@ T7650Messages::TTakeBack T7650Messages::TakeBackEntry(const TUnfinishedEntry &re
 
 // ---- composites ------------------------------------------------------------
 
-bool T7650Messages::StartComposite(int &errorCode, qint32 &newId, qint32 &size) const
+bool TMessagesWriter::StartComposite(int &errorCode, qint32 &newId, qint32 &size) const
 {
     errorCode = 0;
     newId = 0;
     size = 0;
-    if (!LinkAlive() || Channel.Link()->Busy) {
+    if (!Messages.LinkAlive() || Messages.Channel.Link()->Busy) {
         errorCode = -1;
         return false;
     }
     return true;
 }
 
-int T7650Messages::WriteEntryAndBody(qint32 folderId, bool unicode, const QString &description,
+int TMessagesWriter::WriteEntryAndBody(qint32 folderId, bool unicode, const QString &description,
                                      const QString &details, const QString &body, qint32 &newId)
 {
-    LastWritten.Reached = TWriteStep::Create;
+    Messages.LastWritten.Reached = TWriteStep::Create;
     // On disk before the request: a program killed while it is out leaves
     // a record the next connection finds the half by.
-    if (!NoteUnansweredCreate())
+    if (!Messages.NoteUnansweredCreate())
         return 1;
     if (CreateEntry(folderId, unicode, description, details, newId) != msgStatusOk) {
         // Without the answer the phone may have made the entry and its id
         // was never heard: the record stays. A refusal made none.
-        if (LinkAlive() && !ReplyMissed)
-            ForgetUnansweredCreate();
+        if (Messages.LinkAlive() && !Messages.ReplyMissed)
+            Messages.ForgetUnansweredCreate();
         return 1;
     }
-    LastWritten.Id = newId;
-    NoteCreateAnswered();
+    Messages.LastWritten.Id = newId;
+    Messages.NoteCreateAnswered();
     if (newId == 0)
         return 2;
     if (!body.isEmpty()) {
-        LastWritten.Reached = TWriteStep::Body;
+        Messages.LastWritten.Reached = TWriteStep::Body;
         if (WriteBodyText(newId, body, false) != msgStatusOk)
             return 3;
     }
     return 0;
 }
 
-bool T7650Messages::CreateShortMessage(qint32 folderId, bool send, bool unicode, bool deliveryReport, bool validity,
+bool TMessagesWriter::CreateShortMessage(qint32 folderId, bool send, bool unicode, bool deliveryReport, bool validity,
                                        const QStringList &numbers, const QStringList &names, const QString &body,
                                        const QString &centreNumber, const QString &centreName,
                                        const QString &details, const QString &description, int &errorCode,
@@ -396,44 +404,46 @@ bool T7650Messages::CreateShortMessage(qint32 folderId, bool send, bool unicode,
         return false;
     // Held throughout, so that no keep-alive or user request lands between
     // the steps of one message.
-    TBusyGuard busy(Channel.Link());
-    BeginWriteRecord(folderId, description, details, body, numbers, send ? TWriteStep::Send : TWriteStep::Fields);
+    TBusyGuard busy(Messages.Channel.Link());
+    Messages.BeginWriteRecord(folderId, description, details, body, numbers,
+                              send ? TWriteStep::Send : TWriteStep::Fields);
     errorCode = WriteEntryAndBody(folderId, unicode, description, details, body, newId);
     if (errorCode != 0)
         return false;
-    LastWritten.Reached = TWriteStep::Recipients;
+    Messages.LastWritten.Reached = TWriteStep::Recipients;
     if (AddRecipients(newId, numbers, names) != msgStatusOk) {
         errorCode = 4;
         return false;
     }
-    LastWritten.Reached = TWriteStep::Fields;
+    Messages.LastWritten.Reached = TWriteStep::Fields;
     // From here the message may stand whole on the phone (a draft's fields
     // are its last step, the send follows them): noted as such before the
     // request goes out, so that the same message written or sent again
     // takes it rather than making a twin.
-    if (!NoteLastStep()) {
+    if (!Messages.NoteLastStep()) {
         errorCode = 5;
         return false;
     }
     if (SetEntryFields(newId, unicode, deliveryReport, validity, centreNumber, centreName) != msgStatusOk) {
         // A draft's last step: with the link gone, the phone may hold the
         // message whole.
-        errorCode = !send && ReplyMissed && !LinkAlive() ? WriteInDoubt(folderId) : 5;
+        errorCode = !send && Messages.ReplyMissed && !Messages.LinkAlive() ? WriteInDoubt(folderId) : 5;
         if (errorCode == 5)
-            TakeLastStepBack();
+            Messages.TakeLastStepBack();
         return false;
     }
     if (send) {
-        LastWritten.Reached = TWriteStep::Send;
+        Messages.LastWritten.Reached = TWriteStep::Send;
         const int sent = SendEntry(newId);
         if (sent == msgStatusOk) {
             errorCode = 6;
-        } else if (ReplyMissed) {
+        } else if (Messages.ReplyMissed) {
             // The phone may have taken the message for sending and its
             // answer was lost: asked again, or marked failed, it might go
             // twice. What the phone holds tells, while the line stands.
             qint32 lies = 0;
-            const TWrittenMessage held = LinkAlive() ? FindWrittenLocked(LastWritten, lies) : TWrittenMessage::Unknown;
+            const TWrittenMessage held = Messages.LinkAlive() ? Messages.FindWrittenLocked(Messages.LastWritten, lies)
+                                                              : TWrittenMessage::Unknown;
             if (held == TWrittenMessage::Unknown) {
                 errorCode = WriteInDoubt(folderId);
                 return false;
@@ -450,84 +460,23 @@ bool T7650Messages::CreateShortMessage(qint32 folderId, bool send, bool unicode,
         }
     }
     // Answered: nothing of it is in doubt any more.
-    ForgetWriteInDoubt(newId);
-    ForgetUnfinishedEntry(newId);
-    ReadEntryDetails(newId, size);
+    Messages.ForgetWriteInDoubt(newId);
+    Messages.ForgetUnfinishedEntry(newId);
+    Messages.ReadEntryDetails(newId, size);
     return true;
 }
 
-int T7650Messages::WriteInDoubt(qint32 folderId)
+int TMessagesWriter::WriteInDoubt(qint32 folderId)
 {
-    if (LastWritten.Id != 0) {
-        StepsInDoubt.Writes.removeIf([this](const TUnfinishedEntry &write) { return write.Id == LastWritten.Id; });
-        StepsInDoubt.Writes.append(LastWritten);
+    if (Messages.LastWritten.Id != 0) {
+        Messages.StepsInDoubt.Writes.removeIf(
+            [this](const TUnfinishedEntry &write) { return write.Id == Messages.LastWritten.Id; });
+        Messages.StepsInDoubt.Writes.append(Messages.LastWritten);
     }
-    ReadAgainAtConnection(folderId);
-    if (LastWritten.Last == TWriteStep::Send)
-        ReadAgainAtConnection(msgSentId);
-    KeepStepsInDoubt();
+    Messages.ReadAgainAtConnection(folderId);
+    if (Messages.LastWritten.Last == TWriteStep::Send)
+        Messages.ReadAgainAtConnection(msgSentId);
+    Messages.KeepStepsInDoubt();
     return 7;
 }
 
-bool T7650Messages::RestoreShortMessage(qint32 folderId, bool unread, bool validity, bool deliveryReport,
-                                        bool unicode, TDateTime dateTime, quint8 sendingState,
-                                        const QStringList &numbers, const QStringList &names,
-                                        const QString &centreNumber, const QString &centreName,
-                                        const QString &body, const QString &details,
-                                        const QString &description, const QString &sender, int &errorCode,
-                                        qint32 &newId, qint32 &size)
-{
-    if (!StartComposite(errorCode, newId, size))
-        return false;
-    TBusyGuard busy(Channel.Link());
-    const quint8 state = sendingState != 0 ? sendingState : SendingStateNotApplicable;
-    BeginWriteRecord(folderId, description, details, body, numbers, TWriteStep::SendingState);
-    LastWritten.Sender = sender;
-    LastWritten.Unread = unread;
-    LastWritten.Date = dateTime;
-    LastWritten.SendingState = state;
-    errorCode = WriteEntryAndBody(folderId, unicode, description, details, body, newId);
-    if (errorCode != 0)
-        return false;
-    LastWritten.Reached = TWriteStep::Sender;
-    if (SetSender(sender) != msgStatusOk) {
-        errorCode = 4;
-        return false;
-    }
-    LastWritten.Reached = TWriteStep::Recipients;
-    if (AddRecipients(newId, numbers, names) != msgStatusOk) {
-        errorCode = 5;
-        return false;
-    }
-    LastWritten.Reached = TWriteStep::Fields;
-    if (SetEntryFields(newId, unicode, deliveryReport, validity, centreNumber, centreName) != msgStatusOk) {
-        errorCode = 6;
-        return false;
-    }
-    // The unread mark, the date and the state are the message as it was: a
-    // restore finds it again by its date, so a copy without it is no copy.
-    if (unread) {
-        LastWritten.Reached = TWriteStep::Unread;
-        if (SetEntryFlags(newId, true, false) != msgStatusOk) {
-            errorCode = 7;
-            return false;
-        }
-    }
-    LastWritten.Reached = TWriteStep::Date;
-    if (SetEntryDate(newId, dateTime) != msgStatusOk) {
-        errorCode = 8;
-        return false;
-    }
-    // A sent message comes back sent, a failed one failed.
-    LastWritten.Reached = TWriteStep::SendingState;
-    if (SetSendingState(newId, state) != msgStatusOk) {
-        errorCode = 9;
-        return false;
-    }
-    ForgetUnfinishedEntry(newId);
-    if (ReadEntryDetails(newId, size) != msgStatusOk) {
-        errorCode = 10;
-        return false;
-    }
-    return true;
-}
