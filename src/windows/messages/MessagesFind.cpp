@@ -247,7 +247,7 @@ int TMessagesFindForm::Search()
             TraceCaughtException("MessagesFindForm.Search");
         }
     } else {
-        hits_.Clear();
+        hits_.ClearHits();
     }
     ShowResults();
     ProgressPanel->setValue(0);

@@ -109,7 +109,7 @@ int TFindList::AddCopy(const TMessageData &entry)
     return Count() - 1;
 }
 
-void TFindList::Clear()
+void TFindList::ClearHits()
 {
     copies_.clear();
 }
@@ -117,7 +117,7 @@ void TFindList::Clear()
 int SearchMessages(const T7650Messages &messages, const TMessageFindCriteria &criteria, TFindList &hits,
                    const std::function<bool(int percent)> &serve)
 {
-    hits.Clear();
+    hits.ClearHits();
     const int count = messages.GetCount();
     int index = 0;
     for (; index < count; ++index) {

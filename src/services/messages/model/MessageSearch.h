@@ -63,7 +63,8 @@ public:
     // A copy of the entry with its place in the tree, kind, state and
     // marks; its index.
     int AddCopy(const TMessageData &entry);
-    void Clear();
+    // Lets the hits go (the tree the find list inherits holds none of them).
+    void ClearHits();
 
 private:
     std::vector<std::unique_ptr<TMessageData>> copies_;
