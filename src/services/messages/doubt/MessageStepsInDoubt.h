@@ -4,9 +4,10 @@
 // last step, and the sends a connection found done), held until the phone
 // tells what became of each, and kept in "Messages/InDoubt.dat" of the
 // phone's cache folder from the moment each is noted, so that a restart
-// forgets none of them. The service owns it, notes the steps and settles
-// them against the phone (MessagesInDoubt.cpp); this class holds the lists
-// and their file, and asks nothing of the phone.
+// forgets none of them. The service owns it and notes the steps
+// (MessagesInDoubt.cpp); TMessageSettle (MessageSettle.h) settles them
+// against the phone; this class holds the lists and their file, and asks
+// nothing of the phone.
 
 #include "services/messages/doubt/UnfinishedMessage.h"
 

@@ -1,10 +1,11 @@
 // Messages left half-made on the phone: a write, send or restore the link
 // cut after the entry was made, so that it could not be taken back then.
 // They are listed in "Messages/Unfinished.dat" of the phone's cache folder
-// and taken back at the next connection: the user was told the message
-// failed, a later send of such an entry would reach only the recipients
-// written before the cut, and a later restore would write the message again
-// beside its half.
+// (here, with the comparison of a message with its line) and taken back at
+// the next connection (TMessageSettle, MessageSettle.cpp): the user was
+// told the message failed, a later send of such an entry would reach only
+// the recipients written before the cut, and a later restore would write
+// the message again beside its half.
 //
 // A take-back deletes on the phone, and the ids of a message store are small
 // numbers that come round again; the list may also have come from elsewhere
@@ -369,57 +370,6 @@ void T7650Messages::LoadUnfinishedEntries()
     }
 }
 
-void T7650Messages::TakeBackUnfinishedEntries()
-{
-    if (Unfinished.isEmpty())
-        return;
-    QList<TUnfinishedEntry> left;
-    Unsettled.clear();
-    KeptWhole.clear();
-    for (const TUnfinishedEntry &entry : std::as_const(Unfinished)) {
-        // A folder may hold messages restored whole already: it is filled
-        // by the next restore, never taken back.
-        if (entry.Kind == TUnfinishedKind::Folder) {
-            left.append(entry);
-            continue;
-        }
-        // Kept listed until the user is told (TakeUnsettledNotice).
-        if (!entry.Recorded) {
-            Unsettled.append(entry);
-            left.append(entry);
-            continue;
-        }
-        const TTakeBack result =
-            entry.Kind == TUnfinishedKind::Unanswered ? TakeBackUnansweredCreate(entry) : Writer.TakeBackEntry(entry);
-        if (result == TTakeBack::Kept) {
-            left.append(entry);
-            continue;
-        }
-        if (result == TTakeBack::Alike) {
-            Unsettled.append(entry);
-            left.append(entry);
-            continue;
-        }
-        // A read in between may have listed it; it is gone from the phone.
-        if (result == TTakeBack::Removed && entry.Id != 0)
-            DeleteEntryTree(FindEntry(entry.Id));
-        else if (result == TTakeBack::Whole && entry.Id != 0)
-            ListWholeEntry(entry.Id, entry.FolderId);
-        // The writer was told it may have written the message; now it is
-        // known.
-        if (result == TTakeBack::Whole)
-            ++KeptWhole[entry.FolderId];
-    }
-    if (left.size() != Unfinished.size()) {
-        Unfinished = left;
-        KeepUnfinishedEntries();
-    }
-    if (!Unsettled.isEmpty())
-        CallLogger.Log(QStringLiteral("Half-made messages left as they are: ") + QString::number(Unsettled.size()));
-    if ((!Unsettled.isEmpty() || !KeptWhole.isEmpty()) && OnUnsettled)
-        OnUnsettled();
-}
-
 QStringList T7650Messages::FolderCountLines(const QMap<qint32, int> &counts) const
 {
     QStringList lines;
@@ -501,18 +451,6 @@ QString T7650Messages::TakeKeptWholeNotice()
                                                         "were written were found whole on the phone and kept.")
                .arg(count)
            + QLatin1Char('\n') + folders.join(QLatin1Char('\n'));
-}
-
-void T7650Messages::ListWholeEntry(qint32 id, qint32 folderId)
-{
-    std::unique_ptr<TMessageData> record;
-    if (ReadEntry(id, record) != msgStatusOk || !record || record->Message.Id != id)
-        return;
-    AddOrUpdateEntry(std::move(record), true);
-    if (TMessageData *folder = FindEntry(folderId)) {
-        folder->Children.AddUnique(id);
-        folder->ChildCount = quint16(folder->Children.Count());
-    }
 }
 
 void T7650Messages::TakeBackHalfMadeEntry(qint32 id, qint32 folderId)
@@ -713,35 +651,3 @@ T7650Messages::TTakeBack T7650Messages::CompareWithRecord(qint32 id, const TUnfi
     return TTakeBack::NotThere;
 }
 
-T7650Messages::TTakeBack T7650Messages::TakeBackUnansweredCreate(const TUnfinishedEntry &create)
-{
-    if (!LinkAlive() || Channel.Link()->Busy)
-        return TTakeBack::Kept;
-    TBusyGuard busy(Channel.Link());
-    const THeader folder = ReadEntryHeader(create.FolderId);
-    if (folder.Status == msgNoReply)
-        return TTakeBack::Kept;
-    if (folder.Status != msgStatusOk)
-        return TTakeBack::NotThere;
-    // The phone lists a folder's newest entries last: the half is met first
-    // from the end. A message only like it is no proof: told, if no half is
-    // found.
-    bool alike = false;
-    for (auto it = folder.ChildIds.crbegin(); it != folder.ChildIds.crend(); ++it) {
-        const qint32 child = *it;
-        // A message the program has read is no half of its own.
-        if (FindEntry(child))
-            continue;
-        const TTakeBack found = CompareWithRecord(child, create);
-        // A read that did not answer may hide the half among the others:
-        // nothing of the folder is taken until all of it reads.
-        if (found == TTakeBack::Kept)
-            return TTakeBack::Kept;
-        alike = alike || found == TTakeBack::Alike;
-        if (found != TTakeBack::Removed)
-            continue;
-        const int moved = Writer.MoveEntryLocked(child, create.FolderId);
-        return moved == msgStatusOk ? TTakeBack::Removed : TTakeBack::Kept;
-    }
-    return alike ? TTakeBack::Alike : TTakeBack::NotThere;
-}

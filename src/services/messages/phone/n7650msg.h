@@ -5,12 +5,14 @@
 // phone into it, writes and moves them back, reads the SMS centres at every
 // connect, and keeps the tree in "Messages/Messages.dat" of the phone's
 // cache folder. The steps a lost answer left unsure it keeps in
-// TMessageStepsInDoubt (doubt/MessageStepsInDoubt.h), which it owns.
+// TMessageStepsInDoubt (doubt/MessageStepsInDoubt.h), which it owns, and
+// settles at the next connection with TMessageSettle (doubt/MessageSettle.h).
 //
-// Its reads, moves, writes and the restore of a stored message are parts
-// it owns, each a class of its own (TMessagesReader, TMessageMoves,
-// TMessagesWriter, TMessageRestore) given the service by reference; the
-// service's operations forward to them. What they share lives here: the
+// Its reads, moves, writes, the restore of a stored message and the
+// settling at a connection are parts it owns, each a class of its own
+// (TMessagesReader, TMessageMoves, TMessagesWriter, TMessageRestore,
+// TMessageSettle) given the service by reference; the service's operations
+// forward to them. What they share lives here: the
 // link with its Busy flag and ReplyMissed (Request), the tree, the
 // composite's record (LastWritten) and the half-made and in-doubt lists.
 //
@@ -26,6 +28,7 @@
 #include "link/phone/FileManager.h"
 #include "platform/UnreadableFiles.h"
 #include "link/transport/AgentRequests.h"
+#include "services/messages/doubt/MessageSettle.h"
 #include "services/messages/doubt/MessageStepsInDoubt.h"
 #include "services/messages/doubt/UnfinishedMessage.h"
 #include "services/messages/model/MessageTree.h"
@@ -67,38 +70,6 @@ enum class TRewrite {
     // whole beside the old one; the folder is read again at the next
     // connection.
     InDoubt,
-};
-
-// Where the phone holds a message whose last answer the link lost, as the
-// program wrote it.
-enum class TWrittenMessage {
-    // A read did not answer: nothing is known yet.
-    Unknown,
-    // The phone holds no such message under its id.
-    Absent,
-    // In the folder it was written to, not being sent.
-    Waiting,
-    // In the Outbox, taken for sending.
-    Sending,
-    // Gone into Sent.
-    Sent,
-};
-
-// What sending a message the phone holds (one waiting in the Outbox) came
-// to.
-enum class TStoredSend {
-    // The phone took it for sending.
-    Sent,
-    // Not sent: no link, the link held elsewhere, the phone refused, or its
-    // texts did not read; it waits where it was.
-    Refused,
-    // The link went before the answer: the message may have gone. Asked
-    // again, or at the next connection, the phone tells.
-    InDoubt,
-    // Asked again after such a loss: the phone had sent it, or taken it for
-    // sending, already; it is not sent again.
-    FoundSent,
-    FoundSending,
 };
 
 class T7650Messages : public TMessageTree
@@ -408,8 +379,8 @@ public:
     // the program's half and is forgotten (a whole one joins the tree).
     // Lines that prove nothing are told once (UnsettledNotice) and
     // forgotten. Folders stay listed for the restore that fills them, and
-    // are never taken back.
-    void TakeBackUnfinishedEntries();
+    // are never taken back. TMessageSettle (doubt/MessageSettle.h) does it.
+    void TakeBackUnfinishedEntries() { Settle.TakeBackUnfinishedEntries(); }
     // A message this program began and must not keep (a step refused or cut
     // off): taken back now when the phone lets it, else remembered with
     // what the last composite wrote of it and taken back at the next
@@ -445,7 +416,8 @@ public:
     // was made).
     const TUnfinishedEntry &LastWrite() const { return LastWritten; }
 
-    // ---- answers lost with the link (MessagesInDoubt.cpp) ----
+    // ---- answers lost with the link: noted in doubt/MessagesInDoubt.cpp,
+    // settled by TMessageSettle (doubt/MessageSettle.h) ----
     // A folder whose content a lost answer left unsure (a message the phone
     // may have made, sent or moved): read again at the next connection, so
     // that the tree shows what the phone holds before the user acts again.
@@ -453,13 +425,13 @@ public:
     bool IsFolderInDoubt(qint32 folderId) const { return StepsInDoubt.Folders.contains(folderId); }
     // Reads each such folder the tree holds; those the phone would not list
     // now stay for the next connection.
-    void ReadFoldersInDoubt();
+    void ReadFoldersInDoubt() { Settle.ReadFoldersInDoubt(); }
     // At every connection, before the user acts: each move in doubt looks
     // for its copy in the target (found, the move asked again takes it and
     // nothing else is done; none, it is forgotten), each write in doubt for
     // its message (found, it is listed and the user told; either way it is
     // forgotten, unless a read did not answer), then the folders are read.
-    void SettleStepsInDoubt();
+    void SettleStepsInDoubt() { Settle.SettleStepsInDoubt(); }
     // The steps in doubt (folders, moves, writes) are kept in
     // "Messages/InDoubt.dat" of the phone's cache folder as each is noted,
     // a move's and a last step's before its request goes out, so that a
@@ -499,7 +471,7 @@ public:
     // answer was lost is looked at first, and the send is noted on disk
     // before it goes out, so that neither a second press nor a restart
     // sends it twice. Holds Busy for its run.
-    TStoredSend SendStoredEntry(qint32 id);
+    TStoredSend SendStoredEntry(qint32 id) { return Settle.SendStoredEntry(id); }
     // Whether a create of the folder `name` in `parentId` lost its answer
     // with the link: the phone may hold it, and the next connection tells
     // (found, it is remembered as a restore's unfinished folder).
@@ -508,7 +480,10 @@ public:
     // Sent, that is the message the record says was written whole (its
     // texts, body and recipients). `folderId` gets the folder it lies in.
     // Holds Busy for its run.
-    TWrittenMessage FindWrittenMessage(const TUnfinishedEntry &record, qint32 &folderId);
+    TWrittenMessage FindWrittenMessage(const TUnfinishedEntry &record, qint32 &folderId)
+    {
+        return Settle.FindWrittenMessage(record, folderId);
+    }
 
     // ---- message events and the outbox watch (UI thread) ----
     // After every keep-alive: starts the outbox watch, asks the phone for its
@@ -551,6 +526,10 @@ private:
     // and note in StepsInDoubt what a lost answer leaves unsure.
     friend class TMessageMoves;
     TMessageMoves EntryMoves{*this};
+    // The settling at a connection: it asks through the parts above and
+    // settles the steps in doubt and the half-made list the service notes.
+    friend class TMessageSettle;
+    TMessageSettle Settle{*this};
     // The writes and the restore: they note each step of a composite in
     // LastWritten, and on disk, before its request goes out.
     friend class TMessagesWriter;
@@ -567,38 +546,11 @@ private:
     void ForgetMove(qint32 id);
     void RememberMoveInDoubt(const TMessageData &entry, qint32 targetId, qint32 copyId,
                              const QList<qint32> &targetChildren);
-    // The copy of `entry` the cut move left in its target, while the caller
-    // holds Busy: 1 found (`copyId`), 0 none, -1 a read did not answer.
-    // A copy the user marked deleted is none: the move asked again copies
-    // anew.
-    int FindMovedCopy(const TMoveInDoubt &move, const TMessageData &entry, qint32 &copyId);
-    // Whether the phone's entry `id` carries the body of `entry` (a short
-    // message's; others are told by their size alone): 1 yes, 0 no, -1 a
-    // read did not answer.
-    int HasBodyOf(qint32 id, const TMessageData &entry);
-    // The original of a move in doubt that the tree does not list, read
-    // from the phone and listed in its folder while the caller holds Busy:
-    // 1 listed, 0 not on the phone there (or not read), -1 no answer.
-    int ListOriginalOfMove(const TMoveInDoubt &move);
     void RememberFolderCreateInDoubt(const TFolderCreateInDoubt &create);
-    // While the caller holds Busy: 1 found (`folderId`), 0 none, -1 a read
-    // did not answer.
-    int FindMadeFolder(const TFolderCreateInDoubt &create, qint32 &folderId);
-    void SettleFolderCreatesInDoubt();
-    // The newest child of `parentId` that `skip` passes by and `matches`
-    // takes by its summary (1 yes, 0 no, -1 a read did not answer), while
-    // the caller holds Busy: 1 found (`found`), 0 none, -1 a read did not
-    // answer.
-    int FindNewestChild(qint32 parentId, const std::function<bool(qint32)> &skip,
-                        const std::function<int(qint32, const TMessageData &)> &matches, qint32 &found);
     // Writes the steps in doubt (removes the file when there are none);
     // false when the cache folder did not take it, or while it holds
     // another phone's list that could not be set aside.
     bool KeepStepsInDoubt() const;
-    void SettleMovesInDoubt();
-    void SettleWritesInDoubt();
-    // FindWrittenMessage while the caller holds Busy.
-    TWrittenMessage FindWrittenLocked(const TUnfinishedEntry &record, qint32 &folderId);
     // The end of a rewrite once the new message `newId` stands whole: the
     // old goes, and the tree's entry takes the new.
     TRewrite TakeRewritten(TMessageData &old, qint32 newId, const QString &body, const QString &description,
@@ -613,11 +565,6 @@ private:
                           const QStringList &numbers, TWriteStep last);
 
     using TTakeBack = TMessagesWriter::TTakeBack;
-    // Removes the message an unanswered create made, when the phone holds
-    // one: a message of the folder the tree does not know, read whole, that
-    // is the create and nothing more. A read refused or lost keeps the
-    // search for the next connection. Holds Busy for its run.
-    TTakeBack TakeBackUnansweredCreate(const TUnfinishedEntry &create);
     // The entry `id` of the phone compared with the record while the caller
     // holds Busy: Removed when it is the half the record describes, Whole,
     // NotThere (another entry, or none), or Kept when a read failed.
@@ -642,8 +589,6 @@ private:
     void TakeLastStepBack();
     // The list's owner line for this phone and cache folder.
     QByteArray UnfinishedOwner() const;
-    // A message found whole at a clean-up, read and listed in the tree.
-    void ListWholeEntry(qint32 id, qint32 folderId);
     // Writes the list of unfinished entries (removes the file when it is
     // empty); false when the cache folder did not take it.
     bool KeepUnfinishedEntries() const;

@@ -67,7 +67,7 @@ TEntryMove TMessageMoves::MoveEntryToFolder(qint32 id, qint32 targetId, qint32 &
     });
     if (cut != moves.cend()) {
         const TMoveInDoubt move = *cut;
-        const int found = Messages.FindMovedCopy(move, *entry, copyId);
+        const int found = Messages.Settle.FindMovedCopy(move, *entry, copyId);
         if (found < 0)
             return TEntryMove::InDoubt;
         if (found > 0) {
@@ -95,7 +95,7 @@ TEntryMove TMessageMoves::MoveEntryToFolder(qint32 id, qint32 targetId, qint32 &
         move.SourceId = entry->ParentId;
         move.TargetId = targetId;
         move.TargetChildren = targetChildren;
-        const int found = Messages.LinkAlive() ? Messages.FindMovedCopy(move, *entry, copyId) : -1;
+        const int found = Messages.LinkAlive() ? Messages.Settle.FindMovedCopy(move, *entry, copyId) : -1;
         if (found == 0) {
             Messages.ForgetMove(id);
             return TEntryMove::Refused;

@@ -232,7 +232,7 @@ int TMessagesWriter::CreateFolder(qint32 parentId, const QString &name, qint32 &
         // the line stands, else at the next connection, so that a restore
         // asked again fills it rather than making a twin beside it.
         TFolderCreateInDoubt create{parentId, name, before};
-        const int found = Messages.LinkAlive() ? Messages.FindMadeFolder(create, newId) : -1;
+        const int found = Messages.LinkAlive() ? Messages.Settle.FindMadeFolder(create, newId) : -1;
         if (found > 0)
             return msgStatusOk;
         if (found < 0)
@@ -442,7 +442,7 @@ bool TMessagesWriter::CreateShortMessage(qint32 folderId, bool send, bool unicod
             // answer was lost: asked again, or marked failed, it might go
             // twice. What the phone holds tells, while the line stands.
             qint32 lies = 0;
-            const TWrittenMessage held = Messages.LinkAlive() ? Messages.FindWrittenLocked(Messages.LastWritten, lies)
+            const TWrittenMessage held = Messages.LinkAlive() ? Messages.Settle.FindWrittenLocked(Messages.LastWritten, lies)
                                                               : TWrittenMessage::Unknown;
             if (held == TWrittenMessage::Unknown) {
                 errorCode = WriteInDoubt(folderId);
